@@ -95,22 +95,22 @@ std::shared_ptr<ado::Connection> LocalDBSvc::GetConnection() {
     return cn;
 }
 
+// A profile's key and category are looked up and written as given: what the
+// columns cannot hold matches nothing, and the write refuses it naming the
+// field (参数键, 参数类别) instead of the parameter's own words.
 std::string LocalDBSvc::ReadProfileValue(const std::string& key, const std::string& category,
                                          const std::string& fallback, ado::Connection& cn) {
-    auto rs = RunSelectSql(
-        "Select * From t_ad_SystemProfile Where FKey=? and FCategory=?",
-        ParamList({MakeParam(adVarWChar, 80, Variant(key)), MakeParam(adVarWChar, 80, Variant(category))}), cn);
+    auto rs = RunSelectSql("Select * From t_ad_SystemProfile Where FKey=? and FCategory=?",
+                           ParamList({MakeTextParam(0, key), MakeTextParam(0, category)}), cn);
     if (IsEmptyRecordset(rs)) return fallback;
     return lumo::StringTools::instance()->valueOr(rs->value("FValue"), Variant("")).toString();
 }
 
 void LocalDBSvc::WriteProfileValue(const std::string& key, const std::string& category, const std::string& value,
                                    ado::Connection& cn) {
-    auto rs = RunSelectSql(
-        "Select * From t_ad_SystemProfile Where FKey=? and FCategory=?",
-        ParamList({MakeParam(adVarWChar, 80, Variant(key)), MakeParam(adVarWChar, 80, Variant(category))}), cn);
-    Variant params = ParamList({MakeParam(adVarWChar, 255, Variant(value)), MakeParam(adVarWChar, 80, Variant(key)),
-                                MakeParam(adVarWChar, 80, Variant(category))});
+    auto rs = RunSelectSql("Select * From t_ad_SystemProfile Where FKey=? and FCategory=?",
+                           ParamList({MakeTextParam(0, key), MakeTextParam(0, category)}), cn);
+    Variant params = ParamList({MakeTextParam(0, value), MakeTextParam(0, key), MakeTextParam(0, category)});
     if (!IsEmptyRecordset(rs))
         RunSqlCommand("Update t_ad_SystemProfile Set FValue=? where FKey=? and FCategory=?", params, cn);
     else RunSqlCommand("Insert Into t_ad_SystemProfile(FValue,FKey,FCategory) Values(?,?,?)", params, cn);

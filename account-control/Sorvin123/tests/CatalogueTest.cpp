@@ -246,6 +246,30 @@ TEST_P(Catalogue, AccountSetsAreAddedAndChangedWithoutStoringSecrets) {
     EXPECT_EQ(log().find("given-secret"), std::string::npos);
 }
 
+// What the catalogue stores keeps to its columns: a database type is one
+// of the types the catalogue lists, a profile's value holds no control
+// character. A refusal names the field and writes nothing.
+TEST_P(Catalogue, AValueItsColumnCannotHoldIsRefusedNamingTheField) {
+    addAccount("5");
+    const int32_t id = count("select FAcctID from t_ad_xwaccount_gl where FAcctNumber = '5'");
+    const int32_t before = accountCount();
+    EXPECT_EQ(errorOf([&] { call("AddAccount", "6", "六", "", 0, 999, ".", "sa", "", "DB6", "4.0"); }).description,
+              "【数据库类型】“999”不存在。");
+    EXPECT_EQ(
+        errorOf([&] { call("UpdateAccount", id, "5", "五", "", 0, 999, ".", "sa", "", "DB5", "4.1"); }).description,
+        "【数据库类型】“999”不存在。");
+    EXPECT_EQ(accountCount(), before);
+    EXPECT_EQ(value("select FAcctName + '|' + convert(varchar, FDBType) from t_ad_xwaccount_gl where FAcctID = " +
+                    std::to_string(id)),
+              "账套 5|1");
+
+    call("SetProfile", "Shop", "Base", "ab");
+    EXPECT_EQ(errorOf([&] { call("SetProfile", "Shop", "Base", std::string("a\0b", 3)); }).description,
+              "【参数值】不能输入控制字符（U+0000），保存不了。");
+    EXPECT_EQ(value("select FValue + '|' + convert(varchar, len(FValue)) from t_ad_SystemProfile where FKey = 'Shop'"),
+              "ab|2");
+}
+
 TEST_P(Catalogue, ReadersBuildConnectionsFromTheServerLogin) {
     int32_t shop = shopAcctId();
     const std::string connect = std::string("Provider=SQLOLEDB.1;User ID=sa;Password=") + kServerPassword +

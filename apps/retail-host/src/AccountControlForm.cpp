@@ -1,8 +1,10 @@
 #include "AccountControlForm.h"
 
 #include "FailureText.h"
+#include "HostText.h"
 #include "ado/Recordset.h"
 #include "automation/Registry.h"
+#include "host/FailureCauses.h"
 #include "lumo/Dictionary.h"
 #include "ui/FormLayout.h"
 #include "vb/Strings.h"
@@ -48,6 +50,15 @@ AccountControlForm::AccountControlForm() : Form("frmAcctCtl") {
     lvDict.addColumn("值", 2400);
     cmdClose.setCaption("关闭");
     cmdClose.setCancel(true);
+    // The boxes stand under their section's heading, without labels of their
+    // own: a refusal names each as the heading and the catalogue do.
+    const std::pair<ui::Control*, const char*> fields[] = {
+        {&txtCompanyNumber, "公司代码"}, {&txtCompanyName, "公司名称"},  {&txtCompanyPassword, "公司密码"},
+        {&txtAcctNumber, "账套代码"},    {&txtAcctName, "账套名称"},     {&txtAcctDB, "账套数据库"},
+        {&txtListCompany, "公司代码"},   {&txtListPassword, "公司密码"}, {&txtProfileCategory, "参数类别"},
+        {&txtProfileKey, "参数键"},      {&txtProfileValue, "参数值"},   {&txtDictCategory, "词条类别"},
+        {&txtDictKey, "词条键"},         {&txtDictValue, "词条值"}};
+    for (auto [box, field] : fields) box->setFieldName(field);
     // A section each for companies, account sets, server profile values and
     // the user dictionary: its heading, its boxes and buttons on a row, its
     // list; the outcome under them and Close at the bottom right.
@@ -110,8 +121,8 @@ AccountControlForm::AccountControlForm() : Form("frmAcctCtl") {
                     ->call("GetUserDictEntry", "", txtDictCategory.text(), txtDictKey.text(), automation::byRef(exists))
                     .toString();
             txtDictValue.setText(v);
-            std::string name = txtDictCategory.text() + "/" + txtDictKey.text();
-            return exists.toBool() ? name + " = " + v : "没有词条 " + name;
+            std::string name = "“" + txtDictCategory.text() + "/" + txtDictKey.text() + "”";
+            return exists.toBool() ? "词条" + name + " = “" + v + "”" : "没有词条" + name;
         });
     });
     // The dictionary logs a change it cannot make and answers as if it had
@@ -149,12 +160,12 @@ automation::ObjectPtr AccountControlForm::dictionary() {
 void AccountControlForm::attempt(const std::function<std::string()>& request) {
     try {
         std::string done = request();
-        if (!done.empty()) lblMessage.setCaption(done);
+        if (!done.empty()) showOnMessageLine(lblMessage, done);
     } catch (const automation::AutomationError& e) {
         // The catalogue's own refusals as they are; a failure of a known cause
-        // (a damaged or read-only catalogue, a full disk) by that cause.
-        lblMessage.setCaption(
-            knownFailureText({e.number(), e.source(), e.description(), {}, 0}).value_or(e.description()));
+        // (a damaged or read-only catalogue, a full disk) by that cause; the
+        // engine's words never alone.
+        showOnMessageLine(lblMessage, host::toldFailure({e.number(), e.source(), e.description(), {}, 0}));
     }
 }
 
@@ -163,7 +174,7 @@ void AccountControlForm::getProfile() {
         std::string v = manager()->call("GetProfile", txtProfileKey.text(), txtProfileCategory.text()).toString();
         txtProfileValue.setText(v);
         profileRead_ = ProfileRead{txtProfileCategory.text(), txtProfileKey.text(), v};
-        return txtProfileCategory.text() + "/" + txtProfileKey.text() + " = " + v;
+        return "参数“" + txtProfileCategory.text() + "/" + txtProfileKey.text() + "” = “" + v + "”";
     });
 }
 
@@ -176,7 +187,7 @@ void AccountControlForm::setProfile() {
         manager()->call("SetProfile", txtProfileKey.text(), txtProfileCategory.text(), txtProfileValue.text(),
                         read ? profileRead_->value : std::string());
         profileRead_ = ProfileRead{txtProfileCategory.text(), txtProfileKey.text(), txtProfileValue.text()};
-        return "已保存参数 " + txtProfileCategory.text() + "/" + txtProfileKey.text();
+        return "已保存参数“" + txtProfileCategory.text() + "/" + txtProfileKey.text() + "”";
     });
 }
 
@@ -188,7 +199,7 @@ void AccountControlForm::addCompany() {
         company->setItem("FPassword", Variant(txtCompanyPassword.text()));
         manager()->call("AddCompany", Variant(company));
         loadCompanies();
-        return "已新增公司 " + txtCompanyNumber.text() + " " + txtCompanyName.text();
+        return "已新增公司“" + txtCompanyNumber.text() + " " + txtCompanyName.text() + "”";
     });
 }
 
@@ -198,7 +209,7 @@ void AccountControlForm::deleteCompany() {
         company->setItem("FNumber", Variant(txtCompanyNumber.text()));
         bool deleted = manager()->call("DeleteCompany", Variant(company)).toBool();
         loadCompanies();
-        return (deleted ? "已删除公司 " : "没有公司 ") + txtCompanyNumber.text();
+        return (deleted ? "已删除公司“" : "没有公司“") + txtCompanyNumber.text() + "”";
     });
 }
 
@@ -207,7 +218,7 @@ void AccountControlForm::addAccount() {
         std::string database = txtAcctDB.text().empty() ? txtAcctNumber.text() : txtAcctDB.text();
         manager()->call("AddAccount", txtAcctNumber.text(), txtAcctName.text(), "", 0, 1, ".", "sa", "", database,
                         "4.0");
-        return "已新增账套 " + txtAcctNumber.text() + " " + txtAcctName.text();
+        return "已新增账套“" + txtAcctNumber.text() + " " + txtAcctName.text() + "”";
     });
 }
 
@@ -224,12 +235,12 @@ void AccountControlForm::listAccounts() {
             auto& item = lvAccounts.addItem(rs->value("FAcctNumber").toString());
             item.setSubItem(1, rs->value("FAcctName").toString());
             item.setSubItem(2, rs->value("FDBName").toString());
-            names += (names.empty() ? "" : "、") + rs->value("FAcctNumber").toString() + " " +
-                     rs->value("FAcctName").toString();
+            names += (names.empty() ? "“" : "、“") + rs->value("FAcctNumber").toString() + " " +
+                     rs->value("FAcctName").toString() + "”";
         }
         std::string whose = topLevel                        ? "不属于公司的"
                             : txtListCompany.text().empty() ? "全部"
-                                                            : "公司 " + txtListCompany.text() + " 的";
+                                                            : "公司“" + txtListCompany.text() + "”的";
         return names.empty() ? whose + "账套: 无" : whose + "账套: " + names;
     });
 }
@@ -240,9 +251,9 @@ void AccountControlForm::accountInUse() {
         for (; rs && !rs->eof(); rs->moveNext()) {
             if (rs->value("FAcctNumber").toString() != txtAcctNumber.text()) continue;
             bool inUse = manager()->call("AccountInUse", rs->value("FAcctID").toLong()).toBool();
-            return "账套 " + txtAcctNumber.text() + (inUse ? " 正在使用" : " 未在使用");
+            return "账套“" + txtAcctNumber.text() + (inUse ? "”正在使用" : "”未在使用");
         }
-        return "没有账套 " + txtAcctNumber.text();
+        return "没有账套“" + txtAcctNumber.text() + "”";
     });
 }
 
@@ -267,9 +278,9 @@ std::optional<std::string> AccountControlForm::storedDictEntry() {
 }
 
 std::string AccountControlForm::dictEntryOutcome(bool made, const std::string& done, const std::string& undone) {
-    const std::string name = txtDictCategory.text() + "/" + txtDictKey.text();
+    const std::string name = "“" + txtDictCategory.text() + "/" + txtDictKey.text() + "”";
     if (made) return done + name;
-    return "词条 " + name + " " + undone + "：用户词典写不进去，原因在账套管理服务的日志里。";
+    return "词条" + name + undone + "：用户词典写不进去，原因在账套管理服务的日志里。";
 }
 
 void AccountControlForm::loadDictionary() {

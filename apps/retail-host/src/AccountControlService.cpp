@@ -8,8 +8,10 @@
 #include "ShopFolder.h"
 #include "Sorvin123/Registration.h"
 #include "Sorvin123/ServiceSettings.h"
+#include "host/FailureCauses.h"
 #include "host/ServerLogin.h"
 #include "remoting/ObjectServer.h"
+#include "ui/ToldMessages.h"
 
 namespace retailhost {
 
@@ -43,6 +45,12 @@ int AccountControlService::run(const CommandLine& options, Prompter& prompter) {
     if (socket.empty()) socket = Sorvin123::defaultServiceSocket();
 
     remoting::ObjectServer server(socket, Sorvin123::hostedProgIds());
+    // What a client's clerk reads of a failure: the one wording of failures, noted as told.
+    server.setErrorWording([](const automation::ErrorState& error) {
+        std::string told = host::toldFailure(error);
+        ui::noteToldMessage(ui::MessageRoad::Service, told);
+        return told;
+    });
     running = &server;
     struct sigaction action {};
     action.sa_handler = stopServing;

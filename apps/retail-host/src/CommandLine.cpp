@@ -41,6 +41,11 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     std::vector<std::string> positional;
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // Asked after any command, help is the usage, nothing else is done.
+        if (a == "--help" || a == "-h") {
+            c.command = CommandLine::Command::Help;
+            return c;
+        }
         if (a == "--shop") c.folder = value(a);
         else if (a == "--user") c.user = value(a);
         else if (a == "--role") c.role = value(a);

@@ -5,6 +5,7 @@
 #include "HostText.h"
 #include "automation/Error.h"
 #include "host/FailureCauses.h"
+#include "ui/ToldMessages.h"
 
 namespace retailhost {
 namespace {
@@ -32,6 +33,11 @@ std::optional<std::string> knownFailureText(const automation::ErrorState& error)
     auto cause = host::failureCause(failure);
     if (!cause) return std::nullopt;
     return joined({}, cause, failure.detail());
+}
+
+void showOnMessageLine(ui::Label& line, const std::string& text) {
+    line.setCaption(text);
+    ui::noteToldMessage(ui::MessageRoad::MessageLine, text);
 }
 
 }  // namespace retailhost

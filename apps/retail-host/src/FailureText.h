@@ -15,6 +15,7 @@
 #include <string>
 
 #include "automation/Error.h"
+#include "ui/Label.h"
 
 namespace retailhost {
 
@@ -23,6 +24,11 @@ std::string failureText(const std::string& what, const std::exception& error);
 // has a reason of its own (a server that cannot be reached); nothing
 // otherwise. What the host's notice service shows for such an error.
 std::optional<std::string> knownFailureText(const automation::ErrorState& error);
+
+// A window's message line shows `text` (an outcome, or a failure in the one
+// wording of failures, host::toldFailure), and the record of what the clerk
+// was told notes it.
+void showOnMessageLine(ui::Label& line, const std::string& text);
 
 // An error of the host program whose text is already in the user's language.
 class HostFailure : public std::runtime_error {

@@ -10,6 +10,7 @@
 #include "ui/Dialogs.h"
 #include "ui/ScriptDriver.h"
 #include "ui/Terminal.h"
+#include "ui/ToldMessages.h"
 #ifdef RETAIL_HOST_WINDOWS
 #include <dlfcn.h>
 #endif
@@ -61,7 +62,7 @@ void FormRun::chooseFrontEnd(CommandLine::FrontEnd asked, bool standardInputIsTe
     // display is asked first.
     const DisplayCheck display = DisplayCheck::ofEnvironment();
     if (asked == FrontEnd::Windows && !display.named)
-        throw HostFailure(tr("没有显示器，不能打开窗口（DISPLAY、WAYLAND_DISPLAY 或 QT_QPA_PLATFORM）"));
+        throw HostFailure(tr("没有显示器，不能打开窗口（“DISPLAY”、“WAYLAND_DISPLAY”或“QT_QPA_PLATFORM”）"));
     if (asked == FrontEnd::Windows && !display.answers)
         throw HostFailure(tr("显示器 {} 没有应答，不能打开窗口", {display.name}));
     if (display.named && !display.answers)
@@ -132,6 +133,7 @@ int FormRun::withScript(const std::string& script, std::ostream& out, const Host
         }
         while (rc == 0 && driver.remaining() > 0) driver.step();
     } catch (const ui::ScriptFailure& e) {
+        ui::noteToldMessage(ui::MessageRoad::Terminal, e.what());
         out << "!! " << e.what() << '\n';
         rc = 1;
     } catch (const automation::StopRequested&) {

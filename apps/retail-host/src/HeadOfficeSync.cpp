@@ -20,6 +20,7 @@
 #include "ado/ServerConnectionString.h"
 #include "automation/ErrorTrap.h"
 #include "host/AccountSet.h"
+#include "host/FailureCauses.h"
 #include "sqldb/PgConnection.h"
 #include "vb/Strings.h"
 
@@ -98,8 +99,8 @@ bool enrolled(std::ostream& out, bool takeOver = false) {
         if (refused.empty()) return true;
         out << refused << '\n';
     } catch (...) {
-        out << tr("没有能向总部确认本店的分店编号和 ID，本店没有向总部发送任何操作: {}", {""})
-            << shownLines(automation::TrapError().description) << '\n';
+        out << tr("没有能向总部确认本店的分店编号和 ID，本店没有向总部发送任何操作。") << "\n  "
+            << shownLines(host::toldFailure(automation::TrapError())) << '\n';
     }
     return false;
 }

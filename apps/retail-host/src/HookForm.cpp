@@ -3,8 +3,11 @@
 #include <set>
 #include <sstream>
 
+#include "FailureText.h"
+#include "HostText.h"
 #include "ado/Recordset.h"
 #include "host/AccountSet.h"
+#include "host/FailureCauses.h"
 #include "host/ProxyGlobal.h"
 #include "lumo/Dictionary.h"
 #include "sqltext/SqlText.h"
@@ -70,13 +73,15 @@ HookForm::HookForm() : Form("frmHook") {
     cboHookType.setListIndex(0);
     cmdOpen.setCaption("打开发票");
     lvInvoice.addColumn("分录", 600);
-    lvInvoice.addColumn("数量", 1000);
-    lvInvoice.addColumn("已钩稽", 1000);
+    // Quantities and amounts stand right in their columns.
+    constexpr int Right = 1;
+    lvInvoice.addColumn("数量", 1000, Right);
+    lvInvoice.addColumn("已钩稽", 1000, Right);
     lvInvoice.addColumn("状态", 600);
     lvCandidates.addColumn("单据", 1600);
     lvCandidates.addColumn("分录", 600);
-    lvCandidates.addColumn("数量", 1000);
-    lvCandidates.addColumn("已钩稽", 1000);
+    lvCandidates.addColumn("数量", 1000, Right);
+    lvCandidates.addColumn("已钩稽", 1000, Right);
     txtGroup.setMax(2147483647);
     txtGroup.setMin(0);
     cmdCheck.setCaption("钩稽检查");
@@ -85,8 +90,8 @@ HookForm::HookForm() : Form("frmHook") {
     lvGroup.addColumn("类别", 600);
     lvGroup.addColumn("单据", 1600);
     lvGroup.addColumn("分录", 600);
-    lvGroup.addColumn("数量", 1000);
-    lvGroup.addColumn("金额", 1200);
+    lvGroup.addColumn("数量", 1000, Right);
+    lvGroup.addColumn("金额", 1200, Right);
     cmdUnhook.setCaption("反钩稽");
     cmdAddExpenses.setCaption("补充钩稽");
     cmdRemoveExpenses.setCaption("反补充钩稽");
@@ -144,9 +149,11 @@ HookForm::HookForm() : Form("frmHook") {
 void HookForm::attempt(const std::function<std::string()>& request) {
     try {
         std::string done = request();
-        if (!done.empty()) lblMessage.setCaption(done);
+        if (!done.empty()) showOnMessageLine(lblMessage, done);
     } catch (const automation::AutomationError& e) {
-        lblMessage.setCaption(e.description());
+        // The hooking tier's own refusals as they are; a read-only or full
+        // shop by its cause, the engine's words only as the detail.
+        showOnMessageLine(lblMessage, host::toldFailure({e.number(), e.source(), e.description(), {}, 0}));
     }
 }
 

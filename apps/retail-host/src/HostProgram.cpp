@@ -28,6 +28,7 @@
 #include "ReportRequest.h"
 #include "ShopCreator.h"
 #include "ShopFolder.h"
+#include "ToldMessagesRecord.h"
 #include "ToolsScreen.h"
 #include "ZarVBF/Language.h"
 #include "ado/Connection.h"
@@ -63,6 +64,7 @@ void HostProgram::setUp() {
         // A component's error of a kind the host words (a server that cannot
         // be reached) reaches the clerk in the clerk's language.
         host::NoticeGlobal::setErrorWording(knownFailureText);
+        ToldMessagesRecord::install();
         return true;
     }();
     (void)done;

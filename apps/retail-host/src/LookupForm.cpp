@@ -1,7 +1,9 @@
 #include "LookupForm.h"
 
+#include "FailureText.h"
 #include "HostText.h"
 #include "automation/Error.h"
+#include "host/FailureCauses.h"
 #include "ui/FormLayout.h"
 
 namespace retailhost {
@@ -82,7 +84,8 @@ void LookupForm::attachAll() {
             attach(b);
         } catch (const automation::AutomationError& e) {
             // A list that cannot be made leaves its box a plain box.
-            lblChosen.setCaption(tr("{}: 名称列表不可用（{}）", {tr(b.caption), e.description()}));
+            showOnMessageLine(lblChosen, tr("{}: 名称列表不可用。", {tr(b.caption)}) + "\n" +
+                                             host::toldFailure({e.number(), e.source(), e.description(), {}, 0}));
         }
     }
 }

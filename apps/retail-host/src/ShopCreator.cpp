@@ -245,8 +245,9 @@ ShopSettings ShopCreator::checkedSettings(const ShopFolder& folder) {
                       number.find_first_not_of("0123456789") == std::string::npos;
         if (!digits)
             throw HostFailure(
-                tr("分店编号是 1 到 {} 位数字，例如 01: {}", {std::to_string(MaxBranchNumberLength), number}));
-        if (options_.branchId <= 0) throw HostFailure(tr("分店 ID 是正整数: {}", {std::to_string(options_.branchId)}));
+                tr("分店编号是 1 到 {} 位数字，例如 01: “{}”", {std::to_string(MaxBranchNumberLength), number}));
+        if (options_.branchId <= 0)
+            throw HostFailure(tr("分店 ID 是正整数: “{}”", {std::to_string(options_.branchId)}));
         s.branchNumber = number;
         s.branchId = options_.branchId;
     }
@@ -259,7 +260,7 @@ ShopSettings ShopCreator::checkedSettings(const ShopFolder& folder) {
     if (s.role == ShopRole::BranchShared && !options_.headOfficeServer.empty()) {
         headOfficeServer_ = ShopServer::parse("--head-office-server", options_.headOfficeServer);
         if (accountSetServer_ && sameDatabase(*accountSetServer_, *headOfficeServer_))
-            throw HostFailure(tr("总部数据库不能是门店自己的账套或账套管理数据库: {}", {options_.headOfficeServer}));
+            throw HostFailure(tr("总部数据库不能是门店自己的账套或账套管理数据库: “{}”", {options_.headOfficeServer}));
         s.headOfficeServerConnection = headOfficeServer_->connectionString;
     } else if (s.role == ShopRole::BranchShared) {
         auto [server, catalog] = splitServerCatalog(options_.headOffice);
@@ -268,7 +269,7 @@ ShopSettings ShopCreator::checkedSettings(const ShopFolder& folder) {
         std::string headOffice = ado::catalogFile(server, catalog);
         if (headOffice == ado::catalogFile(s.server, s.catalog) ||
             headOffice == ado::catalogFile(s.server, ShopFolder::AccountControlCatalog))
-            throw HostFailure(tr("总部数据库不能是门店自己的账套或账套管理数据库: {}", {options_.headOffice}));
+            throw HostFailure(tr("总部数据库不能是门店自己的账套或账套管理数据库: “{}”", {options_.headOffice}));
         s.headOffice = options_.headOffice;
     }
     return s;

@@ -93,7 +93,7 @@ ServerLocation ShopServer::parse(const std::string& option, const std::string& t
         if (c != ' ') compact += c;
     if (!p || compact.find("provider=postgresql") == std::string::npos)
         throw HostFailure(tr(
-            "{} 要一个 PostgreSQL 服务器的连接字符串，例如 Host=db.shop.lan;Database=retail;User ID=clerk", {option}));
+            "{} 要一个 PostgreSQL 服务器的连接字符串，例如“Host=db.shop.lan;Database=retail;User ID=clerk”", {option}));
     if (!p->password.empty())
         throw HostFailure(tr("{} 的连接字符串不能含有密码（命令行别人也看得到）：需要时会询问密码。", {option}));
     if (p->user.empty()) throw HostFailure(tr("{} 的连接字符串要有用户（User ID）。", {option}));

@@ -1,5 +1,7 @@
 #include "ToolsForm.h"
 
+#include "FailureText.h"
+#include "HostText.h"
 #include "QelRetail/ICData.h"
 #include "ZarFunction/IniFile.h"
 #include "ZarFunction/J8Funs.h"
@@ -9,6 +11,7 @@
 #include "ado/Recordset.h"
 #include "automation/Convert.h"
 #include "host/AccountSet.h"
+#include "host/FailureCauses.h"
 #include "ui/FormLayout.h"
 
 namespace retailhost {
@@ -71,60 +74,62 @@ ToolsForm::ToolsForm() : Form("frmTools") {
         attempt([this] {
             ZarVBF::Profile ini;
             ini.setProfileString(txtSection.text(), txtKey.text(), txtValue.text(), txtIniFile.text());
-            return "INI " + txtSection.text() + "/" + txtKey.text() + " = " + txtValue.text();
+            return "INI “" + txtSection.text() + "/" + txtKey.text() + "” = “" + txtValue.text() + "”";
         });
     });
     cmdIniRead.onClick([this] {
         attempt([this] {
             ZarVBF::Profile ini;
-            return "INI " + txtSection.text() + "/" + txtKey.text() + " = " +
-                   ini.profileString(txtSection.text(), txtKey.text(), std::string("(无)"), txtIniFile.text());
+            return "INI “" + txtSection.text() + "/" + txtKey.text() + "” = “" +
+                   ini.profileString(txtSection.text(), txtKey.text(), std::string("(无)"), txtIniFile.text()) + "”";
         });
     });
     cmdSettingWrite.onClick([this] {
         attempt([this] {
             ZarFunction::IniFile settings;
-            bool saved = settings.saveSet(txtSection.text(), txtKey.text(), Variant(txtValue.text()));
-            return std::string(saved ? "设置已保存 " : "设置没有保存 ") + txtSection.text() + "/" + txtKey.text();
+            const std::string key = "“" + txtSection.text() + "/" + txtKey.text() + "”";
+            if (settings.saveSet(txtSection.text(), txtKey.text(), Variant(txtValue.text())))
+                return "设置已保存 " + key;
+            return withCause("设置 " + key + " 没有保存");
         });
     });
     cmdSettingRead.onClick([this] {
         attempt([this] {
             ZarFunction::IniFile settings;
-            return "设置 " + txtSection.text() + "/" + txtKey.text() + " = " +
-                   settings.getSet(txtSection.text(), txtKey.text(), Variant("(无)")).toString();
+            const std::string value = settings.getSet(txtSection.text(), txtKey.text(), Variant("(无)")).toString();
+            return withCause("设置 “" + txtSection.text() + "/" + txtKey.text() + "” = “" + value + "”");
         });
     });
     cmdSwitch.onClick([this] {
         attempt([this] {
             ZarFunction::J8Funs funs;
-            return "开关 " + txtSwitch.text() + " = " +
-                   std::to_string(funs.getFOperate(txtSwitch.text(), host::AccountSet::openCurrent()));
+            const int32_t value = funs.getFOperate(txtSwitch.text(), host::AccountSet::openCurrent());
+            return withCause("开关 “" + txtSwitch.text() + "” = " + std::to_string(value));
         });
     });
     cmdBillNo.onClick([this] {
         attempt([this] {
             ZarFunction::J8Funs funs;
             auto kind = automation::parseNumber(txtBillType.text());
-            std::string number =
-                kind ? funs.getICBillNo(static_cast<int32_t>(*kind), host::AccountSet::openCurrent()) : std::string();
-            return "单据号 " + (number.empty() ? std::string("(无)") : number);
+            if (!kind) return "单据类型 “" + txtBillType.text() + "” 不是数字";
+            const std::string number = funs.getICBillNo(static_cast<int32_t>(*kind), host::AccountSet::openCurrent());
+            return withCause("单据号 " + (number.empty() ? std::string("(无)") : number));
         });
     });
     cmdTableNo.onClick([this] {
         attempt([this] {
             ZarFunction::J8Funs funs;
-            return "内码 " + txtTable.text() + " = " +
-                   std::to_string(funs.getICMaxNum(txtTable.text(), host::AccountSet::openCurrent()));
+            const int32_t value = funs.getICMaxNum(txtTable.text(), host::AccountSet::openCurrent());
+            return withCause("内码 “" + txtTable.text() + "” = " + std::to_string(value));
         });
     });
     cmdPeriod.onClick([this] {
         attempt([this] {
             auto date = automation::parseDate(txtDate.text());
-            if (!date) return "日期 " + txtDate.text() + " 不是日期";
+            if (!date) return "日期 “" + txtDate.text() + "” 不是日期";
             ZarFunction::J8Funs funs;
-            return "期间 " + txtDate.text() + " = " +
-                   std::to_string(funs.periodFromDate(*date, host::AccountSet::openCurrent()));
+            const int16_t period = funs.periodFromDate(*date, host::AccountSet::openCurrent());
+            return withCause("期间 “" + txtDate.text() + "” = " + std::to_string(period));
         });
     });
     cmdStockQty.onClick([this] {
@@ -165,11 +170,22 @@ ToolsForm::ToolsForm() : Form("frmTools") {
     cmdClose.onClick([this] { unload(); });
 }
 
+// What a helper answered, and why where it answered its marker for a
+// failure (the cause it left in Err): a read-only or damaged shop is told,
+// not a bare -1, "(无)" or "没有保存".
+std::string ToolsForm::withCause(const std::string& answered) {
+    const automation::ErrorState failure = automation::Err().state();
+    if (failure.number == 0) return answered;
+    automation::Err().clear();
+    return answered + "：" + host::toldFailure(failure);
+}
+
 void ToolsForm::attempt(const std::function<std::string()>& work) {
     try {
-        lblMessage.setCaption(work());
+        showOnMessageLine(lblMessage, work());
     } catch (const automation::AutomationError& e) {
-        lblMessage.setCaption("失败: " + e.description());
+        showOnMessageLine(lblMessage,
+                          tr("没有做完：") + host::toldFailure({e.number(), e.source(), e.description(), {}, 0}));
         automation::Err().clear();
     }
 }

@@ -57,6 +57,7 @@ public:
     ui::CommandButton& cmdClose = add<ui::CommandButton>("cmdClose");
 
 private:
+    static std::string withCause(const std::string& answered);
     void attempt(const std::function<std::string()>& work);
 };
 

@@ -12,6 +12,7 @@
 #include "Prompter.h"
 #include "StopSignals.h"
 #include "automation/StopRequest.h"
+#include "ui/ToldMessages.h"
 
 namespace {
 
@@ -19,7 +20,9 @@ void sayFailure(const std::exception& e) {
     using retailhost::HostFailure;
     std::cout << std::flush;
     bool own = dynamic_cast<const HostFailure*>(&e) != nullptr;
-    std::cerr << "retail-host: " << retailhost::failureText(own ? "" : retailhost::tr("出错了，程序结束。"), e) << '\n';
+    const std::string told = retailhost::failureText(own ? "" : retailhost::tr("出错了，程序结束。"), e);
+    ui::noteToldMessage(ui::MessageRoad::CommandLine, told);
+    std::cerr << "retail-host: " << told << '\n';
 }
 
 int run(const retailhost::CommandLine& options, retailhost::HostProgram& program, retailhost::Prompter& prompter) {
@@ -56,6 +59,7 @@ int main(int argc, char** argv) {
     try {
         options = retailhost::parseCommandLine(argc, argv);
     } catch (const retailhost::UsageError& e) {
+        ui::noteToldMessage(ui::MessageRoad::CommandLine, e.what());
         std::cerr << "retail-host: " << e.what() << "\n\n" << retailhost::usageText();
         return 2;
     }

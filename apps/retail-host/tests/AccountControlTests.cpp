@@ -123,15 +123,15 @@ TEST_F(AccountControlInTheHost, TheScreenAddsACompanyAndListsItsAccountSetsOnlyF
         set txtCompanyName 总部
         set txtCompanyPassword s3cret
         click cmdAddCompany
-        expect lblMessage "已新增公司 01 总部"
+        expect lblMessage "已新增公司“01 总部”"
         set txtAcctNumber 01.001
         set txtAcctName 一号店
         click cmdAddAccount
-        expect lblMessage "已新增账套 01.001 一号店"
+        expect lblMessage "已新增账套“01.001 一号店”"
         set txtListCompany 01
         set txtListPassword s3cret
         click cmdListAccounts
-        expect lblMessage "公司 01 的账套: 01.001 一号店"
+        expect lblMessage "公司“01”的账套: “01.001 一号店”"
         set txtListPassword S3CRET
         click cmdListAccounts
         expect lblMessage 密码有误!
@@ -143,22 +143,22 @@ TEST_F(AccountControlInTheHost, TheScreenAddsACompanyAndListsItsAccountSetsOnlyF
         expect lblMessage 密码有误!
         set chkTopLevel 1
         click cmdListAccounts
-        expect lblMessage "不属于公司的账套: RETAIL 零售门店"
+        expect lblMessage "不属于公司的账套: “RETAIL 零售门店”"
         set txtAcctNumber 9.001
         click cmdAddAccount
         expect lblMessage 没有对应的上级公司!
         set txtAcctNumber RETAIL
         click cmdAccountInUse
-        expect lblMessage "账套 RETAIL 正在使用"
+        expect lblMessage "账套“RETAIL”正在使用"
         set txtProfileKey Version
         click cmdGetProfile
-        expect lblMessage "Base/Version = 1.6"
+        expect lblMessage "参数“Base/Version” = “1.6”"
         set txtDictCategory 单位
         set txtDictKey kg
         set txtDictValue 千克
         click cmdSetDictEntry
         click cmdGetDictEntry
-        expect lblMessage "单位/kg = 千克"
+        expect lblMessage "词条“单位/kg” = “千克”"
         click cmdClose
     )"),
               0)
@@ -182,7 +182,7 @@ TEST_F(AccountControlInTheHost, ADictionaryEntryThatCouldNotBeWrittenIsNotToldAs
         set txtDictKey kg
         set txtDictValue 千克
         click cmdSetDictEntry
-        expect lblMessage "词条 单位/kg 没有保存：用户词典写不进去，原因在账套管理服务的日志里。"
+        expect lblMessage "词条“单位/kg”没有保存：用户词典写不进去，原因在账套管理服务的日志里。"
         click cmdClose
     )"),
               0)
@@ -268,6 +268,29 @@ TEST_F(AccountControlInTheHost, OtherProcessesReachTheCatalogueThroughTheService
                   std::string::npos)
             << value.substr(0, 12);
     EXPECT_EQ(acctCtlValue("select count(*) from t_ad_SystemProfile where FKey = 'Hostile'"), "0");
+    // A key, a category or an account set's field past its column is named by
+    // the field the window shows, never by the column or the driver's words;
+    // a key that long is read as one that is not there.
+    const std::string past80(81, 'k');
+    EXPECT_EQ(mgr->call("GetProfile", past80, "Base", "无").toString(), "无");
+    const std::pair<std::function<void()>, std::string> tooLong[] = {
+        {[&] { mgr->call("SetProfile", past80, "Base", "1"); }, "【参数键】最多只能输入80个字节"},
+        {[&] { mgr->call("SetProfile", "Hostile", past80, "1"); }, "【参数类别】最多只能输入80个字节"},
+        {[&] { mgr->call("AddAccount", past80, "账套", "", 0, 1, ".", "sa", "", "db81", "4.0"); },
+         "【账套代码】最多只能输入80个字节"},
+        {[&] { mgr->call("AddAccount", "81", long3000, "", 0, 1, ".", "sa", "", "db81", "4.0"); },
+         "【账套名称】最多只能输入255个字节"},
+        {[&] { mgr->call("AddAccount", "81", "账套", "", 0, 1, ".", "sa", "", past80, "4.0"); },
+         "【账套数据库】最多只能输入80个字节"},
+    };
+    for (const auto& [call, told] : tooLong) EXPECT_EQ(refusal(call).rfind(told, 0), 0u) << refusal(call);
+    company->setItem("FNumber", Variant("03"));
+    company->setItem("FName", Variant("分部三"));
+    company->setItem("FPassword", Variant(long3000));
+    EXPECT_EQ(refusal([&] { mgr->call("AddCompany", Variant(company)); }),
+              "【公司密码】最多只能输入255个字符，输入的内容过长。");
+    company->setItem("FPassword", Variant(""));
+    EXPECT_EQ(acctCtlValue("select count(*) from t_ad_xwaccount_gl where FAcctNumber = '81'"), "0");
     company->setItem("FNumber", Variant("02"));
     company->setItem("FName", Variant(long3000));
     EXPECT_EQ(refusal([&] { mgr->call("AddCompany", Variant(company)); }),

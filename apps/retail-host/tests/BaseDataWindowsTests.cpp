@@ -222,6 +222,8 @@ TEST_F(BaseDataWindowsInTheHost, FunctionKeysAreAssignedInTheGrid) {
         expect fpSpread.MaxRows 25
         click chkShowUse
         click cmdModify
+        expect dialog 已保存
+        answer OK
         expect disabled cmdModify
         click fpSpread 4 4
         type y
@@ -330,6 +332,8 @@ TEST_F(BaseDataWindowsInTheHost, ANightShiftIsSetFromTheMenuEntry) {
         set txtDay(6) 2
         set dtpTime(6) 06:00:00
         click cmdOK
+        expect dialog 已保存
+        answer OK
         click cmdCancel
     )"),
               0)

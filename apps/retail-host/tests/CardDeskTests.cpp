@@ -185,6 +185,8 @@ TEST_F(CardDeskInTheHost, MemberSettingsRefuseADailyLimitAboveTheMonthlyOneAndSa
         tab SSTabConfig 0
         set txtCardNumProfix "%'"
         click cmdSave
+        expect dialog 已保存
+        answer OK
         click cmdExit
     )"),
               0)
@@ -212,7 +214,7 @@ TEST_F(CardDeskInTheHost, ApprovalFromTheMenuApprovesExactlyTheMarkedEdits) {
         since +
         "\npick iptCon(4) 0\nclick cmdQuery\n"
         "expect fpCardList.MaxRows 2\nclick fpCardList 1 1\nclick fpCardList 1 2\nclick cmdCheck\n"
-        "expect fpCardList.MaxRows 0\nclick cmdCancel\nq\n";
+        "OK\nexpect fpCardList.MaxRows 0\nclick cmdCancel\nq\n";
     ASSERT_EQ(run(shopArgument() + " --user demo", input), 0) << output;
     EXPECT_FALSE(has("!!")) << output;
     EXPECT_EQ(rows("select FCardId || '|' || FApproveFlag from T_Pos_VipRecordEdit order by FEditID"),

@@ -85,6 +85,8 @@ TEST_F(CardTypeWindowsInTheHost, CardTypesAreCreatedEditedAndDeletedThroughTheWi
         edit fpStore 1 1 1000
         edit fpStore 2 1 1.5
         click cmdSave
+        expect dialog 已保存
+        answer OK
         expect iptNumber ""
         set iptNumber 08
         set iptName 临时卡
@@ -109,6 +111,8 @@ TEST_F(CardTypeWindowsInTheHost, CardTypesAreCreatedEditedAndDeletedThroughTheWi
         edit fpDisc 2 1 95
         set iptNumber 17
         click cmdSave
+        expect dialog 已保存
+        answer OK
         expect iptNumber 17
         click cmdCancel
         expect form frmMCType
@@ -174,6 +178,8 @@ TEST_F(CardTypeWindowsInTheHost, CardsAreUpgradedAndTheListIsExported) {
         pick cmbCardType 金卡
         click cmdOK
         expect dialog 会员卡'8800000055'不能升级到04！
+        answer OK
+        expect dialog 已保存
         answer OK
         show
         click tblViewItem iPreview

@@ -123,7 +123,7 @@ protected:
 TEST_F(EntryRightsInTheHost, ApprovalNeedsTheHostsApprovalRight) {
     const std::string approve =
         "expect form frmMCCheck\nclick cmdQuery\nclick chkSel\nclick cmdCheck\n"
-        "expect fpCardList.MaxRows 0\nclick cmdCancel\n";
+        "expect dialog 已保存\nanswer OK\nexpect fpCardList.MaxRows 0\nclick cmdCancel\n";
     const Snapshot before = snapshot();
     EXPECT_NE(runAs("clerk", "approval", approve), 0) << output;
     EXPECT_TRUE(has(refusal(3820, 10))) << output;
@@ -245,8 +245,8 @@ TEST_F(EntryRightsInTheHost, DisablingARecordNeedsTheRightToModifyIt) {
          "expect dialog 您是否确定禁用选择的会员卡?\nanswer Yes\n", "click tblViewItem iExit\n",
          "select FDeleted from T_Pos_VipRecord where FCardId = '8800000002'"},
         {"20100102", 70, 1, "expect form frmMemberCard\n", "click tblViewItem iEnable\n",
-         "expect form frmDelete\ncheck lv 8800000003\nclick btnOK\nclick btnCancel\n", "click tblViewItem iExit\n",
-         "select FDeleted from T_Pos_VipRecord where FCardId = '8800000003'"},
+         "expect form frmDelete\ncheck lv 8800000003\nclick btnOK\nexpect dialog 已保存\nanswer OK\nclick btnCancel\n",
+         "click tblViewItem iExit\n", "select FDeleted from T_Pos_VipRecord where FCardId = '8800000003'"},
         {"20080203", 130, 1, "expect form frmCashier\npick lvInfo K_0101\n", "click tblItem iUForbid\n", "answer Yes\n",
          "click tblItem iExit\n", "select Status from T_Pos_cashier where FCashierNo = '0101'"},
         {"base 622", 0, 32, "expect form frmShopEmployeer\npick lvInfo K_0993\n", "click cmdDisable\n", "answer Yes\n",

@@ -167,4 +167,26 @@ TEST_F(HookScreenInTheHost, AGroupThatIsNoNumberIsRefusedAtItsBox) {
         << output;
 }
 
+// What the hooking tier refuses names the field the screen shows, and a
+// shop that cannot be written is told by its cause, the engine's words only
+// as the detail under it.
+TEST_F(HookScreenInTheHost, ARefusedQuantityNamesItsFieldAndAReadOnlyShopIsToldByItsCause) {
+    const std::string open = R"(
+        pick cboHookType 采购发票
+        set txtInvoice HK-PI-001
+        click cmdOpen
+        set txtBillEntries HK-IN-001:1:4
+    )";
+    ASSERT_EQ(runScreen(open + "set txtInvoiceEntries 1:1e20\nclick cmdHook\nread lblMessage\nclick cmdClose\n"), 0)
+        << output;
+    EXPECT_TRUE(has("lblMessage = 传入的值不是数字，不能使用：【钩稽数量】“1e20”")) << output;
+
+    makeShopReadOnly();
+    ASSERT_EQ(runScreen(open + "set txtInvoiceEntries 1:4\nclick cmdHook\nread lblMessage\nclick cmdClose\n"), 0)
+        << output;
+    makeShopWritable();
+    EXPECT_TRUE(has("lblMessage = 数据库只能读、不能写：")) << output;
+    EXPECT_EQ(rows("select count(*) from ICHookRelations"), "0");
+}
+
 }  // namespace

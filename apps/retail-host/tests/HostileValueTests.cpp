@@ -61,7 +61,7 @@ constexpr SavedWindow kSavedWindows[] = {
     {"frmMemberConfig",
      "",
      "tab SSTabConfig 1\nset fltDailyAmtLimit -1\nset fltMothlyAmtLimit 1000000\n",
-     "click cmdSave\nclick cmdExit\n",
+     "click cmdSave\nexpect dialog 已保存\nanswer OK\nclick cmdExit\n",
      "t_SystemProfile where FCategory = 'VIP' and FKey = '{setting}'",
      {{"txtCardNumProfix", "tab SSTabConfig 0"},
       {"txtCardNumSuffix", "tab SSTabConfig 0"},
@@ -193,7 +193,9 @@ protected:
         if (has("【" + field + "】")) return true;
         std::istringstream lines(output);
         for (std::string line; std::getline(lines, line);)
-            if (line.find("dialog") != std::string::npos && line.find(field) != std::string::npos) return true;
+            if ((line.find("dialog") != std::string::npos || line.find("对话框") != std::string::npos) &&
+                line.find(field) != std::string::npos)
+                return true;
         return false;
     }
 
@@ -205,10 +207,11 @@ struct Probe {
     std::string value;
 };
 
-// The script line of a failure the driver reports ("script line 12 (...)"); 0 for none.
+// The script line of a failure the driver reports ("脚本第 12 行“...”"); 0 for none.
 int failedLine(const std::string& output) {
-    const size_t at = output.find("script line ");
-    return at == std::string::npos ? 0 : std::atoi(output.c_str() + at + 12);
+    const std::string mark = "脚本第 ";
+    const size_t at = output.find(mark);
+    return at == std::string::npos ? 0 : std::atoi(output.c_str() + at + mark.size());
 }
 
 TEST_F(HostileValues, EveryBoxOfASavedWindowRefusesWhatItsColumnCannotHoldOrStoresItAsShown) {
@@ -310,7 +313,7 @@ TEST_F(HostileValues, EveryBoxOfASavedWindowRefusesWhatItsColumnCannotHoldOrStor
             while (j + 1 < probed.size() && setLine[j + 1] <= failed) ++j;
             ASSERT_TRUE(failed >= setLine[j]) << script << output;
             const Probe& p = atBoxes[probed[j]];
-            if (has(p.box->box + " 不可用")) shut.insert(p.box->box);
+            if (has("“" + p.box->box + "”（" + p.box->field + "）不可用")) shut.insert(p.box->box);
             else if (failed == leaveLine[j] && failed != setLine[j] && has("【" + p.box->field + "】"))
                 refusesWhenSet.insert(p.box->box);
             else saveAndLook({p});

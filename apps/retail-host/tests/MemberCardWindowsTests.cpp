@@ -96,6 +96,8 @@ TEST_F(MemberCardWindowsInTheHost, CardsAreBrowsedChangedIssuedAddedDisabledRest
         expect form frmMCEdit
         set InputTool(3) 改了名字
         click cmdSave
+        expect dialog 已保存
+        answer OK
         close
         expect form frmMemberCard
         set txtQuery )" + issued + R"(
@@ -107,6 +109,8 @@ TEST_F(MemberCardWindowsInTheHost, CardsAreBrowsedChangedIssuedAddedDisabledRest
         expect InputTool(7) 正常
         set InputTool(3) 新发的卡
         click cmdSave
+        expect dialog 已保存
+        answer OK
         close
         expect form frmMemberCard
         pick tv K_)" + type + R"(
@@ -131,6 +135,8 @@ TEST_F(MemberCardWindowsInTheHost, CardsAreBrowsedChangedIssuedAddedDisabledRest
         expect form frmDelete
         check lv )" + disabled + R"(
         click btnOK
+        expect dialog 已保存
+        answer OK
         click btnCancel
         expect form frmMemberCard
         click tblViewItem iSearch

@@ -158,4 +158,27 @@ TEST_F(PointWindowInTheHost, AwardDeductionClearingGiftOfferAndRedemptionLandWit
                                         "积分管理---礼品设置", "积分管理---礼品兑换"}));
 }
 
+// What the window refuses is told by its cause, naming the column the grid
+// shows: a figure written with an exponent, a figure past what points count,
+// a day the calendar lacks in the gift set-up; never the runtime's words
+// ("Type mismatch") nor a tail of its numbers ("(6 QelMCardManage)").
+TEST_F(PointWindowInTheHost, TheGridsRefusalsTellTheirCauseNamingTheColumn) {
+    const std::string award = "click optPoint(0)\nset itNo(0) 8800000004\nclick cmdSearch(0)\n";
+    const std::string saved = "click cmdOk\nexpect dialog 是否确定对列表中会员进行积分奖励？\nanswer Yes\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {award + "edit vsDetail(0) 3 1 1e20\n", "“1e20”是带指数的写法，【积分奖励】需要写成普通的数字。"},
+        {award + "edit vsDetail(0) 3 1 100000000000000000000\n" + saved,
+         "积分超出可以准确计算的范围（最大 9999999999999.99），未保存！"},
+        {"tab sstbPoint 1\nedit vsDetail(1) 8 1 2026-02-29\nclick cmdOk\nanswer Yes\n",
+         "第【1】行【有效期始】“2026-02-29”不是有效的日期。"},
+        {"tab sstbPoint 1\nedit vsDetail(1) 9 1 0000-00-00\nclick cmdOk\nanswer Yes\n",
+         "第【1】行【有效期至】“0000-00-00”不是有效的日期。"},
+    };
+    for (const auto& [steps, told] : cases) {
+        ASSERT_EQ(runScript(steps + "expect dialog \"" + told + "\"\nanswer OK\n"), 1) << steps << output;
+        // The script ends with the window still open: every line before ran.
+        EXPECT_TRUE(has("输入已经结束")) << steps << output;
+    }
+}
+
 }  // namespace

@@ -141,6 +141,19 @@ TEST_F(RetailHost, TheShopMadeLastOpensWithoutShop) {
     EXPECT_TRUE(has("门店“第二家”")) << output;
 }
 
+// Help is asked the same way after every command: the usage, and nothing done.
+TEST_F(RetailHost, EveryCommandTakesHelp) {
+    for (const char* command :
+         {"", "init", "init DIR", "run", "run 20100102", "password", "sync", "functions", "acctctl-service", "help"})
+        for (const char* asked : {"--help", "-h"}) {
+            const std::string line = std::string(command) + " " + asked;
+            EXPECT_EQ(run(line, ""), 0) << line << "\n" << output;
+            EXPECT_TRUE(has("用法:") && has("retail-host init DIR")) << line << "\n" << output;
+            EXPECT_FALSE(has("没有这个选项")) << line << "\n" << output;
+        }
+    EXPECT_FALSE(fs::exists(dir.path() / "DIR"));
+}
+
 TEST_F(RetailHost, InitChecksEverythingBeforeMakingAnything) {
     struct Case {
         std::string arguments;

@@ -8,6 +8,13 @@ namespace hosttest {
 
 namespace {
 
+// A save that leaves its window open says it stood, answered.
+constexpr const char* kSaidSaved = "expect dialog 已保存\nanswer OK\n";
+
+}  // namespace
+
+namespace {
+
 constexpr const char* kStale = "记录已被其他用户修改，请重新读取！";
 constexpr const char* kStaleCompared = "the record as the window read it, inside the write";
 // What the member settings, the function keys and the shifts show, as stored.
@@ -201,6 +208,7 @@ void addMemberCards(Catalogue& c) {
          .open = find("WK0005") + "click tblViewItem iEdit\nexpect form frmMCEdit\nset InputTool(3) {v}\n",
          .control = "InputTool(3)",
          .save = "click cmdSave\n",
+         .confirm = kSaidSaved,
          .saved = "close\n" + list,
          .confirmed = {{"InputTool(3)", cardColumn("FVipName", "WK0005")}},
          .shown = {{"InputTool(3)", cardColumn("FVipName", "WK0005")}},
@@ -220,6 +228,7 @@ void addMemberCards(Catalogue& c) {
          .open = find("WK0001") + "click tblViewItem iExtandCard\nexpect form frmMCEdit\nset InputTool(3) {v}\n",
          .control = "InputTool(3)",
          .save = "click cmdSave\n",
+         .confirm = kSaidSaved,
          .saved = "close\n" + list,
          .confirmed = {{"InputTool(3)", cardColumn("FVipName", "WK0001")}},
          .shown = {{"InputTool(3)", cardColumn("FVipName", "WK0001")}, {"InputTool(7)", statusNameOf("WK0001")}},
@@ -263,7 +272,6 @@ void addMemberCards(Catalogue& c) {
                                         "T_Pos_VipRecord where FCardId = 'WK0002')"}},
                          .refusal = "当前会员卡已被删除！"});
     // Two cards marked in the list and deleted together, each in a write of its own.
-    constexpr const char* kBatchNotDeleted = "批量删除失败：红色标注的会员卡是已有业务发生或已被使用，不能批量删除!";
     const auto gone = [](const char* card) {
         return "select '" + std::string(card) + "' where not exists (select 1 from T_Pos_VipRecord where FCardId = '" +
                card + "')";
@@ -275,18 +283,18 @@ void addMemberCards(Catalogue& c) {
          .tables = "T_Pos_VipRecord, t_HostLog",
          .compared = "that each card is still there and in no use, inside the card's own write: a card another clerk "
                      "deleted meanwhile, or one in use, is not deleted",
-         .told = "a card's failure by its cause, one deleted meanwhile or in use passed over; then a message box, "
-                 "the cards not deleted that the list still holds marked red",
+         .told = "one message box: how many cards were deleted and each one not deleted by its cause (in use, "
+                 "marked red in the list; deleted by another clerk meanwhile; any other failure, a shop that takes "
+                 "no write ending the batch there)",
          .journal = "t_HostLog",
          .writers = "VIPMaintain::remove",
          .open = "pick tv K_09\nset chkFuzzy 1\nset txtQuery WKB\nfocus txtQuery\nkey {ENTER}\npick Ldg 1 2\n",
          .control = "Ldg",
          .save = "click tblViewItem iDel\nexpect dialog 是否批量删除选定的会员卡?\nanswer Yes\n",
          .confirmed = {{"Ldg 2 2", gone("WKB01")}, {"Ldg 3 2", gone("WKB02")}},
-         .refusal = kBatchNotDeleted,
+         .refusal = "contains 会员卡【WKB01】已被其他用户删除。",
          .readOnly = "click tblViewItem iDel\nexpect dialog 是否批量删除选定的会员卡?\nanswer Yes\n" +
-                     std::string(kReadOnlyTold) + kReadOnlyTold + "expect dialog " + kBatchNotDeleted +
-                     "\nanswer OK\n"});
+                     std::string(kReadOnlyTold)});
     c.entries.push_back(
         {.key = "20100102 disable",
          .run = run,
@@ -311,6 +319,7 @@ void addMemberCards(Catalogue& c) {
                          .open = "click tblViewItem iEnable\nexpect form frmDelete\ncheck lv WK0004\n",
                          .control = "lv",
                          .save = "click btnOK\n",
+                         .confirm = kSaidSaved,
                          .saved = "click btnCancel\n" + list,
                          .confirmed = {{"lv WK0004 1",
                                         "select FCardId from T_Pos_VipRecord where FCardId = "
@@ -384,6 +393,7 @@ void addCardTypes(Catalogue& c) {
                          .open = "pick Ldg 7\nclick tblViewItem iEdit\nexpect form frmMCTypeEdit\nset iptName {v}\n",
                          .control = "iptName",
                          .save = "click cmdSave\n",
+                         .confirm = kSaidSaved,
                          .saved = "click cmdCancel\n" + list,
                          .confirmed = {{"iptName", "select type_name from T_Pos_VipType where FTypeId = '07'"}},
                          .shown = {{"iptName", "select type_name from T_Pos_VipType where FTypeId = '07'"}},
@@ -767,7 +777,7 @@ void addAccountControl(Catalogue& c) {
          .open = "set txtProfileKey CheckAcct\nclick cmdGetProfile\nset txtProfileValue {v}\n",
          .control = "txtProfileValue",
          .save = "click cmdSetProfile\n",
-         .outcome = "expect lblMessage \"已保存参数 Base/CheckAcct\"\n",
+         .outcome = "expect lblMessage \"已保存参数“Base/CheckAcct”\"\n",
          .confirmed = {stored},
          .shown = {stored},
          .refusal = std::string("expect lblMessage ") + kStale,
@@ -1153,6 +1163,7 @@ Catalogue build() {
                          .open = "click fpSpread 4 1\ntype {v}\n",
                          .control = "fpSpread",
                          .save = "click cmdModify\n",
+                         .confirm = kSaidSaved,
                          .saved = "click cmdCancel\n",
                          .confirmed = {{"fpSpread 4 1", kFirstKey}},
                          .shown = {{"fpSpread 4 1", kFirstKey}},
@@ -1173,6 +1184,7 @@ Catalogue build() {
                          .open = "click chkManage(0)\nset dtpTime(2) {v}\n",
                          .control = "dtpTime(2)",
                          .save = "click cmdOK\n",
+                         .confirm = kSaidSaved,
                          .saved = "click cmdCancel\n",
                          .confirmed = {shiftStart, shiftsUsed},
                          .shown = {shiftStart, shiftsUsed},
@@ -1263,6 +1275,7 @@ Catalogue build() {
                          .control = "fpCard",
                          .save = "click tblViewItem iUpGrade\nexpect form frmCardUpType\npick cmbCardType {v}\n"
                                  "click cmdOK\n",
+                         .confirm = kSaidSaved,
                          .confirmed = {{"cmbCardType",
                                         "select type_name from T_Pos_VipType t join T_Pos_VipRecord r "
                                         "on r.FCardType = t.FTypeId where r.FCardId = 'UP0001'"}},
@@ -1288,6 +1301,7 @@ Catalogue build() {
          .control = "fpCardList",
          .save = "click cmdCheck\n",
          // The demo's fifth edit was approved before.
+         .confirm = kSaidSaved,
          .confirmed = {{"fpCardList 16 3",
                         "select group_concat(FEditID) from T_Pos_VipRecordEdit "
                         "where FApproveFlag <> '0' and FEditID <> 5"}},
@@ -1341,6 +1355,7 @@ Catalogue build() {
                          .open = "set txtCardNumProfix {v}\n",
                          .control = "txtCardNumProfix",
                          .save = "click cmdSave\n",
+                         .confirm = kSaidSaved,
                          .saved = "click cmdExit\n",
                          .confirmed = {{"txtCardNumProfix", kCardPrefix}},
                          .shown = {{"txtCardNumProfix", kCardPrefix}},

@@ -77,7 +77,8 @@ struct SaveEntry {
     // Where no look is read, why.
     std::string unseen = "";
     // What the later of two clerks' saves is refused with, a message a line,
-    // each answered OK ("message => No": answered No); "": it stands too.
+    // each answered OK ("message => No": answered No; "contains text": a
+    // message holding the text among its lines); "": it stands too.
     std::string refusal;
     std::string kept;   // after a failure was answered: what was typed is still there
     std::string close;  // then leaves the window, answering its question No, back to the first form

@@ -99,7 +99,7 @@ std::string readsOf(const std::vector<hosttest::Look>& looks) {
 
 // The lines of a save with the looks read where it asks to be confirmed:
 // before the answer to its first message, or, asking nothing, before its
-// last click, the one that saves.
+// last click, the one that saves. "已保存" is the outcome, asked nothing.
 std::string readAtTheQuestion(const std::string& save, const std::vector<hosttest::Look>& looks) {
     if (looks.empty()) return save;
     std::vector<std::string> lines;
@@ -107,7 +107,9 @@ std::string readAtTheQuestion(const std::string& save, const std::vector<hosttes
     for (std::string line; std::getline(text, line);) lines.push_back(line);
     size_t at = lines.size();
     for (size_t i = 1; i < lines.size() && at == lines.size(); ++i)
-        if (lines[i].rfind("answer ", 0) == 0 && lines[i - 1].rfind("expect dialog", 0) == 0) at = i;
+        if (lines[i].rfind("answer ", 0) == 0 && lines[i - 1].rfind("expect dialog", 0) == 0 &&
+            lines[i - 1] != "expect dialog 已保存")
+            at = i;
     for (size_t i = lines.size(); i-- > 0 && at == lines.size();)
         if (lines[i].rfind("click ", 0) == 0) at = i;
     std::string read;
@@ -365,7 +367,8 @@ TEST_P(SaveWalk, EveryEntryIsRefusedOverAnotherClerksSaveAndToldOnAReadOnlyShop)
                         continue;
                     }
                     const size_t answer = message.find(" => ");
-                    later += "expect dialog " + message.substr(0, answer) + "\nanswer " +
+                    const bool part = message.rfind("contains ", 0) == 0;
+                    later += (part ? "expect dialog-" : "expect dialog ") + message.substr(0, answer) + "\nanswer " +
                              (answer == std::string::npos ? "OK" : message.substr(answer + 4)) + "\n";
                 }
                 later += e->kept + e->close;

@@ -25,6 +25,7 @@
 //   day <n> | dblday <n>        a day of the shown calendar's month, clicked or double-clicked
 //   month <n>                   the shown calendar's month menu opened by a click, and month n (1-12) clicked
 //   yearup                      the shown calendar's year clicked, and the up arrow of its year box
+//   prevmonth                   the shown calendar's arrow to the month before clicked
 //   row <text> | dblrow <text>  the row of the shown name list whose first cell is the text
 //                               (@n: the n-th row shown)
 //   pick <combo> <item>         a combo box opened by a click, and its item clicked
@@ -35,8 +36,11 @@
 //   ontop                       the shown popup (name list, calendar) is drawn over everything
 //   lastrow                     the shown name list's last row is drawn whole: the line over
 //                               its bottom border holds nothing of its characters
+//   offer <text>                another program on the server copies the text (the clipboard is its)
+//   copied <text>               the clipboard, read through the server by another program, holds the text
 //   whole <grid> <title>...     the cells of these columns read whole
 //   nocurrent <grid>            a grid without the focus draws no cell as the current one
+//   hasrows <grid>              a grid or list shows rows
 //   script <command>            a command of the script driver (expect ..., set ...)
 #include <QAbstractItemView>
 #include <QApplication>
@@ -65,6 +69,7 @@
 #include <vector>
 
 #include "WindowsHostTest.h"
+#include "realdisplay/ServerClipboard.h"
 #include "realdisplay/ServerInput.h"
 #include "realdisplay/XServer.h"
 #include "testsupport/TemporaryDirectory.h"
@@ -103,6 +108,22 @@ protected:
     realdisplay::ServerInput& input() {
         if (!input_) input_ = std::make_unique<realdisplay::ServerInput>();
         return *input_;
+    }
+    // Another program on the server, copying and reading the clipboard.
+    realdisplay::ServerClipboard& otherProgram() {
+        if (!clipboard_) clipboard_ = std::make_unique<realdisplay::ServerClipboard>();
+        return *clipboard_;
+    }
+    // Steps: the other program reads the clipboard and finds `text` there.
+    void expectCopied(const std::string& text) {
+        then([this] { otherProgram().request(); });
+        waitUntil([this] { return otherProgram().answer().has_value(); }, "the clipboard's owner did not answer");
+        then([this, text] { EXPECT_EQ(otherProgram().answer().value_or("(none)"), text) << "on the clipboard"; });
+    }
+    // Steps: the other program copies `text`.
+    void offerToPaste(const std::string& text) {
+        then([this, text] { otherProgram().offer(text); });
+        waitUntil([this] { return otherProgram().offered(); }, "the other program did not get the clipboard");
     }
     // A step that sends input through the server, once the windows are up
     // (shown on the screen, the one meant for the keys with the keyboard);
@@ -325,6 +346,10 @@ private:
         };
         if (verb == "script") {
             then([command = line.substr(7)] { ui::ScriptInterpreter().run(command); });
+        } else if (verb == "offer") {
+            offerToPaste(arg(1));
+        } else if (verb == "copied") {
+            expectCopied(arg(1));
         } else if (verb == "ontop") {
             waitUntil(
                 [this] {
@@ -374,6 +399,13 @@ private:
                 for (size_t i = 2; i < w.size(); ++i) titles.push_back(QString::fromStdString(w[i]));
                 EXPECT_EQ(uiqt::cutCells(*windows, controlNamed(w[1]), titles), std::vector<std::string>{});
             });
+        } else if (verb == "hasrows") {
+            waitUntil(
+                [this, name = arg(1)] {
+                    auto* view = dynamic_cast<QAbstractItemView*>(&widgetOf(name));
+                    return view && view->model()->rowCount() > 0;
+                },
+                arg(1) + " shows no rows");
         } else if (verb == "nocurrent") {
             then([this, name = arg(1)] {
                 auto* view = dynamic_cast<QAbstractItemView*>(&widgetOf(name));
@@ -410,6 +442,13 @@ private:
                     throw std::runtime_error("the calendar has no month " + std::to_string(month));
                 in.click(middleOf(button));
                 clickInMenu(*menu, month - 1);
+            });
+        } else if (verb == "prevmonth") {
+            send([](auto& in) {
+                auto* arrow =
+                    openCalendar() ? openCalendar()->findChild<QToolButton*>("qt_calendar_prevmonth") : nullptr;
+                if (!arrow) throw std::runtime_error("no calendar with an arrow to the month before is shown");
+                in.click(middleOf(*arrow));
             });
         } else if (verb == "yearup") {
             send([](auto& in) {
@@ -460,6 +499,7 @@ private:
     }
 
     std::unique_ptr<realdisplay::ServerInput> input_;
+    std::unique_ptr<realdisplay::ServerClipboard> clipboard_;
     QElapsedTimer inputSent_;  // running while the windows have not taken what was sent
     std::function<bool()> waiting_;
 };

@@ -49,7 +49,7 @@ TEST_F(TerminalLanguageInTheHost, ButtonsRefusalsAndTheDriversWordsAreChineseByD
     EXPECT_EQ(amountSaved(), "0") << "answered No by its caption";
 
     EXPECT_EQ(topUpByScript("否"), 1) << output;
-    EXPECT_TRUE(has("!! 输入已经结束，模态窗体 frmStoreCardManage（“储值管理”）还在等待")) << output;
+    EXPECT_TRUE(has("!! 输入已经结束，模态窗体“储值管理”（“frmStoreCardManage”）还在等待")) << output;
     EXPECT_EQ(amountSaved(), "0");
     // The scripts written so far answer by the button's constant name.
     EXPECT_EQ(topUpByScript("Yes"), 1) << output;
@@ -64,9 +64,9 @@ TEST_F(TerminalLanguageInTheHost, ButtonsRefusalsAndTheDriversWordsAreEnglishByT
     EXPECT_FALSE(has("最多只能输入")) << output;
 
     EXPECT_EQ(topUpByScript("是"), 1) << output;
-    EXPECT_TRUE(has("has no button 是 (it offers: Yes No)")) << output;
+    EXPECT_TRUE(has("has no button \"是\" (it offers: Yes No)")) << output;
     EXPECT_EQ(topUpByScript("No"), 1) << output;
-    EXPECT_TRUE(has("the input ended while the modal form frmStoreCardManage (\"储值管理\") waits")) << output;
+    EXPECT_TRUE(has("the input ended while the modal form \"储值管理\" (frmStoreCardManage) waits")) << output;
     EXPECT_EQ(amountSaved(), "0");
 }
 

@@ -148,7 +148,7 @@ constexpr FormCase kFormCases[] = {
       {"txtCardNumSuffix", "t_SystemProfile.FValue", "读卡器后缀", "中"}},
      "",
      "",
-     "click cmdSave\nclick cmdExit\n",
+     "click cmdSave\nexpect dialog 已保存\nanswer OK\nclick cmdExit\n",
      false},
     // The single card's page, whose remark box this is, stays disabled: the
     // clerk tops a card up in the grid of the next page.

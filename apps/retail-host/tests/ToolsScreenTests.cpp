@@ -41,15 +41,15 @@ TEST_F(ToolsInTheHost, SettingsSurviveARestartAndItemsCopyUnderTheProgressWindow
         set txtKey Port
         set txtValue COM2
         click cmdIniWrite
-        expect lblMessage "INI Scale/Port = COM2"
+        expect lblMessage "INI “Scale/Port” = “COM2”"
         click cmdSettingWrite
-        expect lblMessage "设置已保存 Scale/Port"
+        expect lblMessage "设置已保存 “Scale/Port”"
         set txtSwitch "NOSUCH' or '1'='1"
         click cmdSwitch
-        expect lblMessage "开关 NOSUCH' or '1'='1 = -1"
+        expect lblMessage "开关 “NOSUCH' or '1'='1” = -1"
         set txtDate 2013-07-15
         click cmdPeriod
-        expect lblMessage "期间 2013-07-15 = 7"
+        expect lblMessage "期间 “2013-07-15” = 7"
         click cmdCopyItems
         expect lblMessage "已复制物料 )" +
                         items + R"( 行"
@@ -68,16 +68,41 @@ TEST_F(ToolsInTheHost, SettingsSurviveARestartAndItemsCopyUnderTheProgressWindow
         set txtSection Scale
         set txtKey Port
         click cmdIniRead
-        expect lblMessage "INI Scale/Port = COM2"
+        expect lblMessage "INI “Scale/Port” = “COM2”"
         click cmdSettingRead
-        expect lblMessage "设置 Scale/Port = COM2"
+        expect lblMessage "设置 “Scale/Port” = “COM2”"
         set txtKey Other
         click cmdSettingRead
-        expect lblMessage "设置 Scale/Other = (无)"
+        expect lblMessage "设置 “Scale/Other” = “(无)”"
         click cmdClose
     )S"),
               0)
         << output;
+}
+
+// On a shop this user may not write, what the screen cannot do is told by
+// its cause, not as a bare -1, "(无)" or "没有保存".
+TEST_F(ToolsInTheHost, WhatCannotBeWrittenOnAReadOnlyShopIsToldByItsCause) {
+    makeShopReadOnly();
+    ASSERT_EQ(runScreen(R"(
+        set txtSection Scale
+        set txtKey Port
+        set txtValue COM2
+        click cmdSettingWrite
+        read lblMessage
+        click cmdTableNo
+        read lblMessage
+        click cmdBillNo
+        read lblMessage
+        click cmdClose
+    )"),
+              0)
+        << output;
+    const std::string readOnly = "数据库只能读、不能写";
+    for (const char* answer : {"lblMessage = 设置 “Scale/Port” 没有保存：", "lblMessage = 内码 “ICStockBill” = -1：",
+                               "lblMessage = 单据号 (无)："})
+        EXPECT_TRUE(has(answer + readOnly)) << answer << "\n" << output;
+    makeShopWritable();
 }
 
 class InitProgressInTheHost : public hosttest::HostProgramTest {

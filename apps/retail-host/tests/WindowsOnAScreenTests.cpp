@@ -8,19 +8,26 @@
 // its keys alone.
 #include <QApplication>
 
+#include <QCalendarWidget>
 #include <QDate>
+#include <QLabel>
+#include <QTextLayout>
+#include <QTreeView>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "ClerkTableWalk.h"
 #include "MemberCardCodec/AmountScrambler.h"
 #include "ScreenHostTest.h"
+#include "automation/Convert.h"
 #include "ui/Application.h"
 #include "ui/DateTimePicker.h"
 #include "ui/Form.h"
 #include "ui/InputTool.h"
 #include "ui/PopupWindow.h"
+#include "ui/SpreadGrid.h"
 
 namespace {
 
@@ -223,7 +230,9 @@ TEST_F(WindowsOnAScreen, EveryNameListAnswersItsKeys) {
          "click itNo(1)\nkey ctrl+a\ntype 1\nkey Escape\nkey Return\nanswer OK"},
         {"run 20100108", "tab sstbStoreCard 1\nclick itFCardType(1)\ntype 0", "itFCardType(1)", "key BackSpace",
          Enter::MovesOn, "answer? OK", ""},
-        {"run 20100107", "click itNo(0)\ntype 8800000", "itNo(0)", "key BackSpace", Enter::MovesOn, "answer? OK",
+        // The card lit is no points card: the search refuses it, and the box
+        // keeps the focus for the next number.
+        {"run 20100107", "click itNo(0)\ntype 8800000", "itNo(0)", "key BackSpace", Enter::Stays, "answer? OK",
          "click itNo(0)\nkey ctrl+a\ntype 9\nkey Escape\nkey Return\nanswer OK"},
         {"run 20100107", "click itCondition(1)\ntype 0", "itCondition(1)", "key BackSpace", Enter::MovesOn, "", ""},
         {"run 20100102", "tool tblViewItem iNew\nscript expect form frmMCEdit\nclick InputTool(2)\ntype 0",
@@ -503,6 +512,353 @@ TEST_F(WindowsOnAScreen, EveryPicturedWindowIsWorkedOnceByMouse) {
         hand(v.steps);
         EXPECT_EQ(runInWindows(v.start), 0) << v.start << "\n" << output;
         EXPECT_TRUE(steps.empty()) << v.start << ": " << steps.size() << " steps were not played";
+        steps.clear();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The clipboard is the X server's: another program reads what a box
+// copied and pastes what it copied into a box; what is pasted passes the
+// box's checks as typing does (the card number's key filter, a character
+// GBK lacks, a name longer than its column, an amount's digits).
+TEST_F(WindowsOnAScreen, TheClipboardIsTheServersAndWhatIsPastedIsCheckedAsTyped) {
+    hand(R"(
+        tool tblViewItem iNew
+        script expect form frmMCEdit
+        click InputTool(0)
+        type 88000099
+        key ctrl+a
+        key ctrl+c
+        copied 88000099
+        offer "8800 0099-77"
+        key ctrl+v
+        script expect InputTool(0) 8800009977
+        click InputTool(3)
+        offer "张😀"
+        key ctrl+v
+        script expect dialog-contains 不在GBK字符集中
+        answer OK
+        script expect InputTool(3) ""
+        offer 张三李四王五赵六孙七周八吴九郑十冯一陈二褚三卫四蒋五沈六韩七杨八
+        key shift+Insert
+        script expect dialog-contains 最多只能输入
+        answer OK
+        script expect InputTool(3) ""
+        offer 李四
+        key shift+Insert
+        script expect InputTool(3) 李四
+        key ctrl+a
+        key ctrl+x
+        copied 李四
+        script expect InputTool(3) ""
+        click InputTool(10)
+        key ctrl+a
+        offer "1,234.5x6"
+        key ctrl+v
+        script expect InputTool(10) 1234.56
+        click cmdCancel
+        answer? No
+    )");
+    ASSERT_EQ(runInWindows("run 20100102"), 0) << output;
+    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+}
+
+// Access keys through the server: Alt and the letter a caption shows press
+// its button (储值管理's 查询(&S) searches, 取消(&C) closes the window);
+// on a button, the letter alone does the same.
+TEST_F(WindowsOnAScreen, AnAccessKeyPressesTheButtonItsCaptionShows) {
+    hand(R"(
+        type 8800000005
+        key alt+s
+        hasrows vsDetail(1)
+        script expect itCardID(1) 8800000005
+        key alt+c
+    )");
+    ASSERT_EQ(runInWindows("run 20100108"), 0) << output;
+    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    hand(R"(
+        type 8800000002
+        key Tab
+        script expect focus cmdSearch
+        key o
+        script expect itItem(0) 8800000002
+        key alt+c
+    )");
+    ASSERT_EQ(runInWindows("run 20100103"), 0) << output;
+    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+}
+
+// A window opens with the focus in its first input box: the member-card
+// editor takes a card number typed at once, Tab, and the face number; the
+// focus is seen where it is (a button Tab came to draws its mark); after
+// Enter searched 礼品兑换 (or 储值管理) for a card that is missing, the next
+// number typed replaces the refused one in its box.
+TEST_F(WindowsOnAScreen, TheFirstBoxIsReadyTheFocusIsSeenAndNoNumberIsLost) {
+    hand(R"(
+        tool tblViewItem iNew
+        script expect form frmMCEdit
+        type 8800009966
+        key Tab
+        type F9966
+        script expect InputTool(0) 8800009966
+        script expect InputTool(1) F9966
+        click cmdCancel
+        answer? No
+    )");
+    ASSERT_EQ(runInWindows("run 20100102"), 0) << output;
+    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    steps.clear();
+
+    QImage before;
+    hand("type 8800000004");
+    then([&] {
+        windows->repaintNow();
+        before = widgetOf("cmdSearch").grab().toImage();
+    });
+    hand("key Tab\nscript expect focus cmdSearch");
+    then([&] {
+        windows->repaintNow();
+        EXPECT_NE(widgetOf("cmdSearch").grab().toImage(), before) << "查询 draws no mark of the focus";
+    });
+    hand("key space\nscript expect itItem(0) 8800000004");
+    ASSERT_EQ(runInWindows("run 20100103"), 0) << output;
+    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    steps.clear();
+
+    hand(R"(
+        tab sstbPoint 2
+        script expect focus itNo(2)
+        type 8800099999
+        key Return
+        script expect dialog 会员卡号不存在
+        answer OK
+        script expect focus itNo(2)
+        type 8800000002
+        script expect itNo(2) 8800000002
+    )");
+    ASSERT_EQ(runInWindows("run 20100107"), 0) << output;
+    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    steps.clear();
+
+    // 储值管理 the same: its Enter has sent the focus on before the search refuses.
+    hand(R"(
+        type 8800099999
+        key Return
+        answer? OK
+        script expect focus itNo(1)
+        type 8800000005
+        script expect itNo(1) 8800000005
+        key alt+c
+    )");
+    ASSERT_EQ(runInWindows("run 20100108"), 0) << output;
+    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+}
+
+// 积分管理 › 礼品设置: a click on a new row's 会员类别 cell leaves every
+// column drawn once in its place, and the card-type list opens under the
+// cell, not at the grid's corner; what is typed shows once.
+TEST_F(WindowsOnAScreen, TheGiftGridStaysWholeAndItsCardTypeListOpensUnderTheCell) {
+    hand("tab sstbPoint 1\nclick cmdAdd(1)");
+    send([this](auto& in) {
+        const int row = static_cast<ui::SpreadGrid&>(controlNamed("vsDetail(1)")).maxRows();
+        in.click(cellOf("vsDetail(1)", 6, row));
+    });
+    hand("ontop\ntype 0\nontop");
+    then([this] {
+        EXPECT_EQ(uiqt::misdrawnColumns(*windows, controlNamed("vsDetail(1)")), std::vector<std::string>{});
+        auto& grid = static_cast<ui::SpreadGrid&>(controlNamed("vsDetail(1)"));
+        const QPoint cell = cellOf("vsDetail(1)", 6, grid.maxRows());
+        QWidget* list = windows->popupWindow();
+        ASSERT_NE(list, nullptr) << "no card-type list is shown";
+        const QRect shown(list->mapToGlobal(QPoint(0, 0)), list->size());
+        EXPECT_GT(shown.top(), cell.y()) << "the list covers the cell";
+        EXPECT_LT(shown.top(), cell.y() + 40) << "the list is not under the cell";
+        EXPECT_LT(std::abs(shown.left() - cell.x()), 60) << "the list is not under the cell";
+    });
+    hand("key Escape\nclick cmdCancel\nanswer? No");
+    ASSERT_EQ(runInWindows("run 20100107"), 0) << output;
+    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+}
+
+// The report viewer's amounts and quantities stand right and its heading
+// names the period; the card-type list shows 修改人 and 适用价格 whole; the
+// calendar's lit day goes with ◀ to the month before; 付款方式's 修改
+// button stays where it was after an edit; the export dialog calls a
+// file's size 大小.
+TEST_F(WindowsOnAScreen, ReportsAndListsShowTheirFiguresAndTitlesAsAClerkReadsThem) {
+    hand(R"(
+        drop DtpEDate
+        ontop
+        prevmonth
+    )");
+    then([this] {
+        auto& picker = static_cast<ui::DateTimePicker&>(controlNamed("DtpEDate"));
+        auto* calendar = openCalendar()->findChild<QCalendarWidget*>();
+        const automation::DateParts day = automation::splitDate(picker.calendarDay());
+        EXPECT_EQ(calendar->selectedDate(), QDate(day.year, day.month, day.day));
+        EXPECT_EQ(calendar->monthShown(), day.month) << "the lit day stayed in the month before";
+    });
+    std::string litDay;
+    then([&] {
+        litDay =
+            automation::formatGeneralDate(static_cast<ui::DateTimePicker&>(controlNamed("DtpEDate")).calendarDay());
+    });
+    hand("key Return");
+    then([&] { EXPECT_EQ(value("DtpEDate").substr(0, 10), litDay.substr(0, 10)); });
+    hand("click cmdFilterCancel");
+    ASSERT_EQ(runInWindows("run rpt10801"), 0) << output;
+    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    steps.clear();
+
+    hand(R"(
+        click DtpBDate
+        key ctrl+a
+        type "2020-01-01 00:00:00"
+        click cmdFilterOK
+        script expect form frmReportView
+        hasrows lvwRows
+    )");
+    then([this] {
+        EXPECT_NE(value("lblTitle").find("日期：2020-01-01 00:00:00 至"), std::string::npos) << value("lblTitle");
+        windows->repaintNow();
+        auto& rows = widgetOf("lvwRows");
+        auto* view = dynamic_cast<QAbstractItemView*>(&rows);
+        const QImage drawn = rows.grab().toImage();
+        int figures = 0;
+        const auto figure = [view, &figures](int column, int, const QString&) {
+            const QString title = view->model()->headerData(column, Qt::Horizontal).toString();
+            const bool is = title.contains("数量") || title.contains("价") || title.contains("额");
+            figures += is;
+            return is;
+        };
+        EXPECT_EQ(uiqt::figuresNotRight(*windows, controlNamed("lvwRows"), drawn, figure), std::vector<std::string>{});
+        EXPECT_GT(figures, 0) << "no figure in sight";
+    });
+    hand("click cmdExport");
+    waitUntil([this] { return windows->dialogWindow() != nullptr; }, "no export dialog");
+    then([this] {
+        auto* files = windows->dialogWindow()->findChild<QTreeView*>("treeView");
+        ASSERT_NE(files, nullptr) << "the export dialog lists no files";
+        QStringList titles;
+        for (int c = 0; c < files->model()->columnCount(); ++c)
+            titles << files->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_TRUE(titles.contains("大小")) << titles.join(",").toStdString();
+        EXPECT_FALSE(titles.contains("体积")) << titles.join(",").toStdString();
+    });
+    hand("key Escape\nclick cmdClose");
+    ASSERT_EQ(runInWindows("run rpt10801"), 0) << output;
+    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    steps.clear();
+
+    hand("whole Ldg 适用价格 修改人");
+    ASSERT_EQ(runInWindows("run 20100101"), 0) << output;
+    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    steps.clear();
+
+    int left = -1;
+    waitUntil([this] { return windowsDown().empty(); }, "the windows did not come up");
+    then([&] { left = widgetOf("cmdModify").mapToGlobal(QPoint(0, 0)).x(); });
+    hand(
+        "dblclick lvInfo 1\nscript expect form frmPayMentTypeEdit\nclick btnCancel\nanswer? No\nscript expect form "
+        "frmPayMentType");
+    then([&] { EXPECT_EQ(widgetOf("cmdModify").mapToGlobal(QPoint(0, 0)).x(), left) << "修改 moved"; });
+    ASSERT_EQ(runInWindows("run 20080209"), 0) << output;
+    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+}
+
+// A message box shows its question without a word alone on a line (a
+// long one in lines of even length): 礼品兑换's question after 确定.
+TEST_F(WindowsOnAScreen, AMessageBoxLeavesNoCharacterAloneOnALine) {
+    hand(R"(
+        tab sstbPoint 2
+        type 8800000002
+        key Return
+        hasrows vsDetail(2)
+        script check vsDetail(2) 1 1
+        click cmdOk
+    )");
+    waitUntil([this] { return windows->dialogWindow() != nullptr; }, "no question");
+    then([this] {
+        auto* text = windows->dialogWindow()->findChild<QLabel*>("text");
+        ASSERT_NE(text, nullptr);
+        EXPECT_NE(text->text().indexOf("礼品兑换"), -1) << text->text().toStdString();
+        QTextLayout layout(text->text(), text->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        std::vector<int> lengths;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(text->contentsRect().width());
+            lengths.push_back(line.textLength());
+        }
+        layout.endLayout();
+        for (int n : lengths) EXPECT_GT(n, 3) << "a line of " << n << " characters in " << text->text().toStdString();
+    });
+    hand("answer No\nclick cmdCancel");
+    ASSERT_EQ(runInWindows("run 20100107"), 0) << output;
+    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+}
+
+class DesktopClerkOnAScreen : public hosttest::ClerkTableWalk {
+protected:
+    DesktopClerkOnAScreen() : ClerkTableWalk("retail-host-clerk") {}
+};
+
+// The table of what every window must do for a clerk used to desktop
+// programs (ClerkTableWalk.h), walked over every window the README pictures
+// (docs/windows): each row on each window, with the mouse and the keys
+// through the server and the screen and the clipboard read back. Where a
+// row has nothing to walk (a window without grids, captions without access
+// keys), the row passes over it.
+TEST_F(DesktopClerkOnAScreen, EveryPicturedWindowDoesWhatADesktopClerkExpects) {
+    struct Window {
+        const char* start;       // the command line after "retail-host"
+        const char* reach;       // by hand: the pictured window opened
+        const char* firstFocus;  // the control the window opened with the focus in
+        const char* prepare;     // by hand: what the window then shows (a card found, rows listed)
+        const char* accessKey;   // by hand, last: an access key through the server, and what it did
+        const char* leave;       // by hand: where closing the window asks something
+    };
+    const Window windows[] = {
+        {"run 20100103", "", "itNumber", "type 8800000004\nkey Return\nscript expect itItem(0) 8800000004",
+         "click itNumber\nkey ctrl+a\ntype 8800000002\nkey alt+o\nscript expect itItem(0) 8800000002", ""},
+        {"run 20100108", "", "itNo(1)", "type 8800000005\nkey alt+s\nhasrows vsDetail(1)", "key alt+c", ""},
+        {"run 20100107", "", "itNo(0)", "key alt+s\nhasrows vsDetail(0)", "key alt+c", ""},
+        {"run 20100102", "", "Ldg", "", "", ""},
+        {"run 20100102", "tool tblViewItem iNew\nscript expect form frmMCEdit", "InputTool(0)", "",
+         "key alt+a\nscript expect chkContinue 0\nkey alt+c\nanswer? No\nscript expect form frmMemberCard", ""},
+        {"run 20100101", "click Ldg 2 2\ntool tblViewItem iEdit\nscript expect form frmMCTypeEdit", "iptNumber", "",
+         "key alt+c\nanswer? No\nscript expect form frmMCType", ""},
+        {"run item 02.00007", "", "Spread", "", "key alt+c", ""},
+        {"run 20080201", "", "lvInfo", "", "key alt+e", ""},
+        {"run 20080201", "dblclick lvInfo 1\nscript expect form frmPosEdit", "txtID", "",
+         "key alt+c\nanswer? No\nscript expect form frmPos", ""},
+        {"run rpt10801", "", "DtpBDate", "", "key alt+o\nscript expect form frmReportView", "click cmdClose"},
+        {"run rpt10801",
+         "click DtpBDate\nkey ctrl+a\ntype \"2020-01-01 00:00:00\"\nkey alt+o\nscript expect form frmReportView",
+         "lvwRows", "hasrows lvwRows", "", "click cmdClose"},
+        {"run 20080202", "", "cmbUser", "", "key alt+x", ""},
+        {"run hook", "", "cboHookType", "click txtInvoice\ntype HK-PI-001\nclick cmdOpen\nhasrows lvInvoice", "", ""},
+        {"run acctctl", "", "txtCompanyNumber", "", "", ""},
+    };
+    for (const Window& w : windows) {
+        SCOPED_TRACE(std::string(w.start) + " " + w.reach);
+        hand(w.reach);
+        firstFocus(w.firstFocus);
+        hand(w.prepare);
+        accessKeys();
+        focusMarks();
+        clipboard();
+        gridsWhole();
+        figuresRight();
+        hand(w.accessKey);
+        hand(w.leave);
+        EXPECT_EQ(runInWindows(w.start), 0) << output;
+        EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
         steps.clear();
     }
 }

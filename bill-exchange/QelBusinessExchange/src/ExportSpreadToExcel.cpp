@@ -5,6 +5,7 @@
 
 #include "automation/ErrorTrap.h"
 #include "automation/Object.h"
+#include "host/FailureCauses.h"
 #include "modPublic.h"
 #include "ui/Dialogs.h"
 #include "ui/Screen.h"
@@ -137,7 +138,7 @@ bool ExportSpreadToExcel(ui::SpreadGrid& grid, bool colHeaders, bool rowHeaders,
         book.reset();
         excel.reset();
         screen->setMousePointer(0);
-        ui::MsgBox(error.description, ui::vbExclamation, "错误");
+        ui::MsgBox(host::toldFailure(error), ui::vbExclamation, "错误");
         return false;
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "ItemPriceSheet.h"
 #include "automation/Variant.h"
@@ -21,11 +22,14 @@ SheetRow readItemPriceRow(const workbook::Worksheet& sheet, int row) {
     for (int col = 1; col <= 8; ++col) {
         const workbook::Cell* cell = sheet.find(row, col);
         if (!cell) continue;
-        // Blanks trimmed as VB's Trim does, then the line breaks dropped.
+        // Blanks, tabs and line breaks trimmed from both ends (what a cell
+        // shows no differently), then the line breaks inside dropped; a tab
+        // or another control character inside stays, for the checks to refuse.
+        constexpr const char* kEnds = " \t\r\n";
         std::string_view text = cell->text;
-        const auto first = text.find_first_not_of(' ');
+        const auto first = text.find_first_not_of(kEnds);
         if (first == std::string_view::npos) continue;
-        text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+        text = text.substr(first, text.find_last_not_of(kEnds) - first + 1);
         std::string& kept = r.cells[static_cast<std::size_t>(col - 1)];
         kept.assign(text);
         std::erase_if(kept, [](char c) { return c == '\n' || c == '\r'; });
@@ -79,6 +83,16 @@ constexpr const char* kEmptyCell = "第{}行，{}(第{}列)为空";
 constexpr const char* kNoSuchUnit = "第{}行，{}(第{}列)[{}]在商品对应单位组里不存在";
 constexpr const char* kTakenInItem = "第{}行，{}(第{}列)[{}]在商品中已经存在";
 constexpr const char* kNotGbk = "第{}行，{}(第{}列)中的字符“{}”不在GBK字符集中，保存不了";
+constexpr const char* kControl = "第{}行，{}(第{}列)中有控制字符（{}），保存不了";
+
+// A control character as a reason names it: the tab by its name, the
+// others by their code (U+001B).
+std::string controlCharacterName(char32_t c) {
+    if (c == '\t') return ui::uiText("制表符");
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+    return code;
+}
 constexpr const char* kTooManyBytes = "第{}行，{}(第{}列)过长：最多{}个字节（一个汉字算2个字节），这里有{}个";
 constexpr const char* kTooManyCharacters = "第{}行，{}(第{}列)过长：最多{}个字符，这里有{}个";
 constexpr const char* kNotNumeric = "第{}行，{}(第{}列)为非数值";
@@ -128,13 +142,13 @@ bool ItemPriceChecker::check(SheetRow& row, int sheetRow) {
     const std::string& barcode = row.col(6);
     if (barcode.empty()) return refuse(row, sheetRow, 6, kEmptyCell);
     const host::TextColumnLimit& limit = catalog_.barcodeLimit();
-    if (limit.inBytes)
-        if (auto unheld = vb::gbk::firstOutsideGbk(barcode))
-            return refuse(row, sheetRow, 6, kNotGbk, vb::utf8::encode(*unheld));
-    if (const auto length = vb::gbk::columnLength(barcode, !limit.inBytes);
-        length > static_cast<std::size_t>(limit.length))
+    // One pass over the barcode: its length, a character GBK lacks, a control character.
+    const vb::gbk::ColumnText scan = vb::gbk::scanForColumn(barcode, !limit.inBytes, false);
+    if (scan.control) return refuse(row, sheetRow, 6, kControl, controlCharacterName(scan.refused));
+    if (scan.refused) return refuse(row, sheetRow, 6, kNotGbk, vb::utf8::encode(scan.refused));
+    if (scan.length > static_cast<std::size_t>(limit.length))
         return refuse(row, sheetRow, 6, limit.inBytes ? kTooManyBytes : kTooManyCharacters,
-                      std::to_string(limit.length), std::to_string(length));
+                      std::to_string(limit.length), std::to_string(scan.length));
     if (takenOfItem([&](const ItemPriceEntry& e) { return ItemPriceCatalog::sameKey(e.Barcode, barcode); }))
         return refuse(row, sheetRow, 6, kTakenInItem, barcode);
 

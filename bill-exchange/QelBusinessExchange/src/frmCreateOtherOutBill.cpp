@@ -5,6 +5,7 @@
 #include "ado/Recordset.h"
 #include "automation/ErrorTrap.h"
 #include "frmList.h"
+#include "host/FailureCauses.h"
 #include "modPublic.h"
 #include "ui/Dialogs.h"
 #include "ui/FormLayout.h"
@@ -78,7 +79,7 @@ void frmCreateOtherOutBill::CreateBills() {
         if (!count.foundRows) return inform("无数据需要生成相应单据！");
     } catch (...) {
         auto error = automation::TrapError();
-        ui::MsgBox(error.description, ui::vbExclamation, kMessageTitle);
+        ui::MsgBox(host::toldFailure(error), ui::vbExclamation, kMessageTitle);
         if (count.written == 0 && count.failed == 0) return;
     }
     if (count.failed > 0)

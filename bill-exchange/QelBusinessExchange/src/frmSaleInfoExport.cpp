@@ -146,7 +146,8 @@ bool frmSaleInfoExport::SelectFile(std::string& path) {
 void frmSaleInfoExport::exportMenu() {
     std::vector<std::string> captions;
     for (const auto& item : kSaleInfoMenu) captions.emplace_back(item.caption);
-    int chosen = ui::PopupMenu("popMenu", captions);
+    // The menu is titled by the button that opens it, as the clerk knows it.
+    int chosen = ui::PopupMenu("导出零售资料", captions);
     if (chosen >= 0 && kSaleInfoMenu[chosen].scope >= 0) ExportItems(kSaleInfoMenu[chosen].scope);
 }
 
@@ -160,9 +161,9 @@ bool frmSaleInfoExport::CreateTemplate() {
         host::handOverWorkbook(book, kItemPriceTemplateName);
         return true;
     } catch (const workbook::WorkbookError& e) {
-        saleInfoError(e.what());
+        saleInfoError(host::toldFailure(e));
     } catch (...) {
-        saleInfoError(automation::TrapError().description);
+        saleInfoError(host::toldFailure(automation::TrapError()));
     }
     return false;
 }
@@ -189,9 +190,9 @@ bool frmSaleInfoExport::ExportItems(int16_t scope) {
             ShowProgress("完成", 100);
             done = true;
         } catch (const workbook::WorkbookError& e) {
-            saleInfoError(e.what());
+            saleInfoError(host::toldFailure(e));
         } catch (...) {
-            saleInfoError(automation::TrapError().description);
+            saleInfoError(host::toldFailure(automation::TrapError()));
         }
     }
     SetProgressVisible(false);

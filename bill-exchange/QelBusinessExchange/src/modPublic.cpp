@@ -6,6 +6,7 @@
 #include "automation/ErrorTrap.h"
 #include "automation/Object.h"
 #include "host/AccountSet.h"
+#include "host/FailureCauses.h"
 #include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
 #include "sqltext/SqlText.h"
@@ -67,7 +68,7 @@ std::shared_ptr<ado::Recordset> GetRecordset(const std::string& sql, const std::
         return queryRows(sql, props);
     } catch (...) {
         auto error = automation::TrapError();
-        showError(error.description + CrLf + sql);
+        showError(host::toldFailure(error) + CrLf + sql);
         return nullptr;
     }
 }
@@ -79,7 +80,7 @@ bool ExecuteBatch(const std::string& sql, const std::string& props) {
         return true;
     } catch (...) {
         auto error = automation::TrapError();
-        showError(error.description + CrLf + sql);
+        showError(host::toldFailure(error) + CrLf + sql);
         return false;
     }
 }
@@ -95,7 +96,7 @@ automation::Variant GetFieldValue(const std::string& table, const std::string& f
         return v.isNull() ? defaultValue : v;
     } catch (...) {
         auto error = automation::TrapError();
-        showError(error.description + "\r执行语句:\r" + sql);
+        showError(host::toldFailure(error) + "\r执行语句:\r" + sql);
         return automation::Variant();
     }
 }

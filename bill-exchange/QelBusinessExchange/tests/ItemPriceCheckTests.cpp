@@ -103,6 +103,13 @@ TEST(ItemPriceCheck, EachCheckInOrderWithItsReason) {
         {{"C28", "", "", "PCS", "", "69😀01", "1", "1"}, "第30行，条形码(第6列)中的字符“😀”不在GBK字符集中，保存不了"},
         // A decimal beyond the fourth is refused however small it is.
         {{"C28", "", "", "PCS", "", "6931", "1.00000001", "1"}, "第31行，零售价(第7列)[1.00000001]的小数超过4位"},
+        // A control character left inside a barcode (its ends are trimmed) is no part of one.
+        {{"C28", "", "", "PCS", "", "69\t32", "1", "1"}, "第32行，条形码(第6列)中有控制字符（制表符），保存不了"},
+        {{"C28", "", "", "PCS", "",
+          "69\x1b"
+          "33",
+          "1", "1"},
+         "第33行，条形码(第6列)中有控制字符（U+001B），保存不了"},
     };
     auto catalog = priceCheckCatalog();
     QelBusinessExchange::ItemPriceChecker checker(catalog);
@@ -188,6 +195,14 @@ TEST(ItemPriceCheck, CellsAreTrimmedAndLineBreaksDroppedBeforeMatching) {
     sheet.setText(2, 6, " 69\r\n05 ");
     sheet.setNumber(2, 7, 8);
     sheet.setText(2, 8, " 7.5 ");
+    // Tabs end a cell as blanks do, as a sheet shows them; one inside stays.
+    sheet.setText(3, 1, "\tA01 \t");
+    sheet.setText(3, 6, "111\t");
+    sheet.setText(3, 7, "1\t1");
+    const SheetRow tabs = QelBusinessExchange::readItemPriceRow(sheet, 3);
+    EXPECT_EQ(tabs.col(1), "A01");
+    EXPECT_EQ(tabs.col(6), "111");
+    EXPECT_EQ(tabs.col(7), "1\t1");
     SheetRow row = QelBusinessExchange::readItemPriceRow(sheet, 2);
     EXPECT_EQ(row.col(1), "a01");
     EXPECT_EQ(row.col(4), "box");

@@ -71,7 +71,7 @@ TEST_F(ItemPriceWindow, TemplateAndTheThreeExportsAreHandedOverAsTheSheetsShowTh
         answer OK
         expect hidden prgBar
         click cmdExportOut
-        expect title popMenu
+        expect title 导出零售资料
         answer 所有商品(A)
         expect dialog-contains 零售资料.xlsx
         answer OK

@@ -3,6 +3,7 @@
 #include "QelMCardManage/HeadOfficeReplay.h"
 #include "ZarVBF/Language.h"
 #include "automation/Variant.h"
+#include "host/FailureCauses.h"
 #include "host/NoticeGlobal.h"
 
 namespace QelCardManage {
@@ -16,9 +17,11 @@ void TellSaveOutcome(QelMCardManage::MoneySaved saved, bool sharing) {
     if (saved == QelMCardManage::MoneySaved::Now && headOfficeHasIt) notice->showNotice(ZarVBF::translate("已保存"));
 }
 
+void TellSaved() { host::NoticeGlobal::instance()->showNotice(ZarVBF::translate("已保存")); }
+
 void TellRequeryFailure(const automation::ErrorState& error) {
     host::NoticeGlobal::instance()->showError(
-        automation::Variant(ZarVBF::translate("本次操作已保存，但重新查询时出错：") + error.description),
+        automation::Variant(ZarVBF::translate("本次操作已保存，但重新查询时出错。") + "\n" + host::toldFailure(error)),
         automation::Variant());
 }
 

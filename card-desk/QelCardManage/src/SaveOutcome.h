@@ -22,8 +22,11 @@ namespace QelCardManage {
 // "已保存".
 void TellSaveOutcome(QelMCardManage::MoneySaved saved, bool sharing);
 
+// "已保存": a save that leaves its window open says it stood.
+void TellSaved();
+
 // The error of the page's query after a save that landed, told as a failure
-// of that query.
+// of that query (by its cause, the engine's words only as the detail).
 void TellRequeryFailure(const automation::ErrorState& error);
 
 // A save with nothing to save says so, rather than doing nothing without a

@@ -6,6 +6,7 @@
 #include "QelMCBaseData/GridProcedures.h"
 #include "QelMCardManage/CheckMaintain.h"
 #include "QelMCardManage/SqlText.h"
+#include "SaveOutcome.h"
 #include "automation/ErrorTrap.h"
 #include "host/NoticeGlobal.h"
 #include "host/ProxyGlobal.h"
@@ -263,6 +264,8 @@ void frmMCCheck::approve() {
             host::NoticeGlobal::instance()->showError(automation::Variant(), automation::Variant());
         return;
     }
+    // Told first and on its own; then the approved rows leave the list.
+    TellSaved();
     for (int r = fpCardList.maxRows(); r >= 1; --r)
         if (fpCardList.cellValue(ColMark, r) == "1") {
             fpCardList.deleteRows(r, 1);

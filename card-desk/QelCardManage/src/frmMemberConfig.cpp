@@ -4,6 +4,7 @@
 #include "QelMCardManage/ConfigMaintain.h"
 #include "QelMCardManage/Hundredths.h"
 #include "QelMCardManage/SqlText.h"
+#include "SaveOutcome.h"
 #include "automation/ErrorTrap.h"
 #include "host/FailureCauses.h"
 #include "host/NoticeGlobal.h"
@@ -373,6 +374,8 @@ bool frmMemberConfig::saveConfig() {
             shown_[s->key] = written;
             if (config_) config_->setItem(s->key, automation::Variant(written));
         }
+        // The window stays open: the save says it stood.
+        TellSaved();
     }
     cmdSave.setEnabled(false);
     changed_ = false;

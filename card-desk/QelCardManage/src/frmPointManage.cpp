@@ -2,6 +2,8 @@
 #include "DeskFormValues.h"
 #include "PickerFailure.h"
 
+#include <utility>
+
 #include "DeskGridLook.h"
 #include "DeskNameList.h"
 #include "PointGridLayouts.h"
@@ -30,6 +32,7 @@
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/Keyboard.h"
+#include "ui/TextUnits.h"
 #include "ui/Types.h"
 #include "vb/DateTime.h"
 #include "vb/Format.h"
@@ -108,8 +111,10 @@ frmPointManage::frmPointManage() : Form("frmPointManage") {
     onKeyDown([this](int& keyCode, int shift) { formKeyDown(keyCode, shift); });
     // Enter moves on to the next box wherever it is pressed, on the tab
     // control too; the control still gets the key (a number box searches).
-    onKeyPress([](int& ascii) {
-        if (ascii == ui::key::Return) ui::SendKeys("{TAB}");
+    onKeyPress([this](int& ascii) {
+        if (ascii != ui::key::Return) return;
+        if (std::exchange(m_bKeepNumberBox, false)) return;
+        ui::SendKeys("{TAB}");
     });
     sstbPoint.onTabClick([this](int previous) { tabChosen(previous); });
     optPoint.onClick([this](int index) { chooseOperation(index); });
@@ -302,8 +307,25 @@ void frmPointManage::tabChosen(int) {
 
 void frmPointManage::numberBoxKeyDown(int page, int& keyCode, int shift) {
     if (keyCode == ui::key::Return || (keyCode == 'S' && shift == ui::vbCtrlMask)) {
+        const bool enter = keyCode == ui::key::Return;
         keyCode = 0;
         search(page);
+        // A search that was refused (a card missing, out of use) leaves the
+        // number in the box, selected, and the focus with it: Enter does
+        // not move on past it, and the next number typed replaces it.
+        if (!m_bSearchFound && itNo[page].canReceiveFocus()) {
+            if (!itNo[page].hasFocus()) itNo[page].setFocus();
+            m_bKeepNumberBox = enter && itNo[page].hasFocus();
+            // Selected once the key is done with (its release goes by the
+            // box's name list, which puts the caret back at the end).
+            ui::app().post([box = itNo[page].weak_from_this()] {
+                auto keep = box.lock();
+                if (auto* b = dynamic_cast<ui::InputTool*>(keep.get()); b && b->hasFocus()) {
+                    b->setSelStart(0);
+                    b->setSelLength(static_cast<int>(ui::charCount(b->text())));
+                }
+            });
+        }
     } else if (keyCode == ui::key::F7) {
         keyCode = 0;
         showLookup(page, 0, false);

@@ -275,6 +275,11 @@ private:
     std::vector<QelMCardManage::RowAsRead> m_giftRowsAsRead;
     // The page is queried again after a save that landed.
     bool m_bRequeryAfterSave = false;
+    // The last search of a page found what it was asked for.
+    bool m_bSearchFound = false;
+    // Enter searched from a number box and found nothing: the box keeps the
+    // focus, so that the number typed next replaces the one refused.
+    bool m_bKeepNumberBox = false;
     std::string m_sBranchID;
     std::string m_sBranchNumber;
     std::string m_sCardFilter;

@@ -16,6 +16,7 @@
 #include "automation/CaseInsensitive.h"
 #include "automation/ErrorTrap.h"
 #include "frmPointManage.h"
+#include "host/FailureCauses.h"
 #include "host/NoticeGlobal.h"
 #include "host/ProxyGlobal.h"
 #include "lumo/Dictionary.h"
@@ -85,10 +86,12 @@ void frmPointManage::loadPage(int page, const std::string& extraFilter, bool che
             !QelMCardManage::CheckHeadOfficeOnline(QelMCardManage::GiftRedemption))
             return;
         bool fill = false;
+        m_bSearchFound = false;
         if (page == PointsPage) fill = queryPointsPage(extraFilter);
         else if (page == GiftSetupPage) fill = queryGiftSetupPage();
         else fill = queryRedemptionPage();
         if (fill) fillGrid(page);
+        m_bSearchFound = fill;
         tPointPageRows = nullptr;
         if (page == RedemptionPage) showRedemptionLeave();
     } catch (...) {
@@ -388,7 +391,7 @@ void frmPointManage::gridCellClick(int page, int col, int row) {
         m_lLastClickTick = m_lLastClickTick == 0 ? 1000 : tick;
     } catch (...) {
         auto error = automation::TrapError();
-        ui::MsgBox(error.description, ui::vbOKOnly, "");
+        ui::MsgBox(host::toldFailure(error), ui::vbOKOnly, "");
         automation::Err().clear();
     }
 }

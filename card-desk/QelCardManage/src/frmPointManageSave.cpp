@@ -24,6 +24,7 @@
 #include "SaveOutcome.h"
 #include "WaitingChanges.h"
 #include "ado/Recordset.h"
+#include "automation/Convert.h"
 #include "automation/ErrorTrap.h"
 #include "frmPointManage.h"
 #include "host/NoticeGlobal.h"
@@ -33,6 +34,7 @@
 #include "lumo/Vector.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
+#include "ui/InputRefusal.h"
 #include "ui/Types.h"
 #include "vb/DateTime.h"
 #include "vb/Strings.h"
@@ -344,6 +346,12 @@ bool frmPointManage::saveGiftSetup(const lumo::Vector& group, std::string& batch
         const std::string begin = cell(1, "FBeginDate", r), end = cell(1, "FEndDate", r);
         if (begin.empty() || end.empty())
             return refuseAt(1, "FBeginDate", r, rowText + "有效期至和有效期始都不能为空！", false);
+        // A day the calendar lacks is refused naming its column, before the two are compared.
+        for (const char* column : {"FBeginDate", "FEndDate"})
+            if (const std::string typed = cell(1, column, r); !automation::parseDate(typed))
+                return refuseAt(1, column, r,
+                                rowText + ui::notADateText(vsDetail1.columnFieldName(columnOf(1, column)), typed),
+                                false);
         if (automation::Variant(end).toDate().serial < automation::Variant(begin).toDate().serial)
             return refuseAt(1, "FEndDate", r, rowText + "有效期至不能小于有效期始！", false);
     }

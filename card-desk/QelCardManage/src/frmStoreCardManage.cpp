@@ -34,6 +34,7 @@
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/Keyboard.h"
+#include "ui/TextUnits.h"
 #include "ui/Types.h"
 #include "vb/DateTime.h"
 #include "vb/Format.h"
@@ -132,7 +133,22 @@ frmStoreCardManage::frmStoreCardManage() : Form("frmStoreCardManage") {
     itNo.onKeyDown([this](int p, int& keyCode, int) {
         if (keyCode == ui::key::Delete) m_blnNoTyped.at(static_cast<size_t>(p)) = true;
         if (keyCode == ui::key::Return && (sstbStoreCard.tab() == 1 || sstbStoreCard.tab() == 2)) {
-            QueryCards(static_cast<int16_t>(sstbStoreCard.tab()), nullptr, true);
+            const int16_t page = static_cast<int16_t>(sstbStoreCard.tab());
+            QueryCards(page, nullptr, true);
+            // A search that listed no card leaves the number in its box,
+            // selected, and the focus with it (the form's Enter sent it on
+            // already): the next number typed replaces the one refused.
+            ui::SpreadGrid& cards = page == 1 ? vsDetail1 : vsDetail2;
+            if (cards.maxRows() == 0 && itNo[p].canReceiveFocus()) {
+                if (!itNo[p].hasFocus()) itNo[p].setFocus();
+                ui::app().post([box = itNo[p].weak_from_this()] {
+                    auto keep = box.lock();
+                    if (auto* b = dynamic_cast<ui::InputTool*>(keep.get()); b && b->hasFocus()) {
+                        b->setSelStart(0);
+                        b->setSelLength(static_cast<int>(ui::charCount(b->text())));
+                    }
+                });
+            }
         } else if (keyCode == ui::key::F7) {
             ShowCardPicker(static_cast<int16_t>(p), 0);
         }

@@ -78,6 +78,8 @@ TEST(MemberApproval, OnlyTheMarkedEditsAreApproved) {
         expect fpCardList.MaxRows 2
         click fpCardList 1 2
         click cmdCheck
+        expect dialog 已保存
+        answer OK
         expect fpCardList.MaxRows 1
         expect cell fpCardList 6 1 C100
         click cmdCancel
@@ -105,7 +107,7 @@ TEST(MemberApproval, EditsAreComparedWithTheirOwnCardsRecord) {
     EXPECT_EQ(window->fpCardList.getText(6, 1), "C200");
     EXPECT_EQ(window->fpCardList.cellForeColor(8, 1), 255);
     EXPECT_NE(window->fpCardList.cellForeColor(7, 1), 255);
-    s.run("click chkSel\nclick cmdCheck");
+    s.run("click chkSel\nclick cmdCheck\nexpect dialog 已保存\nanswer OK");
     EXPECT_EQ(window->fpCardList.maxRows(), 0);
     window->unload();
     EXPECT_EQ(flags(shop), "0011");

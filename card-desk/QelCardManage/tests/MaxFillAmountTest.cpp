@@ -31,6 +31,8 @@ TEST(MemberSettingsMaxFill, ANegativeLargestTopUpIsRefusedTypedOrStored) {
         answer OK
         set fltMaxFillAmount 500
         click cmdSave
+        expect dialog 已保存
+        answer OK
         expect disabled cmdSave
         click cmdExit
     )");

@@ -58,6 +58,8 @@ TEST(MemberSettings, StoredTextsAreShownAsTheirControlsReadThemAndOnlyTheChanged
         set chkBranchShareMem 1
         expect enabled cmdSave
         click cmdSave
+        expect dialog 已保存
+        answer OK
         expect disabled cmdSave
         click cmdExit
     )");
@@ -85,7 +87,7 @@ TEST(MemberSettings, TheBatchWritesTheChangedSettingsAndAddsAMissingRow) {
     for (size_t at = batch.find("\r\n"); at != std::string::npos; at = batch.find("\r\n", at + 2)) ++lines;
     EXPECT_EQ(lines, 2u);
     EXPECT_EQ(batch.substr(batch.size() - 2), "\r\n");
-    s.run("click cmdSave");
+    s.run("click cmdSave\nexpect dialog 已保存\nanswer OK");
     EXPECT_EQ(setting(shop, "PrintCardShowNum"), "1");
     EXPECT_EQ(setting(shop, "CardNumProfix"), "a'b");
     window->unload();
@@ -147,6 +149,8 @@ TEST(MemberSettings, ADailyLimitAboveTheMonthlyOneIsRefused) {
         click cmdExit
         expect dialog 数据已经修改，是否保存？
         answer Yes
+        expect dialog 已保存
+        answer OK
     )");
     openSettings();
     EXPECT_TRUE(again.finished());
@@ -199,7 +203,9 @@ TEST(MemberSettings, AnotherClerksChangeStandsAndASaveOverItIsRefused) {
         .then([&] {
             shop.run("update t_SystemProfile set FValue = '200' where FCategory = 'VIP' and FKey = 'MaxFillAmount'");
         })
-        .script("click cmdSave\nexpect disabled cmdSave\nset fltMaxFillAmount 100\nclick cmdSave")
+        .script(
+            "click cmdSave\nexpect dialog 已保存\nanswer OK\nexpect disabled cmdSave\nset fltMaxFillAmount 100\nclick "
+            "cmdSave")
         .script(R"(
             expect dialog 记录已被其他用户修改，请重新读取！
             answer OK

@@ -301,7 +301,7 @@ TEST(PointSave, APointsSaveWhoseLogRowCannotBeWrittenLeavesNothingAndSaysSo) {
         edit vsDetail(0) 3 1 5
         click cmdOk
         answer Yes
-        expect dialog-contains 操作日志未能写入，本次操作没有保存：
+        expect dialog-contains 操作日志未能写入，本次操作没有保存。
         answer OK
         expect dialog 保存数据失败！
         answer OK

@@ -558,7 +558,7 @@ TEST(StoredValueWindow, ATopUpWhoseLogRowCannotBeWrittenLeavesNothingAndSaysSo) 
         edit vsDetail(1) 3 1 10
         click cmdOk
         answer Yes
-        expect dialog-contains 操作日志未能写入，本次操作没有保存：
+        expect dialog-contains 操作日志未能写入，本次操作没有保存。
         answer OK
         expect cell vsDetail(1) 9 1 20.00
         expect cell vsDetail(1) 3 1 10.00

@@ -1,6 +1,7 @@
 // The members that read the account set. Every value from the caller is a
 // bound parameter, never part of the SQL text; every failure answers the
-// member's marker and leaves the error object clear.
+// member's marker and leaves its cause in the error object, where the caller
+// reads it to tell why (a read-only or damaged shop) instead of the marker alone.
 #include "ZarFunction/J8Funs.h"
 
 #include "ado/Command.h"
@@ -8,6 +9,7 @@
 #include "ado/Parameter.h"
 #include "ado/Parameters.h"
 #include "ado/Recordset.h"
+#include "automation/ErrorTrap.h"
 #include "host/AccountSet.h"
 #include "vb/Numbers.h"
 #include "vb/Strings.h"
@@ -20,10 +22,11 @@ namespace {
 
 template <class F, class R>
 R orMarker(F&& f, R marker) {
+    automation::Err().clear();
     try {
         return f();
-    } catch (const automation::AutomationError&) {
-        automation::Err().clear();
+    } catch (...) {
+        automation::DropError(automation::Dropped::FailureValue);
         return marker;
     }
 }

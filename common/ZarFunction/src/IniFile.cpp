@@ -1,5 +1,6 @@
 #include "ZarFunction/IniFile.h"
 
+#include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
 #include "automation/SafeArray.h"
 #include "lumo/Dictionary.h"
@@ -47,13 +48,15 @@ std::shared_ptr<lumo::Dictionary> sectionToWrite(const Sections& sections, const
 
 Variant orEmptyText(const Variant& v) { return v.isMissing() ? Variant(std::string()) : v; }
 
-// The store never raises to its caller; the error object is left clear.
+// The store never raises to its caller: a failure answers the fallback and
+// leaves its cause in the error object, where the caller reads it to tell why.
 template <class F, class R>
 R guarded(F&& f, R fallback) {
+    automation::Err().clear();
     try {
         return f();
-    } catch (const automation::AutomationError&) {
-        automation::Err().clear();
+    } catch (...) {
+        automation::DropError(automation::Dropped::FailureValue);
         return fallback;
     }
 }

@@ -46,8 +46,10 @@ TEST(J8FunsDatabase, SwitchesAnswerTheirValueOrMinusOne) {
     EXPECT_EQ(fid, "kept");
     EXPECT_EQ(funs.getFOperateNew("NEGSTOCK", cn, fid), 1);
     EXPECT_EQ(fid, "7");
+    EXPECT_EQ(funs.getFOperate("   ", nullptr), -1);
+    EXPECT_EQ(automation::Err().number(), 0) << "a blank key is no failure";
     EXPECT_EQ(funs.getFOperate("NEGSTOCK", nullptr), -1);
-    EXPECT_EQ(automation::Err().number(), 0);
+    EXPECT_EQ(automation::Err().number(), automation::err::ObjectNotSet) << "why it answers -1 stays for the caller";
 }
 
 TEST(J8FunsDatabase, PeriodsAndStockInAUnit) {
@@ -85,7 +87,8 @@ TEST(J8FunsDatabase, BillAndTableNumbersAreDistinctAcrossProcesses) {
     EXPECT_EQ(funs.getICBillNo(ZarFunction::BillOutStock, broken), "");
     EXPECT_EQ(funs.getICMaxNum("ICStockBill", broken), -1);
     EXPECT_EQ(funs.periodFromDate(*automation::parseDate("2013-07-15"), broken), -1);
-    EXPECT_EQ(automation::Err().number(), 0);
+    EXPECT_NE(automation::Err().description().find("unable to open database file"), std::string::npos)
+        << "why it answers -1 stays for the caller: " << automation::Err().description();
 
     // Two processes drawing numbers at once never get the same one.
     const std::string connectString = cn->connectionString();

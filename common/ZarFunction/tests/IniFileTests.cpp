@@ -53,17 +53,20 @@ TEST(IniFile, SaveSetExStoresPairsAndRefusesAnythingElse) {
 
     EXPECT_FALSE(ini.saveSetEx("frm", Variant(automation::SafeArray::of({Variant(1), Variant(2)}))));
     EXPECT_FALSE(ini.saveSetEx("frm", Variant("text")));
-    EXPECT_EQ(automation::Err().number(), 0);
+    EXPECT_EQ(automation::Err().number(), automation::err::TypeMismatch) << "the cause stays for the caller";
+    EXPECT_TRUE(ini.saveSet("frm", "Height", Variant(600)));
+    EXPECT_EQ(automation::Err().number(), 0) << "a call that works leaves no failure behind";
 }
 
 TEST(IniFile, FailuresAnswerTheirMarkers) {
     host::ShareProps::clearCurrent();  // nobody logged in: the profile cannot load
     IniFile ini;
     EXPECT_FALSE(ini.saveSet("A", "K", Variant(1)));
+    EXPECT_NE(automation::Err().number(), 0) << "why it was not saved stays for the caller to tell";
     EXPECT_EQ(ini.getSet("A", "K", Variant("d")).toString(), "d");
     EXPECT_EQ(ini.getAllSet("A"), nullptr);
     EXPECT_EQ(ini.getAllSetToDict("A"), nullptr);
-    EXPECT_EQ(automation::Err().number(), 0);
+    EXPECT_NE(automation::Err().number(), 0);
 }
 
 TEST(IniFile, ProcessesWritingDifferentKeysOfOneSectionLoseNone) {

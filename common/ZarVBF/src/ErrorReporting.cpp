@@ -119,11 +119,18 @@ ErrorDisplay describeError(const Variant& errObj, const std::optional<std::vecto
         d.number = n & 0xFFFF;
     }
     d.message = chooseMessage(d.number, d.description, params);
-    // A number that neither the file nor the run time knows is told by its
-    // cause, or else by the caller's own description: the clerk never reads
-    // only that some error happened.
-    if (d.message == automation::runtimeErrorText(-1) && !d.description.empty())
-        d.message = ui::failureCause({fullNumber, d.source, d.description, {}, 0}).value_or(d.description);
+    // A number that neither the file nor the run time knows, a description
+    // shown as it stands and the run time's own text are told by the one
+    // wording of failures: the cause, or the caller's own sentence, or that
+    // the step failed unforeseen. The clerk never reads only that some error
+    // happened, nor the run time's English; the detail pane keeps its words.
+    const bool unknown = d.message == automation::runtimeErrorText(-1) && !d.description.empty();
+    if (unknown || d.number == ShowDescription || d.message == automation::runtimeErrorText(d.number)) {
+        const std::string own = d.description.empty() ? d.message : d.description;
+        const std::string told = ui::failureWording({fullNumber, d.source, own, {}, 0});
+        d.message = told.substr(0, told.find('\n'));
+        if (d.description.empty() && d.message != own) d.description = own;
+    }
     d.detail = translate("错误代码:") + std::to_string(d.number) + "(" + vb::Hex(d.number) + "H)";
     if (!d.source.empty()) d.detail += "\r\nSource  :" + d.source;
     if (d.description != d.message) d.detail += "\r\nDetail  :" + d.description;

@@ -12,6 +12,7 @@
 #include "lumo/Vector.h"
 #include "ui/Dialogs.h"
 #include "ui/FormLayout.h"
+#include "ui/Texts.h"
 #include "vb/Numbers.h"
 #include "vb/ScaledDecimal.h"
 #include "vb/Strings.h"
@@ -106,7 +107,7 @@ void frmItem::formLoad() {
         itemFormState().dataChanged = unsaved;
         askBeforeClosing_ = unsaved;
     } catch (const automation::AutomationError& e) {
-        ZarVBF::XWF::global().alert(e.description());
+        ZarVBF::XWF::global().alert(ui::failureWording({e.number(), e.source(), e.description(), {}, 0}));
     }
 }
 
@@ -136,6 +137,7 @@ void frmItem::layoutGrid() {
     Spread.setAddressedFormat("TypeComboBoxEditable", false);
     column(ColCoefficient);
     Spread.setAddressedFormat("Lock", true);
+    Spread.setAddressedFormat("TypeHAlign", 1);  // a figure: it stands right, as the prices do
     for (int col : {ColSalePrice, ColMemberPrice}) {
         column(col);
         Spread.setAddressedFormat("CellType", ui::SpreadGrid::CellNumber);

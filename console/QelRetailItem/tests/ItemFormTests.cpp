@@ -190,7 +190,7 @@ TEST_F(ItemForm, AUsedUnitCannotBeChangedEither) {
         open()->call("ShowForm");
         ADD_FAILURE() << "the unit of a sold row was changed";
     } catch (const std::exception& e) {
-        EXPECT_NE(std::string(e.what()).find("locked"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("只能看，不能改"), std::string::npos) << e.what();
     }
 }
 

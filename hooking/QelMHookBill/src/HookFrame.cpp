@@ -37,9 +37,23 @@ bool isDecimalText(std::string_view text, bool allowFraction) {
     return isDigits(text.substr(0, point)) && isDigits(text.substr(point + 1));
 }
 
+// The values a hook is given, by the name it is given under and the field
+// the hooking screen and the invoices' windows show for it.
+constexpr std::pair<std::string_view, const char*> kValueCaptions[] = {
+    {"FHookQty", "钩稽数量"},          {"FEntryID", "分录"},      {"FInterID", "单据"},
+    {"CurYear", "会计年度"},           {"CurPeriod", "会计期间"}, {"OrgID", "往来单位"},
+    {"SaleStyle", "销售方式"},         {"GroupNo", "钩稽组"},     {"FGroupNo", "钩稽组"},
+    {"AmountDecimal", "金额小数位数"}, {"FROB", "红蓝字"}};
+
+std::string captionOf(std::string_view what) {
+    for (const auto& [name, caption] : kValueCaptions)
+        if (name == what) return caption;
+    return std::string(what);
+}
+
 [[noreturn]] void refuseValue(const automation::Variant& value, std::string_view what) {
     std::string shown = value.isObject() ? std::string("(object)") : value.toString();
-    automation::raise(-1, "", "传入的值不是数字，不能使用：" + std::string(what) + "=" + shown);
+    automation::raise(-1, "", "传入的值不是数字，不能使用：【" + captionOf(what) + "】“" + shown + "”");
 }
 
 automation::Date dateValue(const automation::Variant& value) {

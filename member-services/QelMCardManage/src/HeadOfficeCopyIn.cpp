@@ -16,6 +16,7 @@
 #include "ado/RecordsetChecks.h"
 #include "automation/ErrorTrap.h"
 #include "host/AccountSet.h"
+#include "host/FailureCauses.h"
 #include "host/Language.h"
 #include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
@@ -189,8 +190,9 @@ bool HeadOfficeCopyIn::settle(const std::string& operationId, const std::vector<
     } catch (...) {
         auto error = automation::TrapError();
         automation::raise(automation::err::InvalidCall, kCopyInSource,
-                          host::translate("总部已经保存了这次操作，本店没能记下它：") + error.description + "\r\n" +
-                              host::translate("执行同步（sync）时本店会从总部补齐，请勿重复操作。"));
+                          host::translate("总部已经保存了这次操作，本店没能记下它。") + "\r\n" +
+                              host::translate("执行同步（sync）时本店会从总部补齐，请勿重复操作。") + "\r\n" +
+                              host::toldFailure(error));
     }
 }
 

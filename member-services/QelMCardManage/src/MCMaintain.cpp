@@ -14,6 +14,7 @@
 #include "automation/ClassInfo.h"
 #include "automation/ErrorTrap.h"
 #include "host/AccountSet.h"
+#include "host/FailureCauses.h"
 #include "host/Language.h"
 #include "host/RecordAsRead.h"
 #include "host/WriteTransaction.h"
@@ -223,7 +224,7 @@ void MCMaintain::logMoneyOperation(int16_t logType, const std::string& text) {
     } catch (...) {
         auto error = automation::TrapError();
         automation::raise(automation::err::InvalidCall, "ZarMCardManage.MCMaintain.WriteLog",
-                          host::translate("操作日志未能写入，本次操作没有保存：") + error.description);
+                          host::translate("操作日志未能写入，本次操作没有保存。") + "\n" + host::toldFailure(error));
     }
 }
 

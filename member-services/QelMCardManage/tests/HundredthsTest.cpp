@@ -54,6 +54,8 @@ TEST(Hundredths, HalvesGoAwayFromZeroOnTheDigitsWithinTheBound) {
     for (const auto& c : cases) {
         EXPECT_EQ(hundredthsOrRefusal([&] { return hundredthsOfText(c.text, "充值金额"); }), c.hundredths)
             << "typed " << c.text;
+        // A figure shown or handed on as it stands counts within the same bound.
+        EXPECT_EQ(countableHundredths(c.text).value_or(kRefused), c.hundredths) << "shown " << c.text;
         // Fifteen digits at most: the double shows the digits typed.
         const std::string text = c.text;
         if (std::count_if(text.begin(), text.end(), [](char d) { return d >= '0' && d <= '9'; }) <= 15) {

@@ -40,6 +40,8 @@ constexpr int32_t kRightsGroup = 3819;
 constexpr int32_t kRead = 1;
 constexpr int32_t kModify = 4;
 constexpr int32_t kDelete = 8;
+// The error a deletion of a card in use raises (its cause for a batch in Err).
+constexpr int32_t kInUse = static_cast<int32_t>(0x80044048u);
 
 // A plain column name: letters, digits and underscores, not starting with a digit.
 bool isPlainName(const std::string& name) {
@@ -207,16 +209,12 @@ bool VIPMaintain::remove(const std::string& itemID, bool batchDelete) {
         // time: nothing would change, yet the clerk would be told it was done.
         auto existing = connection->execute("select 1 from " + info->tableName() + " where " + info->itemID() + " = " +
                                             SqlString(itemID));
-        if (!existing || existing->state() == 0 || existing->eof()) {
-            if (batchDelete) return false;
+        if (!existing || existing->state() == 0 || existing->eof())
             automation::raise(automation::err::InvalidCall, "ZarMMCBaseData.VIPMaintain.Delete",
                               "当前" + info->baseDataName() + "已被删除！");
-        }
-        if (checkObjectInUse(info->baseDataNumber(), itemID)) {
-            if (batchDelete) return false;
-            automation::raise(0x80044048, "ZarMMCBaseData.VIPMaintain.Delete",
+        if (checkObjectInUse(info->baseDataNumber(), itemID))
+            automation::raise(kInUse, "ZarMMCBaseData.VIPMaintain.Delete",
                               "当前" + info->baseDataName() + "已有业务发生或已被使用，不能删除！");
-        }
         CommandBuilder cb;
         cb.initClassDataEnv(dataSourcePtr());
         cb.create(info->tableName());
@@ -230,6 +228,12 @@ bool VIPMaintain::remove(const std::string& itemID, bool batchDelete) {
         dataSource().setComplete();
         return true;
     } catch (...) {
+        // A batch tells its cards' outcomes together: False, the cause in Err
+        // (in use, deleted meanwhile, or a shop that cannot be written).
+        if (batchDelete) {
+            automation::DropError(automation::Dropped::FailureValue);
+            return false;
+        }
         automation::TrapError();
         host::NoticeGlobal::instance()->showError(automation::Variant::missing(), automation::Variant::missing());
         return false;

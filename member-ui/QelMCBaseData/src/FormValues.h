@@ -4,6 +4,7 @@
 #include <string>
 
 #include "QelMCardManage/DataBaseUtility.h"
+#include "ZarVBF/Language.h"
 #include "automation/Variant.h"
 #include "ui/Dialogs.h"
 #include "vb/Numbers.h"
@@ -41,5 +42,7 @@ inline int32_t loginUserId() { return QelMCardManage::GetLoginUserID(); }
 
 // A rule the type editor refuses, shown as information.
 inline void ruleMessage(const std::string& message) { ui::MsgBox(message, ui::vbInformation, "信息提示"); }
+// A save that leaves its window open says it stood.
+inline void tellSaved() { ui::MsgBox(ZarVBF::translate("已保存"), ui::vbInformation, "信息提示"); }
 
 }  // namespace QelMCBaseData

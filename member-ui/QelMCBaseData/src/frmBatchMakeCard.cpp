@@ -71,11 +71,13 @@ bool askYesNo(const std::string& text) {
 }
 
 // The run's outcome, with the numbers it passed over because a card had them
-// already (a run started again after one that was broken off).
-std::string madeText(bool finished, int made, int64_t skipped) {
+// already (a run started again after one that was broken off), and, for a
+// run that stopped short, how many of those asked for were not made.
+std::string madeText(bool finished, int made, int64_t skipped, int64_t asked = 0) {
     std::string text =
         std::string(finished ? "制卡成功" : "制卡中止") + ",共生成了" + std::to_string(made) + "张会员卡";
     if (skipped > 0) text += ",跳过了" + std::to_string(skipped) + "个已存在的卡号";
+    if (!finished && asked > made) text += ",还有" + std::to_string(asked - made) + "张没有生成";
     return text;
 }
 
@@ -480,6 +482,7 @@ void frmBatchMakeCard::makeCards() {
     // asks once, not once for each card it made.
     bool skipExisting = false;
     int64_t skipped = 0;
+    std::string stoppedBy;
     try {
         auto tier = memberCardTier();
         int64_t skippedInARow = 0;
@@ -489,7 +492,8 @@ void frmBatchMakeCard::makeCards() {
             const std::string face = faceNumber(prefix, running, width);
             // Every later face number is longer still: none of them can become a card.
             if (face.size() > kLongestCardNumber) {
-                ZarVBF::XWF::global().alert("卡号已经超过20位，不能再生成新卡！");
+                stoppedBy = "卡号已经超过20位，不能再生成新卡！";
+                finished = false;
                 break;
             }
             bool skip = false;
@@ -498,8 +502,8 @@ void frmBatchMakeCard::makeCards() {
                 // A step that keeps an excluded digit in every number (step 10
                 // with 0 excluded) would otherwise run for ever.
                 if (++skippedInARow < kMostSkippedInARow) continue;
-                ZarVBF::XWF::global().alert("连续" + std::to_string(kMostSkippedInARow) +
-                                            "个卡面卡号都含有不生成的数字，不能再生成新卡！");
+                stoppedBy =
+                    "连续" + std::to_string(kMostSkippedInARow) + "个卡面卡号都含有不生成的数字，不能再生成新卡！";
                 finished = false;
                 break;
             }
@@ -523,20 +527,23 @@ void frmBatchMakeCard::makeCards() {
                 ++skipped;
                 continue;
             }
-            if (outcome == Outcome::NoFreeNumber)
-                ZarVBF::XWF::global().alert("会员卡号" + face + "加随机数后的卡号都已存在，不能再生成新卡！");
-            else ZarVBF::XWF::global().alert("卡号已经超过20位，不能再生成新卡！");
+            stoppedBy = outcome == Outcome::NoFreeNumber
+                            ? "会员卡号" + face + "加随机数后的卡号都已存在，不能再生成新卡！"
+                            : std::string("卡号已经超过20位，不能再生成新卡！");
+            finished = false;
             break;
         }
     } catch (...) {
         auto error = automation::TrapError();
         // The cause in the clerk's words (a read-only or full shop), the engine's as the detail.
-        ZarVBF::XWF::global().alert(host::toldFailure(error) + "\n" + madeText(false, made_, skipped));
+        ZarVBF::XWF::global().alert(host::toldFailure(error) + "\n" + madeText(false, made_, skipped, count));
         return;
     }
     cmdCancel.setEnabled(true);
     cmdOK.setEnabled(false);
-    ZarVBF::XWF::global().alert(madeText(finished, made_, skipped));
+    // Why the run stopped short comes with what it made, in one message: the whole outcome.
+    ZarVBF::XWF::global().alert((stoppedBy.empty() ? "" : stoppedBy + "\n") +
+                                madeText(finished, made_, skipped, count));
     cmdOK.setEnabled(true);
 }
 

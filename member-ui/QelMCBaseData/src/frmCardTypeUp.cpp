@@ -266,8 +266,9 @@ void frmCardTypeUp::upgrade() {
     if (upgradeTarget().typeId.empty()) return;
     // When every ticked card is kept there is nothing to change and nothing to log.
     if (checkUpgradeCompatibility(selected)) {
+        bool headOfficeHasIt = true;
         try {
-            upgradeSelectedCards(selected);
+            headOfficeHasIt = upgradeSelectedCards(selected);
         } catch (...) {
             // Nothing of the upgrade stays; the list keeps the cards as listed and ticked.
             const automation::ErrorState error = automation::TrapError();
@@ -275,6 +276,8 @@ void frmCardTypeUp::upgrade() {
             else ZarVBF::XWF::global().handleError(error);
             return;
         }
+        // Told first and on its own; then the list is queried again.
+        if (headOfficeHasIt) tellSaved();
     }
     searchResult_ = query(searchSql_);
     fillGrid();
@@ -303,7 +306,7 @@ bool frmCardTypeUp::checkUpgradeCompatibility(std::vector<std::string>& selected
     return any;
 }
 
-void frmCardTypeUp::upgradeSelectedCards(const std::vector<std::string>& selected) {
+bool frmCardTypeUp::upgradeSelectedCards(const std::vector<std::string>& selected) {
     const std::string target = QelMCardManage::SqlString(upgradeTarget().typeId);
     std::string list;
     for (const auto& card : selected) list += (list.empty() ? "" : ",") + card;
@@ -317,7 +320,7 @@ void frmCardTypeUp::upgradeSelectedCards(const std::vector<std::string>& selecte
     } catch (...) {
         const auto error = automation::TrapError();
         ZarVBF::XWF::global().alert("读不出本店是否与总部共享会员卡，没有升级会员卡：" + error.description);
-        return;
+        return false;  // nothing was saved: no 已保存 follows
     }
     auto source = dataSource();
     source->setAbort();
@@ -343,7 +346,7 @@ void frmCardTypeUp::upgradeSelectedCards(const std::vector<std::string>& selecte
         unit.commit();
     }
     source->setComplete();
-    if (sharedBranch) QelMCardManage::ReplayWaitingChanges();
+    return !sharedBranch || QelMCardManage::ReplayWaitingChanges();
 }
 
 void frmCardTypeUp::sortLedger(int col, bool ascending, bool& handled) {

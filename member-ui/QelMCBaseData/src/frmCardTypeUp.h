@@ -66,7 +66,11 @@ private:
     bool checkUpgradeCompatibility(std::vector<std::string>& selected);
     // Sets the target type on the cards (quoted ids; "''" for one kept), each
     // from the type it was listed with, and logs it, in one transaction.
-    void upgradeSelectedCards(const std::vector<std::string>& selected);
+    // False where head office, sharing the cards, could not take the change:
+    // the replay has told the clerk it waits, in place of "已保存"; false too,
+    // with nothing saved, where whether the shop shares cards could not be
+    // read (that is told).
+    bool upgradeSelectedCards(const std::vector<std::string>& selected);
     void sortLedger(int col, bool ascending, bool& handled);
     void printLedger(bool preview);
     void exportLedger();

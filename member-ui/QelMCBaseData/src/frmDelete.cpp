@@ -27,6 +27,8 @@ frmDelete::frmDelete() : Form("frmDelete") {
     btnSltAll.onClick([this] { selectAllClicked(); });
     btnOK.onClick([this] {
         if (!restoreCheckedCards()) return;
+        // Told first; then the restored cards leave the list.
+        tellSaved();
         loadDisabledCards();
         if (retCol_) retCol_->setReturnOK(true);
     });

@@ -615,8 +615,11 @@ void frmMCEdit::reportSaved() {
 
 void frmMCEdit::saveClicked() {
     try {
+        waitsForHeadOffice_ = false;
         if (!validateInput() || !saveCard()) return;
         reportSaved();
+        // A save that leaves the editor open (the next card, this one again, the card issued) says it stood.
+        if ((editMode_ != 1 || chkContinue.checked()) && !waitsForHeadOffice_) tellSaved();
         if (editMode_ == 1) {
             if (!chkContinue.checked()) {
                 closing_ = true;

@@ -138,6 +138,8 @@ private:
     bool closing_ = false;            // the close was confirmed already
     bool showingNumber_ = false;      // the window itself swaps a lookup box's name for its number
     automation::ObjectPtr nameList_;  // the pop-up name list, made at the first lookup box entered
+    // The save's change waits for head office, which the replay told instead of "已保存".
+    bool waitsForHeadOffice_ = false;
 };
 
 }  // namespace QelMCBaseData

@@ -217,8 +217,8 @@ bool frmMCEdit::saveIssue(automation::Object& tier, const std::shared_ptr<lumo::
         asRead_ = storedCard(tier);
         unit.commit();
     }
-    // The shop's issue stands; a failure at head office is told.
-    if (shared) QelMCardManage::ReplayWaitingChanges();
+    // The shop's issue stands; a failure at head office is told, in place of "已保存".
+    waitsForHeadOffice_ = shared && !QelMCardManage::ReplayWaitingChanges();
     return true;
 }
 

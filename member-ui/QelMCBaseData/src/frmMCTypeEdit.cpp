@@ -9,6 +9,7 @@
 #include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
 #include "host/DataSourceGlobal.h"
+#include "host/FailureCauses.h"
 #include "host/ProxyGlobal.h"
 #include "host/RecordAsRead.h"
 #include "host/TextColumns.h"
@@ -376,8 +377,8 @@ void frmMCTypeEdit::okClicked() {
         editMode_ = 2;
         dirty_ = false;
     } catch (const automation::AutomationError& e) {
-        ui::MsgBox("Error " + std::to_string(e.number()) + " (" + e.description() +
-                   ") in procedure cmdOK_Click of Form frmMCTypeEdit");
+        ui::MsgBox(host::toldFailure({e.number(), e.source(), e.description(), {}, 0}), ui::vbOKOnly | ui::vbCritical,
+                   "信息提示");
     }
 }
 
@@ -386,6 +387,8 @@ void frmMCTypeEdit::saveClicked() {
     if (!saveRecord()) return;
     reportSave();
     if (chkContinue.visible()) editMode_ = 1;
+    // A save that leaves the editor open (the next type, or this one again) says it stood.
+    if (editMode_ == 2 || chkContinue.checked()) tellSaved();
     if (editMode_ == 2) {
         bindNavigator();
     } else if (chkContinue.checked()) {

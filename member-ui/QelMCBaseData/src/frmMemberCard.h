@@ -134,6 +134,7 @@ private:
     void showExplore();
     void showSearch();
     void deleteCards();
+    std::string deleteBatch(const std::vector<std::string>& cards, std::vector<std::string>& inUse);
     void exportCards();
     void disableCards();
     void enableCards();

@@ -12,6 +12,7 @@
 #include "automation/Registry.h"
 #include "frmDelete.h"
 #include "frmMemberCard.h"
+#include "host/FailureCauses.h"
 #include "sqltext/SqlText.h"
 #include "ui/Dialogs.h"
 #include "vb/Format.h"
@@ -151,10 +152,8 @@ void frmMemberCard::deleteCards() {
         } else if (xwf.confirm("是否批量删除选定的会员卡?", false)) {
             std::vector<std::string> cards;
             for (int row : rows) cards.push_back(grid.cellText(row, ColCard));
-            auto tier = memberCardTier();
-            for (const auto& card : cards)
-                if (!tier->call("Delete", card, true).toBool()) failed.push_back(card);
-            if (!failed.empty()) xwf.alert("批量删除失败：红色标注的会员卡是已有业务发生或已被使用，不能批量删除!");
+            const std::string told = deleteBatch(cards, failed);
+            if (!told.empty()) xwf.alert(told);
         }
         loadCardList();
         if (LdgF.visible()) searchCards();
@@ -171,6 +170,43 @@ void frmMemberCard::deleteCards() {
     } catch (...) {
         xwf.handleError(automation::TrapError());
     }
+}
+
+// Deletes the cards one by one and says how the batch went, each card by
+// its cause: in use (marked red, the cards in `inUse`), deleted by another
+// clerk meanwhile, or a failure; a failure that stands for every write (a
+// shop that cannot be written) ends the batch there, saying how many were
+// deleted and how many were not. "" when every card was deleted.
+std::string frmMemberCard::deleteBatch(const std::vector<std::string>& cards, std::vector<std::string>& inUse) {
+    auto tier = memberCardTier();
+    std::vector<std::string> gone;
+    std::string failures;
+    size_t deleted = 0, tried = 0;
+    for (const auto& card : cards) {
+        ++tried;
+        if (tier->call("Delete", card, true).toBool()) {
+            ++deleted;
+            continue;
+        }
+        const automation::ErrorState cause = automation::Err().state();
+        automation::Err().clear();
+        if (cause.number == static_cast<int32_t>(0x80044048u)) inUse.push_back(card);
+        else if (cause.number == automation::err::InvalidCall) gone.push_back(card);
+        else {
+            failures += "会员卡【" + card + "】没有删除：" + host::toldFailure(cause) + "\n";
+            if (host::stopsEveryWrite(host::failureFactsOf(cause))) break;
+        }
+    }
+    if (gone.empty() && failures.empty() && tried == cards.size())
+        return inUse.empty() ? std::string() : "批量删除失败：红色标注的会员卡是已有业务发生或已被使用，不能批量删除!";
+    std::string told = "批量删除：已删除 " + std::to_string(deleted) + " 张会员卡，" +
+                       std::to_string(cards.size() - deleted) + " 张没有删除。\n";
+    if (!inUse.empty()) told += "红色标注的会员卡是已有业务发生或已被使用，不能删除。\n";
+    for (const auto& card : gone) told += "会员卡【" + card + "】已被其他用户删除。\n";
+    told += failures;
+    if (tried < cards.size()) told += "其余 " + std::to_string(cards.size() - tried) + " 张没有再试。\n";
+    told.pop_back();
+    return told;
 }
 
 void frmMemberCard::disableCards() {

@@ -104,7 +104,7 @@ TEST(BatchMakeCard, TakenNumbersAskAndARunEndedEarlySaysWhatItMade) {
         ui::Session s(R"(
             expect dialog 会员卡号0002已存在，是否继续!
             answer No
-            expect dialog 制卡中止,共生成了1张会员卡
+            expect dialog 制卡中止,共生成了1张会员卡,还有4张没有生成
             answer OK
         )");
         auto w = batchWindow();
@@ -116,11 +116,9 @@ TEST(BatchMakeCard, TakenNumbersAskAndARunEndedEarlySaysWhatItMade) {
         shop.value("select count(*) from T_Pos_VipRecord where FCardType = '02' and FCardId like '000%'").toInteger(),
         1);
     {
-        // With random digits that cannot find a free number, the run gives up.
+        // With random digits that cannot find a free number, the run gives up, and says what it made in the same box.
         ui::Session s(R"(
-            expect dialog-contains 加随机数后的卡号都已存在
-            answer OK
-            expect dialog 制卡成功,共生成了0张会员卡
+            expect dialog "会员卡号9加随机数后的卡号都已存在，不能再生成新卡！\n制卡中止,共生成了0张会员卡,还有1张没有生成"
             answer OK
         )");
         auto w = batchWindow();
@@ -138,9 +136,7 @@ TEST(BatchMakeCard, TakenNumbersAskAndARunEndedEarlySaysWhatItMade) {
 TEST(BatchMakeCard, ARuleWhoseNumbersAllHoldAnExcludedDigitStopsAndSaysSo) {
     MemberUiShop shop(memberCardRows());
     ui::Session s(R"(
-        expect dialog 连续100000个卡面卡号都含有不生成的数字，不能再生成新卡！
-        answer OK
-        expect dialog 制卡中止,共生成了0张会员卡
+        expect dialog "连续100000个卡面卡号都含有不生成的数字，不能再生成新卡！\n制卡中止,共生成了0张会员卡,还有1张没有生成"
         answer OK
     )");
     auto w = batchWindow();
@@ -152,6 +148,23 @@ TEST(BatchMakeCard, ARuleWhoseNumbersAllHoldAnExcludedDigitStopsAndSaysSo) {
     w->cmdOK.userClick();
     EXPECT_EQ(w->madeCards(), 0);
     EXPECT_EQ(shop.value("select count(*) from T_Pos_VipRecord where FCardId like 'Y%'").toInteger(), 0);
+}
+
+// A run that reaches the longest card number makes what fits and says in
+// one message that it stopped, why, and how many it did not make.
+TEST(BatchMakeCard, ARunPastTheLongestCardNumberSaysWhatItMadeAndWhatNot) {
+    MemberUiShop shop(memberCardRows());
+    ui::Session s(R"(
+        expect dialog "卡号已经超过20位，不能再生成新卡！\n制卡中止,共生成了1张会员卡,还有1张没有生成"
+        answer OK
+    )");
+    auto w = batchWindow();
+    w->card(6).setText("99999999999999999999");
+    w->IntCardCount.setValue(2);
+    w->cmdOK.userClick();
+    EXPECT_EQ(w->madeCards(), 1);
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_VipRecord where FCardId = '99999999999999999999'").toInteger(), 1);
 }
 
 TEST(BatchMakeCard, NegativeOrNonNumericOpeningsAreRefusedAtTheirBoxes) {

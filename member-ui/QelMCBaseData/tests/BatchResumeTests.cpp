@@ -44,7 +44,7 @@ TEST(BatchMakeCardResumed, ARunStartedAgainAsksOnceAndMakesOnlyTheMissingCards) 
     EXPECT_EQ(shop.value("select count(*) from T_Pos_AddMoneyList where FCardId like 'R%'").toInteger(), 6)
         << "each card made has its opening top-up (R0002 twice: once deleted)";
     // No stops the run at the first card that exists, as before.
-    EXPECT_EQ(startedAgain(8, "No", "制卡中止,共生成了0张会员卡"), 0);
+    EXPECT_EQ(startedAgain(8, "No", "制卡中止,共生成了0张会员卡,还有8张没有生成"), 0);
 }
 
 TEST(BatchMakeCardResumed, ARefusalNamesTheFieldOfABoxInsideASentence) {

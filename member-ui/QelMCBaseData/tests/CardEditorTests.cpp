@@ -100,10 +100,14 @@ TEST(CardEditor, ContinuedAddingSavesTheNextCardWithTheBoxesEmptied) {
         set InputTool(1) NF001
         set InputTool(10) 12
         click cmdSave
+        expect dialog 已保存
+        answer OK
         expect InputTool(10) ""
         set InputTool(0) N002
         set InputTool(1) NF002
         click cmdSave
+        expect dialog 已保存
+        answer OK
         click cmdCancel
     )");
     runEditor(1, "", "02");
@@ -272,6 +276,8 @@ TEST(CardEditor, AnIssueAtABranchSharingCardsNeedsHeadOfficeAndToldWhenItFailsTh
         ui::Session s(R"(
             set InputTool(3) "O'Neil"
             click cmdSave
+            expect dialog 已保存
+            answer OK
             close
         )");
         runEditor(4, "A003");
@@ -298,6 +304,8 @@ TEST(CardEditor, AnEditChangesTheMemberDataAndTheIdNumberFillsTheBirthDate) {
         expect InputTool(13) 1985-06-07
         set InputTool(3) 张三丰
         click cmdSave
+        expect dialog 已保存
+        answer OK
         close
     )");
     runEditor(2, "A001");
@@ -330,6 +338,8 @@ TEST(CardEditor, ABirthDateAfterTodayIsRefusedNamingTheField) {
         answer OK
         set InputTool(13) 2024-01-01
         click cmdSave
+        expect dialog 已保存
+        answer OK
         close
     )");
     runEditor(2, "A001");
@@ -354,7 +364,7 @@ TEST(CardEditor, AnEditWritesTheStatusOnlyWhereTheClerkChangedIt) {
         editor->show(1);
     };
     {
-        ui::Session s("set InputTool(3) 张三丰\nclick cmdSave\nclose\n");
+        ui::Session s("set InputTool(3) 张三丰\nclick cmdSave\nexpect dialog 已保存\nanswer OK\nclose\n");
         runEdit("A001");
     }
     EXPECT_EQ(shop.value("select FCardStatus + FVipName from T_Pos_VipRecord where FCardId = 'A001'").text(),

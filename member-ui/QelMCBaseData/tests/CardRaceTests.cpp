@@ -214,7 +214,10 @@ TEST(CardRace, TwoEditorsSavingOneNewNumberMakeOneCard) {
         const auto saved = valuesOf(record, "saved");
         for (const auto& number : saved) ++savedBy[number];
         // Each number this clerk did not get was refused in plain words.
-        const auto dialogs = valuesOf(record, "dialog");
+        // A save that stood says so: the refusals are the dialogs besides.
+        std::vector<std::string> dialogs;
+        for (const auto& text : valuesOf(record, "dialog"))
+            if (text != "已保存") dialogs.push_back(text);
         EXPECT_EQ(saved.size() + dialogs.size(), static_cast<size_t>(kRaceEditorCards)) << clerk;
         std::string details;
         for (const auto& d : valuesOf(record, "detail")) details += d + "\n";

@@ -248,6 +248,8 @@ TEST(MemberCardList, DisableAndRestoreKeepEachCardInItsStatus) {
         click btnSltAll
         expect btnSltAll.Caption 全清(&U)
         click btnOK
+        expect dialog 已保存
+        answer OK
         expect disabled btnSltAll
         click btnCancel
         expect form frmMemberCard
@@ -279,6 +281,40 @@ TEST(MemberCardList, ABatchDeleteKeepsTheCardInUseAndMarksItRed) {
     EXPECT_EQ(cardColumn(list->Ldg).front(), "A002");
     EXPECT_EQ(list->Ldg.rowForeColor(2), 255);
     EXPECT_EQ(shop.value("select count(*) from t_HostLog where FDescription like '删除会员卡:%'").toInteger(), 2);
+    s.run("click tblViewItem iExit\n");
+}
+
+// A batch tells each card by its cause and says how many were deleted: a
+// card another clerk deleted meanwhile is not called in use, and a shop
+// that takes no write stops the batch, told by its cause, not as cards in use.
+TEST(MemberCardList, ABatchDeleteTellsEachCardByItsCauseAndWhatWasDone) {
+    MemberUiShop shop(memberCardRows());
+    ui::Session s("");
+    auto list = openList(s);
+    s.run("pick Ldg 1 2 3");
+    shop.run("delete from T_Pos_VipRecord where FCardId = 'A003'");  // another clerk
+    s.run(R"(
+        click tblViewItem iDel
+        expect dialog 是否批量删除选定的会员卡?
+        answer Yes
+        expect dialog "批量删除：已删除 1 张会员卡，2 张没有删除。\n红色标注的会员卡是已有业务发生或已被使用，不能删除。\n会员卡【A003】已被其他用户删除。"
+        answer OK
+    )");
+    EXPECT_EQ(cardColumn(list->Ldg).front(), "A002");
+    EXPECT_EQ(list->Ldg.rowForeColor(2), 255);
+
+    shop.shop().shop().db().exec(
+        "create trigger t_readonly before delete on T_Pos_VipRecord begin "
+        "select raise(abort, 'attempt to write a readonly database'); end");
+    s.run("click tblViewItem iExplore\npick Ldg 2 3");
+    const size_t before = s.dialogs().size();
+    s.run("click tblViewItem iDel\nanswer Yes\nanswer OK");
+    ASSERT_EQ(s.dialogs().size(), before + 2);
+    const std::string told = s.dialogs().back().request.text;
+    EXPECT_EQ(told.rfind("批量删除：已删除 0 张会员卡，2 张没有删除。\n会员卡【", 0), 0u) << told;
+    EXPECT_NE(told.find("】没有删除：数据库只能读、不能写"), std::string::npos) << told;
+    EXPECT_NE(told.find("其余 1 张没有再试。"), std::string::npos) << told;
+    EXPECT_EQ(told.find("已有业务发生"), std::string::npos) << told;
     s.run("click tblViewItem iExit\n");
 }
 

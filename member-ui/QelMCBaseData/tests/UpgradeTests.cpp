@@ -47,7 +47,7 @@ std::shared_ptr<frmCardTypeUp> openUpgrade(ui::Session& s) {
 
 TEST(CardTypeUpgrade, AtABranchSharingCardsHeadOfficeGetsTheSameChange) {
     MemberUiShop shop(UpgradeRows, testsupport::ShopRole::BranchSharedOnline, UpgradeRows);
-    ui::Session s(std::string(UpgradeScript) + "click tblViewItem iExit\n");
+    ui::Session s(std::string(UpgradeScript) + "expect dialog 已保存\nanswer OK\nclick tblViewItem iExit\n");
     auto window = std::make_shared<frmCardTypeUp>();
     window->show(0);
     s.run();

@@ -23,12 +23,12 @@ namespace {
 
 // A value its column cannot hold is refused as the T-SQL engine refuses it,
 // naming the field; blanks beyond a text's length go silently.
-sqldb::Value heldToColumn(const FieldInfo& field, sqldb::Value v) {
-    auto column = sqldb::parseTypeName(field.declaredType);
-    sqldb::checkStoredValue(v, sqldb::storedColumn(field.baseTable, field.baseColumn, column));
+sqldb::Value heldToColumn(const sqldb::StoredColumn& column, sqldb::Value v) {
+    sqldb::checkStoredValue(v, column);
     if (!v.isText()) return v;
-    if (!column.isText() || column.size <= 0 || column.isLong) return v;
-    auto fitted = sqldb::fitDeclaredLength(v.text(), static_cast<std::size_t>(column.size), column.unicode);
+    const sqldb::TypeInfo& type = column.type;
+    if (!type.isText() || type.size <= 0 || type.isLong) return v;
+    auto fitted = sqldb::fitDeclaredLength(v.text(), static_cast<std::size_t>(type.size), type.unicode);
     if (!fitted) throw sqldb::DbError(sqldb::ErrorCode::Constraint, "String or binary data would be truncated.", 8152);
     if (fitted->size() == v.text().size()) return v;
     return sqldb::Value(std::string(*fitted));
@@ -65,6 +65,8 @@ BatchWriter::Target BatchWriter::target() const {
         }
         t.columns.push_back(i);
         if (f.key) t.keys.push_back(i);
+        // Each column's rule is found once for the rows written.
+        t.stored.push_back(sqldb::storedColumn(f.baseTable, f.baseColumn, sqldb::parseTypeName(f.declaredType)));
     }
     if (table.empty())
         cannotWrite(errors_, err::Generic, "Insufficient base table information for updating or refreshing.");
@@ -101,10 +103,27 @@ BatchWriter::Outcome BatchWriter::run(const std::string& sql, const std::vector<
     return outcome;
 }
 
+sqldb::Value BatchWriter::held(const sqldb::StoredColumn& column, sqldb::Value v) {
+    v = heldToColumn(column, std::move(v));
+    // On a server the engine that runs the statement asks for the code.
+    if (file_ && !column.codeTable.empty() && !v.isNull() && !codeHeld(column, v)) sqldb::refuseCode(v, column);
+    return v;
+}
+
+bool BatchWriter::codeHeld(const sqldb::StoredColumn& column, const sqldb::Value& code) {
+    const std::string key = sqldb::quoteIdentifier(column.codeColumn);
+    const std::string condition = column.type.isText() ? "rtrim(" + key + ") = rtrim(?) COLLATE NOCASE" : key + " = ?";
+    sqldb::Statement lookup(
+        *file_, "SELECT 1 FROM " + sqldb::quoteIdentifier(column.codeTable) + " WHERE " + condition + " LIMIT 1");
+    lookup.bind(1, code);
+    return lookup.step();
+}
+
 void BatchWriter::insert(const Target& t, size_t row) {
     std::string names, marks;
     std::vector<sqldb::Value> values;
-    for (size_t c : t.columns) {
+    for (size_t k = 0; k < t.columns.size(); ++k) {
+        const size_t c = t.columns[k];
         auto v = store_.at(row, c);
         if (v.isNull()) continue;  // the column's default applies
         if (!names.empty()) {
@@ -113,7 +132,7 @@ void BatchWriter::insert(const Target& t, size_t row) {
         }
         names += sqldb::quoteIdentifier(store_.fields()[c].baseColumn);
         marks += "?";
-        values.push_back(heldToColumn(store_.fields()[c], v.value()));
+        values.push_back(held(t.stored[k], v.value()));
     }
     const auto inserted =
         names.empty() ? run("INSERT INTO " + t.table + " DEFAULT VALUES", values, false)
@@ -131,13 +150,14 @@ void BatchWriter::update(const Target& t, size_t row) {
     const auto* original = store_.original(row);
     std::string set, where;
     std::vector<sqldb::Value> values, conditions;
-    for (size_t c : t.columns) {
+    for (size_t k = 0; k < t.columns.size(); ++k) {
+        const size_t c = t.columns[k];
         auto now = store_.at(row, c);
         auto before = original ? sqldb::ValueRef((*original)[c]) : now;
         if (now == before) continue;
         if (!set.empty()) set += ", ";
         set += sqldb::quoteIdentifier(store_.fields()[c].baseColumn) + " = ?";
-        values.push_back(heldToColumn(store_.fields()[c], now.value()));
+        values.push_back(held(t.stored[k], now.value()));
         match(where, conditions, sqldb::quoteIdentifier(store_.fields()[c].baseColumn), before.value());
     }
     if (set.empty()) return;

@@ -15,6 +15,7 @@
 #include "RowStore.h"
 #include "ado/Errors.h"
 #include "sqldb/Database.h"
+#include "sqldb/StoredValue.h"
 
 namespace ado {
 
@@ -29,10 +30,15 @@ public:
 
 private:
     struct Target {
-        std::string table;            // quoted, with its schema when not main
-        std::vector<size_t> columns;  // fields that are columns of the table
-        std::vector<size_t> keys;     // those of them in its key
+        std::string table;                        // quoted, with its schema when not main
+        std::vector<size_t> columns;              // fields that are columns of the table
+        std::vector<size_t> keys;                 // those of them in its key
+        std::vector<sqldb::StoredColumn> stored;  // what each of `columns` holds
     };
+    // The value as its column holds it, or refused naming the field.
+    sqldb::Value held(const sqldb::StoredColumn& column, sqldb::Value v);
+    // Whether the database file holds a code column's code.
+    bool codeHeld(const sqldb::StoredColumn& column, const sqldb::Value& code);
     Target target() const;
     void insert(const Target& t, size_t row);
     void update(const Target& t, size_t row);

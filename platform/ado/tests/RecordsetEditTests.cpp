@@ -122,6 +122,25 @@ TEST_F(EditTest, AFieldValueItsColumnCannotHoldIsRefusedNamingTheFieldAndNothing
     EXPECT_EQ(names(), "Apple,Bean,Corn");
 }
 
+TEST_F(EditTest, ACodeItsTableDoesNotHoldIsRefusedNamingTheField) {
+    exec("create table t_ad_dbtype (FTypeID int not null primary key, FDBMSName varchar(80) not null)");
+    exec("insert into t_ad_dbtype values (1, 'server')");
+    exec("create table t_ad_xwaccount_gl (" + numberedKey("FAcctID") +
+         ", FAcctNumber varchar(80) not null, FDBType int not null default 1)");
+    auto rs = openRs("select FAcctID, FAcctNumber, FDBType from t_ad_xwaccount_gl", ado::adLockBatchOptimistic);
+    rs->addNew(Variant(SafeArray::of({Variant("FAcctNumber"), Variant("FDBType")})),
+               Variant(SafeArray::of({Variant("01"), Variant(1)})));
+    rs->addNew(Variant(SafeArray::of({Variant("FAcctNumber"), Variant("FDBType")})),
+               Variant(SafeArray::of({Variant("02"), Variant(999)})));
+    auto e = captured([&] { rs->updateBatch(); });
+    EXPECT_EQ(e.number(), ado::err::ValueRefused);
+    EXPECT_EQ(e.description(), "【数据库类型】“999”不存在。");
+    EXPECT_EQ(query("select count(*) from t_ad_xwaccount_gl")->value(0).toLong(), 0);
+    rs->setValue(2, Variant(1));
+    rs->updateBatch();
+    EXPECT_EQ(query("select count(*) from t_ad_xwaccount_gl where FDBType = 1")->value(0).toLong(), 2);
+}
+
 TEST_F(EditTest, UpdateBatchRefusesToOverwriteARowChangedMeanwhileAndWritesNothing) {
     auto rs = openRs("select FItemID, FName from T_Item order by FItemID", ado::adLockBatchOptimistic);
     rs->setValue(1, Variant("Apricot"));

@@ -25,6 +25,11 @@ constexpr ColumnNote field(const char* table, const char* column, const char* ca
 constexpr ColumnNote secret(const char* table, const char* column, const char* caption) {
     return {table, column, caption, -1, 0, true};
 }
+// A code column takes only the codes its table holds.
+constexpr ColumnNote code(const char* table, const char* column, const char* caption, const char* codeTable,
+                          const char* codeColumn) {
+    return {table, column, caption, -1, 0, false, false, codeTable, codeColumn};
+}
 
 // The columns the windows, the imports and the settings write, by the
 // caption of the box or the heading of the grid column that feeds each.
@@ -88,8 +93,16 @@ constexpr ColumnNote kNotes[] = {
     // Settings.
     field("t_SystemProfile", "FValue", "设置值"),
     field("t_ad_SystemProfile", "FValue", "参数值"),
+    field("t_ad_SystemProfile", "FKey", "参数键"),
+    field("t_ad_SystemProfile", "FCategory", "参数类别"),
     field("t_ad_Company", "FNumber", "公司代码"),
     field("t_ad_Company", "FName", "公司名称"),
+    secret("t_ad_Company", "FPassWord", "公司密码"),
+    field("t_ad_xwaccount_gl", "FAcctNumber", "账套代码"),
+    field("t_ad_xwaccount_gl", "FAcctName", "账套名称"),
+    field("t_ad_xwaccount_gl", "FDBName", "账套数据库"),
+    field("t_ad_xwaccount_gl", "FVersion", "账套版本"),
+    code("t_ad_xwaccount_gl", "FDBType", "数据库类型", "t_ad_dbtype", "FTypeID"),
     // Retail base data.
     field("T_Pos_RegPos", "PosID", "机号"),
     field("T_Pos_RegPos", "HostName", "名称"),

@@ -1,5 +1,6 @@
 #include "columnrules/Refusal.h"
 
+#include <cstdio>
 #include <initializer_list>
 
 #include "automation/Convert.h"
@@ -47,6 +48,15 @@ constexpr Wording kTooManyDecimalsUnshown = {"{1}最多只能有{3}位小数。"
 constexpr Wording kNotADate = {"{1}“{2}”不是有效的日期。", "{1}「{2}」不是有效的日期。",
                                "{1}: \"{2}\" is no valid date."};
 constexpr Wording kNoDate = {"{1}不是有效的日期。", "{1}不是有效的日期。", "{1} is no valid date."};
+constexpr Wording kControl = {"{1}不能输入控制字符（{2}），保存不了。", "{1}不能輸入控制字元（{2}），儲存不了。",
+                              "{1} cannot take the control character {2}: it cannot be saved."};
+constexpr Wording kControlUnshown = {"{1}中有控制字符，保存不了。", "{1}中有控制字元，儲存不了。",
+                                     "{1} holds a control character and cannot be saved."};
+constexpr Wording kTab = {"制表符", "定位字元", "tab"};
+constexpr Wording kLineFeed = {"换行符", "換行字元", "line feed"};
+constexpr Wording kCarriageReturn = {"回车符", "歸位字元", "carriage return"};
+constexpr Wording kNotACode = {"{1}“{2}”不存在。", "{1}「{2}」不存在。", "{1}: \"{2}\" does not exist."};
+constexpr Wording kNoCode = {"{1}不存在。", "{1}不存在。", "{1} does not exist."};
 constexpr Wording kTitle = {"提示", "提示", "Note"};
 constexpr Wording kField = {"【{1}】", "【{1}】", "\"{1}\""};
 
@@ -62,6 +72,17 @@ std::string filled(const Wording& text, std::string_view language, std::initiali
 }
 
 std::string numberText(double v) { return automation::formatDouble(v); }
+
+// A control character as a message names it: the tab and the line breaks
+// by their names, the others by their code (U+001B).
+std::string controlName(char32_t c, std::string_view language) {
+    if (c == '\t') return filled(kTab, language, {});
+    if (c == '\n') return filled(kLineFeed, language, {});
+    if (c == '\r') return filled(kCarriageReturn, language, {});
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+    return code;
+}
 
 // What was given, as a message quotes it: a long text by its start.
 std::string quoted(std::string_view typed) {
@@ -84,7 +105,7 @@ std::string refusalText(const Refusal& r, std::string_view field, std::string_vi
     switch (r.kind) {
         case Kind::NotHeld:
             if (!r.character) return filled(kNotHeldUnshown, language, {name});
-            return filled(kNotHeld, language, {name, vb::utf8::encode(r.character)});
+            return filled(kNotHeld, language, {name, vb::utf8::encode(*r.character)});
         case Kind::TooLong:
             return filled(r.inBytes ? kTooLongBytes : kTooLongCharacters, language, {name, std::to_string(r.limit)});
         case Kind::NotANumber: return filled(shown ? kNotANumber : kNoNumber, language, {name, typed});
@@ -97,6 +118,10 @@ std::string refusalText(const Refusal& r, std::string_view field, std::string_vi
             return filled(shown ? kTooManyDecimals : kTooManyDecimalsUnshown, language,
                           {name, typed, std::to_string(r.limit)});
         case Kind::NotADate: return filled(shown ? kNotADate : kNoDate, language, {name, typed});
+        case Kind::Control:
+            if (!r.character) return filled(kControlUnshown, language, {name});
+            return filled(kControl, language, {name, controlName(*r.character, language)});
+        case Kind::NotACode: return filled(shown ? kNotACode : kNoCode, language, {name, typed});
     }
     return name;
 }

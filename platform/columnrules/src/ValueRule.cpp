@@ -42,17 +42,14 @@ std::optional<Refusal> refusalOf(double value, Places places, Shown shown, const
 
 }  // namespace
 
-std::optional<Refusal> refusalOfText(std::string_view text, int size, bool unicode) {
-    if (!unicode)
-        if (auto unheld = vb::gbk::firstOutsideGbk(text)) {
-            Refusal r = refusal(Refusal::Kind::NotHeld, {});
-            r.character = *unheld;
-            return r;
-        }
-    if (size <= 0) return std::nullopt;
-    const size_t last = text.find_last_not_of(' ');
-    const std::string_view kept = last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-    if (vb::gbk::columnLength(kept, unicode) <= static_cast<size_t>(size)) return std::nullopt;
+std::optional<Refusal> refusalOfText(std::string_view text, int size, bool unicode, bool lines) {
+    const vb::gbk::ColumnText scan = vb::gbk::scanForColumn(text, unicode, lines);
+    if (scan.refused || scan.control) {
+        Refusal r = refusal(scan.control ? Refusal::Kind::Control : Refusal::Kind::NotHeld, {});
+        r.character = scan.refused;
+        return r;
+    }
+    if (size <= 0 || scan.length <= static_cast<size_t>(size)) return std::nullopt;
     Refusal r = refusal(Refusal::Kind::TooLong, {});
     r.limit = size;
     r.inBytes = !unicode;

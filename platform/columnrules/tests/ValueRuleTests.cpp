@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "columnrules/ColumnNotes.h"
 #include "columnrules/ScreenWording.h"
@@ -18,24 +19,37 @@ std::string told(const std::optional<Refusal>& r, const char* field = "姓名", 
 }
 
 TEST(ValueRule, ATextKeepsToTheCharactersAndTheLengthOfItsColumn) {
+    using namespace std::string_view_literals;
+    constexpr bool kOneLine = false, kLines = true;
     const struct {
-        const char* text;
+        std::string_view text;
         int size;
         bool unicode;
+        bool lines;  // a text of several lines: tabs and line breaks kept
         const char* said;
     } cases[] = {
-        {"结😀", 20, false, "【姓名】不能输入“😀”：这个字符不在GBK字符集中，保存不了。"},
-        {"𠀀", 20, false, "【姓名】不能输入“𠀀”：这个字符不在GBK字符集中，保存不了。"},
-        {"结😀", 20, true, "(taken)"},
-        {"张三丰", 6, false, "(taken)"},
-        {"张三丰a", 6, false, "【姓名】最多只能输入6个字节（一个汉字算2个字节），输入的内容过长。"},
-        {"张三丰   ", 6, false, "(taken)"},  // the column drops blanks beyond its length
-        {"张三丰a", 4, true, "(taken)"},
-        {"张三丰ab", 4, true, "【姓名】最多只能输入4个字符，输入的内容过长。"},
-        {"anything at all", 0, false, "(taken)"},
+        {"结😀", 20, false, kOneLine, "【姓名】不能输入“😀”：这个字符不在GBK字符集中，保存不了。"},
+        {"𠀀", 20, false, kOneLine, "【姓名】不能输入“𠀀”：这个字符不在GBK字符集中，保存不了。"},
+        {"结😀", 20, true, kOneLine, "(taken)"},
+        {"张三丰", 6, false, kOneLine, "(taken)"},
+        {"张三丰a", 6, false, kOneLine, "【姓名】最多只能输入6个字节（一个汉字算2个字节），输入的内容过长。"},
+        {"张三丰   ", 6, false, kOneLine, "(taken)"},  // the column drops blanks beyond its length
+        {"张三丰a", 4, true, kOneLine, "(taken)"},
+        {"张三丰ab", 4, true, kOneLine, "【姓名】最多只能输入4个字符，输入的内容过长。"},
+        {"anything at all", 0, false, kOneLine, "(taken)"},
+        // No control character in a text of one line; a text of several keeps
+        // its tabs and line breaks, and no other.
+        {"111\t", 20, false, kOneLine, "【姓名】不能输入控制字符（制表符），保存不了。"},
+        {"张\r\n三", 20, true, kOneLine, "【姓名】不能输入控制字符（回车符），保存不了。"},
+        {"张\n三", 20, false, kOneLine, "【姓名】不能输入控制字符（换行符），保存不了。"},
+        {"张\r\n三\t丰", 20, false, kLines, "(taken)"},
+        {"a\0b"sv, 20, false, kLines, "【姓名】不能输入控制字符（U+0000），保存不了。"},
+        {"a\x1b[0m", 0, true, kLines, "【姓名】不能输入控制字符（U+001B），保存不了。"},
+        {"a\x7f", 0, true, kLines, "【姓名】不能输入控制字符（U+007F），保存不了。"},
+        {"a\u0085b", 0, true, kLines, "【姓名】不能输入控制字符（U+0085），保存不了。"},  // C1, in nvarchar too
     };
     for (const auto& c : cases)
-        EXPECT_EQ(told(columnrules::refusalOfText(c.text, c.size, c.unicode)), c.said) << c.text;
+        EXPECT_EQ(told(columnrules::refusalOfText(c.text, c.size, c.unicode, c.lines)), c.said) << c.text;
 }
 
 TEST(ValueRule, ANumberKeepsToItsDecimalsAndBounds) {
@@ -83,6 +97,11 @@ TEST(ValueRule, ARefusalIsSaidInTheLanguageOfTheScreenNamingTheColumnsCaption) {
     Refusal unquoted;
     unquoted.kind = Refusal::Kind::NotANumber;
     EXPECT_EQ(columnrules::refusalText(unquoted, "密码", "chs"), "【密码】需要输入数字。");
+    unquoted.kind = Refusal::Kind::Control;
+    EXPECT_EQ(columnrules::refusalText(unquoted, "密码", "chs"), "【密码】中有控制字符，保存不了。");
+    unquoted.character = U'\t';
+    EXPECT_EQ(columnrules::refusalText(unquoted, "Password", "en"),
+              "\"Password\" cannot take the control character tab: it cannot be saved.");
 }
 
 }  // namespace

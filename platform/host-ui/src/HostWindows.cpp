@@ -55,9 +55,8 @@ void registerPlatform() {
     registerHostWindows();
     // The forms' terminal speaks the user's language, from the host's texts,
     ui::setTextTranslator([](std::string_view text) { return host::translate(text); });
-    // and tells the failures of what the person asks by their causes.
-    ui::setFailureCauses(
-        [](const automation::ErrorState& error) { return host::failureCause(host::failureFactsOf(error)); });
+    // and tells the failures of what the person asks by the one wording of failures.
+    ui::setFailureWording([](const automation::ErrorState& error) { return host::toldFailure(error); });
 }
 
 }  // namespace hostui

@@ -27,6 +27,8 @@ std::string_view reportColumnFormat(std::string_view code, bool showTime) {
     return {};
 }
 
+bool reportColumnIsFigure(std::string_view format) { return format.starts_with('0'); }
+
 std::string reportCellText(const automation::Variant& value, std::string_view format) {
     if (value.isEmptyOrNull()) return {};
     std::string text = vb::Format(value, format);

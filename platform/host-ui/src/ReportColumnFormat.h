@@ -20,6 +20,10 @@ namespace hostui {
 // and codes the table does not know).
 std::string_view reportColumnFormat(std::string_view code, bool showTime);
 
+// Whether the column's values are figures (quantities, prices, amounts,
+// rates), which stand right in their column, their places one under another.
+bool reportColumnIsFigure(std::string_view format);
+
 // A value as its column shows it: Null and Empty as nothing; a text that
 // reads as no number or date (a total row's caption) as it stands.
 std::string reportCellText(const automation::Variant& value, std::string_view format);

@@ -11,6 +11,7 @@
 #include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
 #include "host/ControlExtender.h"
+#include "host/FailureCauses.h"
 #include "host/ReportRights.h"
 #include "host/WorkbookHandover.h"
 #include "lumo/Dictionary.h"
@@ -127,7 +128,7 @@ ReportView::ReportView() : Form("frmReportView") {
             else if (runner_) display();
         } catch (...) {
             auto error = automation::TrapError();
-            ui::MsgBox(error.description, ui::vbExclamation, "报表");
+            ui::MsgBox(host::toldFailure(error), ui::vbExclamation, "报表");
             unload();
         }
     });
@@ -225,9 +226,28 @@ void ReportView::display() {
     for (const std::string& line : titleLines()) title += (title.empty() ? "" : "  ") + line;
     lblTitle.setCaption(title);
     lvwRows.clearColumns();
-    for (const Column& c : columns_) lvwRows.addColumn(c.caption);
+    for (const Column& c : columns_)
+        lvwRows.addColumn(c.caption, ColumnTwips, reportColumnIsFigure(c.format) ? 1 : 0);  // right : left
     page_ = 0;
     showPage();
+}
+
+std::string ReportView::periodLine() const {
+    auto result = runner_ ? std::dynamic_pointer_cast<lumo::Dictionary>(objectOf(runner_, "Result")) : nullptr;
+    automation::Variant object =
+        result ? result->getValue("RptTitleObject", automation::Variant()) : automation::Variant();
+    if (!object.isObject() || !object.toObject()) return {};
+    const std::string range = automation::objectOf(object).get("Item", "ShowDateDiff").textOrEmpty();
+    std::string from, to;
+    for (size_t start = 0; start <= range.size();) {
+        const size_t end = std::min(range.find('|', start), range.size());
+        const std::string part = range.substr(start, end - start);
+        if (part.rfind("BDate,", 0) == 0) from = part.substr(6);
+        if (part.rfind("EDate,", 0) == 0) to = part.substr(6);
+        start = end + 1;
+    }
+    if (from.empty() && to.empty()) return {};
+    return "日期：" + from + " 至 " + to;
 }
 
 int ReportView::rowCount() const {
@@ -238,6 +258,9 @@ int ReportView::rowCount() const {
 
 std::vector<std::string> ReportView::titleLines() const {
     std::vector<std::string> lines;
+    // The period the report covers, which its result names ("ShowDateDiff":
+    // "BDate,<from>|EDate,<to>"), heads its conditions.
+    if (std::string period = periodLine(); !period.empty()) lines.push_back(period);
     auto title = runner_ ? std::dynamic_pointer_cast<lumo::Vector>(objectOf(runner_, "Title")) : nullptr;
     if (!title) return lines;
     auto& vector = *title;

@@ -91,6 +91,8 @@ private:
     void exportRows();
     int rowCount() const;
     std::vector<std::string> titleLines() const;
+    // "日期：<from> 至 <to>" of the period the run covers; empty where it names none.
+    std::string periodLine() const;
     std::vector<std::string> captions() const;
     // The rows from `first`, at most `count` (-1: all), as shown.
     std::vector<std::vector<std::string>> rows(int first, int count) const;

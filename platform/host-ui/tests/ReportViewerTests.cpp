@@ -51,6 +51,7 @@ public:
     static inline bool grouped = false;     // two amount columns under one caption
     static inline bool priced = false;      // the amount shown again as a price and as a rate
     static inline std::string firstNumber;  // the first row's item number, when not empty
+    static inline std::string period;       // the result's "ShowDateDiff", when not empty
     int rows = 25;
 
     const automation::ClassInfo& classInfo() const override {
@@ -111,6 +112,11 @@ public:
         }
         result_->setItem("OK", true);
         result_->setItem("Error", "");
+        if (!period.empty()) {
+            auto object = lumo::Dictionary::create();
+            object->setItem("ShowDateDiff", period);
+            result_->setItem("RptTitleObject", Variant(object));
+        }
     }
     void refresh() {
         ++refreshes;
@@ -275,6 +281,19 @@ TEST_F(ReportViewer, PricesAndRatesShowTheirPlacesOnly) {
     EXPECT_NE(printed.find("1.5000"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("1.500000"), std::string::npos) << printed;
     EXPECT_NE(read(csv).find("商品编码,金额,单价,汇率\r\n01.1,1.50,1.50,1.5000\r\n"), std::string::npos) << read(csv);
+}
+
+// The heading names the period the report covers before its other
+// conditions, on the screen and on paper.
+TEST_F(ReportViewer, TheHeadingNamesThePeriodTheReportCovers) {
+    StandInRunner::period = "BDate,2024-03-01 00:00:00|EDate,2024-03-31 23:59:59";
+    ui::Session s(
+        "expect lblTitle \"日期：2024-03-01 00:00:00 至 2024-03-31 23:59:59  商品编码[全部]\"\n"
+        "click cmdPrint\nclick cmdClose\n");
+    open();
+    StandInRunner::period.clear();
+    ASSERT_EQ(s.printouts().size(), 1u);
+    EXPECT_NE(s.printouts()[0].text().find("日期：2024-03-01 00:00:00 至 2024-03-31 23:59:59"), std::string::npos);
 }
 
 TEST_F(ReportViewer, ExportedFieldsWithCommasQuotesOrLineBreaksAreQuoted) {

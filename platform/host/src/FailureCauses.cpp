@@ -4,10 +4,12 @@
 #include <string_view>
 
 #include "ado/ErrorNumbers.h"
+#include "automation/ErrorTrap.h"
 #include "host/Language.h"
 #include "sqldb/ConnectionFailure.h"
 #include "system/DamagedSettingsFile.h"
 #include "vb/Strings.h"
+#include "vb/Utf8.h"
 
 namespace host {
 namespace {
@@ -175,6 +177,73 @@ std::optional<std::string> knownFailure(const automation::ErrorState& error) {
     return withDetail(cause, facts);
 }
 
-std::string toldFailure(const automation::ErrorState& error) { return knownFailure(error).value_or(error.description); }
+namespace {
+
+// A character of the Chinese script (the unified ideographs and their extensions).
+bool isHan(char32_t c) {
+    return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0x20000 && c <= 0x3134F);
+}
+
+// Whether the first line says something in Chinese outside what it quotes
+// ("…", “…”, 「…」): a quoted value is the clerk's or the data's, not the
+// message's own words.
+bool saysSomethingInChinese(std::string_view text) {
+    text = text.substr(0, text.find('\n'));
+    char32_t closing = 0;
+    for (size_t at = 0; at < text.size();) {
+        const char32_t c = vb::utf8::decode(text, at);
+        if (closing) {
+            if (c == closing) closing = 0;
+        } else if (c == U'"') closing = U'"';
+        else if (c == U'\u201C') closing = U'\u201D';
+        else if (c == U'\u300C') closing = U'\u300D';
+        else if (isHan(c)) return true;
+    }
+    return false;
+}
+
+// What is said of a failure of no known cause whose words are not the program's.
+constexpr const char* kUnforeseen = "程序内部出错，这一步没有做完。";
+
+// Whether the text is a failure already told (its cause, then the detail):
+// told again it stays as it is, not wrapped a second time (a service's
+// answer, a failure raised on under the caller's source).
+bool alreadyTold(const std::string& text) {
+    const std::string label = inUsersLanguage("详细信息: {}");
+    const std::string mark = "\n" + label.substr(0, label.find("{}"));
+    return text.find(mark) != std::string::npos;
+}
+
+std::string told(const FailureFacts& facts, const std::string& description) {
+    if (!facts.code && alreadyTold(facts.text)) return description;
+    if (auto cause = failureCause(facts)) return withDetail(cause, facts);
+    if (inTheProgramsWords(facts)) return description;
+    return withDetail(inUsersLanguage(kUnforeseen), facts);
+}
+
+}  // namespace
+
+bool inTheProgramsWords(const FailureFacts& f) {
+    if (toldAsItStands(f)) return true;
+    if (f.fromDatabase || f.code || f.text.empty()) return false;
+    if (f.number != 0 && f.text == automation::runtimeErrorText(f.number)) return false;
+    // The words of the other languages cannot be told from a component's by
+    // their script: there, every text but the runtime's is taken as it stands.
+    std::string language = "chs";
+    try {
+        language = currentLanguage();
+    } catch (...) {
+        automation::DropError(automation::Dropped::Probe);  // a damaged settings file: the default language's rule
+    }
+    return language == "en" || saysSomethingInChinese(f.text);
+}
+
+std::string toldFailure(const automation::ErrorState& error) { return told(failureFactsOf(error), error.description); }
+
+std::string toldFailure(const std::exception& error) {
+    const FailureFacts facts = failureFactsOf(error);
+    return told(facts, facts.text);
+}
 
 }  // namespace host

@@ -66,11 +66,11 @@ void NoticeGlobal::showError(const automation::Variant& error, const automation:
     } else {
         state = automation::Err().state();
     }
-    std::string text = state.description;
-    if (auto worded = errorWording() ? errorWording()(state) : knownFailure(state)) text = *worded;
-    else if (state.number != 0)
-        text += "\n(" + std::to_string(state.number) + (state.source.empty() ? "" : " " + state.source) + ")";
-    presentNotice(NoticeKind::Error, text, "错误");
+    // The program's layout of a known cause where it has one; else the one
+    // wording of a failure, which never shows the engine's words alone.
+    std::optional<std::string> worded;
+    if (errorWording()) worded = errorWording()(state);
+    presentNotice(NoticeKind::Error, worded ? *worded : toldFailure(state), "错误");
 }
 
 const automation::ClassInfo& NoticeGlobal::classInfo() const {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "automation/Error.h"
+#include "host/FailureCauses.h"
 #include "host/NoticeGlobal.h"
 #include "system/PrivateFiles.h"
 #include "system/ProgramLauncher.h"
@@ -60,7 +61,7 @@ std::filesystem::path handOverWorkbook(const workbook::Workbook& book, const std
         try {
             sys::ProgramLauncher::start(kSpreadsheetProgram, {file.string()});
         } catch (const automation::AutomationError& e) {
-            notice += "\r\n" + e.description();
+            notice += "\r\n" + toldFailure({e.number(), e.source(), e.description(), {}, 0});
         }
     }
     NoticeGlobal::instance()->showNotice(notice);

@@ -103,6 +103,19 @@ TEST(FailureCauses, EachFailureIsToldByItsCauseWithTheEnginesWordsAsDetail) {
         EXPECT_EQ(told.rfind(std::string(c.cause) + "\n详细信息: ", 0), 0u) << told;
         EXPECT_NE(told.find(std::to_string(c.error.number) + " " + c.error.description), std::string::npos) << told;
     }
+    // A failure of no known cause is told in the program's own words where it has them; the engine's,
+    // the runtime's and a control's own words never stand alone, quoting Chinese or not.
+    const std::pair<automation::ErrorState, const char*> unknown[] = {
+        {{5, "QelMMCBaseData", "会员卡号已存在", {}, 0}, "会员卡号已存在"},
+        {{6, "QelMCardManage", "【对应积分】的值不能大于1000000000000。", {}, 0},
+         "【对应积分】的值不能大于1000000000000。"},
+        {{13, "", "Type mismatch", {}, 0}, "程序内部出错，这一步没有做完。\n详细信息: 13 Type mismatch"},
+        {{5, "ComboBox", "cmbUser has no item \"张三\"", {}, 0},
+         "程序内部出错，这一步没有做完。\n详细信息: 5 cmbUser has no item \"张三\""},
+        {{-2147217900, "SQLite Provider", "no such column: 名称", {}, 0},
+         "数据库出错。\n详细信息: -2147217900 no such column: 名称"},
+    };
+    for (const auto& [error, told] : unknown) EXPECT_EQ(host::toldFailure(error), told);
     EXPECT_NE(cases[5].error.description.find("/home/clerk/shop/shop.settings"), std::string::npos);
     EXPECT_NE(cases[4].error.description.find("cannot create directories"), std::string::npos);
 

@@ -233,7 +233,7 @@ TEST(HostScreens, BillsAndReportsOfTheHostAreRecordedAndAnnounced) {
 
 TEST(NoticeGlobal, NoticeQuestionAndErrorGoThroughTheDialogHost) {
     hosttest::registerOnce();
-    ui::Session session("answer OK\nanswer Yes\nanswer No\nanswer OK");
+    ui::Session session("answer OK\nanswer Yes\nanswer No\nanswer OK\nanswer OK");
     auto notice = automation::CreateObject("QelNotice.NoticeGlobal");
     notice->call("ShowNotice", "卡号不能为空！");
     EXPECT_EQ(notice->call("ShowQuestion", "确定要挂失吗？", 0).toLong(), 1);
@@ -243,15 +243,21 @@ TEST(NoticeGlobal, NoticeQuestionAndErrorGoThroughTheDialogHost) {
     } catch (const automation::AutomationError&) {
         notice->call("ShowError", Variant::missing(), Variant::missing());
     }
-    ASSERT_EQ(session.dialogs().size(), 4u);
-    EXPECT_NE(session.dialogs()[3].request.text.find("当前使用的功能与当前或其他用户有冲突"), std::string::npos);
-    EXPECT_NE(session.dialogs()[3].request.text.find("16390"), std::string::npos);
+    // The runtime's own words are never told alone: only as the detail under a sentence of the user's language.
+    try {
+        automation::Variant("2026-02-29").toDate();
+    } catch (const automation::AutomationError&) {
+        notice->call("ShowError", Variant::missing(), Variant::missing());
+    }
+    ASSERT_EQ(session.dialogs().size(), 5u);
+    EXPECT_EQ(session.dialogs()[3].request.text, "当前使用的功能与当前或其他用户有冲突");
+    EXPECT_EQ(session.dialogs()[4].request.text, "程序内部出错，这一步没有做完。\n详细信息: 13 Type mismatch");
 
     // A middle tier's notice: the information box it would have shown itself.
     session.script("answer OK");
     host::NoticeGlobal::instance()->showInformation("换卡必须先联网，请先联网！");
-    ASSERT_EQ(session.dialogs().size(), 5u);
-    const auto& told = session.dialogs()[4].request;
+    ASSERT_EQ(session.dialogs().size(), 6u);
+    const auto& told = session.dialogs()[5].request;
     EXPECT_EQ(told.text, "换卡必须先联网，请先联网！");
     EXPECT_EQ(ui::messageBoxIcon(told.style), "Information");
     EXPECT_EQ(ui::messageBoxButtons(told.style).size(), 1u);

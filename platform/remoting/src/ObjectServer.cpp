@@ -167,7 +167,9 @@ std::string ObjectServer::answer(const std::string& frame, automation::ObjectPtr
         }
         return encodeReply(reply);
     } catch (...) {
-        return errorReply(errorInFlight());
+        automation::ErrorState error = errorInFlight();
+        if (wording_) error.description = wording_(error);
+        return errorReply(error);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "sqldb/StoredValue.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "columnrules/ColumnNotes.h"
@@ -17,28 +18,36 @@ namespace {
 using columnrules::Refusal;
 
 // The range of a whole-number column.
-columnrules::NumberRule wholeRule(ColumnType type) {
+void wholeBounds(ColumnType type, StoredColumn& c) {
     switch (type) {
-        case ColumnType::TinyInt: return {-1, 0.0, 255.0, true};
-        case ColumnType::SmallInt: return {-1, -32768.0, 32767.0, true};
-        case ColumnType::Integer: return {-1, -2147483648.0, 2147483647.0, true};
-        default: return {-1, -9223372036854775807.0, 9223372036854775807.0, true};
+        case ColumnType::TinyInt: c.least = 0.0, c.greatest = 255.0; return;
+        case ColumnType::SmallInt: c.least = -32768.0, c.greatest = 32767.0; return;
+        case ColumnType::Integer: c.least = -2147483648.0, c.greatest = 2147483647.0; return;
+        default: c.least = -9223372036854775807.0, c.greatest = 9223372036854775807.0; return;
     }
 }
 
-// The decimals and bounds of a column of numbers with fractions: its note's,
-// else a decimal's precision (a float holds what a double holds).
-columnrules::NumberRule fractionRule(const StoredColumn& c) {
-    columnrules::NumberRule rule;
-    rule.decimals = c.decimals;
+// The bounds of a column of numbers with fractions: its note's, else a
+// decimal's precision (a float holds what a double holds).
+void fractionBounds(StoredColumn& c) {
     if (c.most > 0) {
-        rule.least = -c.most;
-        rule.most = c.most;
+        c.least = -c.most;
+        c.greatest = c.most;
     } else if (c.type.type == ColumnType::Decimal && c.type.precision > 0) {
         const double most = std::pow(10.0, c.type.precision - c.type.scale) - std::pow(10.0, -c.type.scale);
-        rule.least = -most;
-        rule.most = most;
+        c.least = -most;
+        c.greatest = most;
     }
+}
+
+// A whole-number column keeps to its type's range alone; a column of
+// fractions to its note's decimals as well.
+columnrules::NumberRule numberRule(const StoredColumn& c, bool wholeColumn, bool whole) {
+    columnrules::NumberRule rule;
+    rule.decimals = wholeColumn ? -1 : c.decimals;
+    rule.least = c.least;
+    rule.most = c.greatest;
+    rule.whole = whole;
     return rule;
 }
 
@@ -50,11 +59,30 @@ std::optional<Refusal> numberRefusal(const Value& v, const columnrules::NumberRu
     return columnrules::refusalOfTypedNumber(v.text(), rule);
 }
 
+// The fields of a date in the engine's own form (2024-02-29 10:30:00.000),
+// as most dates written are, read without the general parse.
+std::optional<DateTime> canonicalDate(std::string_view t) {
+    if (!isCanonicalDateTime(t)) return std::nullopt;
+    auto field = [&](std::size_t at, std::size_t digits) {
+        int n = 0;
+        for (std::size_t i = at; i < at + digits; ++i) n = n * 10 + (t[i] - '0');
+        return n;
+    };
+    DateTime d{field(0, 4), field(5, 2), field(8, 2), field(11, 2), field(14, 2), field(17, 2), field(20, 3)};
+    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > daysInMonth(d.year, d.month) || d.hour > 23 ||
+        d.minute > 59 || d.second > 59)
+        return std::nullopt;
+    return d;
+}
+
+// The years a datetime column holds, and a smalldatetime one.
+bool inDateYears(int year, bool small) { return small ? year >= 1900 && year <= 2079 : year >= 1753 && year <= 9999; }
+
 std::optional<Refusal> dateRefusal(const Value& v, bool small) {
     if (!v.isText()) return std::nullopt;
-    const auto date = parseDateTime(v.text());
-    const int least = small ? 1900 : 1753, most = small ? 2079 : 9999;
-    if (date && date->year >= least && date->year <= most) return std::nullopt;
+    auto date = canonicalDate(v.text());
+    if (!date) date = parseDateTime(v.text());
+    if (date && inDateYears(date->year, small)) return std::nullopt;
     Refusal r;
     r.kind = Refusal::Kind::NotADate;
     r.typed = v.text();
@@ -71,25 +99,21 @@ std::optional<Refusal> refusalOf(const Value& v, const StoredColumn& c) {
     switch (t.type) {
         case ColumnType::Text: {
             const int size = t.isLong ? 0 : t.size;
-            if (v.isText()) return columnrules::refusalOfText(v.text(), size, t.unicode);
-            return columnrules::refusalOfText(v.toText(), size, t.unicode);
+            if (v.isText()) return columnrules::refusalOfText(v.text(), size, t.unicode, c.lines);
+            return columnrules::refusalOfText(v.toText(), size, t.unicode, c.lines);
         }
         case ColumnType::DateTime: return dateRefusal(v, t.small);
         case ColumnType::Bit: return isTruthText(v) ? std::nullopt : numberRefusal(v, {});
+        // A fraction given as a number is cut to its whole part, as the
+        // server does; a text must write a whole number.
         case ColumnType::Integer:
         case ColumnType::SmallInt:
         case ColumnType::TinyInt:
-        case ColumnType::BigInt: {
-            // A fraction given as a number is cut to its whole part, as the
-            // server does; a text must write a whole number.
-            auto rule = wholeRule(t.type);
-            rule.whole = !v.isReal();
-            return numberRefusal(v, rule);
-        }
+        case ColumnType::BigInt: return numberRefusal(v, numberRule(c, true, !v.isReal()));
         case ColumnType::Real:
         case ColumnType::Float:
         case ColumnType::Decimal:
-        case ColumnType::Money: return numberRefusal(v, fractionRule(c));
+        case ColumnType::Money: return numberRefusal(v, numberRule(c, false, false));
         case ColumnType::Unknown:
         case ColumnType::Blob: return std::nullopt;
     }
@@ -114,22 +138,57 @@ StoredColumn storedColumn(std::string_view table, std::string_view column, const
         c.decimals = note->decimals;
         c.most = note->most;
         c.secret = note->secret;
+        c.lines = note->lines;
+        if (note->codeTable) {
+            c.codeTable = note->codeTable;
+            c.codeColumn = note->codeColumn;
+        }
+    }
+    if (type.isInteger() && type.type != ColumnType::Bit) wholeBounds(type.type, c);
+    else if (type.isNumeric()) fractionBounds(c);
+    if (type.isNumeric() && type.type != ColumnType::Bit) {
+        // Unbounded: what is finite (an infinity or NaN takes the full check).
+        c.numbers = true;
+        c.low = c.least.value_or(-std::numeric_limits<double>::max());
+        c.high = c.greatest.value_or(std::numeric_limits<double>::max());
+        if (c.decimals >= 0 && !type.isInteger()) c.scale = std::pow(10.0, c.decimals);
     }
     return c;
 }
 
 bool checksValues(const StoredColumn& column) { return column.type.isKnown() && column.type.type != ColumnType::Blob; }
 
+namespace {
+
+[[noreturn]] void refuse(Refusal refusal, const StoredColumn& column) {
+    if (column.secret) {
+        refusal.typed.clear();
+        refusal.character.reset();
+    }
+    throw DbError(ErrorCode::Refused, columnrules::columnRefusalText(refusal, column.table, column.column),
+                  nativeNumberOf(refusal.kind));
+}
+
+}  // namespace
+
+bool quicklyHoldsDate(std::string_view text, const StoredColumn& column) {
+    if (!column.type.isDateTime()) return false;
+    const auto date = canonicalDate(text);
+    return date && inDateYears(date->year, column.type.small);
+}
+
 void checkStoredValue(const Value& value, const StoredColumn& column) {
     if (value.isNull() || value.isBlob()) return;
-    auto refusal = refusalOf(value, column);
-    if (!refusal) return;
-    if (column.secret) {
-        refusal->typed.clear();
-        refusal->character = 0;
-    }
-    throw DbError(ErrorCode::Refused, columnrules::columnRefusalText(*refusal, column.table, column.column),
-                  nativeNumberOf(refusal->kind));
+    if (value.isInteger() && quicklyHolds(static_cast<double>(value.integer()), column)) return;
+    if (value.isReal() && quicklyHolds(value.real(), column)) return;
+    if (auto refusal = refusalOf(value, column)) refuse(std::move(*refusal), column);
+}
+
+void refuseCode(const Value& value, const StoredColumn& column) {
+    Refusal r;
+    r.kind = Refusal::Kind::NotACode;
+    r.typed = value.toText();
+    refuse(std::move(r), column);
 }
 
 }  // namespace sqldb

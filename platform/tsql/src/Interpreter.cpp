@@ -179,8 +179,46 @@ Value Interpreter::boundValue(const ParamSlot& slot) {
     return slot.asDate ? toDate(v) : v;
 }
 
+const Value* Interpreter::keptValue(const ParamSlot& slot) const {
+    switch (slot.kind) {
+        case ParamSlot::Kind::Variable: {
+            auto it = variables_.find(slot.name);
+            return it == variables_.end() ? nullptr : &it->second.value;
+        }
+        case ParamSlot::Kind::BatchParameter:
+            if (slot.index < 0 || static_cast<std::size_t>(slot.index) >= params_.size()) return nullptr;
+            return &params_[static_cast<std::size_t>(slot.index)];
+        case ParamSlot::Kind::Literal:
+            if (!slot.name.empty() || slot.index < 0 || static_cast<std::size_t>(slot.index) >= literals_.size())
+                return nullptr;
+            return &literals_[static_cast<std::size_t>(slot.index)];
+        case ParamSlot::Kind::System: return nullptr;
+    }
+    return nullptr;
+}
+
+bool Interpreter::codeHeld(const std::string& sql, const Value& code) {
+    if (sqlite_) {
+        auto st = sqlite_->statements().acquire(sql);
+        st->bind(1, code);
+        const bool found = st->step();
+        st->reset();
+        return found;
+    }
+    return db_.query(sql, std::span<const Value>(&code, 1)).rowCount() > 0;
+}
+
 void Interpreter::checkStored(const PlanStep& step) {
-    for (const auto& check : step.checks) sqldb::checkStoredValue(slotValue(check.slot), check.column);
+    for (const auto& check : step.checks) {
+        // The value where it is kept, without a copy; one worked out (a
+        // negated literal, a system value) or missing is made.
+        Value made;
+        const Value* value = check.written ? &*check.written : keptValue(check.slot);
+        if (!value) value = &(made = slotValue(check.slot));
+        sqldb::checkStoredValue(*value, check.column);
+        if (!check.codeSql.empty() && !value->isNull() && !codeHeld(check.codeSql, *value))
+            sqldb::refuseCode(*value, check.column);
+    }
 }
 
 void Interpreter::bind(sqldb::Statement& st, const PlanStep& step) {

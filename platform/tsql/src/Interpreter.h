@@ -56,6 +56,11 @@ private:
     // running plans
     // The step's values that go into columns, each against its column (throws DbError Refused).
     void checkStored(const PlanStep& step);
+    // Where a slot's value is kept (a variable, a parameter, a literal as
+    // written), or null where it is worked out or missing.
+    const sqldb::Value* keptValue(const ParamSlot& slot) const;
+    // Whether a code column's query (codeLookupSql) finds the code.
+    bool codeHeld(const std::string& sql, const sqldb::Value& code);
     void bind(sqldb::Statement& st, const PlanStep& step);
     std::vector<sqldb::Value> slotValues(const PlanStep& step);
     sqldb::Value slotValue(const ParamSlot& slot);

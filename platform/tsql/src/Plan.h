@@ -4,6 +4,7 @@
 // returns, and the tables whose definition it relied on.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ struct ParamSlot {
 struct StoredCheck {
     ParamSlot slot;  // where the value comes from
     sqldb::StoredColumn column;
+    // A code column: the query that finds the code in its table (the value
+    // bound to its one parameter), and the value where it is written in the
+    // statement itself (a literal the plan holds, checked at each run).
+    std::string codeSql;
+    std::optional<sqldb::Value> written;
 };
 
 struct PlanStep {

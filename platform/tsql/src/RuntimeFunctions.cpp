@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "Conversions.h"
 #include "RuntimeArguments.h"
 #include "SqliteRuntime.h"
+#include "StoredColumns.h"
 #include "sqldb/Database.h"
 #include "sqldb/DateTime.h"
 #include "sqldb/SqliteValues.h"
@@ -292,64 +294,76 @@ Value fnLike(sqldb::Database&, std::span<const Value> a) {
     return Value(std::int64_t{likeMatch(s.c_str(), p.c_str(), escape) ? 1 : 0});
 }
 
-// Whether a text of SQLite's has a byte beyond ASCII.
-bool beyondAscii(sqlite3_value* value) {
-    const auto* text = sqlite3_value_text(value);
+// Whether a text of SQLite's may hold what a column refuses: a byte beyond
+// ASCII (a character GBK may lack, or a control character of its own) or
+// an ASCII control character.
+bool mayBeRefused(sqlite3_value* value) {
+    // Read as the bytes they are: sqlite3_value_text would copy a text to
+    // end it with a NUL.
+    const auto* text = static_cast<const unsigned char*>(sqlite3_value_blob(value));
     const int bytes = sqlite3_value_bytes(value);
     for (int i = 0; i < bytes; ++i)
-        if (text[i] >= 0x80) return true;
+        if (text[i] >= 0x7F || text[i] < 0x20) return true;
     return false;
 }
 
-// tsql_fit(value, length, unicode [, table, column]): the value a text column
-// of that declared length stores, or error 8152; with the column named, a
-// text the column cannot hold (too long, or a character GBK lacks for a
-// column that is not unicode) is refused naming its field. Written against
-// SQLite's values directly: it runs for every text written into a sized
-// column.
+// A refusal made inside a function of the statement: told to the engine,
+// which raises it as it stands, and to SQLite, which stops the statement.
+void refuseInStatement(sqlite3_context* ctx, const DbError& e) {
+    static_cast<sqldb::Database*>(sqlite3_user_data(ctx))->setPendingError(e);
+    sqlite3_result_error(ctx, e.message().c_str(), -1);
+}
+
+// The column a call checks against, by the number the statement carries.
+const sqldb::StoredColumn& checkedColumn(sqlite3_value* number) {
+    const auto* column = storedColumnByNumber(sqlite3_value_int(number));
+    if (!column) throw DbError(ErrorCode::Other, "The statement names a column the engine does not know.");
+    return *column;
+}
+
+// tsql_fit(value, length, unicode [, column]): the value a text column of
+// that declared length stores, or error 8152; with the column's number
+// (StoredColumns.h), a text the column cannot hold (too long, a character
+// GBK lacks for a column that is not unicode, a control character) is
+// refused naming its field. Written against SQLite's values directly: it
+// runs for every text written into a sized column.
 void fitEntry(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_value* value = argv[0];
     int type = sqlite3_value_type(value);
     auto size = sqlite3_value_int64(argv[1]);
     const bool unicode = sqlite3_value_int(argv[2]) != 0;
-    const bool named = argc == 5;
+    const bool named = argc == 4;
     if (type == SQLITE_NULL || type == SQLITE_BLOB ||
-        (sqlite3_value_bytes(value) <= size && (!named || unicode || type != SQLITE_TEXT || !beyondAscii(value)))) {
+        (sqlite3_value_bytes(value) <= size && (!named || type != SQLITE_TEXT || !mayBeRefused(value)))) {
         sqlite3_result_value(ctx, value);
         return;
     }
-    auto* db = static_cast<sqldb::Database*>(sqlite3_user_data(ctx));
     try {
         TypeInfo column = TypeInfo::text(static_cast<int>(size), unicode);
         const Value given = sqldb::readValue(value);
-        if (named)
-            sqldb::checkStoredValue(
-                given, sqldb::storedColumn(reinterpret_cast<const char*>(sqlite3_value_text(argv[3])),
-                                           reinterpret_cast<const char*>(sqlite3_value_text(argv[4])), column));
+        if (named) sqldb::checkStoredValue(given, checkedColumn(argv[3]));
         Value fitted = fitToColumn(given, column);
         sqldb::resultValue(ctx, fitted);
     } catch (const DbError& e) {
-        db->setPendingError(e);
-        sqlite3_result_error(ctx, e.message().c_str(), -1);
+        refuseInStatement(ctx, e);
     } catch (const std::exception& e) {
         sqlite3_result_error(ctx, e.what(), -1);
     }
 }
 
-// tsql_check(value, table, column, type): a value SQL computed for a column
-// of numbers or dates, as it stands, or refused naming the field when the
-// column cannot hold it. A text meant for a date is read as the column
-// would read it; one that is no date is refused before its conversion fails.
-void checkEntry(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    sqlite3_value* value = argv[0];
-    if (sqlite3_value_type(value) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    auto* db = static_cast<sqldb::Database*>(sqlite3_user_data(ctx));
+// The full check of tsql_check, for a value not taken at once: refused
+// naming the field, or returned as it stands.
+void checkFully(sqlite3_context* ctx, sqlite3_value* value, const sqldb::StoredColumn* kept) {
     try {
-        const sqldb::StoredColumn column =
-            sqldb::storedColumn(sqliteText(argv[1]), sqliteText(argv[2]), typeArg(argv[3]));
+        if (!kept) throw DbError(ErrorCode::Other, "The statement names a column the engine does not know.");
+        const sqldb::StoredColumn& column = *kept;
+        if (column.type.isDateTime() && sqlite3_value_type(value) == SQLITE_TEXT &&
+            sqldb::quicklyHoldsDate(std::string_view(static_cast<const char*>(sqlite3_value_blob(value)),
+                                                     static_cast<std::size_t>(sqlite3_value_bytes(value))),
+                                    column)) {
+            sqlite3_result_value(ctx, value);
+            return;
+        }
         Value given = sqldb::readValue(value);
         if (column.type.isDateTime() && given.isText()) {
             try {
@@ -362,11 +376,39 @@ void checkEntry(sqlite3_context* ctx, int, sqlite3_value** argv) {
         sqldb::checkStoredValue(given, column);
         sqlite3_result_value(ctx, value);
     } catch (const DbError& e) {
-        db->setPendingError(e);
-        sqlite3_result_error(ctx, e.message().c_str(), -1);
+        refuseInStatement(ctx, e);
     } catch (const std::exception& e) {
         sqlite3_result_error(ctx, e.what(), -1);
     }
+}
+
+// tsql_check(value, column): a value SQL computed for a column of numbers or
+// dates, by the column's number (StoredColumns.h), as it stands, or refused
+// naming the field when the column cannot hold it. A text meant for a date
+// is read as the column would read it; one that is no date is refused
+// before its conversion fails. A number the column plainly holds, as nearly
+// every one is, passes without a copy of SQLite's value.
+void checkEntry(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    sqlite3_value* value = argv[0];
+    const sqldb::StoredColumn* column = storedColumnByNumber(sqlite3_value_int(argv[1]));
+    switch (sqlite3_value_type(value)) {
+        case SQLITE_NULL: sqlite3_result_null(ctx); return;
+        case SQLITE_INTEGER:
+            if (const auto n = sqlite3_value_int64(value);
+                column && sqldb::quicklyHolds(static_cast<double>(n), *column)) {
+                sqlite3_result_int64(ctx, n);
+                return;
+            }
+            break;
+        case SQLITE_FLOAT:
+            if (const double d = sqlite3_value_double(value); column && sqldb::quicklyHolds(d, *column)) {
+                sqlite3_result_double(ctx, d);
+                return;
+            }
+            break;
+        default: break;
+    }
+    checkFully(ctx, value, column);
 }
 
 // The functions that operators, conversions and checks become in the
@@ -389,8 +431,8 @@ const struct {
     {"tsql_like", 2, sqliteEntry<fnLike>},
     {"tsql_like", 3, sqliteEntry<fnLike>},
     {"tsql_fit", 3, fitEntry},
-    {"tsql_fit", 5, fitEntry},
-    {"tsql_check", 4, checkEntry},
+    {"tsql_fit", 4, fitEntry},
+    {"tsql_check", 2, checkEntry},
 };
 
 }  // namespace

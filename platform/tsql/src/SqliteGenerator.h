@@ -249,11 +249,18 @@ protected:
     // variable, a parameter) is checked when it is bound, a literal written
     // in the SQL now.
     void checkStored(const GenValue& v, const CatalogTable& table, const CatalogColumn& column);
+    // The query that finds a code column's value among the codes of its
+    // table, with the value as its one parameter; empty for a column of no
+    // codes, or where the table of codes is missing.
+    std::string codeLookupSql(const sqldb::StoredColumn& stored, const std::string& schema);
     // What SQL computes for a column of numbers or dates (a sum with a
     // parameter, a row of INSERT ... SELECT) is checked as it is stored: the
     // value's SQL wrapped in the call that checks it, or as it stands where
     // checkStored checks it already or the column is no table's own.
-    GenValue checkedAsStored(const GenValue& v, const CatalogColumn& column) const;
+    GenValue checkedAsStored(const GenValue& v, const CatalogColumn& column);
+    // Whether a value needs no check for the column: read from a column of
+    // a table whose type the target's holds wholly.
+    bool heldByItsSource(const GenValue& v, const sqldb::StoredColumn& to);
     // The call that refuses a computed value the column cannot hold, naming
     // the field; the value as it stands where the backend has none.
     virtual std::string storeCheckSql(const std::string& sql, const std::string& table,

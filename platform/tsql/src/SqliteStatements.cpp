@@ -4,6 +4,7 @@
 
 #include "Conversions.h"
 #include "SqliteGenerator.h"
+#include "StoredColumns.h"
 #include "sqldb/Database.h"
 #include "sqldb/DbError.h"
 #include "sqldb/Text.h"
@@ -46,16 +47,32 @@ std::string SqliteGenerator::fitSql(const std::string& sql, std::size_t size, bo
     std::string call = "tsql_fit(" + sql + ", " + std::to_string(size) + ", " + (unicode ? "1" : "0");
     // The column a refusal names, where the text goes into one of a table.
     if (storeTable_ && storeColumn_ && storeTable_->schema != "temp")
-        call += ", " + stringLiteral(storeTable_->name) + ", " + stringLiteral(storeColumn_->name);
+        call += ", " + std::to_string(storedColumnNumber(sqldb::storedColumn(
+                           storeTable_->name, storeColumn_->name, TypeInfo::text(static_cast<int>(size), unicode))));
     return call + ")";
 }
 
-GenValue SqliteGenerator::checkedAsStored(const GenValue& v, const CatalogColumn& column) const {
+bool SqliteGenerator::heldByItsSource(const GenValue& v, const sqldb::StoredColumn& to) {
+    // A value read as it stands from a column of a table was checked against
+    // that column as it was written there (a temporary table's holds what it
+    // is given): a column whose type holds every value of that type needs no
+    // check of it again, as a text from a column no longer needs no fitting.
+    if (!v.declaredSize || v.baseTable.empty() || v.baseSchema == "temp" || !to.codeTable.empty()) return false;
+    const auto source = ctx_.catalog.table(v.baseSchema, v.baseTable);
+    if (!source || source->isView) return false;
+    if (to.type.isDateTime()) return v.type.isDateTime() && (!to.type.small || v.type.small);
+    const sqldb::StoredColumn from = sqldb::storedColumn({}, {}, v.type);
+    // A target keeping fewer decimals than its type (money, prices) checks every value.
+    return to.numbers && to.scale == 0 && from.numbers && from.low >= to.low && from.high <= to.high;
+}
+
+GenValue SqliteGenerator::checkedAsStored(const GenValue& v, const CatalogColumn& column) {
     const TypeInfo& to = column.type;
     // Texts are held to their column by tsql_fit, which names it.
     if (v.isNull || v.literal || v.bound || inDefinition_ || !storeTable_ || storeTable_->schema == "temp" ||
         !(to.isNumeric() || to.isDateTime()))
         return v;
+    if (heldByItsSource(v, sqldb::storedColumn(storeTable_->name, column.name, column.type))) return v;
     GenValue checked = v;
     checked.sql = storeCheckSql(v.sql, storeTable_->name, column);
     return checked;
@@ -63,8 +80,8 @@ GenValue SqliteGenerator::checkedAsStored(const GenValue& v, const CatalogColumn
 
 std::string SqliteGenerator::storeCheckSql(const std::string& sql, const std::string& table,
                                            const CatalogColumn& column) const {
-    return "tsql_check(" + sql + ", " + stringLiteral(table) + ", " + stringLiteral(column.name) + ", " +
-           stringLiteral(column.type.sqlName()) + ")";
+    return "tsql_check(" + sql + ", " +
+           std::to_string(storedColumnNumber(sqldb::storedColumn(table, column.name, column.type))) + ")";
 }
 
 std::string SqliteGenerator::convertForStore(const GenValue& v, const CatalogColumn& column, bool fit) {
@@ -122,22 +139,44 @@ std::string SqliteGenerator::convertForStore(const GenValue& v, const CatalogCol
 
 void SqliteGenerator::checkStored(const GenValue& v, const CatalogTable& table, const CatalogColumn& column) {
     if (inDefinition_ || table.schema == "temp") return;
-    const sqldb::StoredColumn stored = sqldb::storedColumn(table.name, column.name, column.type);
+    sqldb::StoredColumn stored = sqldb::storedColumn(table.name, column.name, column.type);
     if (!sqldb::checksValues(stored)) return;
+    StoredCheck check;
+    check.codeSql = codeLookupSql(stored, table.schema);
     if (v.literal && v.literal->literal != LiteralKind::Binary) {
         Value value = v.literal->literal == LiteralKind::String ? Value(v.literal->text)
                       : v.type.isInteger()
                           ? Value(static_cast<std::int64_t>(std::strtoll(v.literal->text.c_str(), nullptr, 10)))
                           : Value(std::strtod(v.literal->text.c_str(), nullptr));
         sqldb::checkStoredValue(value, stored);
-        return;
+        // Whether the code is held is asked at each run: the codes may change.
+        if (check.codeSql.empty()) return;
+        check.written = std::move(value);
+    } else {
+        if (!v.bound || !v.slot) return;
+        // The value as given (before it is bound as the date or number it converts to).
+        check.slot = *v.slot;
+        check.slot.asDate = false;
+        check.slot.castTo = TypeInfo();
     }
-    if (!v.bound || !v.slot) return;
-    // The value as given (before it is bound as the date or number it converts to).
-    ParamSlot given = *v.slot;
-    given.asDate = false;
-    given.castTo = TypeInfo();
-    step_->checks.push_back({std::move(given), stored});
+    check.column = std::move(stored);
+    step_->checks.push_back(std::move(check));
+}
+
+std::string SqliteGenerator::codeLookupSql(const sqldb::StoredColumn& stored, const std::string& schema) {
+    if (stored.codeTable.empty()) return {};
+    // A catalogue without the table of codes has no codes to hold a value to.
+    const auto codes = ctx_.catalog.table(schema, stored.codeTable);
+    if (!codes) return {};
+    const int at = codes->findColumn(stored.codeColumn);
+    if (at < 0) return {};
+    const CatalogColumn& key = codes->columns[static_cast<std::size_t>(at)];
+    plan_.dependencies.push_back({Catalog::key(schema, codes->name), ctx_.catalog.version(schema, codes->name)});
+    std::string condition = quote(key.name) + " = " + paramMarker(1, key.type);
+    if (key.type.isText())
+        condition =
+            blanksIgnoredSql(quote(key.name)) + collateSql() + " = " + blanksIgnoredSql(paramMarker(1, key.type));
+    return "SELECT 1 FROM " + tableSql(schema, codes->name) + " WHERE " + condition + " LIMIT 1";
 }
 
 // ---- INSERT ----------------------------------------------------------------

@@ -87,6 +87,47 @@ TEST_P(StoredValue, AValueItsColumnCannotHoldIsRefusedNamingTheField) {
         {"update t_SystemProfile set FDescription = '😀' where FKey = 'x'",
          {},
          "refused 8114 【FDescription】不能输入“😀”：这个字符不在GBK字符集中，保存不了。"},
+        // No control character in a field of one line; the program's own
+        // texts (a column with no field) keep their line breaks, and no other.
+        {update + "FVipName = ? where FCardId = 'A001'",
+         {Value("111\t")},
+         "refused 8114 【姓名】不能输入控制字符（制表符），保存不了。"},
+        {update + "memo = '第一行\r\n第二行' where FCardId = 'A001'",
+         {},
+         "refused 8114 【备注】不能输入控制字符（回车符），保存不了。"},
+        {"update t_SystemProfile set FDescription = ? where FKey = 'x'",
+         {Value(std::string("a\0b", 3))},
+         "refused 8114 【FDescription】不能输入控制字符（U+0000），保存不了。"},
+        {"update t_SystemProfile set FDescription = ? where FKey = 'x'", {Value("第一行\r\n\t第二行")}, "stored"},
+        // A password's refusal shows nothing of it, not even the refused character.
+        {update + "password = ? where FCardId = 'A001'",
+         {Value("pw😀")},
+         "refused 8114 【密码】中有不在GBK字符集中的字符，保存不了。"},
+        {update + "password = ? where FCardId = 'A001'",
+         {Value("p\tw")},
+         "refused 8114 【密码】中有控制字符，保存不了。"},
+        // The edges of what a column holds: the years of a datetime, a
+        // smallint's range, the points' hundredths and bound.
+        {update + "birthday = ? where FCardId = 'A001'",
+         {Value("1752-12-31")},
+         "refused 241 【出生日期】“1752-12-31”不是有效的日期。"},
+        {update + "birthday = ? where FCardId = 'A001'", {Value("1753-01-01")}, "stored"},
+        {update + "birthday = '9999-12-31 23:59:59' where FCardId = 'A001'", {}, "stored"},
+        {update + "FDeleted = ? where FCardId = 'A001'",
+         {Value(std::int64_t{32768})},
+         "refused 8115 【FDeleted】的值必须在-32768至32767之间。"},
+        {update + "FDeleted = -32769 where FCardId = 'A001'",
+         {},
+         "refused 8115 【FDeleted】的值必须在-32768至32767之间。"},
+        {update + "FDeleted = ? where FCardId = 'A001'", {Value(std::int64_t{32767})}, "stored"},
+        {update + "FDeleted = -32768 where FCardId = 'A001'", {}, "stored"},
+        {update + "FDecNum = ? where FCardId = 'A001'",
+         {Value(0.001)},
+         "refused 8114 “0.001”的小数超过2位，【已用积分】最多只能有2位小数。"},
+        {update + "FDecNum = ? where FCardId = 'A001'",
+         {Value(10000000000000.0)},
+         "refused 8115 【已用积分】的值必须在-9999999999999.99至9999999999999.99之间。"},
+        {update + "FDecNum = ?, FDeleted = 0 where FCardId = 'A001'", {Value(9999999999999.99)}, "stored"},
         // What the columns hold is stored.
         {insert + "('V1', '01', '张三丰', '2024-02-29', 1.01)", {}, "stored"},
         {update + "FVipTax = ?, FVipName = ? where FCardId = 'V1'", {Value(0.1 + 0.2), Value("李四")}, "stored"},
@@ -149,6 +190,21 @@ TEST_P(StoredValue, ANumberOrDateSQLComputesIsCheckedAsItIsStored) {
         {kInsertCard + "select 'V2', '01', 'a', birthday, FVipTax + 1.005 from T_Pos_VipRecord where FCardId = 'A001'",
          {},
          kThreeDecimals},
+        {update + "FDeleted = FDeleted + ? where FCardId = 'A001'",
+         {Value(std::int64_t{32768})},
+         "refused 8115 【FDeleted】的值必须在-32768至32767之间。"},
+        {update + "birthday = convert(varchar(4), ?) + '-12-31 00:00:00.000' where FCardId = 'A001'",
+         {Value(std::int64_t{1752})},
+         "refused 241 【出生日期】“1752-12-31 00:00:00.000”不是有效的日期。"},
+        {update + "FVipName = FVipName + char(9) where FCardId = 'A001'",
+         {},
+         "refused 8114 【姓名】不能输入控制字符（制表符），保存不了。"},
+        // A temporary table holds what it is given: what comes from one is
+        // checked, though its column's type is the target's.
+        {"create table #deleted (FDeleted smallint) insert into #deleted values (40000) "
+         "update T_Pos_VipRecord set FDeleted = D.FDeleted from T_Pos_VipRecord, #deleted D where FCardId = 'A001'",
+         {},
+         "refused 8115 【FDeleted】的值必须在-32768至32767之间。"},
         // What the columns hold is stored.
         {kInsertCard + "select 'V2', '01', 'a', dateadd(day, 1, '2024-02-28'), FVipTax + 0.1 + 0.2 "
                        "from T_Pos_VipRecord where FCardId = 'A001'",
@@ -161,6 +217,30 @@ TEST_P(StoredValue, ANumberOrDateSQLComputesIsCheckedAsItIsStored) {
                            "(select FVipTax from T_Pos_VipRecord where FCardId = 'A001') as decimal(18,2))) "
                            "from T_Pos_VipRecord where FCardId = 'V2'")),
               "2024-02-29|0.30");
+}
+
+TEST_P(StoredValue, ACodeColumnTakesOnlyTheCodesItsTableHolds) {
+    fixture::change(*db, "create table t_ad_dbtype (FTypeID int not null primary key, FDBMSName varchar(80) not null)");
+    fixture::change(*db, "insert into t_ad_dbtype values (1, 'server')");
+    fixture::change(
+        *db, "create table t_ad_xwaccount_gl (FAcctNumber varchar(80) not null, FDBType int not null default 1)");
+    const std::string notHeld = "refused 8114 【数据库类型】“999”不存在。";
+    const Stated cases[] = {
+        {"insert into t_ad_xwaccount_gl (FAcctNumber, FDBType) values ('1', ?)", {Value(std::int64_t{999})}, notHeld},
+        {"insert into t_ad_xwaccount_gl (FAcctNumber, FDBType) values ('1', 999)", {}, notHeld},
+        {"declare @t int set @t = 999 insert into t_ad_xwaccount_gl (FAcctNumber, FDBType) values ('1', @t)",
+         {},
+         notHeld},
+        {"insert into t_ad_xwaccount_gl (FAcctNumber, FDBType) values ('1', ?)", {Value("1")}, "stored"},
+        {"update t_ad_xwaccount_gl set FDBType = ? where FAcctNumber = '1'", {Value(std::int64_t{999})}, notHeld},
+        // The codes are asked as the statement runs: a code made since is taken.
+        {"insert into t_ad_dbtype values (999, 'another')", {}, "stored"},
+        {"update t_ad_xwaccount_gl set FDBType = ? where FAcctNumber = '1'", {Value(std::int64_t{999})}, "stored"},
+        {"insert into t_ad_xwaccount_gl (FAcctNumber, FDBType) values ('2', 999)", {}, "stored"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(outcome(*db, c.text, c.params), c.said) << c.text;
+    EXPECT_EQ(render(query(*db, "select FAcctNumber, FDBType from t_ad_xwaccount_gl order by FAcctNumber")),
+              "1|999;2|999");
 }
 
 TEST_P(StoredValue, TheColumnOfAParameterIsFoundWithoutRunningTheText) {

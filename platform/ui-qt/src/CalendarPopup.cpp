@@ -43,6 +43,13 @@ CalendarPopup::CalendarPopup(ui::DateTimePicker& picker)
     QObject::connect(calendar_, &QCalendarWidget::clicked, onControl(picker, [](ui::DateTimePicker& p, QDate day) {
                          p.userPickDay(day.year(), day.month(), day.day());
                      }));
+    // A page turned (the arrows, the month menu, the year) takes the lit
+    // day along to the same day of the month shown, as the keys do: Enter
+    // takes the day the calendar shows lit.
+    QObject::connect(calendar_, &QCalendarWidget::currentPageChanged,
+                     onControl(picker, [](ui::DateTimePicker& p, int year, int month) {
+                         if (p.droppedDown()) p.userTurnCalendarPage(year, month);
+                     }));
 }
 
 void CalendarPopup::dismiss() { closeUp_(); }

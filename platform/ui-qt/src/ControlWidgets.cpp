@@ -13,9 +13,12 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTableView>
 #include <QToolButton>
@@ -29,6 +32,7 @@
 #include "CellEditorBox.h"
 #include "CellListBox.h"
 #include "DatePickerBox.h"
+#include "FocusRing.h"
 #include "FrozenTableView.h"
 #include "GridModels.h"
 #include "InputToolBox.h"
@@ -112,6 +116,7 @@ View* makeTableView(QWidget* parent, ControlTableModel* model) {
     v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);  // no per-row measuring of long lists
     v->horizontalHeader()->setHighlightSections(false);
     v->setWordWrap(false);
+    new FocusRing(*v);
     return v;
 }
 
@@ -122,9 +127,51 @@ void syncColumns(QTableView& v, ControlTableModel& m) {
     }
 }
 
-void selectCell(QAbstractItemView& v, const QModelIndex& index) {
+// The width a list's column needs for its title and the texts of the rows
+// in sight: what an item view leaves its text is the cell less a margin
+// each side (and an item's picture), and a table's grid line.
+int widthForContents(QAbstractItemView& v, QHeaderView& header, int column) {
+    const QAbstractItemModel& model = *v.model();
+    const int margin = v.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &v) + 1;
+    const QFontMetrics metrics(v.font());
+    int need = header.sectionSizeHint(column);
+    const int height = v.viewport()->height();
+    const QModelIndex first = v.indexAt(QPoint(1, 1));
+    for (int row = first.isValid() ? first.row() : model.rowCount(); row < model.rowCount(); ++row) {
+        const QModelIndex cell = model.index(row, column);
+        const QRect place = v.visualRect(cell);
+        if (place.top() >= height) break;
+        if (!place.isValid()) continue;  // a hidden row
+        int width = metrics.horizontalAdvance(model.data(cell).toString()) + 2 * margin + 1;
+        if (!model.data(cell, Qt::DecorationRole).isNull()) width += v.iconSize().width() + 4 * margin;
+        need = std::max(need, width);
+    }
+    return need;
+}
+
+// A list's columns are as wide as the window gives them, and wider where
+// the title or a text in sight needs more (a name, a user, a price kind):
+// no text is cut.
+template <class View>
+void fitColumnsToContents(View& v, QHeaderView& header, ControlTableModel& m) {
+    for (int c = 0; c < m.columnCount(); ++c) {
+        const int px = m.columnPixels(c);
+        if (px <= 0 || header.isSectionHidden(c)) continue;
+        const int width = std::max(px, widthForContents(v, header, c));
+        if (v.columnWidth(c) != width) v.setColumnWidth(c, width);
+    }
+}
+
+void selectCell(QAbstractItemView& v, const QModelIndex& index, bool focused) {
     if (!index.isValid()) {
-        if (v.currentIndex().isValid()) v.setCurrentIndex({});
+        // A list with the focus and no current row marks its first row in
+        // sight as the focus's, unselected, as a list of the desktop does:
+        // the person sees where the keys go.
+        QModelIndex mark = focused ? v.indexAt(QPoint(1, 1)) : QModelIndex();
+        if (mark.isValid()) mark = v.model()->index(mark.row(), 0);
+        QItemSelectionModel& s = *v.selectionModel();
+        if (s.hasSelection()) s.clearSelection();
+        if (s.currentIndex() != mark) s.setCurrentIndex(mark, QItemSelectionModel::NoUpdate);
         return;
     }
     if (v.currentIndex() != index) v.setCurrentIndex(index);
@@ -180,6 +227,8 @@ public:
     explicit TabPagesWidget(QWidget* parent) : QWidget(parent), bar(new QTabBar(this)) {
         bar->setDrawBase(true);
         bar->setExpanding(false);
+        // The focus is the tab bar's, which draws it on the current tab.
+        setFocusProxy(bar);
     }
     QTabBar* bar;
 };
@@ -321,6 +370,7 @@ void syncCombo(ui::Control& c, QWidget& w) {
 QWidget* createListBox(ui::Control& c, QWidget* parent) {
     auto& m = static_cast<ui::ListBox&>(c);
     auto* l = new QListWidget(parent);
+    new FocusRing(*l);
     QObject::connect(l, &QListWidget::itemClicked, onControl(m, [](ui::ListBox& lb, QListWidgetItem* item) {
                          int row = item->listWidget()->row(item);
                          if (row >= 0 && row < lb.listCount()) lb.userSetValue(lb.list(row));
@@ -470,6 +520,24 @@ QWidget* createSpreadGrid(ui::Control& c, QWidget* parent) {
     v->setPaneWiring(wire);
     new CellEditorBox(v, m);
     new CellListBox(v, m);
+    // The grid's cells lie where the view draws them (scrolled into sight
+    // first, as the view scrolls to its active cell): a list opened under
+    // the cell being changed opens there.
+    m.setCellPlaces([view = QPointer<FrozenTableView>(v), model](int col, int row) -> std::optional<ui::Rect> {
+        if (!view || !model->alive()) return std::nullopt;
+        int c = model->columnOfCell(col), r = model->rowOfCell(row);
+        if (c < 0 || r >= model->rowCount()) {
+            model->refresh();  // a row or column the view has not heard of yet
+            c = model->columnOfCell(col);
+            r = model->rowOfCell(row);
+        }
+        if (c < 0 || r < 0 || c >= model->columnCount() || r >= model->rowCount()) return std::nullopt;
+        const QModelIndex cell = model->index(r, c);
+        view->scrollTo(cell);
+        const QRect place = view->cellRect(cell);
+        if (place.isEmpty()) return std::nullopt;
+        return ui::Rect{place.left(), place.top(), place.right() + 1, place.bottom() + 1};
+    });
     return v;
 }
 void syncSpreadGrid(ui::Control& c, QWidget& w) {
@@ -509,6 +577,9 @@ QWidget* createLedgerGrid(ui::Control& c, QWidget* parent) {
                      }));
     clickHeadersInto(*v->horizontalHeader(), m, [](ui::LedgerGrid& g, int section) { g.userSort(section + 1); });
     UserInputFilter::instance().attach(*v->viewport(), m, ClickRoute::Native);
+    // Rows scrolled into sight widen the columns their texts need.
+    QObject::connect(v->verticalScrollBar(), &QScrollBar::valueChanged, v,
+                     [v, model] { fitColumnsToContents(*v, *v->horizontalHeader(), *model); });
     return v;
 }
 void syncLedgerGrid(ui::Control& c, QWidget& w) {
@@ -519,8 +590,9 @@ void syncLedgerGrid(ui::Control& c, QWidget& w) {
     syncColumns(v, *model);
     for (int col = 0; col < model->columnCount(); ++col)
         if (v.isColumnHidden(col) != m.colHidden(col + 1)) v.setColumnHidden(col, m.colHidden(col + 1));
+    fitColumnsToContents(v, *v.horizontalHeader(), *model);
     int row = model->rowOfCell(m.currentRow());
-    selectCell(v, row >= 0 && row < model->rowCount() ? model->index(row, 0) : QModelIndex());
+    selectCell(v, row >= 0 && row < model->rowCount() ? model->index(row, 0) : QModelIndex(), m.hasFocus());
 }
 
 std::string listItemWhich(ui::ListView& l, int row) {
@@ -536,6 +608,7 @@ QWidget* createListView(ui::Control& c, QWidget* parent) {
     v->setModel(model);
     v->setRootIsDecorated(false);
     v->setUniformRowHeights(true);  // no measuring of every row of a long list
+    new FocusRing(*v);
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->setSelectionBehavior(QAbstractItemView::SelectRows);
     QObject::connect(v, &QTreeView::clicked, onControl(m, [](ui::ListView& l, const QModelIndex& i) {
@@ -546,6 +619,8 @@ QWidget* createListView(ui::Control& c, QWidget* parent) {
                      }));
     clickHeadersInto(*v->header(), m, [](ui::ListView& l, int section) { l.userClickColumn(section + 1); });
     UserInputFilter::instance().attach(*v->viewport(), m, ClickRoute::Native);
+    QObject::connect(v->verticalScrollBar(), &QScrollBar::valueChanged, v,
+                     [v, model] { fitColumnsToContents(*v, *v->header(), *model); });
     return v;
 }
 void syncListView(ui::Control& c, QWidget& w) {
@@ -562,15 +637,17 @@ void syncListView(ui::Control& c, QWidget& w) {
         if (v.isColumnHidden(col) != hidden) v.setColumnHidden(col, hidden);
         if (!hidden && v.columnWidth(col) != px) v.setColumnWidth(col, px);
     }
+    fitColumnsToContents(v, *v.header(), *model);
     ui::ListItem* selected = m.selectedItem();
     int row = selected ? m.indexOf(selected) - 1 : -1;
-    selectCell(v, row >= 0 ? model->index(row, 0) : QModelIndex());
+    selectCell(v, row >= 0 ? model->index(row, 0) : QModelIndex(), m.hasFocus());
 }
 
 QWidget* createTreeView(ui::Control& c, QWidget* parent) {
     auto& m = static_cast<ui::TreeView&>(c);
     auto* t = new QTreeWidget(parent);
     t->setHeaderHidden(true);
+    new FocusRing(*t);
     QObject::connect(t, &QTreeWidget::itemClicked, onControl(m, [](ui::TreeView& tv, QTreeWidgetItem* item, int) {
                          tv.userPick(utf8Of(item->data(0, Qt::UserRole).toString()));
                      }));

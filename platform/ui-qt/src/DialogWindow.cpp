@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -27,6 +28,19 @@ QStyle::StandardPixmap iconOfStyle(const std::string& icon) {
     if (icon == "Question") return QStyle::SP_MessageBoxQuestion;
     if (icon == "Exclamation") return QStyle::SP_MessageBoxWarning;
     return QStyle::SP_MessageBoxInformation;
+}
+
+// The width a message is shown in: its longest line whole where it fits a
+// box of a readable width; a longer one broken into lines of even length,
+// so that no line holds a word or a character or two alone ("礼品兑/换？").
+int messageWidth(const QFontMetrics& metrics, const QString& text) {
+    constexpr int Widest = 440;
+    int longest = 0;
+    for (const QString& line : text.split(u'\n')) longest = std::max(longest, metrics.horizontalAdvance(line));
+    const int slack = 2 * metrics.averageCharWidth();
+    if (longest + slack <= Widest) return longest + slack;
+    const int lines = (longest + Widest - 1) / Widest;
+    return std::min(Widest, (longest + lines - 1) / lines + 2 * slack);
 }
 
 // "Excel (*.xls)|*.xls|All (*.*)|*.*" as Qt's "Excel (*.xls);;All (*.*)".
@@ -92,6 +106,7 @@ DialogWindow::DialogWindow(const ui::DialogRequest& request, size_t record) : re
     text->setObjectName("text");
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
+    text->setMinimumWidth(messageWidth(text->fontMetrics(), text->text()));
     top->addWidget(text, 1);
     layout->addLayout(top);
     if (!request.detail.empty()) {

@@ -1,6 +1,7 @@
 #include "uiqt/DrawnFormCheck.h"
 
 #include <QAbstractItemView>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QRawFont>
@@ -10,6 +11,7 @@
 
 #include "CaptionLabel.h"
 #include "ControlWidgets.h"
+#include "FrozenTableView.h"
 #include "QtLook.h"
 #include "ui/CommandButton.h"
 #include "ui/Form.h"
@@ -173,6 +175,70 @@ std::vector<std::string> cutCells(const WindowsFrontEnd& frontEnd, const ui::Con
                                  std::to_string(place.width()));
         }
     }
+    return faults;
+}
+
+std::vector<std::string> misdrawnColumns(const WindowsFrontEnd& frontEnd, const ui::Control& grid) {
+    auto* view = dynamic_cast<FrozenTableView*>(frontEnd.widgetOf(grid));
+    if (!view) return {};
+    std::vector<std::string> faults;
+    auto checkPane = [&](QTableView* pane, QHeaderView& header, int frozen, const char* what) {
+        if (!pane) return;
+        const int span =
+            header.orientation() == Qt::Horizontal ? pane->viewport()->width() : pane->viewport()->height();
+        for (int i = 0; i < header.count(); ++i) {
+            if (header.isSectionHidden(i)) continue;
+            const int at = header.sectionViewportPosition(i);
+            const bool inSight = at < span && at + header.sectionSize(i) > 0;
+            if (i < frozen && at != header.sectionPosition(i))
+                faults.push_back(grid.displayName() + ": frozen " + what + " " + std::to_string(i + 1) +
+                                 " slid from its place");
+            else if (i >= frozen && inSight)
+                faults.push_back(grid.displayName() + ": " + what + " " + std::to_string(i + 1) +
+                                 " drawn in the frozen part as well as beside it");
+        }
+    };
+    if (QTableView* pane = view->columnsPane())
+        checkPane(pane, *pane->horizontalHeader(), view->frozenColumns(), "column");
+    if (QTableView* pane = view->rowsPane()) checkPane(pane, *pane->verticalHeader(), view->frozenRows(), "row");
+    return faults;
+}
+
+std::vector<std::string> figuresNotRight(const WindowsFrontEnd& frontEnd, const ui::Control& grid, const QImage& shot,
+                                         const std::function<bool(int, int, const QString&)>& figure) {
+    auto* view = dynamic_cast<QAbstractItemView*>(frontEnd.widgetOf(grid));
+    if (!view) return {grid.displayName() + " is no grid drawn"};
+    std::vector<std::string> faults;
+    const QAbstractItemModel& model = *view->model();
+    const QRect port = view->viewport()->geometry();
+    const qreal ratio = shot.devicePixelRatio();
+    for (int row = 0; row < model.rowCount(); ++row)
+        for (int col = 0; col < model.columnCount(); ++col) {
+            const QModelIndex cell = model.index(row, col);
+            const QString text = model.data(cell).toString().trimmed();
+            if (text.isEmpty() || !figure(col, row, text)) continue;
+            QRect place = view->visualRect(cell);
+            if (!place.isValid()) continue;
+            place.translate(port.topLeft());
+            if (!port.contains(place)) continue;  // partly out of sight
+            const QImage drawn = regionOf(shot, place);
+            const QRgb background = commonestColour(drawn);
+            int left = drawn.width(), right = -1;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    if (drawn.pixel(x, y) != background) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            if (right < 0) continue;
+            const int rightGap = drawn.width() - 1 - right, leftGap = left;
+            if (rightGap > 8 * ratio || leftGap + ratio < rightGap)
+                faults.push_back(grid.displayName() + " row " + std::to_string(row + 1) + ", column " +
+                                 std::to_string(col + 1) + ": \"" + utf8Of(text) + "\" stands " +
+                                 std::to_string(leftGap) + " pixels from the left and " + std::to_string(rightGap) +
+                                 " from the right");
+            if (faults.size() >= 8) return faults;
+        }
     return faults;
 }
 

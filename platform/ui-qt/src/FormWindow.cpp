@@ -144,6 +144,10 @@ QPoint FormWindow::centredPlace(const ui::Form& f) const {
 
 void FormWindow::syncFocus(ui::Form& f) {
     if (ui::app().activeForm() != &f) return;
+    // The control that has the focus draws its mark (a button's, a check
+    // box's, a tab's focus frame) however the focus came to it: the keys
+    // go there, and the person must see where.
+    if (!window_->testAttribute(Qt::WA_KeyboardFocusChange)) window_->setAttribute(Qt::WA_KeyboardFocusChange);
     if (!hasKeyboard(*window_)) {
         if (QGuiApplication::platformName() != "offscreen") window_->raise();  // offscreen has no stacking
         takeKeyboard(*window_);

@@ -42,6 +42,17 @@ QTableView* FrozenTableView::makePane(Pane kind) {
     pane->verticalHeader()->setVisible(rowTitles);
     pane->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
     pane->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // A pane never scrolls itself to a current cell it does not show (its
+    // frozen columns would slide away, the view's cells drawn twice beside
+    // them), and never along its frozen side.
+    pane->setAutoScroll(false);
+    auto keepAtStart = [](QScrollBar* bar) {
+        QObject::connect(bar, &QScrollBar::valueChanged, bar, [bar](int v) {
+            if (v != 0) bar->setValue(0);
+        });
+    };
+    if (kind != Pane::Rows) keepAtStart(pane->horizontalScrollBar());
+    if (kind != Pane::Columns) keepAtStart(pane->verticalScrollBar());
     // The frozen parts scroll only where the view scrolls them.
     if (kind == Pane::Rows) {
         QObject::connect(horizontalScrollBar(), &QScrollBar::valueChanged, pane,

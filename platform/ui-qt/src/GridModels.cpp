@@ -16,6 +16,17 @@
 
 namespace uiqt {
 
+namespace {
+
+// VB's alignment (0 left, 1 right, 2 centre) as a cell's, in the middle of its row.
+QVariant alignmentOf(int vbAlignment) {
+    return QVariant::fromValue(Qt::AlignVCenter | (vbAlignment == 1   ? Qt::AlignRight
+                                                   : vbAlignment == 2 ? Qt::AlignHCenter
+                                                                      : Qt::AlignLeft));
+}
+
+}  // namespace
+
 ControlTableModel::ControlTableModel(ui::Control& c) : control_(c.weak_from_this()) {}
 
 ui::Control* ControlTableModel::loadedControl() const {
@@ -88,6 +99,7 @@ QVariant SpreadGridModel::data(const QModelIndex& index, int role) const {
             return g->cellValue(col, row) == "1" ? Qt::Checked : Qt::Unchecked;
         case Qt::ForegroundRole: return QBrush(colorOfOle(g->cellForeColor(col, row)));
         case Qt::BackgroundRole: return QBrush(colorOfOle(g->cellBackColor(col, row)));
+        case Qt::TextAlignmentRole: return alignmentOf(g->cellAlignment(col, row));
         default: return {};
     }
 }
@@ -158,12 +170,7 @@ QVariant LedgerGridModel::data(const QModelIndex& index, int role) const {
         int32_t color = g->rowForeColor(row);
         return color ? QVariant(QBrush(colorOfOle(color))) : QVariant();
     }
-    if (role == Qt::TextAlignmentRole) {
-        int a = g->colAlign(index.column() + 1);
-        return QVariant::fromValue(Qt::AlignVCenter | (a == 1   ? Qt::AlignRight
-                                                       : a == 2 ? Qt::AlignHCenter
-                                                                : Qt::AlignLeft));
-    }
+    if (role == Qt::TextAlignmentRole) return alignmentOf(g->colAlign(index.column() + 1));
     return {};
 }
 
@@ -212,6 +219,10 @@ QVariant ListViewModel::data(const QModelIndex& index, int role) const {
             if (!l->checkboxes() || index.column() != 0) return {};
             return item.checked() ? Qt::Checked : Qt::Unchecked;
         case Qt::ForegroundRole: return item.foreColor() ? QVariant(QBrush(colorOfOle(item.foreColor()))) : QVariant();
+        case Qt::TextAlignmentRole:
+            // The column's own (ColumnHeader.Alignment); the first stands left, as a list view draws it.
+            if (index.column() == 0 || index.column() >= l->columnCount()) return {};
+            return alignmentOf(l->column(automation::Variant(index.column() + 1)).getAlignment());
         case Qt::FontRole:
             if (!item.bold()) return {};
             {

@@ -189,8 +189,12 @@ bool UserInputFilter::eventFilter(QObject* watched, QEvent* event) {
                 });
             return true;
         }
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride: return true;
+        case QEvent::ShortcutOverride:
+            // Every key is the model's: no shortcut of Qt's own (a button's
+            // mnemonic, an edit field's Ctrl+C) takes it first.
+            event->accept();
+            return true;
+        case QEvent::KeyRelease: return true;
         case QEvent::InputMethod: {
             typeText(static_cast<QInputMethodEvent&>(*event).commitString());
             return true;

@@ -1,6 +1,7 @@
 #include "uiqt/WindowsFrontEnd.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -24,6 +25,7 @@
 #include "WidgetGraveyard.h"
 #include "WindowKeyboard.h"
 #include "ui/Application.h"
+#include "ui/Clipboard.h"
 #include "ui/PopupWindow.h"
 #include "ui/TextMetrics.h"
 #include "ui/WindowGeometry.h"
@@ -96,6 +98,10 @@ WindowsFrontEnd::WindowsFrontEnd() : state_(std::make_unique<State>()) {
         state_->sinceChange.restart();
     });
     state_->sinceChange.start();
+    // The clipboard is the window system's: what the boxes copy reaches the
+    // person's other programs, and what those copy can be pasted.
+    ui::clipboard().setBackend([] { return utf8Of(QGuiApplication::clipboard()->text()); },
+                               [](const std::string& text) { QGuiApplication::clipboard()->setText(qtText(text)); });
     // The runtime's timers run from its loop: the tick wakes the loop while
     // nothing else happens, so a due timer does not wait for the next key.
     state_->clockTick.setInterval(50);
@@ -104,6 +110,7 @@ WindowsFrontEnd::WindowsFrontEnd() : state_(std::make_unique<State>()) {
 
 WindowsFrontEnd::~WindowsFrontEnd() {
     ui::setDrawingTextMeasure({});
+    ui::clipboard().setBackend({}, {});
     ui::app().removeChangeListener(state_->listener);
     state_->forgetAll();
     buryWidget(state_->preview.data());

@@ -7,10 +7,12 @@
 #include "automation/CaseInsensitive.h"
 #include "automation/StopRequest.h"
 
+#include "ui/Clipboard.h"
 #include "ui/CommandButton.h"
 #include "ui/DialogCodes.h"
 #include "ui/Screen.h"
 #include "ui/Texts.h"
+#include "ui/ToldMessages.h"
 #include "vb/Clock.h"
 #include "vb/Utf8.h"
 
@@ -93,7 +95,8 @@ void Application::runModal(Form& f) {
             }
         } leave{*this, f};
         f.makeShown();
-        runLoop([&f] { return !f.isLoaded() || !f.visible(); }, uiText("模态窗体 {}（“{}”）", {f.name(), f.caption()}));
+        runLoop([&f] { return !f.isLoaded() || !f.visible(); },
+                uiText("模态窗体“{}”（“{}”）", {f.caption(), f.name()}));
     }
     activateAfterModal(f);
 }
@@ -123,13 +126,24 @@ struct FlagScope {
     ~FlagScope() { flag = saved; }
 };
 
+// The letter or digit of a key stroke that may be an access key (Alt and
+// the key, or the key alone, Shift allowed), upper case; 0 for others.
+int accessKeyOf(const KeyStroke& k) {
+    if (k.shift & vbCtrlMask) return 0;
+    const int code = k.keyCode;
+    return (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9') ? code : 0;
+}
+
 void showAsMessageBox(const automation::ErrorState& error) {
     DialogRequest r;
     r.kind = DialogKind::MessageBox;
     r.title = app().title();
-    r.text = error.description.empty() ? automation::runtimeErrorText(error.number) : error.description;
-    r.detail =
-        "Run-time error " + std::to_string(error.number) + (error.source.empty() ? "" : "\nSource: " + error.source);
+    // Through the one wording of failures the program installed: never the runtime's words alone.
+    automation::ErrorState told = error;
+    if (told.description.empty()) told.description = automation::runtimeErrorText(error.number);
+    r.text = failureWording(told);
+    r.detail = uiText("错误号: {}", {std::to_string(error.number)}) +
+               (error.source.empty() ? "" : "\n" + uiText("来源: {}", {error.source}));
     r.style = vbOKOnly | vbCritical;
     app().dialogHost().show(r);
 }
@@ -267,6 +281,7 @@ void Application::deliverKey(const KeyStroke& stroke) {
         }
     }
     Control* receiver = target ? target : form;
+    const int accessKey = accessKeyOf(stroke);
     // The keys of an open drop-down (a date picker's calendar: Enter takes
     // its day) are its own, down to their release: the form does not see
     // them first.
@@ -278,13 +293,27 @@ void Application::deliverKey(const KeyStroke& stroke) {
         Previewing(const Control*& s, const Control* c) : slot(s) { slot = c; }
         ~Previewing() { slot = nullptr; }
     };
+    int64_t downCode = 0;
     {
         Previewing previewing(keyPreviewFor_, preview ? receiver : nullptr);
-        receiver->dispatchMessage({receiver->hWnd(), wm::KeyDown, code, shift});
+        downCode = receiver->dispatchMessage({receiver->hWnd(), wm::KeyDown, code, shift});
     }
-    if (stroke.character != 0) {
-        Previewing previewing(keyPreviewFor_, preview ? receiver : nullptr);
-        receiver->dispatchMessage({receiver->hWnd(), wm::Char, stroke.character, shift});
+    if (accessKey && (shift & vbAltMask)) {
+        // Alt and a letter: the caption that shows it as its access key acts,
+        // unless the key went to an open drop-down or a handler took it.
+        if (downCode != 0 && !dropDownKey && activeForm_ == form)
+            form->pressAccessKey(static_cast<char32_t>(accessKey));
+    } else if (stroke.character != 0) {
+        int64_t typed = 0;
+        {
+            Previewing previewing(keyPreviewFor_, preview ? receiver : nullptr);
+            typed = receiver->dispatchMessage({receiver->hWnd(), wm::Char, stroke.character, shift});
+        }
+        // A letter typed where no character is taken (on a button, a check
+        // box, a tab strip) is an access key as it is with Alt.
+        if (accessKey && typed != 0 && !receiver->takesCharacters() && activeForm_ == form &&
+            form->activeControl() == target)
+            form->pressAccessKey(static_cast<char32_t>(accessKey));
     }
 
     // The release goes where the focus is when the key comes up, as a window
@@ -300,6 +329,27 @@ void Application::deliverKey(const KeyStroke& stroke) {
     Previewing previewing(keyPreviewFor_,
                           upForm->keyPreview() && upReceiver != upForm && !dropDownKey ? upReceiver : nullptr);
     upReceiver->dispatchMessage({upReceiver->hWnd(), wm::KeyUp, code, shift});
+}
+
+void Application::typeCharacters(Control& receiver, std::string_view text) {
+    Form* form = receiver.form();
+    if (!form) return;
+    auto keepForm = form->shared_from_this();
+    auto keepReceiver = receiver.shared_from_this();
+    struct Previewing {
+        const Control*& slot;
+        Previewing(const Control*& s, const Control* c) : slot(s) { slot = c; }
+        ~Previewing() { slot = nullptr; }
+    };
+    for (size_t at = 0; at < text.size();) {
+        char32_t c = vb::utf8::decode(text, at);
+        if (c == U'\r') continue;
+        if (activeForm_ != form || form->activeControl() != &receiver) return;
+        const bool preview = form->keyPreview() && !receiver.droppedDown();
+        Previewing previewing(keyPreviewFor_, preview ? &receiver : nullptr);
+        const int64_t code = c == U'\n' ? key::Return : static_cast<int64_t>(c);
+        receiver.dispatchMessage({receiver.hWnd(), wm::Char, code, 0});
+    }
 }
 
 Form* Application::takeKeyPreview(const Control& receiver) {
@@ -467,16 +517,22 @@ void Application::activate(Form* f) {
     f->raise("Activate");
     if (activeForm_ != f) return;
     Control* c = f->activeControl();
-    if (!c || !c->canReceiveFocus()) {
-        c = nullptr;
-        for (Control* k : f->tabOrder())
-            if (k->tabStop() && k->canReceiveFocus()) {
-                c = k;
-                break;
-            }
-    }
+    if (!c || !c->canReceiveFocus()) c = firstFocus(*f);
     f->setActiveControl(c);
     if (c) c->dispatchMessage({c->hWnd(), wm::SetFocus, 0, 0});
+}
+
+Control* Application::firstFocus(const Form& f) {
+    // A clerk types at once into the window that opens: the focus goes to
+    // the first box that takes a value, not to a check box or a tab strip
+    // that happens to come first.
+    Control* first = nullptr;
+    for (Control* k : f.tabOrder()) {
+        if (!k->tabStop() || !k->canReceiveFocus()) continue;
+        if (k->isInputBox()) return k;
+        if (!first) first = k;
+    }
+    return first;
 }
 
 void Application::controlGone(Control& c) {
@@ -545,6 +601,7 @@ DialogAnswer Application::askDriver(const DialogRequest& request) {
     std::string what = request.title.empty()
                            ? uiText(box ? "消息框“{}”" : "对话框“{}”", {request.text})
                            : uiText(box ? "消息框“{}”（{}）" : "对话框“{}”（{}）", {request.text, request.title});
+    noteToldMessage(MessageRoad::Dialog, request.text, request.title);
     if (driver_) driver_->dialogOpened(request);
     runLoop([this, index] { return dialogLog_[static_cast<size_t>(index)].answered; }, what);
     return dialogLog_[static_cast<size_t>(index)].answer;
@@ -593,6 +650,7 @@ void Application::reset() {
     openDialog_ = -1;
     printouts_.clear();
     beeps_ = 0;
+    clipboard().forgetOwnText();
     screen()->setMousePointer(vbDefault);
     screen()->setPixels(1024, 768);
     defaultInstances_.clear();

@@ -2,6 +2,8 @@
 
 #include "automation/ClassInfo.h"
 #include "automation/Convert.h"
+#include "ui/ActionRefusal.h"
+#include "ui/Texts.h"
 
 namespace ui {
 
@@ -52,7 +54,7 @@ void ComboBox::setListIndex(int v) {
 }
 
 void ComboBox::userSetValue(const std::string& value) {
-    if (locked_) automation::raise(5, className(), displayName() + " is locked");
+    if (locked_) refuseAction(*this, 5, uiText("{}只能看，不能改。", {fieldText(*this)}));
     if (!hasFocus() && !setFocus()) return;
     int i = -1;
     for (int k = 0; k < items_.count(); ++k)
@@ -68,7 +70,13 @@ void ComboBox::userSetValue(const std::string& value) {
         setListIndex(i);
         return;
     }
-    if (style_ == 2) automation::raise(5, className(), displayName() + " has no item \"" + value + "\"");
+    if (style_ == 2)
+        refuseAction(*this, 5, uiText("{}中没有“{}”这一项。它有: {}", {fieldText(*this), value, [&] {
+                                                                           std::vector<std::string> texts;
+                                                                           for (const auto& item : items_.items())
+                                                                               texts.push_back(item.text);
+                                                                           return offeredItems(texts);
+                                                                       }()}));
     std::string before = edit_.text();
     edit_.selectAll();
     edit_.replaceSelection(value);
@@ -97,6 +105,12 @@ void ComboBox::textEdited(const std::string& before) {
 }
 
 std::string ComboBox::valueText() const { return edit_.text(); }
+
+std::vector<std::string> ComboBox::listItems() const {
+    std::vector<std::string> texts;
+    for (const auto& item : items_.items()) texts.push_back(item.text);
+    return texts;
+}
 
 void ComboBox::defaultKeyDown(int& keyCode, int shift) {
     if (keyCode == key::Down && listIndex_ + 1 < items_.count()) {

@@ -2,12 +2,19 @@
 
 #include <algorithm>
 
+#include "automation/CaseInsensitive.h"
 #include "automation/ClassInfo.h"
+#include "ui/ActionRefusal.h"
 #include "ui/Application.h"
+#include "ui/Clipboard.h"
 #include "ui/EditBuffer.h"
 #include "ui/Form.h"
+#include "ui/InputRefusal.h"
 #include "ui/Label.h"
+#include "ui/SSTab.h"
+#include "ui/TextMetrics.h"
 #include "ui/TextUnits.h"
+#include "ui/Texts.h"
 #include "vb/Gbk.h"
 
 namespace ui {
@@ -58,8 +65,11 @@ const Control* Control::labelBeside() const {
     const Control* best = nullptr;
     const int middle = top_ + height_ / 2;
     for (const auto& c : form_->controls()) {
-        if (!dynamic_cast<const Label*>(c.get()) || c->container_ != container_ || c->containerPage_ != containerPage_)
-            continue;
+        // A label, or a box of its kind whose caption names the pair it begins
+        // (a range's "from" box: 编辑日期 [from] [to]).
+        const bool names = dynamic_cast<const Label*>(c.get()) ||
+                           (c.get() != this && c->className() == className() && !c->captionText().empty());
+        if (!names || c->container_ != container_ || c->containerPage_ != containerPage_) continue;
         // On the box's row and ending before the box starts; the nearest one.
         const bool sameRow = (middle >= c->top_ && middle <= c->top_ + c->height_) ||
                              (c->top_ + c->height_ / 2 >= top_ && c->top_ + c->height_ / 2 <= top_ + height_);
@@ -74,6 +84,16 @@ std::string Control::fieldName() const {
     std::string name = nameOfCaption(captionText());
     if (name.empty())
         if (const Control* label = labelBeside()) name = nameOfCaption(label->captionText());
+    // A control with no words of its own beside it (a grid, a list) is known
+    // by what holds it: its frame, its page of tabs, its window; never by its
+    // name in the program.
+    for (const Control* in = this; name.empty() && in; in = in->container_) {
+        const Control* holder = in->container_;
+        if (auto* tabs = dynamic_cast<const SSTab*>(holder); tabs && in->containerPage_ >= 0)
+            name = nameOfCaption(tabs->tabCaption(in->containerPage_));
+        else if (holder) name = nameOfCaption(holder->captionText());
+    }
+    if (name.empty() && form_ && form_ != this) name = nameOfCaption(form_->captionText());
     return name.empty() ? displayName() : name;
 }
 
@@ -131,8 +151,8 @@ bool Control::hasFocus() const { return app().focusedControl() == this; }
 
 bool Control::setFocus() {
     if (!canTakeFocus() || !effectivelyVisible() || !effectivelyEnabled() || !form_)
-        automation::raise(uierr::InvalidProcedureCall, className(),
-                          "Invalid procedure call or argument: " + displayName() + " cannot take the focus");
+        refuseAction(*this, uierr::InvalidProcedureCall,
+                     uiText("{}现在不能用：它没有启用或看不见。", {fieldText(*this)}));
     return app().setFocus(*this);
 }
 
@@ -251,6 +271,7 @@ int64_t Control::windowProc(WindowMessage& m) {
             }
             raise(down ? "KeyDown" : "KeyUp", args);
             int code = args[0].toLong();
+            if (code != 0 && down && clipboardKey(code, static_cast<int>(m.lParam))) return code;
             if (code != 0) {
                 if (down) defaultKeyDown(code, static_cast<int>(m.lParam));
                 else defaultKeyUp(code, static_cast<int>(m.lParam));
@@ -287,10 +308,10 @@ void Control::userDblClick() {
 }
 
 void Control::userSelectText(int anchor, int caret) {
-    if (!takesText()) automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " takes no text");
+    if (!takesText()) refuseAction(*this, uierr::InvalidProcedureCall, uiText("{}不能输入文字。", {fieldText(*this)}));
     if (!hasFocus() && !setFocus()) return;
     EditBuffer* text = editedText();
-    if (!text) automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " is not changing a text");
+    if (!text) refuseAction(*this, uierr::InvalidProcedureCall, uiText("{}现在没有在输入文字。", {fieldText(*this)}));
     text->select(anchor, caret);
 }
 
@@ -301,8 +322,126 @@ void Control::userDblClickText(int position) {
     userDblClick();
 }
 
+bool Control::answersAccessKey(char32_t key) const {
+    return key != 0 && accessKeyOf(captionText()) == key && accessKeyTarget();
+}
+
+Control* Control::accessKeyTarget() const { return canReceiveFocus() ? const_cast<Control*>(this) : nullptr; }
+
+Control* Control::nextTakingFocus() const {
+    if (!form_ || form_ == this) return nullptr;
+    bool past = false;
+    for (Control* c : form_->tabOrder()) {
+        if (past && c->canReceiveFocus()) return c;
+        past = past || c == this;
+    }
+    return nullptr;
+}
+
+void Control::userAccessKey(char32_t) {
+    Control* target = accessKeyTarget();
+    if (target && !target->hasFocus()) target->setFocus();
+}
+
+// Clipboard.
+
+namespace {
+
+enum class ClipboardCommand { None, Copy, Cut, Paste };
+
+ClipboardCommand clipboardCommandOf(int code, int shift) {
+    if (shift == vbCtrlMask) {
+        if (code == 'C' || code == key::Insert) return ClipboardCommand::Copy;
+        if (code == 'X') return ClipboardCommand::Cut;
+        if (code == 'V') return ClipboardCommand::Paste;
+    }
+    if (shift == vbShiftMask) {
+        if (code == key::Delete) return ClipboardCommand::Cut;
+        if (code == key::Insert) return ClipboardCommand::Paste;
+    }
+    return ClipboardCommand::None;
+}
+
+}  // namespace
+
+bool Control::clipboardKey(int keyCode, int shift) {
+    if (!takesClipboard()) return false;
+    switch (clipboardCommandOf(keyCode, shift)) {
+        case ClipboardCommand::Copy: userCopy(); return true;
+        case ClipboardCommand::Cut: userCut(); return true;
+        case ClipboardCommand::Paste: userPaste(clipboard().text()); return true;
+        case ClipboardCommand::None: return false;
+    }
+    return false;
+}
+
+std::optional<std::string> Control::textToCopy() {
+    EditBuffer* text = editedText();
+    if (!text || text->selLength() == 0) return std::nullopt;
+    return text->selText();
+}
+
+void Control::userCopy() {
+    if (auto text = textToCopy()) clipboard().setText(*text);
+}
+
+void Control::userCut() {
+    auto text = textToCopy();
+    if (!text) return;
+    if (!readyToChangeText(false)) {
+        app().beep();
+        return;
+    }
+    // Copied from what is selected once the text is ready (a grid's cell
+    // selects all of its text as its edit begins).
+    if (auto selected = textToCopy()) text = selected;
+    clipboard().setText(*text);
+    int del = key::Delete;
+    defaultKeyDown(del, 0);
+}
+
+void Control::userPaste(const std::string& text) {
+    if (!takesClipboard())
+        automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " takes no text");
+    if (!hasFocus() && !setFocus()) return;
+    // A box of one line takes the first line; a box of several takes every
+    // line break as CR LF, as Enter types it. Other control characters are
+    // not typed.
+    std::string piece;
+    for (size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '\r' || c == '\n') {
+            if (!holdsLines()) break;
+            if (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
+            piece += "\r\n";
+        } else if (static_cast<unsigned char>(c) >= 32 || c == '\t') {
+            if (c != '\t') piece += c;
+        }
+    }
+    if (piece.empty()) return;
+    if (!readyToChangeText(true)) {
+        app().beep();
+        return;
+    }
+    if (charCount(piece) > static_cast<size_t>(PasteLimit)) {
+        tellRefusal(tooLongText(fieldName(), PasteLimit, false));
+        pasteRefused();
+        return;
+    }
+    if (refusedAsTooLong(piece)) {
+        pasteRefused();
+        return;
+    }
+    std::string typed;
+    for (size_t at = 0; at < piece.size(); ++at) {
+        if (piece[at] == '\r') continue;  // CR LF: one Enter
+        typed += piece[at];
+    }
+    app().typeCharacters(*this, typed);
+}
+
 void Control::userSetValue(const std::string&) {
-    automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " takes no value");
+    refuseAction(*this, uierr::InvalidProcedureCall, uiText("{}不能输入。", {fieldText(*this)}));
 }
 
 std::string Control::valueText() const { return captionText(); }
@@ -323,7 +462,16 @@ const ScriptVerbs& Control::scriptVerbs() const {
 
 std::string Control::windowText() const { return captionText(); }
 
-std::string Control::readProperty(const std::string& property) { return get(property).toString(); }
+std::string Control::readProperty(const std::string& property) {
+    // A list's items at once, numbered from 0 as `pick` takes them.
+    if (automation::iequals(property, "List"))
+        if (const auto items = listItems(); !items.empty() || hasMember("ListCount")) {
+            std::string list;
+            for (size_t i = 0; i < items.size(); ++i) list += (i ? "  " : "") + std::to_string(i) + ") " + items[i];
+            return list;
+        }
+    return get(property).toString();
+}
 
 // Late binding.
 

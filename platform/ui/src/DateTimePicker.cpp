@@ -3,17 +3,29 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 
 #include "DatePattern.h"
 #include "automation/ClassInfo.h"
 #include "automation/Convert.h"
+#include "ui/ActionRefusal.h"
 #include "ui/Application.h"
+#include "ui/InputRefusal.h"
 #include "ui/TextUnits.h"
+#include "ui/Texts.h"
 #include "vb/Clock.h"
 
 namespace ui {
 
 namespace {
+
+// A day as a message names it: 2026-02-28.
+std::string dayText(automation::Date date) {
+    const automation::DateParts d = automation::splitDate(date);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+    return text;
+}
 
 // The range a field's number may take in `d`'s month.
 std::pair<int, int> rangeOfField(char letter, const automation::DateParts& d) {
@@ -55,8 +67,9 @@ void DateTimePicker::setValue(const Variant& v) {
     } else {
         automation::Date d = v.toDate();
         if (d.serial < minDate_.serial || d.serial > maxDate_.serial)
-            automation::raise(35775, className(),
-                              "A date was specified that does not fall within the MinDate and MaxDate properties");
+            refuseAction(
+                *this, 35775,
+                uiText("{}的日期必须在{}至{}之间。", {fieldText(*this), dayText(minDate_), dayText(maxDate_)}));
         nv = Variant(d);
         lastDate_ = d;
     }
@@ -279,7 +292,10 @@ void DateTimePicker::userSetValue(const std::string& value) {
     typed_.clear();
     if (value.empty() && checkBox_) return setValue(Variant::null());
     auto d = automation::parseDate(value);
-    if (!d) automation::raise(uierr::InvalidProcedureCall, className(), "\"" + value + "\" is no date");
+    if (!d)
+        refuseAction(*this, uierr::InvalidProcedureCall,
+                     format_ == 2 ? uiText("{}“{}”不是有效的时间。", {fieldText(*this), value})
+                                  : notADateText(fieldName(), value));
     // A date without a time changes the day and keeps the time of day the
     // box holds (the end of a period keeps its 23:59:59), as typing the
     // date's fields does.
@@ -315,8 +331,45 @@ void DateTimePicker::userPickDay(int year, int month, int day) {
     closeCalendar();
 }
 
+void DateTimePicker::userTurnCalendarPage(int year, int month) {
+    if (!droppedDown_ || month < 1 || month > 12) return;
+    const automation::DateParts d = automation::splitDate(calendarDay_);
+    if (d.year == year && d.month == month) return;
+    automation::Date next = automation::makeDate(year, month, std::min(d.day, automation::daysInMonth(year, month)));
+    if (next.serial < std::floor(minDate_.serial)) next = automation::Date{std::floor(minDate_.serial)};
+    if (next.serial > maxDate_.serial) next = automation::Date{std::floor(maxDate_.serial)};
+    calendarDay_ = next;
+}
+
+std::optional<std::string> DateTimePicker::textToCopy() {
+    if (value_.isNull()) return std::nullopt;
+    return text();
+}
+
+void DateTimePicker::userPaste(const std::string& text) {
+    if (!hasFocus() && !setFocus()) return;
+    std::string line = text.substr(0, text.find_first_of("\r\n"));
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos) return;
+    line = line.substr(first, line.find_last_not_of(" \t") - first + 1);
+    auto d = automation::parseDate(line);
+    if (!d) {
+        refuseNotADate(*this, line);
+        return;
+    }
+    if (line.find(':') == std::string::npos)
+        d = automation::combine(automation::datePart(*d), automation::timePart(shownDate()));
+    typed_.clear();
+    closeCalendar();
+    if (d->serial < minDate_.serial || d->serial > maxDate_.serial) {
+        app().beep();
+        return;
+    }
+    setValue(Variant(*d));
+}
+
 void DateTimePicker::userToggleCheck() {
-    if (!checkBox_) automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " has no check box");
+    if (!checkBox_) refuseAction(*this, uierr::InvalidProcedureCall, uiText("{}没有勾选框。", {fieldText(*this)}));
     if (!hasFocus() && !setFocus()) return;
     typed_.clear();
     setValue(value_.isNull() ? Variant(lastDate_) : Variant::null());

@@ -18,9 +18,13 @@ std::vector<std::pair<std::string, int>> messageBoxButtons(int style) {
 }
 
 std::optional<int> messageBoxButtonNamed(int style, std::string_view word) {
-    for (const auto& [name, code] : messageBoxButtons(style))
+    const auto buttons = messageBoxButtons(style);
+    for (const auto& [name, code] : buttons)
         if (automation::iequals(name, word) || automation::iequals(buttonText(code, app().language()), word))
             return code;
+    // A letter: the first of the button's constant name, its access key ("y", "n").
+    for (const auto& [name, code] : buttons)
+        if (word.size() == 1 && automation::iequals(name.substr(0, 1), word)) return code;
     return std::nullopt;
 }
 

@@ -120,6 +120,29 @@ void Form::renumberTabIndexes(Control& moved, int newIndex) {
     for (Control* c : order) c->tabIndex_ = n++;
 }
 
+std::vector<Control*> Form::controlsAnswering(char32_t key) const {
+    std::vector<Control*> answering;
+    for (Control* c : tabOrder())
+        if (c->effectivelyVisible() && c->effectivelyEnabled() && c->answersAccessKey(key)) answering.push_back(c);
+    return answering;
+}
+
+bool Form::pressAccessKey(char32_t key) {
+    const std::vector<Control*> answering = controlsAnswering(key);
+    if (answering.empty()) return false;
+    if (answering.size() == 1) {
+        answering.front()->userAccessKey(key);
+        return true;
+    }
+    // The same key marked twice: each press moves the focus on to the next.
+    Control* focused = activeControl();
+    size_t next = 0;
+    for (size_t i = 0; i < answering.size(); ++i)
+        if (answering[i]->accessKeyTarget() == focused) next = (i + 1) % answering.size();
+    if (Control* target = answering[next]->accessKeyTarget(); target && !target->hasFocus()) target->setFocus();
+    return true;
+}
+
 std::shared_ptr<ControlsCollection> Form::controlsCollection() {
     if (!collection_) collection_ = std::make_shared<ControlsCollection>(*this);
     return collection_;

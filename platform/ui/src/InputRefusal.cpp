@@ -8,6 +8,7 @@
 #include "ui/Application.h"
 #include "ui/Control.h"
 #include "ui/EditBuffer.h"
+#include "ui/Texts.h"
 
 namespace ui {
 
@@ -72,6 +73,16 @@ std::string notHeldText(const std::string& name, char32_t character) {
     Refusal r = refusalOf(Refusal::Kind::NotHeld);
     r.character = character;
     return said(r, name);
+}
+
+std::string notAPlainNumberText(const std::string& name, std::string_view typed, std::optional<double> min,
+                                std::optional<double> max) {
+    const auto n = automation::parseNumber(typed);
+    if (!n || !std::isfinite(*n) || std::string_view(typed).find_first_of("eE") == std::string_view::npos)
+        return notANumberText(name, typed);
+    if ((min && *n < *min) || (max && *n > *max)) return outOfRangeText(name, min, max);
+    return uiText("“{}”是带指数的写法，{}需要写成普通的数字。",
+                  {std::string(typed), columnrules::fieldText(name, app().language())});
 }
 
 std::string notADateText(const std::string& name, std::string_view typed) {

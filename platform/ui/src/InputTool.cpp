@@ -7,9 +7,11 @@
 
 #include "automation/ClassInfo.h"
 #include "automation/Convert.h"
+#include "ui/ActionRefusal.h"
 #include "ui/InputRefusal.h"
 #include "ui/PopupWindow.h"
 #include "ui/TextMetrics.h"
+#include "ui/Texts.h"
 #include "vb/Format.h"
 #include "vb/ScaledDecimal.h"
 #include "vb/Utf8.h"
@@ -90,7 +92,7 @@ bool InputTool::inputAccepted(bool tell) {
     }
     setText(textBefore_);
     if (!tell) return true;
-    if (!n) refuseNotANumber(*this, typed);
+    if (!n) tellRefusal(notAPlainNumberText(fieldName(), typed, min_, max_));
     else if (!whole) refuseNotWhole(*this, typed);
     else refuseOutOfRange(*this, min_, max_);
     edit_.selectAll();
@@ -134,7 +136,7 @@ bool InputTool::accepts(int ascii) const {
 }
 
 void InputTool::userSetValue(const std::string& value) {
-    if (locked_) automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " is locked");
+    if (locked_) refuseAction(*this, uierr::InvalidProcedureCall, uiText("{}只能看，不能改。", {fieldText(*this)}));
     if (!hasFocus() && !setFocus()) return;
     if (kind_ == ListKind) {
         // An item is picked by the text shown of it, or by its whole text.
@@ -144,7 +146,10 @@ void InputTool::userSetValue(const std::string& value) {
             if (shownItem(items_.text(i)) == value) return setListIndex(i);
         auto n = automation::parseNumber(value);
         if (n && *n >= -1 && *n < items_.count()) return setListIndex(static_cast<int>(*n));
-        automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " has no item \"" + value + "\"");
+        std::vector<std::string> offered;
+        for (int i = 0; i < items_.count(); ++i) offered.push_back(shownItem(items_.text(i)));
+        refuseAction(*this, uierr::InvalidProcedureCall,
+                     uiText("{}中没有“{}”这一项。它有: {}", {fieldText(*this), value, offeredItems(offered)}));
     }
     std::string before = edit_.text();
     edit_.selectAll();
@@ -194,8 +199,7 @@ void InputTool::userDblClick() {
 }
 
 void InputTool::userClickButton() {
-    if (!popButton_)
-        automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " has no lookup button");
+    if (!popButton_) refuseAction(*this, uierr::InvalidProcedureCall, uiText("{}没有查找按钮。", {fieldText(*this)}));
     if (!hasFocus() && !setFocus()) return;
     raise("ButtonClick");
 }
@@ -306,6 +310,13 @@ const ScriptVerbs& InputTool::scriptVerbs() const {
         },
         &Control::scriptVerbs());
     return verbs;
+}
+
+std::vector<std::string> InputTool::listItems() const {
+    std::vector<std::string> texts;
+    if (kind_ == ListKind)
+        for (int i = 0; i < items_.count(); ++i) texts.push_back(shownItem(items_.text(i)));
+    return texts;
 }
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include "automation/CaseInsensitive.h"
 #include "automation/Error.h"
 #include "ui/Application.h"
+#include "ui/Texts.h"
 #include "ui/Types.h"
 
 namespace ui {
@@ -97,7 +98,7 @@ int characterOf(int code, int shift, int plainChar) {
 }
 
 [[noreturn]] void bad(std::string_view keys, const std::string& why) {
-    automation::raise(5, "SendKeys", "Invalid key notation \"" + std::string(keys) + "\": " + why);
+    automation::raise(5, "SendKeys", uiText("按键的写法“{}”不对：{}", {std::string(keys), why}));
 }
 
 }  // namespace
@@ -121,12 +122,12 @@ std::vector<KeyStroke> parseSendKeys(std::string_view keys) {
             pending |= c == '+' ? vbShiftMask : c == '^' ? vbCtrlMask : vbAltMask;
             ++i;
         } else if (c == '(') {
-            if (groupShift >= 0) bad(keys, "nested group");
+            if (groupShift >= 0) bad(keys, uiText("括号里又有括号"));
             groupShift = pending;
             pending = 0;
             ++i;
         } else if (c == ')') {
-            if (groupShift < 0) bad(keys, "\")\" without \"(\"");
+            if (groupShift < 0) bad(keys, uiText("“)”前面没有“(”"));
             groupShift = -1;
             ++i;
         } else if (c == '~') {
@@ -137,14 +138,14 @@ std::vector<KeyStroke> parseSendKeys(std::string_view keys) {
             size_t close = keys.find('}', i + 2);
             if (i + 1 < keys.size() && keys[i + 1] == '}')
                 close = i + 2 < keys.size() && keys[i + 2] == '}' ? i + 2 : i + 1;
-            if (close == std::string_view::npos) bad(keys, "unclosed \"{\"");
+            if (close == std::string_view::npos) bad(keys, uiText("“{”没有配对的“}”"));
             std::string inside(keys.substr(i + 1, close - i - 1));
             i = close + 1;
             int repeat = 1;
             if (auto sp = inside.find(' '); sp != std::string::npos && sp > 0) {
                 repeat = std::atoi(inside.c_str() + sp + 1);
                 inside = inside.substr(0, sp);
-                if (repeat < 0) bad(keys, "bad repeat count");
+                if (repeat < 0) bad(keys, uiText("重复的次数不对"));
             }
             KeyStroke k;
             std::string upper = inside;
@@ -154,12 +155,12 @@ std::vector<KeyStroke> parseSendKeys(std::string_view keys) {
                 k.character = it->second == key::Space ? ' ' : 0;
             } else if (upper.size() >= 2 && upper[0] == 'F' && std::isdigit(static_cast<unsigned char>(upper[1]))) {
                 int n = std::atoi(upper.c_str() + 1);
-                if (n < 1 || n > 16) bad(keys, "no key " + inside);
+                if (n < 1 || n > 16) bad(keys, uiText("没有按键“{}”", {inside}));
                 k.keyCode = key::F1 + n - 1;
             } else if (inside.size() == 1) {
                 k = strokeForChar(inside[0]);
             } else {
-                bad(keys, "no key " + inside);
+                bad(keys, uiText("没有按键“{}”", {inside}));
             }
             int savedPending = pending;
             for (int r = 0; r < repeat; ++r) {
@@ -180,7 +181,7 @@ std::vector<KeyStroke> parseSendKeys(std::string_view keys) {
             ++i;
         }
     }
-    if (groupShift >= 0) bad(keys, "unclosed \"(\"");
+    if (groupShift >= 0) bad(keys, uiText("“(”没有配对的“)”"));
     return out;
 }
 

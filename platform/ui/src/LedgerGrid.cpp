@@ -2,6 +2,7 @@
 
 #include "automation/ClassInfo.h"
 #include "automation/Convert.h"
+#include "ui/ActionRefusal.h"
 #include "ui/Application.h"
 #include "ui/LedgerPart.h"
 #include "ui/Printing.h"
@@ -161,8 +162,9 @@ bool LedgerGrid::notify(int kind, const std::string& name, const Variant& v1, co
 
 void LedgerGrid::userPickRow(int row, bool add) {
     if (row < 1 || row > rows_)
-        automation::raise(uierr::InvalidProcedureCall, className(),
-                          displayName() + " has no row " + std::to_string(row));
+        refuseAction(
+            *this, uierr::InvalidProcedureCall,
+            uiText("{}没有第 {} 行：它有 {} 行。", {fieldText(*this), std::to_string(row), std::to_string(rows_)}));
     if (!hasFocus() && !setFocus()) return;
     int old = current_;
     if (add && multiSelect()) {
@@ -182,7 +184,10 @@ void LedgerGrid::userDblClickRow(int row) {
 }
 
 void LedgerGrid::userSort(int col) {
-    if (col < 1) automation::raise(uierr::InvalidProcedureCall, className(), "No column " + std::to_string(col));
+    if (col < 1 || col > cols())
+        refuseAction(
+            *this, uierr::InvalidProcedureCall,
+            uiText("{}没有第 {} 列：它有 {} 列。", {fieldText(*this), std::to_string(col), std::to_string(cols())}));
     auto it = sortAscending_.find(col);
     bool ascending = it == sortAscending_.end() ? true : !it->second;
     sortAscending_[col] = ascending;

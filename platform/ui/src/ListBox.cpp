@@ -2,6 +2,8 @@
 
 #include "automation/ClassInfo.h"
 #include "automation/Convert.h"
+#include "ui/ActionRefusal.h"
+#include "ui/Texts.h"
 
 namespace ui {
 
@@ -62,7 +64,13 @@ void ListBox::userSetValue(const std::string& value) {
         auto n = automation::parseNumber(value);
         if (n && *n >= 0 && *n < items_.count()) i = static_cast<int>(*n);
     }
-    if (i < 0) automation::raise(5, className(), displayName() + " has no item \"" + value + "\"");
+    if (i < 0)
+        refuseAction(*this, 5, uiText("{}中没有“{}”这一项。它有: {}", {fieldText(*this), value, [&] {
+                                                                           std::vector<std::string> texts;
+                                                                           for (const auto& item : items_.items())
+                                                                               texts.push_back(item.text);
+                                                                           return offeredItems(texts);
+                                                                       }()}));
     if (multiSelect_ != 0) items_.setSelected(i, !items_.selected(i) || listIndex_ != i);
     setListIndex(i);
 }
@@ -116,6 +124,12 @@ const ScriptVerbs& ListBox::scriptVerbs() const {
         },
         &Control::scriptVerbs());
     return verbs;
+}
+
+std::vector<std::string> ListBox::listItems() const {
+    std::vector<std::string> texts;
+    for (const auto& item : items_.items()) texts.push_back(item.text);
+    return texts;
 }
 
 }  // namespace ui

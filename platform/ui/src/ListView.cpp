@@ -4,6 +4,8 @@
 
 #include "automation/ClassInfo.h"
 #include "automation/Convert.h"
+#include "ui/ActionRefusal.h"
+#include "ui/Texts.h"
 
 namespace ui {
 
@@ -119,7 +121,7 @@ ListItem& ListView::resolve(const std::string& which) const {
     if (ListItem* t = findItem(which)) return *t;
     auto n = automation::parseNumber(which);
     if (n && *n >= 1 && *n <= itemCount()) return *items_.all()[static_cast<size_t>(*n) - 1];
-    automation::raise(uierr::ElementNotFound, className(), displayName() + " has no row \"" + which + "\"");
+    refuseAction(*this, uierr::ElementNotFound, uiText("{}中没有“{}”这一行。", {fieldText(*this), which}));
 }
 
 void ListView::clickItem(ListItem& item) {
@@ -143,7 +145,7 @@ void ListView::userDblClickItem(const std::string& which) {
 
 void ListView::userCheck(const std::string& which) {
     if (!checkboxes_)
-        automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " has no check boxes");
+        refuseAction(*this, uierr::InvalidProcedureCall, uiText("{}的行没有勾选框。", {fieldText(*this)}));
     ListItem& item = resolve(which);
     if (!hasFocus() && !setFocus()) return;
     item.checked_ = !item.checked_;

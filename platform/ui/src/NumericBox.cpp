@@ -7,8 +7,10 @@
 
 #include "automation/ClassInfo.h"
 #include "automation/Convert.h"
+#include "ui/ActionRefusal.h"
 #include "ui/InputRefusal.h"
 #include "ui/TextUnits.h"
+#include "ui/Texts.h"
 #include "vb/ScaledDecimal.h"
 
 namespace ui {
@@ -100,12 +102,13 @@ bool NumericBox::refuses(const std::string& typed, bool tell) const {
     const auto n = typedValue(typed);
     if (n && *n >= min_ && *n <= max_) return false;
     if (tell) {
-        if (!n) {
-            refuseNotANumber(*this, typed);
-            return true;
-        }
         // The bound passed is named even where it is the box's default.
         auto least = shownMin(), most = shownMax();
+        if (!n) {
+            tellRefusal(notAPlainNumberText(fieldName(), typed, least ? least : std::optional(min_),
+                                            most ? most : std::optional(max_)));
+            return true;
+        }
         if (*n < min_ && !least) least = min_;
         if (*n > max_ && !most) most = max_;
         refuseOutOfRange(*this, least, most);
@@ -121,7 +124,7 @@ bool NumericBox::inputAccepted(bool tell) {
 }
 
 void NumericBox::userSetValue(const std::string& value) {
-    if (locked_) automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " is locked");
+    if (locked_) refuseAction(*this, uierr::InvalidProcedureCall, uiText("{}只能看，不能改。", {fieldText(*this)}));
     if (!hasFocus() && !setFocus()) return;
     // Entered as if typed: what the box refuses leaves the value as it was.
     if (refuses(value, true)) {
@@ -132,6 +135,11 @@ void NumericBox::userSetValue(const std::string& value) {
     }
     auto n = typedValue(value);
     setValue(n ? *n : 0);
+}
+
+std::optional<std::string> NumericBox::textToCopy() {
+    if (!editing_) return text();
+    return Control::textToCopy();
 }
 
 int64_t NumericBox::windowProc(WindowMessage& m) {

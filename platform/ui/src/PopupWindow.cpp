@@ -4,6 +4,8 @@
 
 #include "automation/ClassInfo.h"
 #include "automation/Error.h"
+#include "ui/ActionRefusal.h"
+#include "ui/Texts.h"
 #include "ui/VisibleText.h"
 
 namespace ui {
@@ -67,7 +69,7 @@ int PopupWindow::rowMiddle(int n) const { return (n - 1) * view_.rowHeight + vie
 std::vector<PopupWindow*> PopupWindow::shownPopups() { return popups(); }
 
 void PopupWindow::userMouse(uint32_t message, int x, int y, int buttons) {
-    if (!shown_) automation::raise(uierr::InvalidProcedureCall, className(), "the popup is not shown");
+    if (!shown_) refuseAction(*this, uierr::InvalidProcedureCall, uiText("没有打开的列表。"));
     auto keep = shared_from_this();
     if (message == wm::LButtonDown || message == wm::RButtonDown || message == wm::LButtonDblClk) {
         // Whatever the answer, a popup is never activated: the focus stays.
@@ -92,8 +94,7 @@ void PopupWindow::userDblClickRow(int n) {
 }
 
 void PopupWindow::userScroll(int value) {
-    if (!shown_ || !view_.scroll.visible)
-        automation::raise(uierr::InvalidProcedureCall, className(), "the popup has no scroll bar");
+    if (!shown_ || !view_.scroll.visible) refuseAction(*this, uierr::InvalidProcedureCall, uiText("列表没有滚动条。"));
     auto keep = shared_from_this();
     value = std::clamp(value, view_.scroll.min, view_.scroll.max);
     view_.scroll.value = value;
@@ -101,7 +102,7 @@ void PopupWindow::userScroll(int value) {
 }
 
 void PopupWindow::userClickOutside() {
-    if (!shown_) automation::raise(uierr::InvalidProcedureCall, className(), "the popup is not shown");
+    if (!shown_) refuseAction(*this, uierr::InvalidProcedureCall, uiText("没有打开的列表。"));
     auto keep = shared_from_this();
     dispatchMessage({hWnd(), wm::CancelMode, 0, 0});
 }

@@ -2,7 +2,10 @@
 
 #include "automation/ClassInfo.h"
 #include "automation/Convert.h"
+#include "ui/ActionRefusal.h"
 #include "ui/Application.h"
+#include "ui/Texts.h"
+#include "ui/TextMetrics.h"
 
 namespace ui {
 
@@ -39,17 +42,31 @@ int SSTab::onTabClick(automation::Callback<void(int)> h) {
 void SSTab::userChooseTab(int i) {
     Page& p = page(i);
     if (!p.enabled || !p.visible)
-        automation::raise(
-            5, className(),
-            "Page " + std::to_string(i) + " of " + displayName() + " is " + (p.visible ? "disabled" : "hidden"));
+        refuseAction(*this, 5,
+                     uiText(p.visible ? "{}的“{}”页现在不能用：它没有启用。" : "{}的“{}”页现在看不见，不能用。",
+                            {fieldText(*this), p.caption}));
     setTab(i);
+}
+
+bool SSTab::answersAccessKey(char32_t key) const {
+    for (const Page& p : pages_)
+        if (p.enabled && p.visible && key != 0 && accessKeyOf(p.caption) == key) return true;
+    return false;
+}
+
+void SSTab::userAccessKey(char32_t key) {
+    for (int i = 0; i < tabs(); ++i) {
+        const Page& p = pages_[static_cast<size_t>(i)];
+        if (p.enabled && p.visible && accessKeyOf(p.caption) == key) return userChooseTab(i);
+    }
 }
 
 void SSTab::userSetValue(const std::string& value) {
     for (int i = 0; i < tabs(); ++i)
         if (pages_[static_cast<size_t>(i)].caption == value) return userChooseTab(i);
     auto n = automation::parseNumber(value);
-    if (!n) automation::raise(5, className(), displayName() + " has no page \"" + value + "\"");
+    if (!n || *n < 0 || *n >= tabs() || *n != static_cast<int>(*n))
+        refuseAction(*this, 5, uiText("{}中没有“{}”这一页。", {fieldText(*this), value}));
     userChooseTab(static_cast<int>(*n));
 }
 

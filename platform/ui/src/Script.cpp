@@ -10,6 +10,7 @@
 #include "ui/LedgerGrid.h"
 #include "ui/ListItem.h"
 #include "ui/ListView.h"
+#include "ui/Clipboard.h"
 #include "ui/MessageHook.h"
 #include "ui/PopupWindow.h"
 #include "ui/Printing.h"
@@ -31,6 +32,9 @@ struct Target {
     Control* control = nullptr;
     std::string property;
 };
+
+// A form as the person knows it: by its caption, else by its name.
+std::string formWords(const Form& form) { return form.caption().empty() ? form.className() : form.caption(); }
 
 Form* formNamed(const std::string& name) {
     for (auto& f : app().forms())
@@ -66,9 +70,10 @@ Target resolve(const std::string& ref, bool wantProperty = true) {
     }
     t.control = t.form->findControl(name, index);
     if (!t.control) {
-        if (!t.form->hasControlNamed(name)) fail(uiText("{} 没有控件 {}", {t.form->className(), name}));
-        if (index >= 0) fail(uiText("{} 没有控件 {}", {t.form->className(), name + "(" + std::to_string(index) + ")"}));
-        fail(uiText("{} 的控件 {} 要带序号", {t.form->className(), name}));
+        if (!t.form->hasControlNamed(name)) fail(uiText("窗体“{}”中没有控件“{}”", {formWords(*t.form), name}));
+        if (index >= 0)
+            fail(uiText("窗体“{}”中没有控件“{}”", {formWords(*t.form), name + "(" + std::to_string(index) + ")"}));
+        fail(uiText("控件“{}”要带序号，如“{}(0)”", {name, name}));
     }
     if (k < parts.size()) {
         if (!wantProperty) fail(uiText("“{}”指的是属性，这里要的是控件", {ref}));
@@ -83,21 +88,24 @@ Control& usable(const std::string& ref) {
     Target t = resolve(ref, false);
     if (t.form != app().activeForm())
         fail(app().activeForm()
-                 ? uiText("{} 在 {} 上，但活动窗体是 {}",
-                          {t.control->displayName(), t.form->className(), app().activeForm()->className()})
-                 : uiText("{} 在 {} 上，但没有活动窗体", {t.control->displayName(), t.form->className()}));
-    if (!t.control->effectivelyVisible()) fail(uiText("{} 被隐藏了", {t.control->displayName()}));
-    if (!t.control->effectivelyEnabled()) fail(uiText("{} 不可用", {t.control->displayName()}));
+                 ? uiText("“{}”在窗体“{}”上，现在用的是窗体“{}”",
+                          {t.control->displayName(), formWords(*t.form), formWords(*app().activeForm())})
+                 : uiText("“{}”在窗体“{}”上，现在没有在用的窗体", {t.control->displayName(), formWords(*t.form)}));
+    if (!t.control->effectivelyVisible())
+        fail(uiText("“{}”（{}）现在看不见，不能用", {t.control->displayName(), t.control->fieldName()}));
+    if (!t.control->effectivelyEnabled())
+        fail(uiText("“{}”（{}）不可用：它现在没有启用", {t.control->displayName(), t.control->fieldName()}));
     return *t.control;
 }
 
 std::string readValue(const Target& t) {
     if (t.property.empty()) return t.control->valueText();
+    if (!t.control->hasMember(t.property)) fail(uiText("“{}”没有属性“{}”", {t.control->displayName(), t.property}));
     return t.control->readProperty(t.property);
 }
 
 void need(const std::vector<std::string>& w, size_t n, const char* usage) {
-    if (w.size() < n) fail(uiText("用法: {}", {usage}));
+    if (w.size() < n) fail(uiText("用法: “{}”", {usage}));
 }
 
 // What a cell shows, addressed as the other verbs address it: a spreadsheet
@@ -142,7 +150,7 @@ DialogAnswer answerFor(const DialogRecord& d, const std::string& word) {
             a.button = *code;
             return a;
         }
-        fail(uiText("消息框“{}”没有按钮 {}（它有的按钮: {}）", {r.text, word, messageBoxButtonList(r.style)}));
+        fail(uiText("消息框“{}”没有按钮“{}”（它有的按钮: {}）", {r.text, word, messageBoxButtonList(r.style)}));
     }
     if (namesDialogButton(word, vbCancel)) {
         a.button = vbCancel;
@@ -224,7 +232,7 @@ struct DriverCommand {
 
 void closeForm(const Words& w, std::ostream*) {
     Form* f = w.size() >= 2 ? formNamed(w[1]) : app().activeForm();
-    if (!f) fail(w.size() >= 2 ? uiText("窗体 {} 没有载入", {w[1]}) : uiText("没有显示的窗体"));
+    if (!f) fail(w.size() >= 2 ? uiText("窗体“{}”没有载入", {w[1]}) : uiText("没有显示的窗体"));
     f->unload(vbFormControlMenu);
 }
 
@@ -234,30 +242,30 @@ void expect(const Words& w, std::ostream*) {
     if (what == "enabled" || what == "disabled") {
         Target t = resolve(w[2], false);
         bool on = t.control->effectivelyEnabled();
-        if (on != (what == "enabled")) fail(t.control->displayName() + " is " + (on ? "enabled" : "disabled"));
+        if (on != (what == "enabled")) fail(uiText(on ? "“{}”是启用的" : "“{}”没有启用", {t.control->displayName()}));
     } else if (what == "visible" || what == "hidden") {
         Target t = resolve(w[2], false);
         bool on = t.control->effectivelyVisible();
-        if (on != (what == "visible")) fail(t.control->displayName() + " is " + (on ? "visible" : "hidden"));
+        if (on != (what == "visible")) fail(uiText(on ? "“{}”看得见" : "“{}”看不见", {t.control->displayName()}));
     } else if (what == "focus") {
         Target t = resolve(w[2], false);
         Control* f = app().focusedControl();
         if (f != t.control)
-            fail("the focus is on " + (f ? f->displayName() : std::string("no control")) + ", not " +
-                 t.control->displayName());
+            fail(f ? uiText("焦点在“{}”上，不在“{}”上", {f->displayName(), t.control->displayName()})
+                   : uiText("没有控件有焦点，焦点不在“{}”上", {t.control->displayName()}));
     } else if (what == "form") {
         Form* f = app().activeForm();
         if (!f || !iequals(f->className(), w[2]))
-            fail("the active form is " + (f ? f->className() : std::string("none")) + ", not " + w[2]);
+            fail(f ? uiText("现在用的窗体是“{}”（{}），不是“{}”", {f->className(), formWords(*f), w[2]})
+                   : uiText("现在没有在用的窗体，不是“{}”", {w[2]}));
     } else if (what == "cell") {
         need(w, 6, "expect cell <grid> <col> <row> <text>");
         auto* g = dynamic_cast<SpreadGrid*>(resolve(w[2], false).control);
-        if (!g) fail(w[2] + " is no spreadsheet grid");
+        if (!g) fail(uiText("“{}”不是表格", {w[2]}));
         int col = verbNumber(w[3], "列号"), row = verbNumber(w[4], "行号");
         std::string actual = g->getText(col, row);
         if (actual != w[5] && g->shownCellText(col, row) != w[5])
-            fail("cell (" + w[3] + ", " + w[4] + ") of " + g->displayName() + " holds \"" + actual + "\", expected \"" +
-                 w[5] + "\"");
+            fail(uiText("{}是“{}”，不是“{}”", {g->cellInWords(col, row), actual, w[5]}));
     } else if (what == "popup") {
         // The selected row's first shown column, "none", or "closed".
         auto popups = PopupWindow::shownPopups();
@@ -266,20 +274,24 @@ void expect(const Words& w, std::ostream*) {
             const auto& v = popups.back()->view();
             actual = v.selected < 0 ? "none" : v.rows[static_cast<size_t>(v.selected)].front();
         }
-        if (actual != w[2]) fail("the list's selection is \"" + actual + "\", expected \"" + w[2] + "\"");
+        if (actual != w[2]) fail(uiText("列表选中的是“{}”，不是“{}”", {actual, w[2]}));
     } else if (what == "contains") {
         need(w, 4, "expect contains <control> <text>");
-        const std::string actual = readValue(resolve(w[2]));
+        const Target t = resolve(w[2]);
+        const std::string actual = readValue(t);
         if (actual.find(w[3]) == std::string::npos)
-            fail(w[2] + " is \"" + actual + "\", which does not contain \"" + w[3] + "\"");
+            fail(uiText("“{}”是“{}”，其中没有“{}”", {t.control ? t.control->displayName() : w[2], actual, w[3]}));
+    } else if (what == "clipboard") {
+        const std::string actual = clipboard().text();
+        if (actual != w[2]) fail(uiText("剪贴板上是“{}”，不是“{}”", {actual, w[2]}));
     } else if (what == "printout-contains") {
-        if (app().printouts().empty()) fail("nothing was printed");
+        if (app().printouts().empty()) fail(uiText("什么也没有打印"));
         std::string text = app().printouts().back().text();
-        if (text.find(w[2]) == std::string::npos) fail("the last printout does not contain \"" + w[2] + "\":\n" + text);
+        if (text.find(w[2]) == std::string::npos) fail(uiText("最后打印的内容中没有“{}”：", {w[2]}) + "\n" + text);
     } else {
         Target t = resolve(w[1]);
         std::string actual = readValue(t);
-        if (actual != w[2]) fail(w[1] + " is \"" + actual + "\", expected \"" + w[2] + "\"");
+        if (actual != w[2]) fail(uiText("“{}”是“{}”，不是“{}”", {w[1], actual, w[2]}));
     }
 }
 
@@ -291,6 +303,13 @@ PopupWindow& shownPopup() {
 
 // The mouse on the open list: rows are counted from the first row shown.
 void popupCommand(const Words& w, std::ostream* out) {
+    // No list open: the items of the list the focus is on (a combo's), numbered as `pick` takes them.
+    if (PopupWindow::shownPopups().empty() && w.size() < 2)
+        if (Control* c = app().focusedControl(); c && !c->listItems().empty()) {
+            if (out)
+                *out << visibleText(c->displayName()) << ".List = " << visibleText(c->readProperty("List")) << "\n";
+            return;
+        }
     PopupWindow& p = shownPopup();
     // A click that chooses a row may close the list and let go of its window.
     auto keep = p.shared_from_this();
@@ -327,7 +346,8 @@ void popupCommand(const Words& w, std::ostream* out) {
     } else if (what == "outside") {
         p.userClickOutside();
     } else {
-        fail(uiText("popup 接受 click、dblclick <row>、press、move <y>、release、scroll <value> 或 outside"));
+        fail(uiText(
+            "“popup”接受“click”、“dblclick <row>”、“press”、“move <y>”、“release”、“scroll <value>”或“outside”"));
     }
 }
 
@@ -348,6 +368,11 @@ const DriverCommand kCommands[] = {
          need(w, 2, "key <keys>");
          for (size_t i = 1; i < w.size(); ++i)
              for (const auto& k : parseSendKeys(w[i])) app().pressKey(k);
+     }},
+    {"clipboard", "<text>", "把文字放到剪贴板上，如同别的程序复制了它（key ^v 把它粘贴到有焦点的框里）",
+     [](const Words& w, std::ostream*) {
+         need(w, 2, "clipboard <text>");
+         clipboard().setText(w[1]);
      }},
     {"read", "<name>[.<Property>] | <grid> <a> <b>", "列出一个控件的值（或它的一个属性、一个单元格）", readCommand},
     {"expect", "<what> ...", nullptr, expect},
@@ -377,8 +402,8 @@ std::string usageOf(const Control& c, const std::vector<const ScriptVerb*>& rows
     std::string usage;
     for (const ScriptVerb* r : rows)
         usage +=
-            (usage.empty() ? "" : " | ") + r->verb + " " + c.displayName() + (r->words.empty() ? "" : " " + r->words);
-    return usage;
+            (usage.empty() ? "“" : "”或“") + r->verb + " " + c.displayName() + (r->words.empty() ? "" : " " + r->words);
+    return usage + "”";
 }
 
 std::string verbNames(const Control& c) {
@@ -404,7 +429,7 @@ void runVerb(const Words& w) {
             for (Control* c : f->tabOrder())
                 for (const ScriptVerb* r : c->scriptVerbs().offered(*c))
                     if (iequals(r->verb, w[0]))
-                        fail(uiText("{} 要一个控件名: {}", {w[0], w[0] + " <name> " + r->words}));
+                        fail(uiText("“{}”要一个控件名: “{}”", {w[0], w[0] + " <name> " + r->words}));
         fail(uiText("没有命令“{}”（help 列出命令）", {w[0]}));
     }
     Control& c = usable(w[1]);
@@ -415,7 +440,7 @@ void runVerb(const Words& w) {
     for (const ScriptVerb* r : verbs.offered(c))
         if (iequals(r->verb, w[0])) same.push_back(r);
     if (!same.empty()) fail(uiText("用法: {}", {usageOf(c, same)}));
-    fail(uiText("{}（{}）不接受“{}”；它接受: {}", {c.displayName(), c.className(), w[0], verbNames(c)}));
+    fail(uiText("“{}”（{}）不接受“{}”；它接受: “{}”", {c.displayName(), c.fieldName(), w[0], verbNames(c)}));
 }
 
 }  // namespace
@@ -458,17 +483,18 @@ void ScriptInterpreter::run(const std::string& line) {
         std::string what = automation::asciiLowerCopy(w[1]);
         if (what == "dialog" || what == "dialog-contains" || what == "title") {
             need(w, 3, "expect dialog <text>");
-            if (!dialog) fail("no dialog is open; expected one showing \"" + w[2] + "\"");
+            if (!dialog) fail(uiText("没有打开的对话框，脚本要的是“{}”", {w[2]}));
             const std::string& actual = what == "title" ? dialog->request.title : dialog->request.text;
             bool ok = what == "dialog-contains" ? actual.find(w[2]) != std::string::npos : actual == w[2];
-            if (!ok) fail("the dialog shows \"" + actual + "\", expected \"" + w[2] + "\"");
+            if (!ok) fail(uiText("对话框显示的是“{}”，脚本要的是“{}”", {actual, w[2]}));
             return;
         }
     }
     if (dialog)
-        fail("unexpected dialog" +
-             (dialog->request.title.empty() ? std::string() : " (" + dialog->request.title + ")") + ": \"" +
-             dialog->request.text + "\" while the script wants: " + line);
+        fail(dialog->request.title.empty()
+                 ? uiText("还有对话框要回答：“{}”，脚本却要“{}”", {dialog->request.text, line})
+                 : uiText("还有对话框要回答：“{}”（“{}”），脚本却要“{}”",
+                          {dialog->request.text, dialog->request.title, line}));
 
     try {
         app().userAction([&] {
@@ -476,9 +502,7 @@ void ScriptInterpreter::run(const std::string& line) {
             else runVerb(w);
         });
     } catch (const automation::AutomationError& e) {
-        if (auto cause = failureCause({e.number(), e.source(), e.description(), {}, 0}))
-            fail(*cause + "\n" + uiText("详细信息: {}", {std::to_string(e.number()) + " " + e.description()}));
-        fail(uiText("运行时错误 {}: {}", {std::to_string(e.number()), e.description()}));
+        fail(failureWording({e.number(), e.source(), e.description(), {}, 0}));
     }
 }
 

@@ -2,8 +2,19 @@
 
 #include "automation/StopRequest.h"
 #include "ui/Application.h"
+#include "ui/Texts.h"
 
 namespace ui {
+
+namespace {
+
+// A failure already placed at its script line (one that failed in a nested loop).
+class PlacedFailure : public ScriptFailure {
+public:
+    using ScriptFailure::ScriptFailure;
+};
+
+}  // namespace
 
 void ScriptDriver::append(std::string_view script) {
     size_t a = 0;
@@ -26,10 +37,10 @@ bool ScriptDriver::step() {
     std::string shown = first == std::string::npos ? line.text : line.text.substr(first);
     try {
         interpreter_.run(line.text);
+    } catch (const PlacedFailure&) {
+        throw;
     } catch (const ScriptFailure& e) {
-        std::string what = e.what();
-        if (what.rfind("script line ", 0) == 0) throw;  // failed in a nested loop: already placed
-        throw ScriptFailure("script line " + std::to_string(line.number) + " (" + shown + "): " + what);
+        throw PlacedFailure(uiText("脚本第 {} 行“{}”：", {std::to_string(line.number), shown}) + e.what());
     }
     return true;
 }

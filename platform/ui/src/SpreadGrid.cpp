@@ -10,11 +10,13 @@
 
 #include "automation/CaseInsensitive.h"
 #include "automation/Convert.h"
+#include "ui/ActionRefusal.h"
 #include "ui/Application.h"
 #include "ui/GridCellEditor.h"
 #include "ui/InputRefusal.h"
 #include "ui/Printing.h"
 #include "ui/TextUnits.h"
+#include "ui/Texts.h"
 #include "vb/ScaledDecimal.h"
 
 namespace ui {
@@ -63,6 +65,32 @@ SpreadGrid::SpreadGrid() : Control("fpSpread"), editor_(std::make_shared<GridCel
 SpreadGrid::~SpreadGrid() = default;
 
 int32_t SpreadGrid::editWindow() const { return editor_->hWnd(); }
+
+void SpreadGrid::setCellPlaces(CellPlaces places) {
+    cellPlaces_ = std::move(places);
+    placeEditor();
+}
+
+Rect SpreadGrid::cellPlace(int col, int row) const {
+    if (cellPlaces_)
+        if (auto drawn = cellPlaces_(col, row)) return *drawn;
+    auto pixelsOf = [](double width) {
+        return static_cast<int>(std::lround(width * PixelsPerWidthCharacter)) + CellMarginPixels;
+    };
+    Rect r{RowTitlePixels, TitlePixels * std::max(1, headerRows_), 0, 0};
+    for (int c = 1; c < col && c <= maxCols_; ++c)
+        if (!colHidden(c)) r.left += pixelsOf(colWidth(c));
+    for (int w = 1; w < row && w <= maxRows_; ++w)
+        if (!rowHidden(w)) r.top += RowPixels;
+    r.right = r.left + pixelsOf(colWidth(col));
+    r.bottom = r.top + RowPixels;
+    return r;
+}
+
+void SpreadGrid::placeEditor() {
+    const Rect r = cellPlace(activeCol_, activeRow_);
+    editor_->move(r.left * TwipsPerPixel, r.top * TwipsPerPixel, r.width() * TwipsPerPixel, r.height() * TwipsPerPixel);
+}
 
 Point SpreadGrid::editorCaret() const { return {1 + edit_.caretX(&font()), 1}; }
 
@@ -189,6 +217,12 @@ void SpreadGrid::forAddressed(F f) const {
 int SpreadGrid::cellType(int col, int row) const {
     auto v = formatOf(col, row, "celltype");
     return v ? v->toLong() : CellEdit;
+}
+
+int SpreadGrid::cellAlignment(int col, int row) const {
+    if (auto v = formatOf(col, row, "typehalign")) return v->toLong();
+    const int t = cellType(col, row);
+    return t == CellNumber || t == CellFloat || t == CellInteger ? 1 : 0;
 }
 
 bool SpreadGrid::locked(int col, int row) const {
@@ -618,9 +652,13 @@ bool SpreadGrid::setActiveCell(int col, int row) {
     }
     if (col == activeCol_ && row == activeRow_) return true;
     commitEdit();
-    if (raiseLeaveCell(col, row)) return false;
+    if (raiseLeaveCell(col, row)) {
+        placeEditor();  // where LeaveCell put it
+        return false;
+    }
     activeCol_ = col;
     activeRow_ = row;
+    placeEditor();
     return true;
 }
 
@@ -711,16 +749,21 @@ int SpreadGrid::onButtonClicked(automation::Callback<void(int, int, int)> h) {
 
 // The user.
 
+// A cell as a message names it: the grid's field, the row and the column's header.
+std::string SpreadGrid::cellInWords(int col, int row) const {
+    const std::string header = col >= 1 && col <= maxCols_ ? columnFieldName(col) : std::string();
+    return header.empty() ? uiText("{}第 {} 行第 {} 列", {fieldText(*this), std::to_string(row), std::to_string(col)})
+                          : uiText("{}第 {} 行的“{}”", {fieldText(*this), std::to_string(row), header});
+}
+
 void SpreadGrid::checkCell(int col, int row) const {
     if (col < 1 || row < 1 || col > maxCols_ || row > maxRows_)
-        automation::raise(uierr::InvalidProcedureCall, className(),
-                          "Cell (" + std::to_string(col) + ", " + std::to_string(row) + ") is outside " +
-                              displayName() + " (" + std::to_string(maxCols_) + " columns, " +
-                              std::to_string(maxRows_) + " rows)");
+        refuseAction(*this, uierr::InvalidProcedureCall,
+                     uiText("{}没有第 {} 行第 {} 列：它有 {} 行、{} 列。",
+                            {fieldText(*this), std::to_string(row), std::to_string(col), std::to_string(maxRows_),
+                             std::to_string(maxCols_)}));
     if (colHidden(col) || rowHidden(row))
-        automation::raise(
-            uierr::InvalidProcedureCall, className(),
-            "Cell (" + std::to_string(col) + ", " + std::to_string(row) + ") of " + displayName() + " is hidden");
+        refuseAction(*this, uierr::InvalidProcedureCall, uiText("{}是隐藏的，不能用。", {cellInWords(col, row)}));
 }
 
 bool SpreadGrid::userClickCell(int col, int row) {
@@ -733,8 +776,8 @@ bool SpreadGrid::userClickCell(int col, int row) {
 
 void SpreadGrid::userClickHeader(int col) {
     if (col < 1 || col > maxCols_ || colHidden(col))
-        automation::raise(uierr::InvalidProcedureCall, className(),
-                          "Column " + std::to_string(col) + " of " + displayName() + " has no header to click");
+        refuseAction(*this, uierr::InvalidProcedureCall,
+                     uiText("{}没有可以单击的第 {} 列列头。", {fieldText(*this), std::to_string(col)}));
     if (!hasFocus() && !setFocus()) return;
     commitEdit();
     raiseValues("Click", col, 0);
@@ -746,6 +789,10 @@ void SpreadGrid::userClickHeader(int col) {
     sortRows(col, ascending);
 }
 
+void SpreadGrid::userClick() { userClickCell(std::max(activeCol_, 1), std::max(activeRow_, 1)); }
+
+void SpreadGrid::userDblClick() { userDblClickCell(std::max(activeCol_, 1), std::max(activeRow_, 1)); }
+
 void SpreadGrid::userDblClickCell(int col, int row) {
     if (!userClickCell(col, row)) return;
     raiseValues("DblClick", col, row);
@@ -755,9 +802,7 @@ void SpreadGrid::userEditCell(int col, int row, const std::string& text) {
     if (!userClickCell(col, row)) return;
     if (activeCol_ != col || activeRow_ != row) return;
     if (locked(col, row))
-        automation::raise(
-            uierr::InvalidProcedureCall, className(),
-            "Cell (" + std::to_string(col) + ", " + std::to_string(row) + ") of " + displayName() + " is locked");
+        refuseAction(*this, uierr::InvalidProcedureCall, uiText("{}只能看，不能改。", {cellInWords(col, row)}));
     int t = cellType(col, row);
     if (t == CellCheck || t == CellButton) {
         std::string want = storeText(col, row, text);
@@ -769,12 +814,11 @@ void SpreadGrid::userEditCell(int col, int row, const std::string& text) {
         // An item as it stands or as it is seen, or (as a drop-down list takes it) its number from 0.
         auto item = comboItemFor(col, row, text, true);
         if (!item) {
-            std::string offered;
-            auto items = comboItems(col, row);
-            for (size_t i = 0; i < items.size(); ++i)
-                offered += (i ? ", " : "") + std::to_string(i) + " " + itemInSight(col, items[i]);
-            automation::raise(uierr::InvalidProcedureCall, className(),
-                              "The list cell has no item \"" + text + "\" (it offers: " + offered + ")");
+            std::vector<std::string> offered;
+            for (const auto& i : comboItems(col, row)) offered.push_back(itemInSight(col, i));
+            refuseAction(*this, uierr::InvalidProcedureCall,
+                         uiText("{}的列表中没有“{}”这一项。它有（也可用从 0 数起的序号）: {}",
+                                {cellInWords(col, row), text, offeredItems(offered)}));
         }
         entered = *item;
     }
@@ -794,13 +838,10 @@ void SpreadGrid::userCheckCell(int col, int row) {
         if (!userClickCell(col, row)) return;
     }
     if (locked(col, row))
-        automation::raise(
-            uierr::InvalidProcedureCall, className(),
-            "Cell (" + std::to_string(col) + ", " + std::to_string(row) + ") of " + displayName() + " is locked");
+        refuseAction(*this, uierr::InvalidProcedureCall, uiText("{}只能看，不能改。", {cellInWords(col, row)}));
     int t = cellType(col, row);
     if (t != CellCheck && t != CellButton)
-        automation::raise(uierr::InvalidProcedureCall, className(),
-                          "Cell (" + std::to_string(col) + ", " + std::to_string(row) + ") has no check box");
+        refuseAction(*this, uierr::InvalidProcedureCall, uiText("{}没有勾选框。", {cellInWords(col, row)}));
     int down = 0;
     if (t == CellCheck) {
         bool on = getText(col, row) == "1";
@@ -818,9 +859,35 @@ bool SpreadGrid::refusedAsTooLong(std::string_view insert) {
     return refusedByLimit(edit_, insert, columnFieldName(activeCol_));
 }
 
+std::optional<std::string> SpreadGrid::textToCopy() {
+    if (editing_) return Control::textToCopy();
+    if (activeCol_ < 1 || activeRow_ < 1 || activeCol_ > maxCols_ || activeRow_ > maxRows_) return std::nullopt;
+    const int t = cellType(activeCol_, activeRow_);
+    if (t == CellCheck || t == CellButton || t == CellPicture) return std::nullopt;
+    return shownCellText(activeCol_, activeRow_);
+}
+
+bool SpreadGrid::readyToChangeText(bool replace) {
+    editBegunForPaste_ = false;
+    if (editing_) return true;
+    if (!takesTyping(activeCol_, activeRow_)) return false;
+    editBegunForPaste_ = replace;
+    beginEdit(replace);
+    if (!replace) edit_.selectAll();
+    return true;
+}
+
+void SpreadGrid::pasteRefused() {
+    if (!editBegunForPaste_ || !editing_) return;
+    editBegunForPaste_ = false;
+    edit_.setText(editBefore_);  // the cell keeps what it had
+    commitEdit();
+}
+
 void SpreadGrid::beginEdit(bool replace) {
     if (editing_) return;
     editing_ = true;
+    placeEditor();
     const auto limit = textLimits_.find(activeCol_);
     edit_.setMaxLength(limit == textLimits_.end() ? 0 : limit->second.first);
     edit_.setMaxLengthInBytes(limit != textLimits_.end() && limit->second.second);
@@ -856,7 +923,7 @@ void SpreadGrid::commitEdit() {
         auto lo = minimum(c, r), hi = maximum(c, r);
         if (!v) {
             accepted = false;
-            if (tellsRefusedNumbers_) tellRefusal(notANumberText(columnFieldName(c), typed));
+            if (tellsRefusedNumbers_) tellRefusal(notAPlainNumberText(columnFieldName(c), typed, lo, hi));
         } else if ((lo && *v < *lo - 1e-9) || (hi && *v > *hi + 1e-9)) {
             accepted = false;
             if (tellsRefusedNumbers_) tellRefusal(outOfRangeText(columnFieldName(c), lo, hi));
@@ -948,7 +1015,11 @@ void SpreadGrid::defaultKeyDown(int& keyCode, int shift) {
             if (takesTyping(c, r)) beginEdit(false);
             return;
         default:
-            if (editing_) edit_.keyDown(keyCode, shift);
+            if (editing_) {
+                const std::string before = edit_.text();
+                edit_.keyDown(keyCode, shift);
+                if (edit_.text() != before) raiseValues("EditChange", c, r);
+            }
             return;
     }
 }
@@ -984,7 +1055,8 @@ void SpreadGrid::defaultKeyPress(int& ascii) {
         return;
     }
     if (!takesTyping(c, r)) return;
-    if (ascii == key::Return || ascii == key::Escape || ascii == key::Tab) return;
+    // Control characters (Ctrl and a letter) type nothing, and begin no change.
+    if (ascii < 32 && ascii != key::Back) return;
     bool numeric = t == CellNumber || t == CellFloat || t == CellInteger;
     if (numeric && ascii >= 32 && !(std::isdigit(ascii) || ascii == '.' || ascii == '-')) return;
     beginEdit(true);

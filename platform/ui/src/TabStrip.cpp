@@ -2,6 +2,9 @@
 
 #include "automation/ClassInfo.h"
 #include "automation/Convert.h"
+#include "ui/ActionRefusal.h"
+#include "ui/Texts.h"
+#include "ui/TextMetrics.h"
 
 namespace ui {
 
@@ -41,12 +44,23 @@ void TabStrip::select(const Variant& k) {
     raise("Click");
 }
 
+bool TabStrip::answersAccessKey(char32_t key) const {
+    for (const auto& t : tabs_.all())
+        if (key != 0 && accessKeyOf(t->caption) == key) return true;
+    return false;
+}
+
+void TabStrip::userAccessKey(char32_t key) {
+    for (const auto& t : tabs_.all())
+        if (accessKeyOf(t->caption) == key) return userSetValue(std::to_string(t->index));
+}
+
 void TabStrip::userSetValue(const std::string& value) {
     if (!hasFocus() && !setFocus()) return;
     for (const auto& t : tabs_.all())
         if (t->caption == value || automation::iequals(t->keyName, value)) return select(Variant(t->index));
     auto n = automation::parseNumber(value);
-    if (!n) automation::raise(5, className(), displayName() + " has no tab \"" + value + "\"");
+    if (!n) refuseAction(*this, 5, uiText("{}中没有“{}”这一页。", {fieldText(*this), value}));
     select(Variant(static_cast<int>(*n)));
 }
 

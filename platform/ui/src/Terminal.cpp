@@ -15,6 +15,7 @@
 #include "ui/Printing.h"
 #include "ui/SpreadGrid.h"
 #include "ui/Texts.h"
+#include "ui/ToldMessages.h"
 #include "ui/TreeView.h"
 #include "ui/VisibleText.h"
 
@@ -67,10 +68,25 @@ std::vector<std::string> tableLines(const std::vector<std::vector<std::string>>&
     return lines;
 }
 
+// A list's items, numbered from 0 as `pick` takes them; the chosen one marked.
+std::vector<std::string> itemLines(const std::vector<std::string>& items, const std::string& chosen,
+                                   const std::string& name) {
+    constexpr size_t kShown = 12;
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < items.size() && i < kShown; ++i)
+        lines.push_back("      " + std::string(items[i] == chosen ? "* " : "  ") + std::to_string(i) + ") " +
+                        visibleText(items[i]));
+    if (items.size() > kShown)
+        lines.push_back("        " + uiText("……还有 {} 项（“read {}.List”列出全部）",
+                                            {std::to_string(items.size() - kShown), name}));
+    return lines;
+}
+
 std::vector<std::string> bodyOf(Control& c) {
     if (auto* g = dynamic_cast<SpreadGrid*>(&c)) return tableLines(g->table(), g->colHeaderRows(), 12, shownWidths(*g));
     if (auto* l = dynamic_cast<LedgerGrid*>(&c)) return tableLines(l->table(), l->fixedRows(), 12, shownWidths(*l));
     if (auto* lv = dynamic_cast<ListView*>(&c)) return tableLines(lv->table(), 1, 12, shownWidths(*lv));
+    if (const auto items = c.listItems(); !items.empty()) return itemLines(items, c.valueText(), c.displayName());
     std::vector<std::string> lines;
     if (auto* tv = dynamic_cast<TreeView*>(&c))
         for (const auto& line : tv->lines()) lines.push_back("      | " + visibleText(line));
@@ -87,6 +103,12 @@ std::string indented(const std::string& text, const char* indent) {
         if (ch == '\n') out += indent;
     }
     return out;
+}
+
+// What a command met, on a line of its own under "!!", its further lines indented.
+void sayRefused(std::ostream& out, const std::string& text) {
+    noteToldMessage(MessageRoad::Terminal, text);
+    out << "!! " << indented(text, "   ") << "\n";
 }
 
 std::string dialogHeading(const DialogRequest& r) {
@@ -152,12 +174,6 @@ std::optional<DialogAnswer> personsAnswer(const DialogRequest& r, const std::str
             a.button = *code;
             return a;
         }
-        // A letter: the first of the button's constant name, its access key.
-        for (const auto& [name, code] : buttons)
-            if (line.size() == 1 && automation::iequals(name.substr(0, 1), line)) {
-                a.button = code;
-                return a;
-            }
         if (automation::iequals(line, "{ENTER}")) {
             a.button = messageBoxDefault(r.style);
             return a;
@@ -315,7 +331,7 @@ bool TerminalDriver::step() {
         command = automation::asciiLowerCopy(words[0]);
         interpreter_.run(line);
     } catch (const ScriptFailure& e) {
-        out_ << "!! " << visibleText(e.what()) << "\n";
+        sayRefused(out_, e.what());
         printChanges(true);
         return true;
     }
@@ -367,7 +383,7 @@ void TerminalDriver::answerDialog(DialogRecord& d) {
         try {
             interpreter_.run(line);
         } catch (const ScriptFailure& e) {
-            out_ << "!! " << visibleText(e.what()) << "\n";
+            sayRefused(out_, e.what());
         }
         return;
     }
@@ -378,7 +394,8 @@ void TerminalDriver::answerDialog(DialogRecord& d) {
         return;
     }
     if (auto answer = personsAnswer(request, word)) return app().answerOpenDialog(*answer);
-    out_ << "!! " << uiText("“{}”不是这里的回答。", {visibleText(line)}) << "\n" << dialogForAPerson(request);
+    sayRefused(out_, uiText("“{}”不是这里的回答。", {line}));
+    out_ << dialogForAPerson(request);
 }
 
 void TerminalDriver::remember(Form* form) { *seen_ = form ? FormPicture::of(*form) : FormPicture{}; }
@@ -446,7 +463,7 @@ int runTerminal(std::istream& in, std::ostream& out, const std::function<void()>
     } catch (const InputEnded&) {
         out << "\n" << uiText("（输入结束）") << "\n";
     } catch (const ScriptFailure& e) {
-        out << "!! " << visibleText(e.what()) << "\n";
+        sayRefused(out, e.what());
         rc = 1;
     } catch (const automation::StopRequested&) {
         app().reset();

@@ -1,8 +1,10 @@
 #include "ui/TextBox.h"
 
 #include "automation/ClassInfo.h"
+#include "ui/ActionRefusal.h"
 #include "ui/InputRefusal.h"
 #include "ui/TextUnits.h"
+#include "ui/Texts.h"
 
 namespace ui {
 
@@ -28,7 +30,7 @@ void TextBox::edited(const std::string& before) {
 Point TextBox::caretPosition() const { return {1 + buffer_.caretX(&font()), 1}; }
 
 void TextBox::userSetValue(const std::string& value) {
-    if (locked_) automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " is locked");
+    if (locked_) refuseAction(*this, uierr::InvalidProcedureCall, uiText("{}只能看，不能改。", {fieldText(*this)}));
     // Typed as a person types, in the box with the focus: the box left
     // before checks what it holds, and this one checks its own as it is left.
     if (!hasFocus() && !setFocus()) return;
@@ -37,6 +39,11 @@ void TextBox::userSetValue(const std::string& value) {
     if (refusedAsTooLong(value)) return;
     buffer_.replaceSelection(value);
     edited(before);
+}
+
+std::optional<std::string> TextBox::textToCopy() {
+    if (!passwordChar_.empty()) return std::nullopt;
+    return Control::textToCopy();
 }
 
 bool TextBox::refusedAsTooLong(std::string_view insert) { return refusedByLimit(buffer_, insert, fieldName()); }

@@ -33,6 +33,21 @@ std::string withoutAccessKeys(std::string_view caption) {
     return out;
 }
 
+char32_t accessKeyOf(std::string_view caption) {
+    for (size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&') continue;
+        const char c = caption[i + 1];
+        if (c == '&') {
+            ++i;
+            continue;
+        }
+        if (c >= 'a' && c <= 'z') return static_cast<char32_t>(c - 'a' + 'A');
+        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return static_cast<char32_t>(c);
+        return 0;
+    }
+    return 0;
+}
+
 namespace {
 TextMeasure& drawingMeasure() {
     static TextMeasure measure;

@@ -10,17 +10,17 @@ TextTranslator& translator() {
     return t;
 }
 
-FailureCauses& failureCauses() {
-    static FailureCauses c;
-    return c;
+FailureWording& wording() {
+    static FailureWording w;
+    return w;
 }
 
 }  // namespace
 
-void setFailureCauses(FailureCauses c) { failureCauses() = std::move(c); }
+void setFailureWording(FailureWording w) { wording() = std::move(w); }
 
-std::optional<std::string> failureCause(const automation::ErrorState& error) {
-    return failureCauses() ? failureCauses()(error) : std::nullopt;
+std::string failureWording(const automation::ErrorState& error) {
+    return wording() ? wording()(error) : error.description;
 }
 
 void setTextTranslator(TextTranslator t) { translator() = std::move(t); }

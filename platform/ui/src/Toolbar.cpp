@@ -1,6 +1,8 @@
 #include "ui/Toolbar.h"
 
 #include "automation/ClassInfo.h"
+#include "ui/ActionRefusal.h"
+#include "ui/Texts.h"
 
 namespace ui {
 
@@ -54,10 +56,13 @@ int Toolbar::onToolClick(automation::Callback<void(Tool&)> h) {
 
 void Toolbar::userClickTool(const std::string& name) {
     auto t = tools_.findKey(name);
-    if (!t) automation::raise(uierr::ElementNotFound, className(), displayName() + " has no tool " + name);
+    if (!t) refuseAction(*this, uierr::ElementNotFound, uiText("工具栏中没有按钮“{}”。", {name}));
+    const std::string shown = !t->caption.empty() ? t->caption : !t->toolTipText.empty() ? t->toolTipText : name;
     if (!t->enabled || !t->visible)
-        automation::raise(5, className(),
-                          "The tool " + name + " of " + displayName() + " is " + (t->visible ? "disabled" : "hidden"));
+        refuseAction(
+            *this, 5,
+            uiText(t->visible ? "工具栏按钮“{}”现在不能用：它没有启用。" : "工具栏按钮“{}”现在看不见，不能用。",
+                   {shown}));
     Variant args[] = {Variant(t)};
     raise("ToolClick", args);
 }

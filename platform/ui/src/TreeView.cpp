@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "automation/ClassInfo.h"
+#include "ui/ActionRefusal.h"
+#include "ui/Texts.h"
 
 namespace ui {
 
@@ -68,7 +70,7 @@ Node& TreeView::resolve(const std::string& which) const {
     if (Node* n = findKey(which)) return *n;
     for (const auto& n : nodes_.all())
         if (n->text() == which) return *n;
-    automation::raise(uierr::ElementNotFound, className(), displayName() + " has no node \"" + which + "\"");
+    refuseAction(*this, uierr::ElementNotFound, uiText("{}中没有“{}”这一项。", {fieldText(*this), which}));
 }
 
 int TreeView::onNodeClick(automation::Callback<void(Node&)> h) {

@@ -110,7 +110,7 @@ TEST(Controls, TextBoxLimitsTypingInCharactersOrGbkBytes) {
     f->show();
     f->txt.setMaxLength(4);
     // What does not fit is refused with the field's name, never cut.
-    s.run("focus txt\ntype 会员卡号码\nexpect dialog 【txt】最多只能输入4个字符，输入的内容过长。\nanswer OK");
+    s.run("focus txt\ntype 会员卡号码\nexpect dialog 【Host】最多只能输入4个字符，输入的内容过长。\nanswer OK");
     EXPECT_EQ(f->txt.text(), "会员卡号");
     f->txt.setText("");
     f->txt.setMaxLengthInBytes(true);

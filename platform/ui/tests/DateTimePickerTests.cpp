@@ -113,6 +113,23 @@ TEST(DateTimePicker, TheCalendarDropsDownTakesItsKeysAndAClickedDay) {
     s.run("key {ENTER}");
     EXPECT_EQ(f->events.back(), "OK");
 
+    // The calendar's page turned by its arrows or its month menu: its day
+    // goes with it, kept within the month, and Enter takes that day.
+    s.run("key {F4}");
+    f->dtp.userTurnCalendarPage(2024, 2);
+    EXPECT_EQ(automation::formatGeneralDate(f->dtp.calendarDay()), "2024-02-24");
+    f->dtp.userTurnCalendarPage(2023, 11);
+    f->dtp.userTurnCalendarPage(2024, 3);
+    EXPECT_EQ(automation::formatGeneralDate(f->dtp.calendarDay()), "2024-03-24");
+    s.run("key {ENTER}");
+    EXPECT_EQ(f->dtp.text(), "2024-03-24 09:30:00");
+    s.run("key {F4}");
+    f->dtp.userPickDay(2024, 1, 31);
+    s.run("key {F4}");
+    f->dtp.userTurnCalendarPage(2024, 2);
+    EXPECT_EQ(automation::formatGeneralDate(f->dtp.calendarDay()), "2024-02-29");
+    s.run("key {ESC}");
+
     f->dtp.userDropDown();
     f->dtp.userPickDay(2020, 1, 1);
     EXPECT_EQ(f->dtp.text(), "2020-01-01 09:30:00");

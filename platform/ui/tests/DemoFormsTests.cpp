@@ -73,7 +73,7 @@ TEST(DemoForms, UnexpectedDialogFailsWithItsText) {
         FAIL() << "the script should have failed";
     } catch (const ScriptFailure& e) {
         std::string what = e.what();
-        EXPECT_NE(what.find("line 5"), std::string::npos) << what;
+        EXPECT_NE(what.find("第 5 行"), std::string::npos) << what;
         EXPECT_NE(what.find("Please enter a code."), std::string::npos) << what;
     }
 }

@@ -118,8 +118,14 @@ TEST(EditWindowMessages, AnEditedGridCellPassesItsEditorWindow) {
     std::string number = "0102";
     send(*editor, wm::EmReplaceSel, 0, reinterpret_cast<int64_t>(&number));
     EXPECT_EQ(editor->windowText(), "0102会");
-    // The editor lies in the grid, on the form.
-    EXPECT_EQ(windowRect(*editor).left, windowRect(f->grid).left);
+    // The editor lies over the cell being changed, in the grid on the form:
+    // a list under it opens under the cell.
+    const Rect cell = f->grid.cellPlace(1, 1);
+    EXPECT_GT(cell.left, 0);
+    EXPECT_GT(cell.top, 0);
+    EXPECT_EQ(windowRect(*editor).left, windowRect(f->grid).left + cell.left);
+    EXPECT_EQ(windowRect(*editor).top, windowRect(f->grid).top + cell.top);
+    EXPECT_EQ(windowRect(*editor).bottom - windowRect(*editor).top, cell.height());
     // Leaving the cell ends the editing: the editor hears of it.
     SendKeys("{ENTER}", true);
     EXPECT_EQ(f->grid.getText(1, 1), "0102会");

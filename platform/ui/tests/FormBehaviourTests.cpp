@@ -209,7 +209,7 @@ TEST(FormBehaviour, GridLeaveCellCancelKeepsTheActiveCell) {
         cell grid 1 1
         expect grid.ActiveCol 2
         edit grid 2 1 500
-        expect dialog 【grid】的值不能大于100。
+        expect dialog 【ProbeForm】的值不能大于100。
         answer OK
         expect cell grid 2 1 60.00
         edit grid 2 1 40

@@ -91,7 +91,8 @@ TEST(GridTyping, AListCellIsChosenAndShownByTheItemTextInSight) {
         s.run("edit grid 1 3 袋");
         FAIL() << "袋 is no item";
     } catch (const ScriptFailure& e) {
-        EXPECT_NE(std::string(e.what()).find("has no item \"袋\" (it offers: 0 条, 1 箱)"), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("中没有“袋”这一项。它有（也可用从 0 数起的序号）: “条”、“箱”"),
+                  std::string::npos)
             << e.what();
     }
 }

@@ -92,14 +92,14 @@ TEST(ScriptVerbs, WordsThatDoNotFitAreRefusedWithTheUsageOrWhatTheControlTakes) 
         const char* line;
         const char* says;
     } cases[] = {
-        {"turn dial", "用法: turn dial <steps> [<more>]"},
-        {"turn dial 1 2 3", "用法: turn dial <steps> [<more>]"},
+        {"turn dial", "用法: “turn dial <steps> [<more>]”"},
+        {"turn dial 1 2 3", "用法: “turn dial <steps> [<more>]”"},
         {"turn dial x", "步数必须是整数，不是“x”"},
-        {"cell cmdOK 1 2", "cmdOK（CommandButton）不接受“cell”；它接受: click, dblclick, focus"},
-        {"cell grid 1", "用法: cell grid <col> <row>"},
-        {"turn", "turn 要一个控件名: turn <name> <steps> [<more>]"},
+        {"cell cmdOK 1 2", "“cmdOK”（Volume）不接受“cell”；它接受: “click, dblclick, focus”"},
+        {"cell grid 1", "用法: “cell grid <col> <row>”"},
+        {"turn", "“turn”要一个控件名: “turn <name> <steps> [<more>]”"},
         {"frobnicate", "没有命令“frobnicate”"},
-        {"click nothere", "DialForm 没有控件 nothere"},
+        {"click nothere", "窗体“Volume”中没有控件“nothere”"},
     };
     for (const auto& c : cases)
         EXPECT_NE(uitest::failureOf(s, c.line).find(c.says), std::string::npos)
@@ -127,7 +127,7 @@ TEST(ScriptVerbs, WhatEachControlTakesIsSaidInTheUsersLanguage) {
     s.run("help txt");
     EXPECT_NE(s.transcript().find("替换它的文字"), std::string::npos) << s.transcript();
     EXPECT_NE(uitest::failureOf(s, "cell vsf x 1").find("列号必须是整数，不是“x”"), std::string::npos);
-    EXPECT_NE(uitest::failureOf(s, "click nothere").find("EveryKindForm 没有控件 nothere"), std::string::npos);
+    EXPECT_NE(uitest::failureOf(s, "click nothere").find("窗体“EveryKindForm”中没有控件“nothere”"), std::string::npos);
     EXPECT_NE(uitest::failureOf(s, "type \"two words").find("引号没有配对"), std::string::npos);
     setTextTranslator([&](std::string_view text) {
         auto it = english.find(text);
@@ -143,6 +143,6 @@ TEST(ScriptVerbs, WhatEachControlTakesIsSaidInTheUsersLanguage) {
     EXPECT_NE(help.find("replace its text, as if typed"), std::string::npos) << help;
     EXPECT_EQ(help.find("替换它的文字"), std::string::npos) << help;
     EXPECT_NE(failure.find("the column must be a whole number, not \"x\""), std::string::npos) << failure;
-    EXPECT_NE(noControl.find("EveryKindForm has no control nothere"), std::string::npos) << noControl;
+    EXPECT_NE(noControl.find("the form \"EveryKindForm\" has no control \"nothere\""), std::string::npos) << noControl;
     EXPECT_NE(openQuote.find("unclosed quote"), std::string::npos) << openQuote;
 }

@@ -341,16 +341,16 @@ TEST(Terminal, ButtonsAndTheDriversWordsFollowTheUsersLanguage) {
          "** message box: 删除吗？\n    1) 是  2) 否\n   输入按钮的序号或名称。",
          "click cmdYesNo\nanswer 是\nclick cmdYesNo\nanswer No\nclick cmdYesNo\nanswer 确定\n",
          {vbYes, vbNo},
-         "消息框“删除吗？”没有按钮 确定（它有的按钮: 是(Yes) 否(No)）",
-         "输入已经结束，模态窗体 AskingForm（“资料”）还在等待"},
+         "消息框“删除吗？”没有按钮“确定”（它有的按钮: 是(Yes) 否(No)）",
+         "输入已经结束，模态窗体“资料”（“AskingForm”）还在等待"},
         {"en",
          "click cmdYesNo\nNo\nclick cmdYesNo\ny\nq\n2\n",
          {vbNo, vbYes, vbNo},
          "** message box: 删除吗？\n    1) Yes  2) No\n   Type a button's number or name.",
          "click cmdYesNo\nanswer Yes\nclick cmdYesNo\nanswer 是\n",
          {vbYes},
-         "the message box \"删除吗？\" has no button 是 (it offers: Yes No)",
-         "the input ended while the modal form AskingForm (\"资料\") waits"},
+         "the message box \"删除吗？\" has no button \"是\" (it offers: Yes No)",
+         "the input ended while the modal form \"资料\" (AskingForm) waits"},
     };
     for (const auto& c : cases) {
         std::optional<uitest::SpeakingEnglish> english;

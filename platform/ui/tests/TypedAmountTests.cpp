@@ -83,7 +83,7 @@ TEST(TypedAmount, AHalfThatRoundsBeyondTheBoxsMostIsRefused) {
 TEST(TypedAmount, ANumberBeyondTheDefaultBoundsIsRefusedNamingThatBound) {
     Session s(R"(
         set plain 123456789012345678
-        expect dialog 【plain】的值不能大于1E+15。
+        expect dialog 【TypedAmountForm】的值不能大于1E+15。
         answer OK
     )");
     auto form = std::make_shared<TypedAmountForm>();

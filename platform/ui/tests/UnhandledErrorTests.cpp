@@ -54,7 +54,7 @@ TEST(UnhandledErrors, ASaveThatFailsShowsTheErrorAndKeepsTheFormAndItsTextForARe
     Session s(R"(
         set txtName Apple
         click cmdSave
-        expect dialog "database is locked"
+        expect dialog-contains "database is locked"
         answer OK
         expect form SaveForm
         expect txtName Apple

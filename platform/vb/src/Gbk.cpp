@@ -3,7 +3,10 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <stdexcept>
 #include <vector>
@@ -185,6 +188,61 @@ size_t columnLength(std::string_view s, bool unicode) {
         i += sequenceLength(lead);
     }
     return n;
+}
+
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "the scan reads eight bytes as a little-endian word");
+
+// Whether any of eight bytes is beyond ASCII, below a blank (a C0 control
+// character) or DEL: the bytes the scan below must look at one by one.
+bool anyNotPlain(std::uint64_t w) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+    const std::uint64_t del = w ^ (0x7F * kOnes);
+    return ((w | ((w - 0x20 * kOnes) & ~w) | ((del - kOnes) & ~del)) & kHighs) != 0;
+}
+
+}  // namespace
+
+ColumnText scanForColumn(std::string_view s, bool unicode, bool keepsLineBreaks) {
+    ColumnText scan;
+    size_t n = 0;
+    for (size_t i = 0; i < s.size();) {
+        // Plain ASCII eight bytes at a time: what most texts are.
+        std::uint64_t w;
+        if (i + 8 <= s.size() && (std::memcpy(&w, s.data() + i, 8), !anyNotPlain(w))) {
+            // The last byte that is no blank (little-endian: byte k is bits 8k to 8k+7).
+            if (const std::uint64_t marks = w ^ 0x2020202020202020ULL; marks != 0)
+                scan.length = n + static_cast<size_t>((63 - std::countl_zero(marks)) / 8) + 1;
+            n += 8;
+            i += 8;
+            continue;
+        }
+        const auto lead = static_cast<unsigned char>(s[i]);
+        if (lead < 0x80) {
+            if ((lead < 0x20 || lead == 0x7F) && !(keepsLineBreaks && (lead == '\t' || lead == '\n' || lead == '\r'))) {
+                scan.refused = lead;
+                scan.control = true;
+                return scan;
+            }
+            ++n;
+            ++i;
+            if (lead != ' ') scan.length = n;
+            continue;
+        }
+        size_t at = i;
+        const char32_t c = utf8::decode(s, at);
+        if (isControl(c) || (!unicode && !codeOf(c))) {
+            scan.refused = c;
+            scan.control = isControl(c);
+            return scan;
+        }
+        // Counted and stepped as columnLength does, so that both agree on any bytes.
+        n += columnUnits(lead, unicode);
+        i += sequenceLength(lead);
+        scan.length = n;
+    }
+    return scan;
 }
 
 std::string_view columnLeft(std::string_view s, size_t units, bool unicode) {

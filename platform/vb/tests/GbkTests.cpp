@@ -66,6 +66,34 @@ TEST(Gbk, ColumnLengthsAndCharactersOutsideGbk) {
         EXPECT_EQ(columnLength(c.text, false), c.bytes);
         EXPECT_EQ(columnLength(c.text, true), c.units);
         EXPECT_EQ(firstOutsideGbk(c.text).value_or(0), c.outside);
+        // The one pass a column's check makes finds the same.
+        const ColumnText bytes = scanForColumn(c.text, false, false), units = scanForColumn(c.text, true, false);
+        EXPECT_EQ(bytes.refused, c.outside);
+        if (!c.outside) {
+            EXPECT_EQ(bytes.length, c.bytes);
+        }
+        EXPECT_EQ(units.refused, 0u);
+        EXPECT_EQ(units.length, c.units);
+    }
+    // Blanks that end a text are not counted; a control character stops the
+    // scan, but for the tab and the line breaks of a text of several lines.
+    EXPECT_EQ(scanForColumn("会员  ", false, false).length, 4u);
+    // Long runs of plain ASCII are read a word at a time: the same counts.
+    EXPECT_EQ(scanForColumn("abcdefgh12345678  ", false, false).length, 16u);
+    EXPECT_EQ(scanForColumn("abcdefg           ", false, false).length, 7u);
+    EXPECT_EQ(scanForColumn("abcdefghijklmnop会员x", false, false).length, 21u);
+    EXPECT_EQ(scanForColumn("abcdefghijklmno\x7f", false, true).refused, 0x7Fu);
+    EXPECT_EQ(scanForColumn("abcdefghij\x1fklmnop", false, true).refused, 0x1Fu);
+    EXPECT_EQ(scanForColumn("a\tb", false, true).length, 3u);
+    const struct {
+        const char* text;
+        char32_t control;
+    } controls[] = {{"a\tb", U'\t'}, {"a\rb", U'\r'}, {"a\x01", 1}, {"a\x7f", 0x7F}, {"a\u009fb", 0x9F}};
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.text);
+        const ColumnText scan = scanForColumn(c.text, true, false);
+        EXPECT_TRUE(scan.control);
+        EXPECT_EQ(scan.refused, c.control);
     }
     EXPECT_EQ(columnLeft("会员卡", 5, false), "会员");
     EXPECT_EQ(columnLeft("a😀b", 2, true), "a");

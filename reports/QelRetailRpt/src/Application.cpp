@@ -208,7 +208,7 @@ std::shared_ptr<Application> Application::getDetailReport(int32_t lRow) {
         else ui::screen()->setMousePointer(0);
         return nullptr;
     } catch (...) {
-        showDrillDownFailure(automation::TrapError().description);
+        showDrillDownFailure(host::toldFailure(automation::TrapError()));
         return nullptr;
     }
 }

@@ -82,7 +82,9 @@ TEST_F(RetailFilterForms, AFilterThatCannotBeTakenIsToldAndTheFormStaysOpen) {
         std::dynamic_pointer_cast<lumo::Dictionary>(a[0].toObject())->setItem("Bad", vb::SplitArray("a b"));
     });
     form->show(ui::vbModeless);
-    s.run("click cmdFilterOK\nexpect dialog \"Type mismatch\"\nanswer OK");
+    // Unforeseen: said so in the clerk's words, the runtime's only as the detail.
+    s.run(
+        "click cmdFilterOK\nexpect dialog \"程序内部出错，这一步没有做完。\\n详细信息: 13 Type mismatch\"\nanswer OK");
     EXPECT_TRUE(form->isLoaded()) << "not closed as if cancelled";
     EXPECT_FALSE(form->result()->item("OK").toBool());
     form->unload();

@@ -294,6 +294,7 @@ bool ListController::saveFunctionKeys() {
         Variant keys(moduleState().posFunctions);
         automation::CreateObject("QelLSMBaseData.BaseDataMaintain")->call("UpdatePOSFun", automation::byRef(keys));
         moduleState().posFunctions = rowsOf(keys);
+        TellSaved();
         return true;
     } catch (...) {
         ShowSaveError(automation::TrapError());

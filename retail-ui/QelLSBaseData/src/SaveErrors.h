@@ -13,5 +13,7 @@
 namespace QelLSBaseData {
 
 void ShowSaveError(const automation::ErrorState& error);
+// "已保存": a save that leaves its window open says it stood.
+void TellSaved();
 
 }  // namespace QelLSBaseData

@@ -7,6 +7,7 @@
 #include "ado/Recordset.h"
 #include "automation/ErrorTrap.h"
 #include "host/AccountSet.h"
+#include "host/FailureCauses.h"
 #include "host/LookupSource.h"
 #include "host/TypedReferences.h"
 #include "lumo/Dictionary.h"
@@ -173,7 +174,7 @@ void frmCounterEdit::lessee() {
         itSup.setText(itSup.itemNumber());
     } catch (...) {
         auto error = automation::TrapError();
-        ZarVBF::XWF::global().alert(error.description);
+        ZarVBF::XWF::global().alert(host::toldFailure(error));
     }
 }
 

@@ -202,6 +202,7 @@ bool frmShift::SaveShiftSettings() {
     shiftSnapshot_ = GetShiftSnapshot();
     shiftChanged_ = false;
     RefreshShiftState();
+    TellSaved();
     return true;
 }
 

@@ -66,6 +66,8 @@ TEST(FunctionKeyWindow, KeysAreTypedByNameAndOnlyTheChangedRowsAreSaved) {
         click chkShowUse
         expect fpSpread.MaxRows 36
         click cmdModify
+        expect dialog 已保存
+        answer OK
         expect disabled cmdModify
         click cmdCancel
     )");
@@ -89,7 +91,7 @@ TEST(FunctionKeyWindow, ClosingWithChangesAsksAndAFailedSaveKeepsThemAsked) {
             click cmdCancel
             expect dialog 当前数据已修改，是否保存？
             answer )") + c.answer +
-                           "\n");
+                           "\n" + (std::string(c.answer) == "Yes" ? "expect dialog 已保存\nanswer OK\n" : ""));
         EXPECT_EQ(shop.value("select FPosKey from T_Pos_Function where FFuncId = 'F01'").toText(), c.key);
     }
     RetailUiShop shop;

@@ -49,6 +49,8 @@ TEST(ShiftWindow, ANightShiftIsSavedAsTheTenSettings) {
         set dtpTime(6) 06:00:00
         click chkManage(1)
         click cmdOK
+        expect dialog 已保存
+        answer OK
         expect disabled cmdOK
         expect form frmShift
         click cmdCancel
@@ -84,7 +86,7 @@ TEST(ShiftWindow, WithoutSettingsEverythingIsOffAndClosingAsksOnlyAfterAChange) 
             click cmdCancel
             expect dialog 数据已发生改变，是否保存？
             answer )") + c.answer +
-                          "\n");
+                          "\n" + (std::string(c.answer) == "Yes" ? "expect dialog 已保存\nanswer OK\n" : ""));
         EXPECT_EQ(
             shop.value("select count(*) from t_SystemProfile where FCategory = 'pos' and FKey like '%time'").toText(),
             std::to_string(c.rows - (c.rows ? 2 : 0)));
@@ -119,6 +121,8 @@ TEST(ShiftWindow, AMalformedStoredValueIsReportedAndOnlyItShowsTheDefault) {
         expect disabled cmdOK
         set txtDay(1) 2
         click cmdOK
+        expect dialog 已保存
+        answer OK
         click cmdCancel
     )");
     EXPECT_EQ(shop.value("select FValue from t_SystemProfile where FKey = 'pos_m_starttime'").toText(), "08:00:001");

@@ -90,8 +90,12 @@ TEST(StaleSettingsSave, AShiftSaveOverAnotherClerksChangeIsRefusedAndClosingKeep
         .script(R"(
             set dtpTime(2) 21:00:00
             click cmdOK
+            expect dialog 已保存
+            answer OK
             set dtpTime(3) 03:00:00
             click cmdOK
+            expect dialog 已保存
+            answer OK
             expect disabled cmdOK
             set dtpTime(6) 05:00:00
         )")
@@ -123,8 +127,12 @@ TEST(StaleSettingsSave, AFunctionKeySaveOverAnotherClerksChangeIsRefused) {
         .script(R"(
             edit fpSpread 3 1 甲结算
             click cmdModify
+            expect dialog 已保存
+            answer OK
             edit fpSpread 6 1 第二次
             click cmdModify
+            expect dialog 已保存
+            answer OK
             expect disabled cmdModify
             edit fpSpread 3 1 甲又改
         )")

@@ -107,7 +107,9 @@ SaveRaceResult runSaveRace(const std::string& racerTest, const std::filesystem::
         if (record.window == "saved") {
             ++stood;
             result.saved = values[clerk];
-            for (const auto& text : record.dialogs) result.fault += who + " saved and was told " + text + "; ";
+            // A save that stood is told so ("已保存") and nothing else.
+            for (const auto& text : record.dialogs)
+                if (text != "已保存") result.fault += who + " saved and was told " + text + "; ";
         } else if (record.window == "kept " + values[clerk]) {
             ++refused;
             if (record.dialogs.empty() || record.dialogs.front() != refusal)

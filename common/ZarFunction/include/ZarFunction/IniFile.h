@@ -12,7 +12,7 @@
 //
 // GetAllSet and GetAllSetToDict trim the section name; GetSet and SaveSet do
 // not. No member raises or shows anything: a failure answers Nothing, the
-// default, or False. Two writers of different keys of one section lose
+// default, or False, and leaves its cause in Err for the caller to tell. Two writers of different keys of one section lose
 // nothing, as the profile saves only what each changed.
 #include <memory>
 #include <string>

@@ -13,7 +13,8 @@
 // Database members open a connection of their own from the given
 // connection's string (the stock member runs on the given one) and bind
 // every value they are given; they answer a marker (-1, "" or 0) on any
-// failure and leave the error object clear. Window and grid members work
+// failure and leave its cause in the error object (cleared when they start),
+// where the caller reads why. Window and grid members work
 // late-bound on the objects they are handed (a form, a toolbar, a ledger
 // grid of either object model) and pass their errors on. ExecCmd runs a
 // Windows command line as the job: split by the Windows rules, no shell,

@@ -4,9 +4,11 @@
 // number are looked up), translated into the user's language and filled
 // with the caller's parameters at each "\?"; it is shown in the modal error
 // dialog with a detail pane holding the code, the source and the caller's
-// own description. Error 5 shows its description as the message; so does a
-// number that neither the file nor the run time knows, unless the program's
-// table of causes (ui::failureCause) tells it by its cause. A
+// own description. Error 5, a number that neither the file nor the run time
+// knows and a number the file has no text for are told by the program's one
+// wording of failures (ui::failureWording: the cause, the caller's own
+// sentence, or that the step failed unforeseen), whose first line is the
+// message; the run time's English is only ever in the detail pane. A
 // description made of parts joined by "^|^" is expanded first: a part that
 // starts with "~$~" is translated, the others stay as they are.
 //

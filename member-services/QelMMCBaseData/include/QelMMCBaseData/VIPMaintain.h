@@ -9,7 +9,8 @@
 //   tier->let("BaseNumber", "51");
 //   tier->call("Create", record);                  // record: lumo::Dictionary (see MCTypeInfo.h, MCInfo.h)
 //   tier->call("Update", record);                  // found by FTypeId_old / FCardId_old
-//   tier->call("Delete", "01");                    // False, shown, when in use; silent with blBatchDel
+//   tier->call("Delete", "01");                    // False, shown, when in use or gone; with blBatchDel
+//                                                  // False and the cause left in Err, unshown
 //   tier->call("SetItemDeleted", "'01','02'", 1);  // disable (1) or enable (0) a quoted key list
 //   auto list = tier->call("GetList", "", "FNumber", true);  // Vector of row dictionaries
 //   auto detail = tier->call("GetDetail", "01");   // the row with its rule sets, or Nothing
@@ -18,7 +19,8 @@
 // follow-up writes and its operation log line (MCM0001 cards, MCM0002 card
 // types): a failing statement leaves nothing, and its error reaches the
 // caller (Delete shows it through the host's notice service and answers
-// False). Update refuses an old key that matches no row, and a record that
+// False; a batch's Delete leaves it in Err for the window that tells the
+// batch's outcome: in use 0x80044048, deleted meanwhile error 5). Update refuses an old key that matches no row, and a record that
 // carries the record as its window read it (host::RecordAsReadKey) when a
 // value it writes was changed since (host/RecordAsRead.h). A refused modify
 // right (Update, SetItemDeleted) or delete right answers False with nothing

@@ -1,8 +1,12 @@
 #pragma once
 // What the declared type of a column of the account set does not say: the
 // field's name as the clerk knows it (the caption of the box that feeds the
-// column, the heading of its grid column), and for the float columns that
-// hold money, points or prices the decimals and the bound they keep to.
+// column, the heading of its grid column); for the float columns that hold
+// money, points or prices the decimals and the bound they keep to; for a
+// code column the table whose codes it takes. A column noted here is fed by
+// a box of one line, and takes no tab or line break, unless its note says
+// it is of several lines; a column without a note holds the program's own
+// texts (statements kept in a queue, a log's lines), which keep theirs.
 // The declared types (length, code page, number or date) are the
 // database's; these notes are read beside them wherever a value is
 // refused by its column, so that the refusal names the field in the
@@ -24,6 +28,10 @@ struct ColumnNote {
     int decimals = -1;    // money and points 2, prices 4 (-1: what the declared type keeps)
     double most = 0;      // the largest magnitude (0: what the declared type holds)
     bool secret = false;  // a password: a refusal never quotes what was given
+    bool lines = false;   // fed by a box of several lines: keeps tabs and line breaks
+    // A code column: the table of its codes and their column (null: none).
+    const char* codeTable = nullptr;
+    const char* codeColumn = nullptr;
 };
 
 // The note of a column (names compared without regard to case), or null.

@@ -25,12 +25,14 @@ struct Refusal {
         OutOfRange,       // a number beyond the column's bounds
         TooManyDecimals,  // more decimals than the column keeps
         NotADate,         // no real date where the column holds dates
+        Control,          // a control character (a tab, a line break where the text is one line)
+        NotACode,         // a code the column's table of codes does not hold
     };
     Kind kind = Kind::NotANumber;
     // What was given, as the message shows it; empty where it is not shown
     // (a secret's value, and a text: only its refused character is named).
     std::string typed;
-    char32_t character = 0;             // NotHeld
+    std::optional<char32_t> character;  // NotHeld, Control: the refused character (none: not shown)
     int limit = 0;                      // TooLong: the column's length; TooManyDecimals: the decimals it keeps
     bool inBytes = true;                // TooLong: the length counts GBK bytes, else characters
     std::optional<double> least, most;  // OutOfRange: the bounds (none: no bound on that side)

@@ -6,7 +6,7 @@
 // feeds a column and the write that stores into it check with these same
 // functions, so that the early refusal and the last one agree.
 //
-//   if (auto r = columnrules::refusalOfText(text, 20, false)) tell(*r);  // "结😀": NotHeld '😀'
+//   if (auto r = columnrules::refusalOfText(text, 20, false, false)) tell(*r);  // "结😀": NotHeld '😀'
 //   columnrules::NumberRule money{2, -columnrules::kMostAmount, columnrules::kMostAmount};
 //   columnrules::refusalOfTypedNumber("1.005", money);                  // TooManyDecimals
 //
@@ -25,8 +25,11 @@ inline constexpr double kMostAmount = 9999999999999.99;
 // A text for a char, varchar, nchar or nvarchar column of `size` (0: no
 // limit), unicode for nchar and nvarchar. Blanks beyond the length are
 // not counted (the column drops them); a character GBK lacks is refused for
-// a column that is not unicode. The refusal names the refused character.
-std::optional<Refusal> refusalOfText(std::string_view text, int size, bool unicode);
+// a column that is not unicode, and a control character for every column,
+// but for the tab and the line breaks of a column that keeps `lines` (a
+// text of several lines). The refusal names the refused character. One pass
+// over the text's bytes.
+std::optional<Refusal> refusalOfText(std::string_view text, int size, bool unicode, bool lines);
 
 struct NumberRule {
     int decimals = -1;  // at most this many decimals (-1: as many as the column keeps)

@@ -4,7 +4,11 @@
 // failure (a full disk, a database that is read-only, damaged or out of
 // reach, a file the user may not read, a text longer than its column...),
 // with the engine's or the system's own number and text as the detail. A
-// failure of no known cause is told as its own description.
+// failure of no known cause is told as its own description where that is
+// the program's own sentence in the user's language (a component's
+// refusal); the engine's, the driver's, the runtime's and the system's own
+// words are never told alone: an unforeseen failure says so in the user's
+// language, its words as the detail.
 //
 //   catch (...) {
 //       auto error = automation::TrapError();
@@ -58,12 +62,24 @@ std::optional<std::string> failureCause(const FailureFacts& failure);
 // writes stops at the first such failure instead of failing each.
 bool stopsEveryWrite(const FailureFacts& failure);
 
+// Whether the failure's own words are the program's, in the user's
+// language, so that they can be told as they stand: a component's refusal,
+// a value refused by its column. An error of the database layer, the
+// runtime's own text for its number and a text whose first line holds no
+// word of the user's language (outside what it quotes) are not.
+bool inTheProgramsWords(const FailureFacts& failure);
+
 // The cause (where it is known) and, on a line of its own, the detail
 // ("详细信息: " and the detail): what a message says below its own sentence.
 std::string causeAndDetail(const automation::ErrorState& error);
 // The same for a failure of a known cause; nothing for the others.
 std::optional<std::string> knownFailure(const automation::ErrorState& error);
-// The same, or the error's own description when its cause is not known.
+// What the clerk reads of a failure, the one wording every message of a
+// failure passes through: the cause and the detail where the cause is
+// known; else the error's own description where it is the program's own
+// sentence (inTheProgramsWords); else that the step failed unforeseen, in
+// the user's language, and the detail.
 std::string toldFailure(const automation::ErrorState& error);
+std::string toldFailure(const std::exception& error);
 
 }  // namespace host

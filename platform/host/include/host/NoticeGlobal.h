@@ -3,11 +3,11 @@
 // object), showing through the dialog host:
 //   ShowNotice(Text)                  an information box with OK
 //   ShowQuestion(Text, [Flag]) -> Long  a Yes/No box; 1 for Yes, 0 for No
-//   ShowError(Error, [Params])        the error's description (its number
-//                                     and source below it) in an error box,
-//                                     or its cause and the description as the
-//                                     detail (host/FailureCauses.h, laid out
-//                                     as the program says: setErrorWording);
+//   ShowError(Error, [Params])        the failure as host::toldFailure words
+//                                     it in an error box: the component's own
+//                                     sentence, or its cause (laid out as the
+//                                     program says: setErrorWording) with the
+//                                     engine's words as the detail;
 //                                     Error is an error object or a text
 //
 // Middle tiers have no window of their own and never reach the user
@@ -38,8 +38,7 @@ using NoticePresenter = std::function<bool(NoticeKind kind, const std::string& t
 // Words an error for the person at the screen: its cause in the user's
 // language for a kind of error the table of causes knows (a server that
 // cannot be reached, a full disk), with the engine's text as the detail;
-// nothing for the others, which ShowError shows as they are. Without one,
-// host::knownFailure words them.
+// nothing for the others, which ShowError words by host::toldFailure.
 using ErrorWording = std::function<std::optional<std::string>(const automation::ErrorState& error)>;
 
 class NoticeGlobal : public automation::Object {

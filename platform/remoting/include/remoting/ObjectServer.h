@@ -15,15 +15,18 @@
 // 429); peers of another user are dropped unanswered. Calls of all
 // connections run one at a time, each on its connection's thread, so the
 // served objects see no two calls at once. An error the object raises
-// reaches the client with its number, source and description; a value that
-// cannot cross (see WireFormat.h) becomes an error of its own.
+// reaches the client with its number, source and description (worded as the
+// program says: setErrorWording); a value that cannot cross (see
+// WireFormat.h) becomes an error of its own.
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "automation/Error.h"
 #include "automation/Object.h"
 #include "remoting/LocalSocket.h"
 
@@ -43,6 +46,11 @@ public:
     void run();
     // Async-signal-safe.
     void stop() noexcept;
+    // The description an error's reply carries in place of the error's own
+    // (the clerk's words for it); set before run().
+    void setErrorWording(std::function<std::string(const automation::ErrorState&)> wording) {
+        wording_ = std::move(wording);
+    }
 
 private:
     struct Connection;
@@ -58,6 +66,7 @@ private:
     std::mutex callMutex_;
     std::mutex connectionsMutex_;
     std::vector<std::shared_ptr<Connection>> connections_;
+    std::function<std::string(const automation::ErrorState&)> wording_;
 };
 
 }  // namespace remoting

@@ -2,15 +2,20 @@
 // The one check of a value on its way into a column, whatever road it came
 // by (a statement's value, a parameter, a recordset's field): what the
 // column's declared type holds (a text's characters and length in the
-// column's measure, a number, a whole number in its range, a real date)
+// column's measure and no control characters, a number, a whole number in
+// its range, a real date)
 // and what its note adds (columnrules/ColumnNotes.h: the decimals and the
 // bound of money, points and prices). A value the column cannot hold is
 // refused before anything is written, with DbError Refused whose message
 // names the field in the clerk's words, in the language of the screen
 // (columnrules/ScreenWording.h).
 //
-//   sqldb::checkStoredValue(sqldb::Value("2026-02-29"), type, "T_Pos_VipRecord", "birthday");
+//   const auto birthday = sqldb::storedColumn("T_Pos_VipRecord", "birthday", type);  // once
+//   sqldb::checkStoredValue(sqldb::Value("2026-02-29"), birthday);                 // each value
 //   // throws DbError(Refused): 【出生日期】“2026-02-29”不是有效的日期。
+#include <cmath>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "sqldb/ColumnType.h"
@@ -18,8 +23,11 @@
 
 namespace sqldb {
 
-// What the check needs to know of one column: its declared type, and its
-// note's decimals and bound (found once, where the column is resolved).
+// What the check needs to know of one column: its declared type, its note
+// (the decimals and bound of money, points and prices; a secret; a text of
+// several lines; the table of its codes) and the bounds they make, all found
+// once where the column is resolved (a statement's plan, a recordset's
+// fields), so that each value is checked without looking anything up.
 struct StoredColumn {
     std::string table;
     std::string column;
@@ -27,16 +35,46 @@ struct StoredColumn {
     int decimals = -1;    // money and points 2, prices 4 (-1: none beyond the type's)
     double most = 0;      // the largest magnitude (0: the type's own)
     bool secret = false;  // a refusal never quotes the value
+    bool lines = true;    // a text keeps its tabs and line breaks (false: one line, as its box)
+    // A code column: the table that holds its codes and their column (empty: none).
+    std::string codeTable, codeColumn;
+    // The bounds of a number, from the type and the note (none: unbounded).
+    std::optional<double> least, greatest;
+    // A column of numbers: a number within [low, high] that, for a column
+    // keeping `scale` (10 to the power of its decimals; 0: any decimals),
+    // times scale is a whole number passes at once (quicklyHolds, below).
+    bool numbers = false;
+    double low = 0, high = 0, scale = 0;
 };
 
-// The column described with its note.
+// Whether the column certainly holds a number: what nearly every value
+// written takes, without the full check (a number it fails may still pass
+// that: 0.1 + 0.2 keeps two decimals as its digits show it).
+inline bool quicklyHolds(double number, const StoredColumn& column) {
+    if (!column.numbers || !(number >= column.low && number <= column.high)) return false;
+    if (column.scale == 0) return true;
+    // Whole hundredths (or ten-thousandths) to the last bit, within the
+    // fifteen digits a double shows: the digits shown have no more decimals.
+    const double scaled = number * column.scale;
+    return scaled < 1e15 && scaled > -1e15 && scaled == std::trunc(scaled);
+}
+
+// The column described with its note. Throws nothing.
 StoredColumn storedColumn(std::string_view table, std::string_view column, const TypeInfo& type);
 // Whether a check of the column can refuse anything at all (a column of
 // unknown type or of blobs takes what it is given).
 bool checksValues(const StoredColumn& column);
 
+// Whether a date column certainly holds a text in the engine's own form of
+// a date (2024-02-29 10:30:00.000), read without the general parse.
+bool quicklyHoldsDate(std::string_view text, const StoredColumn& column);
+
 // Throws DbError(Refused) when the column cannot hold the value. NULL
-// passes (the column's NOT NULL is the database's own).
+// passes (the column's NOT NULL is the database's own). A code column's
+// code is not looked up here: the writer asks its table (refuseCode).
 void checkStoredValue(const Value& value, const StoredColumn& column);
+// The refusal of a code its column's table does not hold (DbError Refused,
+// naming the field): thrown by the writer that looked the code up.
+[[noreturn]] void refuseCode(const Value& value, const StoredColumn& column);
 
 }  // namespace sqldb

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,17 @@ std::vector<std::string> differencesFromModel(const WindowsFrontEnd& frontEnd, u
 // wider than the column draws them.
 std::vector<std::string> cutCells(const WindowsFrontEnd& frontEnd, const ui::Control& grid,
                                   const std::vector<QString>& columns);
+
+// The columns of a grid not drawn once in their places: a frozen column
+// slid out of its place, or a column drawn in the frozen part as well as
+// beside it (and the same of rows).
+std::vector<std::string> misdrawnColumns(const WindowsFrontEnd& frontEnd, const ui::Control& grid);
+
+// The cells in sight of a grid whose figures (in `figure`'s judgement, by
+// the cell's model column and row, from 0) do not stand right in their cells
+// in `shot`, the grid's drawing (QWidget::grab).
+std::vector<std::string> figuresNotRight(const WindowsFrontEnd& frontEnd, const ui::Control& grid, const QImage& shot,
+                                         const std::function<bool(int column, int row, const QString& text)>& figure);
 
 // Captions and texts outside ASCII whose characters the control's font has
 // no glyph for, or whose drawing in `shot` differs from the same text drawn

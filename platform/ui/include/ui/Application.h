@@ -110,6 +110,12 @@ public:
     // none, or once asked. The stroke's key code comes back through `args`.
     Form* takeKeyPreview(const Control& receiver);
     void processQueuedKeys();
+    // Characters typed into `receiver` (a paste, Control::userPaste): each
+    // goes the way a typed character goes, through the hooks on its window
+    // and the form's KeyPreview (KeyPress), without key-down or key-up
+    // events; a line break is typed as Enter. It stops where the focus
+    // leaves the receiver.
+    void typeCharacters(Control& receiver, std::string_view text);
     // DoEvents: queued keys, posted work and due timers.
     void doEvents();
     void post(std::function<void()> work);
@@ -119,6 +125,11 @@ public:
     bool setFocus(Control& target);
     // Tab / Shift+Tab on the active form.
     bool moveFocus(bool forward);
+    // Where the focus goes on a form that has none to go back to (its
+    // first activation, unless its code gave the focus to a control): the
+    // first input box in tab order that can take it (Control::isInputBox),
+    // else the first tab stop that can; nullptr when none can.
+    static Control* firstFocus(const Form& f);
 
     // Time: timers run on the process's clock (vb::Clock). Under virtual
     // time (tests) advanceClock moves it on, firing each timer when it falls

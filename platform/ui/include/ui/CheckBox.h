@@ -22,6 +22,8 @@ public:
     void userSetValue(const std::string& value) override;
     std::string valueText() const override { return std::to_string(value_); }
     std::string captionText() const override { return caption_; }
+    bool takesCharacters() const override { return false; }
+    void userAccessKey(char32_t) override { userClick(); }
 
 protected:
     void defaultKeyUp(int& keyCode, int shift) override;

@@ -43,15 +43,18 @@ public:
 
     bool canTakeFocus() const override { return true; }
     bool takesText() const override { return style_ != 2; }
+    bool isInputBox() const override { return !locked_; }
     EditBuffer* editedText() override { return takesText() ? &edit_ : nullptr; }
     void userSetValue(const std::string& value) override;
     std::string valueText() const override;
+    std::vector<std::string> listItems() const override;
     std::string windowText() const override { return edit_.text(); }
     void insertText(const std::string& t) override;
 
 protected:
     void defaultKeyDown(int& keyCode, int shift) override;
     void defaultKeyPress(int& keyAscii) override;
+    bool textLocked() const override { return locked_; }
 
 private:
     // After the clerk's edit of the text: Change, and the item it equals chosen.

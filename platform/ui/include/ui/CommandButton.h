@@ -24,6 +24,9 @@ public:
 
     bool canTakeFocus() const override { return true; }
     std::string captionText() const override { return caption_; }
+    bool takesCharacters() const override { return false; }
+    // The access key clicks it, the focus coming to it as with the mouse.
+    void userAccessKey(char32_t) override { userClick(); }
     void setWindowText(const std::string& t) override { caption_ = t; }
 
     void clearDefaultFlag() { default_ = false; }

@@ -10,6 +10,7 @@
 // sinks see the raw argument list.
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -165,6 +166,48 @@ public:
     // Whether a person types text into the control (the text boxes, the
     // number boxes, an editable combo box, a grid's cells).
     virtual bool takesText() const { return false; }
+    // Whether the control is a box a person enters a value into (a text,
+    // number or date box, an input box of any kind, a combo box, a
+    // spreadsheet grid) and may change now (not Locked): where the focus
+    // goes first when a window opens (Application::firstFocus).
+    virtual bool isInputBox() const { return takesText() && !textLocked(); }
+    // Whether typed characters are the control's own; where they are not
+    // (a button, a check box, a tab strip), a letter typed alone works as
+    // an access key, as with Alt.
+    virtual bool takesCharacters() const { return true; }
+
+    // Access keys: whether the control answers Alt and `key` (an upper-case
+    // letter or a digit) by the access key its caption marks, and what it
+    // does then (a button is pressed, a check box or option clicked, the
+    // focus goes to a box or to the box a label names, a tab is chosen).
+    virtual bool answersAccessKey(char32_t key) const;
+    virtual void userAccessKey(char32_t key);
+    // The control the access key gives the focus to (the control itself,
+    // or for a label or a frame the next in tab order that can take it);
+    // nullptr when there is none.
+    virtual Control* accessKeyTarget() const;
+    // The next control after this one in tab order that can take the focus
+    // now (what a label's access key reaches); nullptr when none.
+    Control* nextTakingFocus() const;
+
+    // The clipboard (ui/Clipboard.h) as the keys work it in a box: Ctrl+C
+    // and Ctrl+Insert copy the selection (never a password box's), Ctrl+X
+    // and Shift+Delete cut it, Ctrl+V and Shift+Insert paste. A paste is
+    // typed into the box character by character as its keys would be (the
+    // box's and the form's KeyPress handlers see each character and may
+    // drop it, a number box takes only what typing would make), after the
+    // box's limit took the whole text: a character its column cannot hold,
+    // or more than it holds, refuses the paste, told and nothing of it
+    // taken. A box of one line takes the text up to its first line break.
+    void userCopy();
+    void userCut();
+    virtual void userPaste(const std::string& text);
+    // Whether the control works the clipboard (the boxes a person types into).
+    virtual bool takesClipboard() const { return takesText(); }
+    // A key of the clipboard (done, and true) or another key (false).
+    bool clipboardKey(int keyCode, int shift);
+    // The most a paste takes, in characters (a longer text is refused as too long).
+    static constexpr int PasteLimit = 32767;
     // The text being edited in the control now: nothing where it has none
     // (a locked number box, a grid changing no cell).
     virtual EditBuffer* editedText() { return nullptr; }
@@ -174,6 +217,10 @@ public:
     virtual bool droppedDown() const { return false; }
     // The value as the terminal shows it and `read` prints it.
     virtual std::string valueText() const;
+    // The items a person picks from (a combo's or a list's), as shown; none
+    // for a control without a list. The terminal lists them (show, popup,
+    // read <name>.List).
+    virtual std::vector<std::string> listItems() const { return {}; }
     // A property as `read` prints it and `expect` compares it: its text, or
     // what a person sees of it where the control shows less (a list cell's
     // item without its hidden tail).
@@ -183,10 +230,13 @@ public:
     // The field the control holds as the person at the screen knows it, for
     // the messages about what was typed into it: the name the form gave it,
     // else its caption without marks ("卡 类 别*" is 卡类别), else the
-    // caption of the label beside it (labelBeside), else its name.
+    // caption of the label beside it (labelBeside), else the caption of its
+    // frame or page of tabs, else its window's; its name only where none
+    // has words.
     std::string fieldName() const;
-    // The label left of the control on its row, in its container: what a
-    // person reads the box by.
+    // The label left of the control on its row, in its container (or a box
+    // of its kind whose caption begins the pair): what a person reads the
+    // box by.
     const Control* labelBeside() const;
     void setFieldName(std::string v) { fieldName_ = std::move(v); }
     // Whether what was typed into the control may stand when the focus
@@ -221,6 +271,22 @@ public:
     virtual void formUnloaded() {}
 
 protected:
+    // What a copy takes: the selection of the text being edited; nothing
+    // while none is selected.
+    virtual std::optional<std::string> textToCopy();
+    // Whether the control's text is locked against change (Locked).
+    virtual bool textLocked() const { return false; }
+    // Whether the text holds several lines (a line break pasted is typed as Enter).
+    virtual bool holdsLines() const { return false; }
+    // Makes the text ready to be changed by a paste (`replace`: what is
+    // pasted replaces it, as typing into a grid's cell does) or a cut; false
+    // when nothing can be changed now.
+    virtual bool readyToChangeText(bool replace) { return editedText() != nullptr && !textLocked(); }
+    // A paste was refused after readyToChangeText: the text as it was.
+    virtual void pasteRefused() {}
+    // Whether the field's limit refuses `insert` in place of the selection
+    // (told, naming the field); nothing for a field without a limit.
+    virtual bool refusedAsTooLong(std::string_view insert) { return false; }
     // The control's own procedure: raises KeyDown/KeyPress/KeyUp and focus
     // events and does the control's default key handling.
     virtual int64_t windowProc(WindowMessage& message);

@@ -68,8 +68,18 @@ public:
     // A day clicked in the open calendar: the date (its time of day stays),
     // and the calendar closes.
     void userPickDay(int year, int month, int day);
+    // The open calendar's page turned to another month (its arrows, its
+    // month menu, its year): its day goes to the same day of that month (the
+    // month's last where it is shorter), within MinDate and MaxDate.
+    void userTurnCalendarPage(int year, int month);
     // The check box clicked.
     void userToggleCheck();
+    // A date box a person enters a value into; the clipboard takes its
+    // date as shown, and a date pasted (as its text reads) is its value,
+    // as a date chosen is; a text that reads as no date is refused, told.
+    bool isInputBox() const override { return true; }
+    bool takesClipboard() const override { return true; }
+    void userPaste(const std::string& text) override;
     // Enter and Esc belong to the calendar while it is open.
     bool wantsKey(int keyCode, int shift) const override;
     // A field left half typed (a year of two digits) is taken as it stands.
@@ -80,6 +90,7 @@ public:
     static std::string formatDate(automation::Date d, const std::string& pattern);
 
 protected:
+    std::optional<std::string> textToCopy() override;
     int64_t windowProc(WindowMessage& m) override;
     void defaultKeyDown(int& keyCode, int shift) override;
     void defaultKeyPress(int& keyAscii) override;

@@ -46,9 +46,10 @@ struct DialogRecord {
 // The buttons a MsgBox style offers, by name ("OK", "Cancel", "Yes", ...)
 // with their answer codes, in order.
 std::vector<std::pair<std::string, int>> messageBoxButtons(int style);
-// The button of a message box that `word` names: its constant name ("Yes")
-// or the text it shows in the user's language ("是", ui/ButtonCaptions.h),
-// in either case; nothing when it names none.
+// The button of a message box that `word` names: its constant name ("Yes"),
+// the text it shows in the user's language ("是", ui/ButtonCaptions.h), in
+// either case, or the first letter of its constant name alone ("y"), as
+// the windows take it typed; nothing when it names none.
 std::optional<int> messageBoxButtonNamed(int style, std::string_view word);
 // Whether an answer to an input or file box names its button `code` (vbOK,
 // vbCancel): by the constant's word ("OK", "Cancel") or by the caption the

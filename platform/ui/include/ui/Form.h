@@ -138,6 +138,15 @@ public:
     int mousePointer() const { return mousePointer_; }
     void setMousePointer(int v) { mousePointer_ = v; }
 
+    // Alt and `key` (an upper-case letter or a digit): the shown, enabled
+    // control whose caption marks it as its access key acts
+    // (Control::userAccessKey); where several captions mark it, the focus
+    // goes to the next of them and nothing is pressed. False when no
+    // caption marks it.
+    bool pressAccessKey(char32_t key);
+    // The shown, enabled controls that answer `key`, in tab order.
+    std::vector<Control*> controlsAnswering(char32_t key) const;
+
     // The control that has (or last had) the focus on this form.
     Control* activeControl() const { return activeControl_; }
     CommandButton* defaultButton() const { return defaultButton_; }

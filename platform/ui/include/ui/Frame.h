@@ -14,6 +14,8 @@ public:
     void setCaption(const std::string& v) { caption_ = v; }
     bool isContainer() const override { return true; }
     std::string captionText() const override { return caption_; }
+    // Its access key gives the focus to the first control it holds, the next in tab order.
+    Control* accessKeyTarget() const override { return nextTakingFocus(); }
 };
 
 }  // namespace ui

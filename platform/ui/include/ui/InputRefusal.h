@@ -30,6 +30,11 @@ std::string outOfRangeText(const std::string& field, std::optional<double> min, 
 std::string tooLongText(const std::string& field, int limit, bool inBytes);
 std::string notHeldText(const std::string& field, char32_t character);
 std::string notADateText(const std::string& field, std::string_view typed);
+// The refusal of a typed text that typedNumber does not take: a number
+// written with an exponent ("1e20") is refused by the bound it passes, or,
+// within the bounds, as needing to be written out; anything else is no number.
+std::string notAPlainNumberText(const std::string& field, std::string_view typed, std::optional<double> min,
+                                std::optional<double> max);
 
 // Shows the refusal about the box and returns when it was answered.
 void refuseNotANumber(const Control& box, std::string_view typed);

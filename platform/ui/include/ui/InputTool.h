@@ -109,6 +109,7 @@ public:
 
     bool canTakeFocus() const override { return true; }
     bool takesText() const override { return kind_ != ListKind; }
+    bool isInputBox() const override { return !locked_; }
     EditBuffer* editedText() override { return takesText() ? &edit_ : nullptr; }
     void userSetValue(const std::string& value) override;
     void userDblClick() override;
@@ -116,6 +117,7 @@ public:
     void userClickButton();
     // What a person sees of it: a list item without its code.
     std::string valueText() const override { return shownText(); }
+    std::vector<std::string> listItems() const override;
     std::string captionText() const override { return caption_; }
     std::string windowText() const override { return edit_.text(); }
     void setWindowText(const std::string& t) override { setText(t); }
@@ -125,11 +127,12 @@ protected:
     int64_t windowProc(WindowMessage& m) override;
     void defaultKeyDown(int& keyCode, int shift) override;
     void defaultKeyPress(int& keyAscii) override;
+    bool textLocked() const override { return locked_; }
+    bool refusedAsTooLong(std::string_view insert) override;
 
 private:
     int captionWidth_ = 0;
     bool accepts(int ascii) const;
-    bool refusedAsTooLong(std::string_view insert);
     void edited(const std::string& before);
     // A typed amount with more decimals than the format shows, shown rounded to them.
     void showAsFormatted(const std::string& typed);

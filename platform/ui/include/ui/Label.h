@@ -23,6 +23,8 @@ public:
     void setBackStyle(int v) { backStyle_ = v; }
 
     std::string captionText() const override { return caption_; }
+    // Its access key gives the focus to the box it names, the next in tab order.
+    Control* accessKeyTarget() const override { return nextTakingFocus(); }
     void setWindowText(const std::string& t) override { caption_ = t; }
 
 private:

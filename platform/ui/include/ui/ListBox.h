@@ -47,6 +47,7 @@ public:
     // Ticks or clears an item's check box (Style 1): ItemCheck.
     void userCheck(int index);
     std::string valueText() const override { return text(); }
+    std::vector<std::string> listItems() const override;
 
 protected:
     void defaultKeyDown(int& keyCode, int shift) override;

@@ -48,6 +48,9 @@ public:
 
 protected:
     NumericBox(std::string typeName, int decimals);
+    // A locked box, which edits nothing, gives its whole text.
+    std::optional<std::string> textToCopy() override;
+    bool textLocked() const override { return locked_; }
     int64_t windowProc(WindowMessage& m) override;
     void defaultKeyDown(int& keyCode, int shift) override;
     void defaultKeyPress(int& keyAscii) override;

@@ -21,6 +21,8 @@ public:
     void userSetValue(const std::string& value) override;
     std::string valueText() const override { return value_ ? "True" : "False"; }
     std::string captionText() const override { return caption_; }
+    bool takesCharacters() const override { return false; }
+    void userAccessKey(char32_t) override { userClick(); }
 
 private:
     bool value_ = false;

@@ -39,6 +39,10 @@ public:
     bool isContainer() const override { return true; }
     bool pageShown(int page) const override { return page < 0 || page == current_; }
     bool canTakeFocus() const override { return true; }
+    bool takesCharacters() const override { return false; }
+    // A shown, enabled tab whose caption marks the key is chosen.
+    bool answersAccessKey(char32_t key) const override;
+    void userAccessKey(char32_t key) override;
     std::string valueText() const override;
 
 protected:

@@ -35,6 +35,10 @@
 //   type <text>                type the text into the focused control, key by key
 //   key <keys>                 press keys in SendKeys notation: {ENTER} {TAB}
 //                              {ESC} {F2} ^{TAB} +{END} {HOME}+{END} ...
+//                              (^c ^x ^v, ^{INS} +{DEL} +{INS}: the clipboard;
+//                              %s: the access key S)
+//   clipboard <text>           put the text on the clipboard, as another
+//                              program copies it
 //   answer <Yes|No|OK|Cancel|Abort|Retry|Ignore | "text" | row number>
 //                              answer the open dialog (a button also by the
 //                              text it shows in the user's language: 是, 确定);
@@ -46,6 +50,7 @@
 //   expect enabled|disabled|visible|hidden|focus <ctl>
 //   expect form <FormClass>    the active form
 //   expect cell <grid> <col> <row> <text>   (a list cell: its item's text in sight)
+//   expect clipboard <text>    what the clipboard holds
 //   expect popup <text>        the open list's selected row (its first shown
 //                              column), "none" or "closed"
 //   expect printout-contains <text>  the last printout

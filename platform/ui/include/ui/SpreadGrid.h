@@ -27,6 +27,7 @@
 // raises Click(Col, 0); with UserColAction = UserColActionSort it also
 // sorts the rows by that column (ascending the first time, then each way
 // in turn).
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -78,6 +79,16 @@ public:
     // The edited text's caret and selection (characters).
     const EditBuffer& editorBuffer() const { return edit_; }
     Point editorCaret() const;
+    // Where a cell is drawn, in pixels of the grid's own area, scrolled as
+    // the window shows it: a front end that draws the grid tells it
+    // (nothing where it draws none). Without one, cells lie by their widths
+    // and heights from the top left, unscrolled. The cell editor's window
+    // lies over the active cell, so that a list under it (a popup name
+    // list) opens under the cell.
+    using CellPlaces = std::function<std::optional<Rect>(int col, int row)>;
+    void setCellPlaces(CellPlaces places);
+    Rect cellPlace(int col, int row) const;
+    static constexpr int RowPixels = 18, TitlePixels = 20, RowTitlePixels = 24;
     int64_t editorProc(WindowMessage& m);
     const ScriptVerbs& scriptVerbs() const override;
 
@@ -122,6 +133,9 @@ public:
 
     // Formats of a cell (as they apply to it).
     int cellType(int col, int row) const;
+    // TypeHAlign: 0 left, 1 right, 2 centre; numbers stand right unless
+    // the cell says otherwise, other texts left.
+    int cellAlignment(int col, int row) const;
     bool locked(int col, int row) const;
     int decimals(int col, int row) const;
     std::optional<double> minimum(int col, int row) const;
@@ -139,6 +153,8 @@ public:
     std::string cellTag(int col, int row) const;
     // The column as messages about its cells name it: its header text.
     std::string columnFieldName(int col) const;
+    // A cell as a message names it: the grid's field, its row and its column's header.
+    std::string cellInWords(int col, int row) const;
     // A number cell keeps its number when what was typed is no number or
     // out of its range, and tells why (naming the column), unless the form
     // tells it in its own words (setTellsRefusedNumbers(false)).
@@ -232,6 +248,10 @@ public:
     // so does text typed into it that names an item.
     bool userClickCell(int col, int row);  // focus, LeaveCell, Click
     void userDblClickCell(int col, int row);
+    // A click on the grid without a cell named: its active cell, as the
+    // mouse on the cell under the cursor (Click always carries a cell).
+    void userClick() override;
+    void userDblClick() override;
     void userEditCell(int col, int row, const std::string& text);
     void userCheckCell(int col, int row);  // check boxes and buttons: ButtonClicked
     // A click on a column's header: focus, an edit in progress ends,
@@ -259,6 +279,12 @@ protected:
     int64_t windowProc(WindowMessage& m) override;
     void defaultKeyDown(int& keyCode, int shift) override;
     void defaultKeyPress(int& keyAscii) override;
+    // The clipboard: a cell not being changed copies its whole text; a cut
+    // or a paste begins its change (a paste typing over it, as typing does).
+    std::optional<std::string> textToCopy() override;
+    bool readyToChangeText(bool replace) override;
+    void pasteRefused() override;
+    bool refusedAsTooLong(std::string_view insert) override;
 
 private:
     struct Format {
@@ -319,7 +345,10 @@ private:
     bool editing_ = false;
     bool tellsRefusedNumbers_ = true;
     std::map<int, std::pair<int, bool>> textLimits_;  // by column: length, in bytes
-    bool refusedAsTooLong(std::string_view insert);
+    bool editBegunForPaste_ = false;
+    CellPlaces cellPlaces_;
+    // The cell editor's window over the active cell.
+    void placeEditor();
     std::string editBefore_;
     EditBuffer edit_;
     std::shared_ptr<GridCellEditor> editor_;

@@ -26,6 +26,10 @@ public:
     std::shared_ptr<CollectionObject> tabsObject();
 
     bool canTakeFocus() const override { return true; }
+    bool takesCharacters() const override { return false; }
+    // The tab whose caption marks the key is selected.
+    bool answersAccessKey(char32_t key) const override;
+    void userAccessKey(char32_t key) override;
     void userSetValue(const std::string& value) override;  // by caption, key or index
     std::string valueText() const override;
 

@@ -51,6 +51,12 @@ public:
 
 protected:
     explicit TextBox(std::string typeName);
+    // A password box gives nothing to the clipboard.
+    std::optional<std::string> textToCopy() override;
+    bool textLocked() const override { return locked_; }
+    bool holdsLines() const override { return multiLine_; }
+    // Refuses, with a message, what would make the text longer than MaxLength.
+    bool refusedAsTooLong(std::string_view insert) override;
     int64_t windowProc(WindowMessage& m) override;
     void defaultKeyDown(int& keyCode, int shift) override;
     void defaultKeyPress(int& keyAscii) override;
@@ -58,8 +64,6 @@ protected:
 
 private:
     void edited(const std::string& before);
-    // Refuses, with a message, what would make the text longer than MaxLength.
-    bool refusedAsTooLong(std::string_view insert);
     std::string passwordChar_;
     bool locked_ = false;
     bool multiLine_ = false;

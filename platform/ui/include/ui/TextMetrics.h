@@ -25,6 +25,9 @@ TextExtent textExtent(const StdFont* font, std::string_view utf8);
 // A caption as it is drawn: the access-key marks ("&") taken out, "&&"
 // drawn as "&".
 std::string withoutAccessKeys(std::string_view caption);
+// The access key a caption marks ("查询(&S)": 'S'), a letter in upper case
+// or a digit; 0 when it marks none ("&&" is no mark).
+char32_t accessKeyOf(std::string_view caption);
 
 // The width of one line of text as the front end that draws the windows
 // measures it with the font it draws (in pixels), and the font's size in

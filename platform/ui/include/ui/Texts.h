@@ -21,12 +21,14 @@ void setTextTranslator(TextTranslator translator);
 // `values` (which are not translated).
 std::string uiText(std::string_view chinese, std::initializer_list<std::string> values = {});
 
-// The cause of a failure in the user's language ("磁盘已满……"), from the
-// table of causes a program installs when it starts; nothing for a failure
-// of no known cause, or when no table is installed. The terminal and the
-// error dialogs tell a failure by it, the error's own text as the detail.
-using FailureCauses = std::function<std::optional<std::string>(const automation::ErrorState& error)>;
-void setFailureCauses(FailureCauses causes);
-std::optional<std::string> failureCause(const automation::ErrorState& error);
+// A failure as the person reads it, from the one wording of failures a
+// program installs when it starts (host::toldFailure): its cause in the
+// user's language ("磁盘已满……") or the program's own sentence, the engine's
+// words only as the detail below it. Without one installed (the runtime's
+// own tests), the error's description. The terminal tells what a command
+// met by it.
+using FailureWording = std::function<std::string(const automation::ErrorState& error)>;
+void setFailureWording(FailureWording wording);
+std::string failureWording(const automation::ErrorState& error);
 
 }  // namespace ui

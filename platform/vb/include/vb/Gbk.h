@@ -42,6 +42,20 @@ std::string_view columnLeft(std::string_view utf8, size_t units, bool unicode);
 // varchar column therefore cannot hold); nothing when it holds them all.
 std::optional<char32_t> firstOutsideGbk(std::string_view utf8);
 
+// A text read once on its way into a column: its columnLength without the
+// blanks that end it (the column drops them), or the first character the
+// column cannot take: one GBK lacks (for char and varchar), or a control
+// character (C0, DEL, C1) other than the tab and the line breaks a text of
+// several lines keeps. The scan stops at that character.
+struct ColumnText {
+    size_t length = 0;     // as far as the scan went
+    char32_t refused = 0;  // 0: none
+    bool control = false;  // the refused character is a control character
+};
+ColumnText scanForColumn(std::string_view utf8, bool unicode, bool keepsLineBreaks);
+// Whether a character is a control character (C0, DEL or C1).
+constexpr bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+
 // Conversion through iconv. A character GBK lacks becomes "?"; an invalid
 // GBK byte becomes U+FFFD.
 std::string toGbk(std::string_view utf8);

@@ -104,7 +104,7 @@ TEST(MemberSettings, ACardKindTypedOverTheListIsTheKindSaved) {
         auto window = std::make_shared<QelCardManage::frmMemberConfig>();
         window->show(ui::vbModeless);
         s.run(std::string("focus cmbMCType\nkey {END}{BACKSPACE}{BACKSPACE}{BACKSPACE}\ntype ") + typed +
-              "\nset chkCoverCardNum 1\nclick cmdSave");
+              "\nset chkCoverCardNum 1\nclick cmdSave\nexpect dialog 已保存\nanswer OK");
         const std::string shown = window->cmbMCType.text();
         const std::string kind = setting(shop, "MCType");
         window->unload();

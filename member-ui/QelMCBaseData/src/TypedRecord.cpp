@@ -22,8 +22,10 @@ bool TypedRecordTaken(ui::InputTool& box, const host::LookupSource& source, cons
     try {
         const auto accountSet = host::DataSourceGlobal::instance()->dataSource()->readConnection();
         // The record shown is kept while it is still there: one deleted or
-        // disabled since it was chosen is looked for again by the text.
-        if ((held(box.itemName()) || held(box.itemNumber()) || held(box.itemId())) && box.itemId() != "0" &&
+        // disabled since it was chosen is looked for again by the text. Its
+        // name or number, never its internal id, which may be another
+        // record's number: that text is looked for as typed.
+        if ((held(box.itemName()) || held(box.itemNumber())) && box.itemId() != "0" &&
             host::recordWithId(accountSet, source, box.itemId(), filter))
             return true;
         if (host::takeRecordNamed(box, accountSet, source, filter)) return true;

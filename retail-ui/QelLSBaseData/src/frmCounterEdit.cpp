@@ -61,16 +61,7 @@ frmCounterEdit::frmCounterEdit() : EditWindow("frmCounterEdit", "柜台") {
     });
     itSup.onGotFocus([this] { itSup.setText(itSup.itemNumber()); });
     itSup.onLostFocus([this] { itSup.setText(itSup.itemName()); });
-    itSup.onValidate([this](bool& cancel) {
-        const std::string typed = vb::Trim(itSup.text());
-        if (typed.empty()) {
-            itSup.setItemId("0");
-            itSup.setItemNumber("");
-            itSup.setItemName("");
-        } else if (typed != itSup.itemName() && typed != itSup.itemNumber()) {
-            cancel = !takeTypedLessee(typed);
-        }
-    });
+    itSup.onValidate([this](bool& cancel) { cancel = !lesseeTaken(); });
     host::bindToRecords(itSup, "承租人");
     itSup.on("ButtonClick", [this](std::span<Variant>) { lessee(); });
     itSup.onKeyDown([this](int& keyCode, int) {
@@ -107,6 +98,30 @@ bool frmCounterEdit::FillInputInformation() {
     viewSupData(row_->getValue("FSupID", Variant(0)).toLong());
     if (editMode() != EditAdd) itSup.setEnabled(false);
     return true;
+}
+
+bool frmCounterEdit::lesseeTaken() {
+    const std::string typed = vb::Trim(itSup.text());
+    if (typed.empty()) {
+        itSup.setItemId("0");
+        itSup.setItemNumber("");
+        itSup.setItemName("");
+        return true;
+    }
+    // The lessee shown is kept while it is still one: a supplier another
+    // clerk deleted, disabled or no longer leases to since it was chosen is
+    // looked for again by the text.
+    if ((typed == itSup.itemName() || typed == itSup.itemNumber()) && vb::Val(itSup.itemId()) != 0) {
+        try {
+            if (host::recordWithId(host::AccountSet::openCurrent(), *host::LookupSources::itemClass(8), itSup.itemId(),
+                                   "Fsaleway = 'D'"))
+                return true;
+        } catch (...) {
+            ZarVBF::XWF::global().handleError(automation::TrapError());
+            return false;
+        }
+    }
+    return takeTypedLessee(typed);
 }
 
 bool frmCounterEdit::takeTypedLessee(const std::string& typed) {
@@ -281,6 +296,11 @@ bool frmCounterEdit::ValidateInputInformation() {
     }
     if (itSup.enabled() && (itSup.text().empty() || vb::Val(itSup.itemId()) == 0)) {
         refuse("请选择承租人!", nullptr);
+        if (itSup.canReceiveFocus()) itSup.setFocus();
+        return false;
+    }
+    // The lessee chosen may have gone while the clerk typed the rest.
+    if (itSup.enabled() && !lesseeTaken()) {
         if (itSup.canReceiveFocus()) itSup.setFocus();
         return false;
     }

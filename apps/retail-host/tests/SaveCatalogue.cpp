@@ -859,26 +859,31 @@ void addRunsAndCommands(Catalogue& c) {
          .action = "POS 销售生成销售单: 生成 (cmdRun)",
          .tables = "ICStockBill, ICStockBillEntry, ICSale, ICSaleEntry, T_Pos_Build_Bill, t_HostLog",
          .compared = "each bill's tickets are still unconverted, checked inside the bill's write: tickets another run "
-                     "converted meanwhile refuse that bill alone",
+                     "converted meanwhile refuse that bill alone; the customer is still one, checked again once the "
+                     "run is confirmed",
          .told = "a bill refused or failed is told with its cause and the run goes on; at the end, or at a stop "
                  "between two bills, how many bills were made",
          .journal = "t_HostLog",
          .writers = "SaleBillWriter::write, SaleBillWriter::writeTogether",
          .provedBy = "SaleRun.ABillWhoseTicketsAnotherRunConvertedMeanwhileIsRefused, "
-                     "InterruptedWork.CtrlCInAPosBillRunEndsItBetweenTwoWholeBillsAndSaysHowManyWereMade"});
+                     "InterruptedWork.CtrlCInAPosBillRunEndsItBetweenTwoWholeBillsAndSaysHowManyWereMade, "
+                     "SaleBillForm.ACustomerGoneWhileTheRunIsConfirmedMakesNoBill"});
     c.entries.push_back(
         {.key = "20100109 run",
          .run = "20100109",
          .action = "礼品兑换生成其他出库单: 生成 (cmdRun)",
          .tables = "ICStockBill, ICStockBillEntry, T_Pos_VipGiftList (FFlag), t_HostLog",
-         .compared = "each bill's redemptions are still unissued, checked inside the bill's write "
-                     "(单据中的礼品兑换记录已生成过出库单，本单不再生成)",
+         .compared =
+             "each bill's redemptions are still unissued, checked inside the bill's write "
+             "(单据中的礼品兑换记录已生成过出库单，本单不再生成); the customer is still one, checked again once "
+             "the run is confirmed",
          .told = "a bill refused or failed is told with its cause; at the end, or at a stop between two bills, how "
                  "many bills were made",
          .journal = "t_HostLog",
          .writers = "OtherOutBillWriter::write",
          .provedBy = "GiftBillForm.RedemptionsByDayBecomeOneBillPerDayAndAreIssuedOnce, "
-                     "BillExchangeInTheHost.TheGiftRunIssuesTheDemosRedemptionsOnce"});
+                     "BillExchangeInTheHost.TheGiftRunIssuesTheDemosRedemptionsOnce, "
+                     "SaleBillForm.ACustomerGoneWhileTheRunIsConfirmedMakesNoBill"});
     c.entries.push_back(
         {.key = "20080210 import",
          .run = "20080210",

@@ -115,6 +115,49 @@ std::vector<TypedReference> buildReferences() {
          .heldSql = "select FItemID from t_Settle where FName = '支票'",
          .refused = "expect dialog-contains 不存在\nanswer OK\nset xwSettle 现金\nfocus btnOk\n",
          .close = "click btnCancel\nexpect form frmPayMentType\nclick cmdOK\n"});
+    r.push_back(
+        {.run = "base 625",
+         .form = "frmNonExchInComeEdit",
+         .box = "txtCurrence",
+         .what = "币别",
+         .how = "a currency's number is taken, the box showing its name and the rate its rate; a text that "
+                "names none is refused (输入的币别不存在！), the box keeping the focus and what was typed",
+         .open = "click cmdAdd\nexpect form frmNonExchInComeEdit\n",
+         .leave = "focus txtDesc\n",
+         .held = "txtCurrence.Tag",
+         .named = "HKD",
+         .heldSql = "select FCurrencyID from t_Currency where FNumber = 'HKD'",
+         .unknown = "USX",
+         .refused = "expect dialog 输入的币别不存在！\nanswer OK\nexpect focus txtCurrence\nset txtCurrence \"\"\n",
+         .close = "click btnCancel\nexpect form frmNonExchInCome\nclick cmdOK\n"});
+    r.push_back({.run = "20080209",
+                 .form = "frmPayMentTypeEdit",
+                 .box = "txtCurrence",
+                 .what = "币别",
+                 .how = "as in 前台非交易收入's",
+                 .unwalked = "the window keeps the box disabled: a payment type changes only its settlement"});
+    r.push_back({.run = "base 625",
+                 .form = "frmNonExchInComeEdit",
+                 .box = "txtItem",
+                 .what = "会计科目",
+                 .how = "an account's number opens the list of accounts starting with it, and the account picked is "
+                        "taken; none picked empties the box and gives it the focus back",
+                 .unwalked = "what is taken is a pick of the account list, proved by QelLSBaseData's tests of the "
+                             "payment windows"});
+    for (const char* box : {"itFCardType(1)", "itFCardType(2)"})
+        r.push_back({.run = "20100108",
+                     .form = "frmStoreCardManage",
+                     .box = box,
+                     .what = "会员卡类型",
+                     .how = "its number or name is taken as the card type whose cards the page lists; a text that "
+                            "names none is refused naming the box, which keeps the focus",
+                     .open = std::string("tab sstbStoreCard ") + box[12] + "\n",
+                     .leave = std::string("focus itNo(") + box[12] + ")\n",
+                     .held = std::string(box) + ".ItemID",
+                     .named = "金卡",
+                     .heldSql = "select FTypeId from T_Pos_VipType where type_name = '金卡'",
+                     .refused = std::string(kUnknownRecord) + "expect focus " + box + "\nset " + box + " \"\"\n",
+                     .close = "close\n"});
     r.push_back({.run = "20080203",
                  .form = "frmCashierEdit",
                  .box = "itSamePower",

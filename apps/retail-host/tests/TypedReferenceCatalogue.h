@@ -31,6 +31,7 @@ struct TypedReference {
     std::string held = "";     // what the box holds of the record taken: "txtCust.Tag", "InputTool(8).ItemID"
     std::string named = "";    // a record's number or name
     std::string heldSql = "";  // SQL of what the box then holds
+    std::string unknown = "";  // a text that names none, where "不存在的<what>" is too long for the box
     // After a text naming none was typed and the box left: what the clerk is
     // told, or sees (a dialog's words, script lines).
     std::string refused = "";

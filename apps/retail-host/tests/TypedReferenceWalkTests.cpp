@@ -37,7 +37,8 @@ TEST_F(TypedReferences, EachBoxTakesTheRecordATextNamesOrRefusesItNamingTheBox) 
         const std::string type = "focus " + r.box + "\nset " + r.box + " ";
         const std::string script = r.open + type + hosttest::scriptWord(r.named) + "\n" + r.leave + "expect " + r.held +
                                    " " + hosttest::scriptWord(held) + "\n" + type +
-                                   hosttest::scriptWord("不存在的" + r.what) + "\n" + r.leave + r.refused + r.close;
+                                   hosttest::scriptWord(r.unknown.empty() ? "不存在的" + r.what : r.unknown) + "\n" +
+                                   r.leave + r.refused + r.close;
         const int rc = runHere("run " + r.run, script);
         EXPECT_TRUE(rc == 0 && output.find("!!") == std::string::npos) << script << "\n" << output;
     }

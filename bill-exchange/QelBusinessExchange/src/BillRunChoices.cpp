@@ -42,6 +42,12 @@ bool BillRunChoices::accepted() const {
     return true;
 }
 
+bool BillRunChoices::customerStillChosen() const {
+    customer_.takeTyped();
+    if (!customer_.chosen()) return refuse("请选择客户！", customer_.box());
+    return true;
+}
+
 PosRange BillRunChoices::range() const {
     return {day(start_.value()), day(automation::Variant(vb::DateAdd("d", 1, dayOf(end_.value())))),
             periodStart_.serial != 0 ? day(automation::Variant(periodStart_)) : std::string()};

@@ -37,6 +37,10 @@ public:
     // without customer or department: the first refusal is told and its box
     // takes the focus.
     bool accepted() const;
+    // Asked again once the clerk has confirmed the run: the customer may have
+    // been deleted or disabled by another clerk while the question was up.
+    // False, told as accepted() tells it, when it is no longer a customer.
+    bool customerStillChosen() const;
     // From the start day to the end day, within the period.
     PosRange range() const;
     // -1 when none is chosen.

@@ -56,10 +56,15 @@ void CustomerBox::show(const std::string& id, const std::string& number, const s
 
 void CustomerBox::takeTyped() {
     const std::string typed = vb::Trim(text_.text());
-    if (!text_.tag().empty() && typed == shownName_ && !typed.empty()) return;
-    auto customer = typed.empty() ? nullptr
-                                  : host::recordNamed(host::AccountSet::open(GetPropsString()),
-                                                      *host::LookupSources::itemClass(1), typed);
+    const auto accountSet = typed.empty() ? nullptr : host::AccountSet::open(GetPropsString());
+    const auto customers = host::LookupSources::itemClass(1);
+    // The customer shown is kept while it is still a customer: one another
+    // clerk deleted or disabled since it was chosen is looked for again by
+    // the text, as if typed.
+    if (!text_.tag().empty() && typed == shownName_ && !typed.empty() &&
+        host::recordWithId(accountSet, *customers, text_.tag()))
+        return;
+    auto customer = typed.empty() ? nullptr : host::recordNamed(accountSet, *customers, typed);
     if (!customer) {
         // Shown as typed, with no customer behind it: the run refuses it.
         text_.setTag("");

@@ -56,6 +56,7 @@ void frmCreateOtherOutBill::runClicked() {
     if (!choices_.accepted()) return;
     if (ui::MsgBox("确定要按当前设置生成其他出库单吗？", ui::vbYesNo + ui::vbQuestion, kMessageTitle) == ui::vbNo)
         return;
+    if (!choices_.customerStillChosen()) return;
     CreateBills();
 }
 

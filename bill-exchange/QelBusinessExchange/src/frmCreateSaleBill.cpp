@@ -98,6 +98,7 @@ bool frmCreateSaleBill::choicesAccepted() {
 void frmCreateSaleBill::runClicked() {
     if (!choicesAccepted()) return;
     if (ui::MsgBox("确定要按当前设置生成销售单吗？", ui::vbYesNo + ui::vbQuestion, kMessageTitle) != ui::vbYes) return;
+    if (!choices_.customerStillChosen()) return;
     CreateBills();
 }
 

@@ -13,6 +13,7 @@
 #include "frmList.h"
 #include "modPublic.h"
 #include "system/SettingsStore.h"
+#include "testsupport/StagedScript.h"
 #include "testsupport/TemporaryDirectory.h"
 #include "ui/Session.h"
 
@@ -199,6 +200,77 @@ TEST_F(SaleBillForm, ATypedCustomerIsTheBillsCustomerAndANameOfNoneIsRefused) {
     show("QelBusinessExchange.CreateOtherOutBill");
     EXPECT_TRUE(s.finished());
     EXPECT_EQ(rows("select count(*) from ICStockBill"), "3");
+}
+
+// The customer the box holds is checked again at 生成: one disabled (the
+// box still showing its name) or deleted by another clerk since it was
+// chosen, here remembered from the last run, makes no bill.
+TEST_F(SaleBillForm, ACustomerGoneSinceItWasChosenMakesNoBill) {
+    for (const char* gone : {"update t_Organization set FDeleted = 1 where FItemID = 501",
+                             "delete from t_Organization where FItemID = 501"}) {
+        SCOPED_TRACE(gone);
+        run("delete from t_Organization where FItemID = 501");
+        run("insert into t_Organization (FItemID, FNumber, FName) values (501, 'C02', '阳光商贸有限公司')");
+        ui::Session s(R"(
+            pick cmbDept 门店部
+            set txtCust C02
+            focus cmbDept
+            expect txtCust.Text 阳光商贸有限公司
+            click cmdExit
+        )");
+        show();
+        ASSERT_TRUE(s.finished());
+        run(gone);
+        s.script(R"(
+            set dtpStart 2024-05-02
+            set dtpEnd 2024-05-02
+            click cmdRun
+            expect dialog 请选择客户！
+            answer OK
+            click cmdExit
+        )");
+        show();
+        EXPECT_TRUE(s.finished());
+        EXPECT_EQ(rows("select count(*) from ICStockBill"), "0");
+    }
+}
+
+// The customer disabled or deleted by another clerk while this one is asked
+// to confirm the run: the answer Yes makes no bill for it.
+TEST_F(SaleBillForm, ACustomerGoneWhileTheRunIsConfirmedMakesNoBill) {
+    for (const auto& [progId, question] :
+         {std::pair{"QelBusinessExchange.CreateSaleBill", "确定要按当前设置生成销售单吗？"},
+          std::pair{"QelBusinessExchange.CreateOtherOutBill", "确定要按当前设置生成其他出库单吗？"}})
+        for (const char* gone : {"update t_Organization set FDeleted = 1 where FItemID = 501",
+                                 "delete from t_Organization where FItemID = 501"}) {
+            SCOPED_TRACE(std::string(progId) + ": " + gone);
+            run("delete from t_Organization where FItemID = 501");
+            run("insert into t_Organization (FItemID, FNumber, FName) values (501, 'C02', '阳光商贸有限公司')");
+            ui::Session session;
+            testsupport::StagedScript clerk;
+            clerk
+                .script(std::string(R"(
+                    set dtpStart 2024-05-02
+                    set dtpEnd 2024-05-02
+                    pick cmbDept 门店部
+                    set txtCust C02
+                    focus cmbDept
+                    expect txtCust.Text 阳光商贸有限公司
+                    click cmdRun
+                    expect dialog )") +
+                        question)
+                .then([&] { run(gone); })  // another clerk, while the question is up
+                .script(R"(
+                    answer Yes
+                    expect dialog 请选择客户！
+                    answer OK
+                    click cmdExit
+                )");
+            ui::app().setDriver(&clerk);
+            show(progId);
+            EXPECT_TRUE(clerk.finished());
+            EXPECT_EQ(rows("select count(*) from ICStockBill"), "0");
+        }
 }
 
 TEST_F(SaleBillForm, NoStartPeriodRefusesBeforeTheForm) {

@@ -207,6 +207,8 @@ void frmMemberConfig::formLoad() {
 
 void frmMemberConfig::initConfigControls() {
     for (ui::ComboBox* list : {&cmbMCType, &cmbSVCType}) {
+        // A kind of card is one of the list's: nothing else can be typed.
+        list->setStyle(2);
         list->clear();
         list->addItem("条码卡");
         list->addItem("磁卡");

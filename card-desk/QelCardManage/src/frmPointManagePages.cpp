@@ -588,8 +588,8 @@ void frmPointManage::giftSetupLeaveCell(int col, int row, int newCol, int newRow
         if (!item) {
             for (const char* f : {"FItemID", "FBarCode", "FName", "FUnit"}) setCell(1, f, row, automation::Variant(""));
         } else {
-            // A loaded row whose code was only passed through keeps its
-            // warehouse and values; a new or changed code completes the row.
+            // A loaded row whose code was only passed through is left as it
+            // is; a new or changed code completes what the row lacks.
             const bool sameItem = numberOf(cell(1, "FItemID", row)) != 0 &&
                                   numberOf(cell(1, "FItemID", row)) == numberOf(item->item("FItemID").textOrEmpty());
             setCell(1, "FItemID", row, item->item("FItemID"));
@@ -614,7 +614,10 @@ void frmPointManage::completeGiftRow(int row) {
         setCell(1, "FEndDate", row, vb::Format(automation::Variant(vb::DateAdd("m", 1, today)), "yyyy-mm-dd"));
     if (numberOf(cell(1, "FItemNum", row)) == 0) setCell(1, "FItemNum", row, 1);
     if (numberOf(cell(1, "FVipNum", row)) == 0) setCell(1, "FVipNum", row, 1.0);
-    fillDefaultWarehouse(row);
+    // Like the other cells, the warehouse is filled only where the row has
+    // none: another gift typed into a row never moves its offer to the
+    // shop's first warehouse behind the clerk's back.
+    if (cell(1, "FBranchID", row).empty() || cell(1, "FStockName", row).empty()) fillDefaultWarehouse(row);
 }
 
 }  // namespace QelCardManage

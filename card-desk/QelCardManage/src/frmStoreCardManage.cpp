@@ -12,6 +12,7 @@
 #include "MemberCardCodec/AmountScrambler.h"
 #include "QelCardManage/CardFormProcedures.h"
 #include "QelMCBaseData/ModuleProcedures.h"
+#include "QelMCBaseData/TypedRecord.h"
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/CardStatus.h"
 #include "QelMCardManage/DataBaseUtility.h"
@@ -26,9 +27,11 @@
 #include "automation/Registry.h"
 #include "host/FailureCauses.h"
 #include "host/LoginProperties.h"
+#include "host/LookupSource.h"
 #include "host/NoticeGlobal.h"
 #include "host/ProxyGlobal.h"
 #include "host/TextColumns.h"
+#include "host/TypedReferences.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 #include "ui/Application.h"
@@ -179,6 +182,7 @@ frmStoreCardManage::frmStoreCardManage() : Form("frmStoreCardManage") {
         AttachInputNameList(itFCardType[p], "", 51, true, 18);
     });
     itFCardType.onValidate([this](int p, bool& cancel) { cardTypeValidate(p, cancel); });
+    for (int p : {1, 2}) host::bindToRecords(itFCardType[p], "会员卡类型");
 
     itBalanceStyle0.onGotFocus([this] {
         if (!itBalanceStyle0.text().empty()) itBalanceStyle0.setText(itBalanceStyle0.itemNumber());
@@ -431,9 +435,8 @@ void frmStoreCardManage::ShowCardPicker(int16_t page, int16_t kind) {
         automation::ObjectPtr first = rows.obj()->get("Item", 1).toObject();
         if (kind == 1) {
             if (!first) return;
-            itFCardType[page].setText(first->get("Item", "type_name").textOrEmpty());
-            itFCardType[page].setItemId(first->get("Item", "FTypeId").textOrEmpty());
-            itFCardType[page].setTag(itFCardType[page].text());
+            holdCardType(itFCardType[page], first->get("Item", "FTypeId").textOrEmpty(),
+                         first->get("Item", "type_name").textOrEmpty());
         } else if (page == SingleCardPage) {
             if (!first) return;
             itNo0.setText(first->get("Item", "FCardId").textOrEmpty());
@@ -454,35 +457,35 @@ void frmStoreCardManage::AttachInputNameList(ui::InputTool& box, const std::stri
 }
 
 // A card type taken from the list is held as the picker holds it: its id,
-// its name shown, and the name as the tag that Validate knows it by; the
-// number the list wrote would be refused there and the box emptied.
+// its name shown, so that Validate knows it as the type the box holds.
 void frmStoreCardManage::nameReturned(std::span<automation::Variant> args) {
     if (args.size() < 3) return;
     for (int page : {1, 2}) {
         ui::InputTool& box = itFCardType[page];
         if (activeControl() != &box) continue;
-        box.setItemId(args[0].textOrEmpty());
-        box.setText(args[2].textOrEmpty());
-        box.setTag(box.text());
+        holdCardType(box, args[0].textOrEmpty(), args[2].textOrEmpty());
     }
 }
 
-void frmStoreCardManage::cardTypeValidate(int page, bool&) {
+void frmStoreCardManage::holdCardType(ui::InputTool& box, const std::string& id, const std::string& name) {
+    box.setItemId(id);
+    box.setItemNumber(id);
+    box.setItemName(name);
+    box.setText(name);
+    box.setTag(name);
+}
+
+// The card type the box shows is the one the query lists the cards of: a
+// type's number or name typed is taken, the box then showing its name, and
+// a text that names none is refused naming the box, which keeps the focus.
+void frmStoreCardManage::cardTypeValidate(int page, bool& cancel) {
     auto& box = itFCardType[page];
-    const std::string typed = vb::RTrim(box.text());
-    if (typed.empty()) {
-        box.setItemId("");
-        box.setText("");
-        box.setTag("");
-    } else if (typed == box.tag()) {
+    if (vb::Trim(box.text()).empty()) {
+        holdCardType(box, "", "");
         return;
-    } else if (typed == box.itemId()) {
-        box.setText(box.tag());
-    } else {
-        box.setItemId("");
-        box.setText("");
-        box.setTag("");
     }
+    cancel = !QelMCBaseData::TypedRecordTaken(box, *host::LookupSources::itemClass(51));
+    if (!cancel) holdCardType(box, box.itemId(), box.itemName());
 }
 
 void frmStoreCardManage::balanceStyleLookup() {

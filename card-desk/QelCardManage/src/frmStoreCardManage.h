@@ -160,6 +160,9 @@ private:
                              int32_t listType);
     void nameReturned(std::span<automation::Variant> args);
     void cardTypeValidate(int page, bool& cancel);
+    // The card type box holds the type (its id, the number it is known by)
+    // and shows its name; "" empties it.
+    void holdCardType(ui::InputTool& box, const std::string& id, const std::string& name);
     void balanceStyleValidate();
     void balanceStyleLookup();
     void confirm();

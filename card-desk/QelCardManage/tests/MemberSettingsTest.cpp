@@ -93,6 +93,29 @@ TEST(MemberSettings, TheBatchWritesTheChangedSettingsAndAddsAMissingRow) {
     window->unload();
 }
 
+// The card kinds are picked from their list: a clerk typing over one (an
+// item's name, a text no item has) saves the kind the box shows, and the
+// window opened again shows it.
+TEST(MemberSettings, ACardKindTypedOverTheListIsTheKindSaved) {
+    for (const char* typed : {"磁卡", "磁卡 ", "IC卡"}) {
+        SCOPED_TRACE(typed);
+        DeskShop shop;
+        ui::Session s;
+        auto window = std::make_shared<QelCardManage::frmMemberConfig>();
+        window->show(ui::vbModeless);
+        s.run(std::string("focus cmbMCType\nkey {END}{BACKSPACE}{BACKSPACE}{BACKSPACE}\ntype ") + typed +
+              "\nset chkCoverCardNum 1\nclick cmdSave\nexpect dialog 已保存\nanswer OK");
+        const std::string shown = window->cmbMCType.text();
+        const std::string kind = setting(shop, "MCType");
+        window->unload();
+        EXPECT_EQ(shown, kind == "1" ? "磁卡" : kind == "0" ? "条码卡" : "") << "stored " << kind;
+        auto again = std::make_shared<QelCardManage::frmMemberConfig>();
+        again->show(ui::vbModeless);
+        EXPECT_EQ(again->cmbMCType.text(), shown);
+        again->unload();
+    }
+}
+
 TEST(MemberSettings, ADailyLimitAboveTheMonthlyOneIsRefused) {
     DeskShop shop;
     ui::Session s(R"(

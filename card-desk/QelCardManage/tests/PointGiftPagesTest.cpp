@@ -109,6 +109,33 @@ TEST(PointGiftSetup, AMovedRowTakesItsOldOfferAlongAndUnknownCodesAreRefusedByRo
               "06:3 06:4 ");
 }
 
+// A row's gift changed keeps what else the row holds: its warehouse (后仓,
+// not the shop's first), its dates, count and points; the offer moves to the
+// new gift as the row shows it.
+TEST(PointGiftSetup, AnotherGiftTypedIntoARowKeepsTheRowsWarehouse) {
+    DeskShop shop(pointRows());
+    ui::Session s(R"(
+        set itNo(1) G13
+        click cmdSearch(1)
+        expect cell vsDetail(1) 6 2 普通卡
+        expect cell vsDetail(1) 10 2 后仓
+        edit vsDetail(1) 1 2 G12
+        cell vsDetail(1) 7 2
+        expect cell vsDetail(1) 3 2 杯子
+        expect cell vsDetail(1) 10 2 后仓
+        expect cell vsDetail(1) 8 2 2023-01-01
+        click cmdOk
+        answer Yes
+        expect dialog 已保存
+        answer OK
+        click cmdCancel
+    )");
+    openGiftWindow(1);
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(giftOffersOf(shop, 12), "05:4:500 06:4:10 All:3:30 ");
+    EXPECT_EQ(giftOffersOf(shop, 13), "05:3:50 ");
+}
+
 TEST(PointGiftSetup, ADoubleClickOnAGiftCodeOpensTheItemLookupAndAddsThePickedGifts) {
     DeskShop shop(pointRows() +
                   "insert into t_Item (FItemID, FItemClassID, FNumber, FName, FParentID, FLevel, FDetail) values "

@@ -19,11 +19,16 @@ bool TypedRecordTaken(ui::InputTool& box, const host::LookupSource& source, cons
         return true;
     }
     const auto held = [&](const std::string& shown) { return !shown.empty() && vb::Trim(shown) == typed; };
-    if ((held(box.itemName()) || held(box.itemNumber()) || held(box.itemId())) && box.itemId() != "0") return true;
     try {
-        if (host::takeRecordNamed(box, host::DataSourceGlobal::instance()->dataSource()->readConnection(), source,
-                                  filter))
+        const auto accountSet = host::DataSourceGlobal::instance()->dataSource()->readConnection();
+        // The record shown is kept while it is still there: one deleted or
+        // disabled since it was chosen is looked for again by the text. Its
+        // name or number, never its internal id, which may be another
+        // record's number: that text is looked for as typed.
+        if ((held(box.itemName()) || held(box.itemNumber())) && box.itemId() != "0" &&
+            host::recordWithId(accountSet, source, box.itemId(), filter))
             return true;
+        if (host::takeRecordNamed(box, accountSet, source, filter)) return true;
     } catch (...) {
         ZarVBF::XWF::global().handleError(automation::TrapError());
         return false;

@@ -198,6 +198,8 @@ void frmMemberCard::formActivate() {
 
 void frmMemberCard::initCardWindow() {
     optByType.setValue(true);
+    // The search reads which field is chosen: the box takes nothing typed.
+    CboItemClass.setStyle(2);
     CboItemClass.clear();
     CboItemClass.addItem("卡号");
     CboItemClass.addItem("持卡人");

@@ -320,6 +320,29 @@ TEST(CardEditor, AnEditChangesTheMemberDataAndTheIdNumberFillsTheBirthDate) {
     EXPECT_EQ(shop.value("select count(*) from t_HostLog where FDescription = '修改会员卡:A001'").toInteger(), 1);
 }
 
+// A salesman's number typed over the one the card holds is the salesman
+// taken, though it is the internal id of the one held: the box shows, and
+// the card stores, the salesman whose number was typed.
+TEST(CardEditor, ANumberTypedIsTheSalesmanItNumbersNotTheOneWhoseIdItIs) {
+    MemberUiShop shop(memberCardRows());
+    shop.run("delete from t_Emp where FItemID in (402, 407)");
+    shop.run("insert into t_Emp (FItemID, FNumber, FName) values (402, '002', '李强'), (407, '402', '赵敏')");
+    shop.run("update T_Pos_VipRecord set FOrderID = 402 where FCardId = 'A001'");
+    ui::Session s(R"(
+        focus InputTool(8)
+        set InputTool(8) 402
+        focus InputTool(3)
+        expect InputTool(8) 赵敏
+        click cmdSave
+        expect dialog 已保存
+        answer OK
+        close
+    )");
+    runEditor(2, "A001");
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(shop.value("select FOrderID from T_Pos_VipRecord where FCardId = 'A001'").toInteger(), 407);
+}
+
 // A member is born today at the latest: a later birth date is refused
 // naming 出生日期 and the box keeps the focus; today itself is taken.
 TEST(CardEditor, ABirthDateAfterTodayIsRefusedNamingTheField) {

@@ -53,6 +53,13 @@ std::shared_ptr<LookupItem> recordNamed(const std::shared_ptr<ado::Connection>& 
     return onlyRowWith(accountSet, source, "FName", typed, filter);
 }
 
+std::shared_ptr<LookupItem> recordWithId(const std::shared_ptr<ado::Connection>& accountSet, const LookupSource& source,
+                                         std::string_view id, const std::string& filter) {
+    const std::string held = withoutBlanks(id);
+    if (held.empty()) return nullptr;
+    return onlyRowWith(accountSet, source, "FItemID", held, filter);
+}
+
 std::string unknownRecordText(std::string_view field, std::string_view typed) {
     return translate("【{}】“{}”不是已有的记录：请输入它的代码或名称，或从列表中选择。",
                      {std::string(field), std::string(typed)});

@@ -80,14 +80,28 @@ void ComboBox::userSetValue(const std::string& value) {
     std::string before = edit_.text();
     edit_.selectAll();
     edit_.replaceSelection(value);
-    if (edit_.text() != before) raise("Change");
+    textEdited(before);
 }
 
 void ComboBox::insertText(const std::string& t) {
     if (style_ == 2 || locked_) return;
     std::string before = edit_.text();
     edit_.typeText(t);
-    if (edit_.text() != before) raise("Change");
+    textEdited(before);
+}
+
+void ComboBox::textEdited(const std::string& before) {
+    if (edit_.text() == before) return;
+    raise("Change");
+    // The item chosen is the one the box shows: text typed over a choice
+    // chooses the item it now equals, or none, so that no code reads one
+    // item while the clerk sees another.
+    int shown = -1;
+    for (int k = 0; k < items_.count() && shown < 0; ++k)
+        if (items_.text(k) == edit_.text()) shown = k;
+    if (shown == listIndex_) return;
+    listIndex_ = shown;
+    raise("Click");
 }
 
 std::string ComboBox::valueText() const { return edit_.text(); }
@@ -106,7 +120,7 @@ void ComboBox::defaultKeyDown(int& keyCode, int shift) {
     } else if (style_ != 2 && !locked_) {
         std::string before = edit_.text();
         edit_.keyDown(keyCode, shift);
-        if (edit_.text() != before) raise("Change");
+        textEdited(before);
     }
 }
 
@@ -128,7 +142,7 @@ void ComboBox::defaultKeyPress(int& ascii) {
     }
     std::string before = edit_.text();
     edit_.typeChar(ascii);
-    if (edit_.text() != before) raise("Change");
+    textEdited(before);
 }
 
 const automation::ClassInfo& ComboBox::classInfo() const {

@@ -31,6 +31,9 @@ Point TextBox::caretPosition() const { return {1 + buffer_.caretX(&font()), 1}; 
 
 void TextBox::userSetValue(const std::string& value) {
     if (locked_) refuseAction(*this, uierr::InvalidProcedureCall, uiText("{}只能看，不能改。", {fieldText(*this)}));
+    // Typed as a person types, in the box with the focus: the box left
+    // before checks what it holds, and this one checks its own as it is left.
+    if (!hasFocus() && !setFocus()) return;
     std::string before = buffer_.text();
     buffer_.selectAll();
     if (refusedAsTooLong(value)) return;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "automation/Convert.h"
+#include "ui/ComboBox.h"
 #include "ui/DateTimePicker.h"
 #include "ui/Dialogs.h"
 #include "ui/InputTool.h"
@@ -32,11 +33,14 @@ public:
         end.setFormat(3);
         end.setCustomFormat("yyyy-MM-dd HH:mm:ss");
         end.setValue(automation::Variant(automation::makeDate(2026, 11, 1, 23, 59, 59)));
+        for (const char* kind : {"条码卡", "磁卡"}) kinds.addItem(kind);
+        kinds.setListIndex(0);
     }
     InputTool& birthday = add<InputTool>("birthday");
     InputTool& status = add<InputTool>("status");
     DateTimePicker& end = add<DateTimePicker>("end");
     TextBox& txtNext = add<TextBox>("txtNext");
+    ComboBox& kinds = add<ComboBox>("kinds");
 };
 
 std::string shown(DateTimePicker& dtp) {
@@ -64,6 +68,27 @@ TEST(TypedValue, AListIsShownAndPickedByTheTextAPersonSees) {
     s.run();
     EXPECT_TRUE(s.finished()) << s.transcript();
     EXPECT_EQ(form->status.listIndex(), 1);
+}
+
+// A combo box that takes typing chooses the item its text now is, or none:
+// what code reads of the choice is what the box shows.
+TEST(TypedValue, TextTypedOverACombosChoiceChoosesTheItemItIsOrNone) {
+    const struct {
+        const char* keys;
+        int chosen;
+    } cases[] = {
+        {"type 磁卡", 1}, {"type 磁", -1}, {"type 条码卡", 0}, {"key {END}{BACKSPACE}", -1}, {"set kinds IC卡", -1}};
+    for (const auto& c : cases) {
+        Session s(std::string("focus kinds\nkey {END}{BACKSPACE}{BACKSPACE}{BACKSPACE}\n") + c.keys);
+        auto form = std::make_shared<EntryForm>();
+        int clicks = 0;
+        form->kinds.on("Click", [&](std::span<automation::Variant>) { ++clicks; });
+        form->show();
+        s.run();
+        EXPECT_TRUE(s.finished()) << s.transcript();
+        EXPECT_EQ(form->kinds.listIndex(), c.chosen) << c.keys << ": the box shows " << form->kinds.text();
+        EXPECT_GT(clicks, 0) << c.keys;
+    }
 }
 
 TEST(TypedValue, ADatePickerTakesADateWithItsTimeOrKeepsItsTime) {

@@ -157,6 +157,8 @@ int16_t FindComboItemData(const ui::ComboBox* combo, int32_t value) {
 }
 
 void FillComboFromList(ui::ComboBox& combo, std::span<const ComboRow> rows, int32_t selectId) {
+    // The filter reads the chosen row's id: the box takes only its rows.
+    combo.setStyle(2);
     combo.clear();
     const int32_t edition = RetailModule::getAppType();
     int found = -1;

@@ -13,6 +13,8 @@ EditWindow::EditWindow(std::string className, std::string caption) : Form(std::m
     setCaption(caption);
     btnOk.setCaption("确定(&O)");
     btnCancel.setCaption("取消(&C)");
+    // Leaving without saving never waits on a box's check of what it holds.
+    btnCancel.setCausesValidation(false);
 }
 
 void EditWindow::feedsColumn(ui::TextBox& box, std::string column) {

@@ -6,6 +6,7 @@
 #include "ItemLookups.h"
 #include "ZarVBF/XWF.h"
 #include "automation/ErrorTrap.h"
+#include "host/TypedReferences.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 #include "sqltext/SqlText.h"
@@ -56,7 +57,11 @@ PayWayEditWindow::PayWayEditWindow(std::string className, std::string caption)
         RestoreLookupText(txtCurrence, m_dicCurrency, "FNumber");
     });
     btnCurr.onClick([this] { currencyPicked(); });
-    txtCurrence.onLostFocus([this] { currencyLostFocus(); });
+    // A number that names no currency keeps the box, with what was typed, and
+    // stops the click that left it: 确定 never saves a row without the
+    // currency the clerk typed.
+    txtCurrence.onValidate([this](bool& cancel) { cancel = !currencyTaken(); });
+    host::bindToRecords(txtCurrence, "币别");
     onLoad([this] { cmlISIC.apply(*this); });
 }
 
@@ -100,14 +105,12 @@ void PayWayEditWindow::currencyPicked() {
     refreshPayWayOk();
 }
 
-void PayWayEditWindow::currencyLostFocus() {
-    if (vb::Trim(txtCurrence.text()).empty()) return;
+bool PayWayEditWindow::currencyTaken() {
+    if (vb::Trim(txtCurrence.text()).empty()) return true;
     std::shared_ptr<lumo::Dictionary> found;
     if (!FindItemByNumber(txtCurrence.text(), found)) {
         ui::MsgBox("输入的币别不存在！", ui::vbInformation);
-        txtCurrence.setText("");
-        if (txtCurrence.canReceiveFocus()) txtCurrence.setFocus();
-        return;
+        return false;
     }
     m_dicCurrency = found;
     txtCurrence.setTag(currencyTag(*found));
@@ -115,6 +118,7 @@ void PayWayEditWindow::currencyLostFocus() {
     const std::string rate = found->getValue("FExchangeRate", Variant("")).textOrEmpty();
     txtRate.setText(rate);
     txtRate.setEnabled(rate != "1" && found->getValue("FFixRate", Variant("")).textOrEmpty() != "1");
+    return true;
 }
 
 bool PayWayEditWindow::isPayWayCodeUnique() {

@@ -72,7 +72,9 @@ protected:
 private:
     void currencyGotFocus();
     void currencyPicked();
-    void currencyLostFocus();
+    // The currency whose number the box holds, taken as the box is left;
+    // false, the clerk told, for a number that names none.
+    bool currencyTaken();
 };
 
 }  // namespace QelLSBaseData

@@ -52,21 +52,16 @@ frmCounterEdit::frmCounterEdit() : EditWindow("frmCounterEdit", "柜台") {
     txtArea.onKeyPress([](int& keyAscii) {
         if (keyAscii != 8 && keyAscii != '.' && (keyAscii < '0' || keyAscii > '9')) keyAscii = 0;
     });
-    txtArea.onLostFocus([this] {
-        if (vb::Val(txtArea.text()) >= AreaLimit) refuse("面积超过了最大值，请重新输入!", &txtArea);
+    // Told once, as the box is left: the box keeps the focus, and a click of
+    // 确定 that left it stops there instead of telling it again.
+    txtArea.onValidate([this](bool& cancel) {
+        if (vb::Val(txtArea.text()) < AreaLimit) return;
+        refuse("面积超过了最大值，请重新输入!", &txtArea);
+        cancel = true;
     });
     itSup.onGotFocus([this] { itSup.setText(itSup.itemNumber()); });
     itSup.onLostFocus([this] { itSup.setText(itSup.itemName()); });
-    itSup.onValidate([this](bool& cancel) {
-        const std::string typed = vb::Trim(itSup.text());
-        if (typed.empty()) {
-            itSup.setItemId("0");
-            itSup.setItemNumber("");
-            itSup.setItemName("");
-        } else if (typed != itSup.itemName() && typed != itSup.itemNumber()) {
-            cancel = !takeTypedLessee(typed);
-        }
-    });
+    itSup.onValidate([this](bool& cancel) { cancel = !lesseeTaken(); });
     host::bindToRecords(itSup, "承租人");
     itSup.on("ButtonClick", [this](std::span<Variant>) { lessee(); });
     itSup.onKeyDown([this](int& keyCode, int) {
@@ -103,6 +98,30 @@ bool frmCounterEdit::FillInputInformation() {
     viewSupData(row_->getValue("FSupID", Variant(0)).toLong());
     if (editMode() != EditAdd) itSup.setEnabled(false);
     return true;
+}
+
+bool frmCounterEdit::lesseeTaken() {
+    const std::string typed = vb::Trim(itSup.text());
+    if (typed.empty()) {
+        itSup.setItemId("0");
+        itSup.setItemNumber("");
+        itSup.setItemName("");
+        return true;
+    }
+    // The lessee shown is kept while it is still one: a supplier another
+    // clerk deleted, disabled or no longer leases to since it was chosen is
+    // looked for again by the text.
+    if ((typed == itSup.itemName() || typed == itSup.itemNumber()) && vb::Val(itSup.itemId()) != 0) {
+        try {
+            if (host::recordWithId(host::AccountSet::openCurrent(), *host::LookupSources::itemClass(8), itSup.itemId(),
+                                   "Fsaleway = 'D'"))
+                return true;
+        } catch (...) {
+            ZarVBF::XWF::global().handleError(automation::TrapError());
+            return false;
+        }
+    }
+    return takeTypedLessee(typed);
 }
 
 bool frmCounterEdit::takeTypedLessee(const std::string& typed) {
@@ -277,6 +296,11 @@ bool frmCounterEdit::ValidateInputInformation() {
     }
     if (itSup.enabled() && (itSup.text().empty() || vb::Val(itSup.itemId()) == 0)) {
         refuse("请选择承租人!", nullptr);
+        if (itSup.canReceiveFocus()) itSup.setFocus();
+        return false;
+    }
+    // The lessee chosen may have gone while the clerk typed the rest.
+    if (itSup.enabled() && !lesseeTaken()) {
         if (itSup.canReceiveFocus()) itSup.setFocus();
         return false;
     }

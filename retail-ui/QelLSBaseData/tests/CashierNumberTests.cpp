@@ -9,7 +9,7 @@
 #include "RetailUiShop.h"
 
 TEST(CashierNumber, ANumberThatIsNoNumberIsRefusedWithAWordAndNothingIsSaved) {
-    for (const char* pasted : {"focus txtNumber\nset txtNumber \"01'3\"", "set txtNumber \"01'3\"\nfocus txtName"}) {
+    for (const char* pasted : {"focus txtNumber\nset txtNumber \"01'3\"", "set txtNumber \"01'3\""}) {
         RetailUiShop shop;
         shop.show(49, std::string(R"(
             click tblItem iNew

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "RetailUiShop.h"
+#include "testsupport/StagedScript.h"
 
 namespace {
 
@@ -65,6 +66,45 @@ TEST(CounterWindows, ACounterIsAddedWithItsLesseeAfterTheChecks) {
         "0103|一二三四五六七八九十|0|12.5|柜台's 二楼|205\n");
     EXPECT_EQ(shop.logTexts(), "柜台新增;");
     EXPECT_NE(shown.find("柜台 - 新增"), std::string::npos) << shown;
+}
+
+// The lessee chosen, then deleted, disabled or no longer leased to by
+// another clerk before 确定: the counter is not added with it; the box,
+// still showing its name, is refused naming 承租人 and keeps the focus.
+TEST(CounterWindows, ALesseeGoneBeforeTheSaveIsRefused) {
+    for (const char* gone :
+         {"delete from t_Supplier where FItemID = 205", "update t_Supplier set FDeleted = 1 where FItemID = 205",
+          "update t_Supplier set Fsaleway = '' where FItemID = 205"}) {
+        SCOPED_TRACE(gone);
+        RetailUiShop shop(kCounters);
+        testsupport::StagedScript clerk;
+        clerk
+            .script(R"(
+                click cmdAdd
+                expect form frmCounterEdit
+                set txtID 0103
+                set txtName 珠宝
+                click itSup button
+                answer 2
+                focus txtStation
+                expect itSup 金鑫珠宝
+            )")
+            .then([&] { shop.run(gone); })
+            .script(R"(
+                click btnOk
+                expect dialog-contains 不是已有的记录
+                answer OK
+                expect focus itSup
+                expect form frmCounterEdit
+                click btnCancel
+                expect dialog 数据已经修改，是否保存？
+                answer No
+                expect form frmCounter
+                click cmdOK
+            )");
+        shop.show(621, clerk);
+        EXPECT_EQ(shop.rows("select count(*) from T_Pos_Counter where FNumber = '0103'"), "0\n");
+    }
 }
 
 TEST(CounterWindows, TheEditWindowTakesEnterAsTabAndEscapeAsCancel) {

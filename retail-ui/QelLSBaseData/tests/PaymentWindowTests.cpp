@@ -148,6 +148,41 @@ TEST(PaymentWindows, IncomeItemsAreAddedChangedAndDeletedWithinTheirOwnRows) {
               "RMB|0|人民币|0.5|1|1|3|现金\n");
 }
 
+// A currency and an account typed as a person at the terminal types them,
+// one `set` after another and then 确定: each box takes the record it names
+// as it is left, and the row stores what the window shows; a currency number
+// that names none stops 确定 with the box as typed.
+TEST(PaymentWindows, ACurrencyAndAnAccountTypedAndSavedStraightAwayAreTheOnesStored) {
+    RetailUiShop shop(kPayWayRows);
+    shop.show(625, R"(
+        click cmdAdd
+        set txtID TIP
+        set txtName 小费收入
+        set txtCurrence hkd
+        set txtItem 6051
+        click btnOk
+        expect dialog-contains 6051
+        answer 1
+        expect form frmNonExchInCome
+        pick lvInfo K_TIP
+        click cmdModify
+        expect txtCurrence HKD
+        expect txtItem 其他业务收入
+        set txtCurrence USX
+        click btnOk
+        expect dialog 输入的币别不存在！
+        answer OK
+        expect focus txtCurrence
+        expect txtCurrence USX
+        click btnCancel
+        expect dialog 数据已经修改，是否保存？
+        answer No
+        click cmdOK
+    )");
+    EXPECT_EQ(shop.rows("select Rate, FCurrencyID, FIncomAcctID from T_Pos_PaymentType where FPayWay = 'TIP'"),
+              "0.92|2|4\n");
+}
+
 TEST(PaymentWindows, AnIncomeItemWithoutCurrencyOrAccountSavesZeroAndNull) {
     RetailUiShop shop(kPayWayRows);
     shop.show(625, R"(

@@ -36,6 +36,12 @@ namespace host {
 std::shared_ptr<LookupItem> recordNamed(const std::shared_ptr<ado::Connection>& accountSet, const LookupSource& source,
                                         std::string_view text, const std::string& filter = {});
 
+// The record of the source whose id (FItemID) is `id`, among those meeting
+// `filter`; nullptr when it is gone or no longer among them (deleted or
+// disabled since it was chosen). Raises what the database raises.
+std::shared_ptr<LookupItem> recordWithId(const std::shared_ptr<ado::Connection>& accountSet, const LookupSource& source,
+                                         std::string_view id, const std::string& filter = {});
+
 // "【客户】“不存在客户”不是已有的记录：请输入它的代码或名称，或从列表中选择。" in the user's language.
 std::string unknownRecordText(std::string_view field, std::string_view typed);
 

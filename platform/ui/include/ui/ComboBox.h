@@ -2,7 +2,8 @@
 // A combo box: Style 0 drop-down combo (text editable), 1 simple combo,
 // 2 drop-down list (text only from the list); AddItem/RemoveItem/Clear,
 // List(i), ListCount, ListIndex, ItemData(i), NewIndex; Click when the
-// chosen item changes, Change when the text is edited.
+// chosen item changes, Change when the text is edited. A text the clerk
+// edits chooses the item it equals, or none (ListIndex -1).
 #include <optional>
 
 #include "ui/Control.h"
@@ -56,6 +57,8 @@ protected:
     bool textLocked() const override { return locked_; }
 
 private:
+    // After the clerk's edit of the text: Change, and the item it equals chosen.
+    void textEdited(const std::string& before);
     int style_ = 0;
     ItemList items_;
     EditBuffer edit_;

@@ -24,8 +24,8 @@ struct ComboRow {
 };
 // -1 when the combo box is missing or empty or no entry carries the value.
 int16_t FindComboItemData(const ui::ComboBox* combo, int32_t value);
-// Fills the rows of the current edition (mask And edition = edition);
-// selects the row of `selectId`, else the first.
+// Fills the rows of the current edition (mask And edition = edition), as a
+// list that takes nothing typed; selects the row of `selectId`, else the first.
 void FillComboFromList(ui::ComboBox& combo, std::span<const ComboRow> rows, int32_t selectId = 0);
 
 }  // namespace QelRetailRpt

@@ -60,6 +60,8 @@ public:
     const char* collateSql() const override;
     std::string textCompareSql(const std::string& a, const std::string& op, const std::string& b) override;
     std::string blanksIgnoredSql(const std::string& sql) const override;
+    // The server compares a list of values as an array, without an index of it.
+    bool comparesShortListsInPlace() const override { return false; }
     // A text groups without its trailing blanks (see above): the group
     // shows its text so.
     std::string groupKeySql(const GenValue& key) const override;

@@ -1193,17 +1193,45 @@ GenValue SqliteGenerator::genIn(const Expr& e, Scope& scope) {
         bool numeric = a.type.isNumeric() || (a.type.isText() && anyNumber);
         bool text = !numeric && !a.type.isDateTime() && (a.type.isText() || anyText);
         if (a.type.isText() && anyNumber) left = asNumber(a);
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (i) list += ", ";
-            if (a.type.isDateTime()) list += asDate(items[i], a.type.small);
-            else if (numeric) list += asNumber(items[i]);
-            else if (text) list += blanksIgnoredSql(items[i].sql);
-            else list += items[i].sql;
+        std::vector<std::string> values;
+        bool constant = true;
+        for (const GenValue& item : items) {
+            if (a.type.isDateTime()) values.push_back(asDate(item, a.type.small));
+            else if (numeric) values.push_back(asNumber(item));
+            else if (text) values.push_back(blanksIgnoredSql(item.sql));
+            else values.push_back(item.sql);
+            list += (values.size() > 1 ? ", " : "") + values.back();
+            constant = constant && (item.bound || item.literal || item.isNull);
         }
         if (text) left = blanksIgnoredSql(left) + collateSql();
+        if (constant) {
+            if (std::string compares = shortListCompares(left, values, e.negated); !compares.empty()) {
+                v.sql = std::move(compares);
+                return v;
+            }
+        }
     }
     v.sql = "(" + left + (e.negated ? " NOT IN (" : " IN (") + list + "))";
     return v;
+}
+
+std::string SqliteGenerator::shortListCompares(const std::string& left, const std::vector<std::string>& values,
+                                               bool negated) const {
+    // SQLite compares a list of two values in place, but of a longer list of
+    // values the same for every row it builds an index each time the
+    // statement runs: for the one card a save reads, that costs more than
+    // the rest of the statement. A few values are compared one by one
+    // instead, which is what IN means (NULL where none matches and a side is
+    // NULL); the planner still searches an index of the column by them.
+    // Only a column is named more than once: an expression would be worked
+    // out again for each value.
+    constexpr std::size_t kMostCompared = 8;
+    if (!comparesShortListsInPlace() || values.size() <= 2 || values.size() > kMostCompared ||
+        left.find('(') != std::string::npos)
+        return {};
+    std::string sql = negated ? "(NOT (" : "((";
+    for (std::size_t i = 0; i < values.size(); ++i) sql += (i ? " OR " : "") + left + " = " + values[i];
+    return sql + "))";
 }
 
 GenValue SqliteGenerator::genBinary(const Expr& e, Scope& scope) {

@@ -121,6 +121,9 @@ public:
     // A text value in a comparison that must ignore its trailing blanks
     // where the collation does not (IN lists).
     virtual std::string blanksIgnoredSql(const std::string& sql) const { return sql; }
+    // True where the backend builds an index of a short list of values for
+    // each run of a statement (see shortListCompares).
+    virtual bool comparesShortListsInPlace() const { return true; }
     // A GROUP BY term: texts equal without case and trailing blanks make one group.
     virtual std::string groupKeySql(const GenValue& key) const;
     // True where a grouped text is grouped in another form than it is
@@ -238,6 +241,8 @@ protected:
     GenValue genBuiltinCall(const BuiltinFunction& f, const Expr& e, Scope& scope);
     GenValue genCast(const Expr& e, Scope& scope);
     GenValue genIn(const Expr& e, Scope& scope);
+    // left IN (values) as compares, one a value; empty where the list stays a list.
+    std::string shortListCompares(const std::string& left, const std::vector<std::string>& values, bool negated) const;
 
     // conversions (the engine's tsql_cast)
     virtual std::string castSql(const GenValue& v, const sqldb::TypeInfo& to, int style);

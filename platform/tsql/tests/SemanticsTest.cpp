@@ -1,6 +1,7 @@
 // The SQL Server behaviour the components rely on, checked on values.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 
@@ -382,6 +383,71 @@ TEST_P(Semantics, TextComparesWithoutCaseAlsoOnTablesCreatedElsewhere) {
     EXPECT_EQ(text(scalar(*db, "select min(code) from plain where code > 'ABC'")), "abd");
     EXPECT_EQ(text(scalar(*db, "select count(*) from (select distinct upper(code) c from plain) x")), "2");
     EXPECT_EQ(render(query(*db, "select code from plain order by code desc")), "abd;Abc  ");
+}
+
+// A short list of values (which SQLite gets as compares, one a value) finds
+// what the same list padded beyond that length finds, and what the server
+// finds: case and trailing blanks ignored, a NULL on either side matching
+// nothing and making NOT IN unknown, texts read as numbers or dates.
+TEST_P(Semantics, AShortListOfValuesMatchesWhatALongListMatches) {
+    fixture::run(*db,
+                 "create table t_Listed (FId int not null, FCode varchar(10) null, FNumber int null, FWhen datetime "
+                 "null)\n"
+                 "insert into t_Listed values (1, 'Abc  ', 1, '2024-05-01')\n"
+                 "insert into t_Listed values (2, 'x', 2, '2024-05-02 10:00')\n"
+                 "insert into t_Listed values (3, null, null, null)\n"
+                 "insert into t_Listed values (4, '3', 3, '2024-05-03')");
+    const struct {
+        const char* column;
+        const char* values;  // three or four
+        const char* in;      // the rows IN finds
+        const char* notIn;   // and NOT IN
+        const char* padding;
+    } cases[] = {
+        {"FCode", "'ABC', 'y', 'z'", "1", "2;4", "'p1', 'p2', 'p3', 'p4', 'p5', 'p6'"},
+        {"FCode", "'abc ', 'X', '3', 'q'", "1;2;4", "", "'p1', 'p2', 'p3', 'p4', 'p5', 'p6'"},
+        {"FCode", "'y', null, 'x'", "2", "", "'p1', 'p2', 'p3', 'p4', 'p5', 'p6'"},
+        {"FNumber", "'1', '3', '9'", "1;4", "2", "91, 92, 93, 94, 95, 96"},
+        {"FNumber", "2, 7.0, 8", "2", "1;4", "91, 92, 93, 94, 95, 96"},
+        {"FNumber", "null, 5, 6", "", "", "91, 92, 93, 94, 95, 96"},
+        {"FWhen", "'2024-05-02 10:00', '20240503', '2024/5/9'", "2;4", "1",
+         "'2001-01-01', '2001-01-02', '2001-01-03', '2001-01-04', '2001-01-05', '2001-01-06'"},
+        {"FCode", "@a, @b, 'y'", "1;2", "4", "'p1', 'p2', 'p3', 'p4', 'p5', 'p6'"},
+    };
+    for (const auto& c : cases) {
+        for (bool negated : {false, true}) {
+            for (bool padded : {false, true}) {
+                const std::string list = std::string(c.values) + (padded ? ", " + std::string(c.padding) : "");
+                const std::string sql = std::string(
+                                            "declare @a varchar(10), @b varchar(10)\n"
+                                            "select @a = 'abc', @b = 'X '\n"
+                                            "select FId from t_Listed where ") +
+                                        c.column + (negated ? " not in (" : " in (") + list + ") order by FId";
+                EXPECT_EQ(render(query(*db, sql)), negated ? c.notIn : c.in) << sql;
+            }
+        }
+    }
+}
+
+// A card's state checked against the four states out of use is compared in
+// place: SQLite builds no index of the list for each save that reads it.
+TEST_P(Semantics, AShortListOfValuesBuildsNoIndexOfItForEachRun) {
+    if (onServer()) GTEST_SKIP() << "the server compares a list as an array";
+    EXPECT_EQ(text(scalar(*db,
+                          "select count(*) from T_Pos_VipRecord where FCardId = 'A001' and FCardStatus in "
+                          "('1', '2', '3', '4')")),
+              "0");
+    std::vector<std::string> kept;
+    sqlite3* handle = file()->handle();
+    for (sqlite3_stmt* s = sqlite3_next_stmt(handle, nullptr); s; s = sqlite3_next_stmt(handle, s))
+        if (std::string sql = sqlite3_sql(s); sql.find("FCardStatus") != std::string::npos) kept.push_back(sql);
+    std::string plan;
+    for (const std::string& sql : kept) {
+        sqldb::Statement explain(*file(), "EXPLAIN " + sql);
+        while (explain.step()) plan += explain.column(1).toText() + " ";
+    }
+    ASSERT_FALSE(plan.empty()) << "the engine keeps no statement that reads the card's state";
+    EXPECT_EQ(plan.find("OpenEphemeral"), std::string::npos) << plan;
 }
 
 TEST_P(Semantics, DatesInAnyFormCompareWithStoredDates) {

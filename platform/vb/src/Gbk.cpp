@@ -194,6 +194,8 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "the scan reads eight bytes as a little-endian word");
 
+constexpr char32_t kFirstIdeograph = 0x4E00, kLastIdeograph = 0x9FA5;
+
 // Whether any of eight bytes is beyond ASCII, below a blank (a C0 control
 // character) or DEL: the bytes the scan below must look at one by one.
 bool anyNotPlain(std::uint64_t w) {
@@ -229,6 +231,21 @@ ColumnText scanForColumn(std::string_view s, bool unicode, bool keepsLineBreaks)
             ++i;
             if (lead != ' ') scan.length = n;
             continue;
+        }
+        // An ideograph of the basic CJK block (U+4E00 to U+9FA5, the bytes
+        // E4 B8 80 to E9 BE A5), what a clerk's text beyond ASCII nearly
+        // always is: GBK holds every one, and none is a control character.
+        if (lead >= 0xE4 && lead <= 0xE9 && i + 2 < s.size()) {
+            const auto second = static_cast<unsigned char>(s[i + 1]), third = static_cast<unsigned char>(s[i + 2]);
+            if ((second & 0xC0) == 0x80 && (third & 0xC0) == 0x80) {
+                const char32_t c = (char32_t{lead & 0x0Fu} << 12) | (char32_t{second & 0x3Fu} << 6) | (third & 0x3Fu);
+                if (c >= kFirstIdeograph && c <= kLastIdeograph) {
+                    n += unicode ? 1 : 2;
+                    i += 3;
+                    scan.length = n;
+                    continue;
+                }
+            }
         }
         size_t at = i;
         const char32_t c = utf8::decode(s, at);

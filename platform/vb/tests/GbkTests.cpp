@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "vb/Gbk.h"
+#include "vb/Utf8.h"
 
 using namespace vb::gbk;
 
@@ -98,4 +101,31 @@ TEST(Gbk, ColumnLengthsAndCharactersOutsideGbk) {
     EXPECT_EQ(columnLeft("会员卡", 5, false), "会员");
     EXPECT_EQ(columnLeft("a😀b", 2, true), "a");
     EXPECT_EQ(columnLeft("a😀b", 3, true), "a😀");
+}
+
+// The scan takes an ideograph of the basic CJK block without the table:
+// the table holds every one of them, and what lies either side of the block,
+// or is cut short, is still read through it.
+TEST(Gbk, TheScanAgreesWithTheTableAroundTheIdeographs) {
+    for (char32_t c = 0x4E00; c <= 0x9FA5; ++c)
+        ASSERT_TRUE(codeOf(c).has_value()) << std::hex << static_cast<unsigned>(c);
+    for (char32_t c :
+         {char32_t{0x4DFF}, char32_t{0x4E00}, char32_t{0x9FA5}, char32_t{0x9FA6}, char32_t{0x9FFF}, char32_t{0xE000}}) {
+        SCOPED_TRACE(static_cast<unsigned>(c));
+        const std::string text = vb::utf8::encode(c) + "x ";
+        const ColumnText bytes = scanForColumn(text, false, false), units = scanForColumn(text, true, false);
+        EXPECT_EQ(bytes.refused, codeOf(c) ? char32_t{0} : c);
+        if (codeOf(c)) {
+            EXPECT_EQ(bytes.length, 3u);
+        }
+        EXPECT_EQ(units.refused, 0u);
+        EXPECT_EQ(units.length, 2u);
+    }
+    // A sequence cut short or broken is no ideograph.
+    EXPECT_EQ(scanForColumn("a\xE4\xB8", false, false).refused, 0xFFFDu);
+    EXPECT_EQ(scanForColumn("\xE4\xB8"
+                            "a",
+                            false, false)
+                  .refused,
+              0xFFFDu);
 }

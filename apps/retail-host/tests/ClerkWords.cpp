@@ -28,8 +28,9 @@ const std::vector<AllowedWord> kAllowedWords = {
     {"IP", "the POS terminal window's caption IP地址"},
     {"MAC", "the POS terminal window's caption 网卡MAC地址"},
     {"ID", "a branch's ID, as the option --branch-id and head office's list of branches call it"},
-    // A word the clerk types: the command a message points to.
+    // Words the clerk types: the commands a message points to.
     {"help", "the terminal's and the menu's command that lists the commands (help 列出命令)"},
+    {"sync", "the command of retail-host a branch's message tells the clerk to type (retail-host sync --take-over)"},
     // The buttons' constant names, which a script answers with, shown beside their captions ("是(Yes)").
     {"Yes", "a message box's button as a script answers it, shown beside its caption 是"},
     {"No", "a message box's button as a script answers it, shown beside its caption 否"},
@@ -99,6 +100,30 @@ std::string faultOfLine(const std::string& text) {
 const std::vector<AllowedWord>& allowedWords() { return kAllowedWords; }
 
 std::vector<std::string> allowedWordsMet() { return {met().begin(), met().end()}; }
+
+namespace {
+
+// A character of the Chinese script outside what the line quotes: a text
+// left untranslated for a clerk who chose English.
+std::string chineseIn(const std::string& text) {
+    const std::string line = unquoted(text);
+    for (size_t at = 0; at < line.size();) {
+        const size_t start = at;
+        const char32_t c = vb::utf8::decode(line, at);
+        if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x20000 && c <= 0x3134F))
+            return "Chinese \"" + line.substr(start) + "\" for a clerk who chose English";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string untranslatedFault(const ui::ToldMessage& message) {
+    if (message.language != "en") return {};
+    if (std::string fault = chineseIn(message.text); !fault.empty()) return fault;
+    if (std::string fault = chineseIn(message.title); !fault.empty()) return "title: " + fault;
+    return {};
+}
 
 std::string clerkWordsFault(const ui::ToldMessage& message) {
     if (message.language == "en") return {};

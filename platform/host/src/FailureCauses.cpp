@@ -55,7 +55,10 @@ const Cause kCauses[] = {
      "数据库文件已经损坏，读不出来：请用备份恢复。", true},
     {[](const FailureFacts& f) { return mentions(f, {"disk I/O error"}); },
      "读写磁盘出错，数据写不进去：磁盘可能已满、已损坏，或者文件已经大到不能再大。", true},
-    {[](const FailureFacts& f) { return mentions(f, {"unable to open database file"}); },
+    // The second: a catalogue of the SQL Server form whose file is not there.
+    {[](const FailureFacts& f) {
+         return mentions(f, {"unable to open database file", "requested by the login. The login failed."});
+     },
      "数据库文件打不开：它不在了，或者这个用户没有读写它或它所在文件夹的权限。", true},
     {[](const FailureFacts& f) {
          return f.number == automation::err::PermissionDenied || mentions(f, {"Permission denied"});

@@ -290,4 +290,25 @@ TEST_F(RetailHost, RunsOneFunctionDrivenByAScript) {
     EXPECT_EQ(run("run 99 --script '" + (dir.path() / "bill.script").string() + "'", ""), 2);
 }
 
+// A script that is a folder, or that is not there, runs nothing and says why:
+// never a run of no commands that ends as if it had done its work.
+TEST_F(RetailHost, AScriptThatIsAFolderOrMissingIsRefusedByItsCause) {
+    copyDemoShop();
+    const struct {
+        std::string script;
+        const char* cause;
+    } cases[] = {
+        {dir.path().string(), "它是一个文件夹，不是脚本文件。"},
+        {(dir.path() / "no-such.script").string(), "详细信息: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(run("run 20100101 --script '" + c.script + "' " + shopArgument() + " --user demo", "Pa55-w0rd!\n"), 2)
+            << output;
+        EXPECT_TRUE(has("无法读取脚本: " + c.script)) << output;
+        EXPECT_TRUE(has(c.cause)) << output;
+        EXPECT_FALSE(has("欢迎")) << output;
+    }
+}
+
 }  // namespace

@@ -13,9 +13,10 @@ namespace {
 
 // The words a message may hold outside quotes, and why each may stand. A
 // word is a run of two or more Latin letters; a run with digits, a path's
-// or a key's marks in it (/ . - _ = :) is a value (a card number PT0002, an
+// or a path's marks in it (/ . - _) is a value (a card number PT0002, an
 // item 01.00001, a bill HK-PI-001, a file /home/clerk/a.csv, a setting
-// VIP/PosSavingServerDb, an option --shop), never a word.
+// VIP/PosSavingServerDb, an option --shop), never a word; a key before "="
+// or ":" and a word before a full stop are read as words.
 const std::vector<AllowedWord> kAllowedWords = {
     // Names of products and formats, which the clerk knows by these names.
     {"CSV", "the file format a report is exported in, named so in the report viewer's menu"},
@@ -86,11 +87,20 @@ std::string faultOfLine(const std::string& text) {
     static const std::regex control(R"(^[a-z]{2,5}[A-Z]\w*$)");
     static const std::regex column(R"(^F[A-Z][a-z]\w*$)");
     for (auto it = std::sregex_iterator(line.begin(), line.end(), token); it != std::sregex_iterator(); ++it) {
-        const std::string w = it->str();
-        if (w.size() < 2 || w.find_first_of("0123456789./=:\\-_") != std::string::npos) continue;
-        if (std::regex_match(w, control)) return "control name \"" + w + "\"";
-        if (std::regex_match(w, column)) return "column name \"" + w + "\"";
-        if (!allowed(w)) return "English word \"" + w + "\"";
+        // A key and its value ("FHookQty=1e20", "Detail:") are read apart, and
+        // a sentence's full stop is not part of its last word.
+        const std::string run = it->str();
+        for (size_t from = 0; from <= run.size();) {
+            size_t to = run.find_first_of("=:", from);
+            if (to == std::string::npos) to = run.size();
+            std::string w = run.substr(from, to - from);
+            from = to + 1;
+            while (!w.empty() && w.back() == '.') w.pop_back();
+            if (w.size() < 2 || w.find_first_of("0123456789./\\-_") != std::string::npos) continue;
+            if (std::regex_match(w, control)) return "control name \"" + w + "\"";
+            if (std::regex_match(w, column)) return "column name \"" + w + "\"";
+            if (!allowed(w)) return "English word \"" + w + "\"";
+        }
     }
     return {};
 }

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -118,6 +119,15 @@ std::string harmlessAnswer(const ui::DialogRequest& r, int timesSeen) {
 class MessageWalk : public hosttest::InProcessHostTest {
 protected:
     MessageWalk() : InProcessHostTest("retail-host-messages") {}
+
+    // The buttons it presses hand workbooks over: into the test's folder, not the user's.
+    void SetUp() override {
+        InProcessHostTest::SetUp();
+        const std::filesystem::path exports = dir.path() / "exports";
+        std::filesystem::create_directories(exports);
+        std::ofstream(settingsFile(), std::ios::app)
+            << "[HKCU\\Software\\Tessary\\Retail\\Host]\n\"ExportFolder\"=\"" << exports.string() << "\"\n";
+    }
 
     // `retail-host WHAT --terminal` in this process, the visit's steps then
     // the hostile commands typed; what the clerk was told is in the record.

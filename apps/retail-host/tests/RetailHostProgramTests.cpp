@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ClerkWords.h"
 #include "ComponentRegistry.h"
 #include "HostProgramTest.h"
 #include "QelRetail/ConsoleFunctions.h"
@@ -152,6 +153,21 @@ TEST_F(RetailHost, EveryCommandTakesHelp) {
             EXPECT_FALSE(has("没有这个选项")) << line << "\n" << output;
         }
     EXPECT_FALSE(fs::exists(dir.path() / "DIR"));
+}
+
+// A command line the program cannot take is refused quoting what was typed,
+// so that the clerk's words are never read as the message's own.
+TEST_F(RetailHost, AWrongCommandLineIsRefusedQuotingWhatWasTyped) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"sync now", "多余的参数: “now”"},
+        {"run abc --script x", "必须是整数: “abc”"},
+    };
+    for (const auto& [line, said] : cases) {
+        EXPECT_EQ(run(line, ""), 2) << line << "\n" << output;
+        EXPECT_TRUE(has(said)) << line << "\n" << output;
+        const std::string first = output.substr(0, output.find('\n'));
+        EXPECT_EQ(hosttest::clerkWordsFault({ui::MessageRoad::CommandLine, "chs", "", first}), "") << first;
+    }
 }
 
 TEST_F(RetailHost, InitChecksEverythingBeforeMakingAnything) {

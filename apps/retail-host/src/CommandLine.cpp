@@ -13,7 +13,7 @@ int32_t wholeNumber(const std::string& text, const std::string& what) {
     int32_t n = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
     if (ec != std::errc() || end != text.data() + text.size() || text.empty())
-        throw UsageError(tr("{} 必须是整数: {}", {what, text}));
+        throw UsageError(tr("{} 必须是整数: “{}”", {what, text}));
     return n;
 }
 
@@ -99,7 +99,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             c.passwordUser = positional[0];
             break;
         default:
-            if (!positional.empty()) throw UsageError(tr("多余的参数: {}", {positional[0]}));
+            if (!positional.empty()) throw UsageError(tr("多余的参数: “{}”", {positional[0]}));
             break;
     }
     return c;

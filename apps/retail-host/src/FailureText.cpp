@@ -40,4 +40,9 @@ void showOnMessageLine(ui::Label& line, const std::string& text) {
     ui::noteToldMessage(ui::MessageRoad::MessageLine, text);
 }
 
+void sayOnCommandLine(std::ostream& out, const std::string& text) {
+    ui::noteToldMessage(ui::MessageRoad::CommandLine, text);
+    out << text << '\n';
+}
+
 }  // namespace retailhost

@@ -11,6 +11,7 @@
 // The detail keeps the engine's lines and tabs as a terminal lays them out.
 #include <exception>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -29,6 +30,9 @@ std::optional<std::string> knownFailureText(const automation::ErrorState& error)
 // wording of failures, host::toldFailure), and the record of what the clerk
 // was told notes it.
 void showOnMessageLine(ui::Label& line, const std::string& text);
+// A command's line of outcome at the terminal (`sync` and the start's send
+// to head office), written on `out` and noted as told on the command line.
+void sayOnCommandLine(std::ostream& out, const std::string& text);
 
 // An error of the host program whose text is already in the user's language.
 class HostFailure : public std::runtime_error {

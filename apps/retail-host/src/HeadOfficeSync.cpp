@@ -31,11 +31,12 @@ namespace {
 // The reason is the link's text (a server's message over several lines),
 // laid out as the dialogs lay it out.
 void tell(std::ostream& out, const QelMCardManage::HeadOfficeSender::Result& sent) {
-    if (sent.sent > 0) out << tr("已把 {} 笔操作发送到总部。", {std::to_string(sent.sent)}) << '\n';
-    if (!sent.counted) out << tr("等待发送到总部的操作读不出来: {}", {""}) << shownLines(sent.failure) << '\n';
+    if (sent.sent > 0) sayOnCommandLine(out, tr("已把 {} 笔操作发送到总部。", {std::to_string(sent.sent)}));
+    if (!sent.counted)
+        sayOnCommandLine(out, tr("等待发送到总部的操作读不出来: {}", {""}) + shownLines(sent.failure));
     else if (sent.waiting > 0)
-        out << tr("还有 {} 笔操作等待发送到总部: {}", {std::to_string(sent.waiting), ""}) << shownLines(sent.failure)
-            << '\n';
+        sayOnCommandLine(
+            out, tr("还有 {} 笔操作等待发送到总部: {}", {std::to_string(sent.waiting), ""}) + shownLines(sent.failure));
 }
 
 // Every card whose copy differs from head office's, and none of whose
@@ -45,22 +46,23 @@ QelMCardManage::HeadOfficeAlignment::InLine alignCards() {
     try {
         return QelMCardManage::HeadOfficeAlignment::bringInLine({});
     } catch (...) {
-        return {0, automation::TrapError().description};
+        return {0, host::toldFailure(automation::TrapError())};
     }
 }
 
 void tell(std::ostream& out, const QelMCardManage::HeadOfficeAlignment::InLine& inLine) {
     if (inLine.aligned > 0)
-        out << tr("已使 {} 张会员卡的本店数据与总部一致。", {std::to_string(inLine.aligned)}) << '\n';
+        sayOnCommandLine(out, tr("已使 {} 张会员卡的本店数据与总部一致。", {std::to_string(inLine.aligned)}));
     if (!inLine.failure.empty())
-        out << tr("没有使会员卡的本店数据与总部一致: {}", {""}) << shownLines(inLine.failure) << '\n';
+        sayOnCommandLine(out, tr("没有使会员卡的本店数据与总部一致: {}", {""}) + shownLines(inLine.failure));
 }
 
 // The shop's own operations that head office holds and the shop lacks (the
 // shop stopped, or its save failed, after head office's): copied in.
 void tell(std::ostream& out, const QelMCardManage::HeadOfficeCopyIn::Result& copied) {
-    if (copied.copied > 0) out << tr("已从总部补齐本店的 {} 笔操作。", {std::to_string(copied.copied)}) << '\n';
-    if (!copied.failure.empty()) out << tr("没有从总部补齐本店的操作: {}", {""}) << shownLines(copied.failure) << '\n';
+    if (copied.copied > 0) sayOnCommandLine(out, tr("已从总部补齐本店的 {} 笔操作。", {std::to_string(copied.copied)}));
+    if (!copied.failure.empty())
+        sayOnCommandLine(out, tr("没有从总部补齐本店的操作: {}", {""}) + shownLines(copied.failure));
 }
 
 // "SERVER/CATALOG" of the branch's head office, as its setting names it.
@@ -85,23 +87,22 @@ bool enrolled(std::ostream& out, bool takeOver = false) {
         if (!headOffice) {
             const std::string refused = QelMCardManage::BranchInstallation::refusal();
             if (refused.empty()) return true;
-            out << refused << '\n';
+            sayOnCommandLine(out, refused);
             return false;
         }
         QelMCardManage::CatchUpHeadOffice(*headOffice);
         if (takeOver) {
             QelMCardManage::BranchInstallation::takeOver(headOffice, headOfficeName());
-            out << tr("总部已把本店记为分店 {} 的这一个安装：原来位置上的门店不再能向总部发送操作。",
-                      {QelMCardManage::GetBranchNum()})
-                << '\n';
+            sayOnCommandLine(out, tr("总部已把本店记为分店 {} 的这一个安装：原来位置上的门店不再能向总部发送操作。",
+                                     {QelMCardManage::GetBranchNum()}));
         }
         const std::string refused = QelMCardManage::BranchInstallation::confirm(headOffice, headOfficeName());
         headOffice->close();
         if (refused.empty()) return true;
-        out << refused << '\n';
+        sayOnCommandLine(out, refused);
     } catch (...) {
-        out << tr("没有能向总部确认本店的分店编号和 ID，本店没有向总部发送任何操作。") << "\n  "
-            << shownLines(host::toldFailure(automation::TrapError())) << '\n';
+        sayOnCommandLine(out, tr("没有能向总部确认本店的分店编号和 ID，本店没有向总部发送任何操作。") + "\n  " +
+                                  shownLines(host::toldFailure(automation::TrapError())));
     }
     return false;
 }
@@ -109,22 +110,24 @@ bool enrolled(std::ostream& out, bool takeOver = false) {
 // The card types and cards head office made that the shop lacked.
 void tell(std::ostream& out, const QelMCardManage::HeadOfficeCards::TakenIn& in) {
     if (in.types > 0 || in.cards > 0)
-        out << tr("已从总部取来本店没有的 {} 个会员卡类别和 {} 张会员卡。",
-                  {std::to_string(in.types), std::to_string(in.cards)})
-            << '\n';
+        sayOnCommandLine(out, tr("已从总部取来本店没有的 {} 个会员卡类别和 {} 张会员卡。",
+                                 {std::to_string(in.types), std::to_string(in.cards)}));
     if (in.typesInLine > 0)
-        out << tr("已使 {} 个与总部不同的会员卡类别（及其规则）与总部一致。", {std::to_string(in.typesInLine)}) << '\n';
-    if (!in.failure.empty()) out << tr("没有从总部取来本店没有的会员卡: {}", {""}) << shownLines(in.failure) << '\n';
+        sayOnCommandLine(
+            out, tr("已使 {} 个与总部不同的会员卡类别（及其规则）与总部一致。", {std::to_string(in.typesInLine)}));
+    if (!in.failure.empty())
+        sayOnCommandLine(out, tr("没有从总部取来本店没有的会员卡: {}", {""}) + shownLines(in.failure));
 }
 
 // Top-ups and awards of the shop's that head office applied to a card out of
 // use: each named, so that a clerk refunds or moves the money or points.
 void tell(std::ostream& out, const QelMCardManage::OutOfUseLandings::Result& landed) {
-    for (const auto& landing : landed.landings) out << QelMCardManage::OutOfUseLandings::describe(landing) << '\n';
+    for (const auto& landing : landed.landings)
+        sayOnCommandLine(out, QelMCardManage::OutOfUseLandings::describe(landing));
     if (!landed.landings.empty())
-        out << tr("请为会员退款或转到在用的卡上；retail-host out-of-use 列出所有这样的操作。") << '\n';
+        sayOnCommandLine(out, tr("请为会员退款或转到在用的卡上；retail-host out-of-use 列出所有这样的操作。"));
     if (!landed.failure.empty())
-        out << tr("没有能从总部取得落在停用卡上的操作: {}", {""}) << shownLines(landed.failure) << '\n';
+        sayOnCommandLine(out, tr("没有能从总部取得落在停用卡上的操作: {}", {""}) + shownLines(landed.failure));
 }
 
 }  // namespace
@@ -144,7 +147,9 @@ void HeadOfficeSync::askPassword(Prompter& prompter) {
         } catch (const sqldb::DbError& e) {
             std::fill(password->begin(), password->end(), '\0');
             std::fill(server->password.begin(), server->password.end(), '\0');
-            prompter.out() << tr("总部的数据库服务器没有接受这个密码: {}", {""}) << shownLines(e.message()) << '\n';
+            // The server's own words only as the detail, under the sentence.
+            sayOnCommandLine(prompter.out(), tr("总部的数据库服务器没有接受这个密码。") + "\n  " +
+                                                 tr("详细信息: {}", {""}) + shownLines(e.message()));
             return;
         }
         std::fill(server->password.begin(), server->password.end(), '\0');
@@ -171,25 +176,25 @@ void HeadOfficeSync::afterLogin(std::ostream& out) {
 
 int HeadOfficeSync::command(std::ostream& out, bool takeOver) {
     if (!QelMCardManage::SharesCardsWithHeadOffice()) {
-        out << tr("这个门店不与总部共享会员卡，没有要发送到总部的操作。") << '\n';
+        sayOnCommandLine(out, tr("这个门店不与总部共享会员卡，没有要发送到总部的操作。"));
         return takeOver ? 1 : 0;
     }
     if (!enrolled(out, takeOver)) return 1;
     const auto sent = QelMCardManage::HeadOfficeSender::sendQueue();
-    if (sent.counted && sent.sent == 0 && sent.waiting == 0) out << tr("没有等待发送到总部的操作。") << '\n';
+    if (sent.counted && sent.sent == 0 && sent.waiting == 0) sayOnCommandLine(out, tr("没有等待发送到总部的操作。"));
     tell(out, sent);
     // What head office made comes first: the copies of what the shop lacked
     // are then aligned and copied into with the rest.
     const auto cards = QelMCardManage::HeadOfficeCards::bringIn();
     if (cards.types == 0 && cards.cards == 0 && cards.typesInLine == 0 && cards.failure.empty())
-        out << tr("本店已有总部的每个会员卡类别和每张会员卡。") << '\n';
+        sayOnCommandLine(out, tr("本店已有总部的每个会员卡类别和每张会员卡。"));
     tell(out, cards);
     const auto copied = QelMCardManage::HeadOfficeCopyIn::bringIn();
     tell(out, copied);
     const auto landed = QelMCardManage::OutOfUseLandings::bringIn();
     tell(out, landed);
     const auto inLine = alignCards();
-    if (inLine.aligned == 0 && inLine.failure.empty()) out << tr("每张会员卡的本店数据都与总部一致。") << '\n';
+    if (inLine.aligned == 0 && inLine.failure.empty()) sayOnCommandLine(out, tr("每张会员卡的本店数据都与总部一致。"));
     tell(out, inLine);
     return sent.counted && sent.waiting == 0 && cards.failure.empty() && copied.failure.empty() &&
                    landed.failure.empty() && inLine.failure.empty()

@@ -1,8 +1,11 @@
 #include "HostProgram.h"
 
+#include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "AccountControlScreen.h"
 #include "AccountSetFile.h"
@@ -272,9 +275,17 @@ int HostProgram::run() {
     auto& out = prompter_.out();
     std::stringstream script;
     if (!options_.scriptFile.empty()) {
+        // A folder opens as a file that reads as nothing: said so, instead of a run of no commands.
+        std::error_code probed;
+        if (std::filesystem::is_directory(options_.scriptFile, probed)) {
+            sayOnCommandLine(
+                out, tr("无法读取脚本: {}", {options_.scriptFile}) + "\n  " + tr("它是一个文件夹，不是脚本文件。"));
+            return 2;
+        }
         std::ifstream file(options_.scriptFile);
         if (!file) {
-            out << tr("无法读取脚本: {}", {options_.scriptFile}) << '\n';
+            const std::system_error why(errno, std::generic_category(), options_.scriptFile);
+            sayOnCommandLine(out, failureText(tr("无法读取脚本: {}", {options_.scriptFile}), why));
             return 2;
         }
         script << file.rdbuf();

@@ -63,9 +63,10 @@ std::pair<std::string, std::string> splitServerCatalog(const std::string& text) 
                text.find('/', slash + 1) != std::string::npos || hasControlCharacter(text) ||
                text.find_first_of(";={}'\"") != std::string::npos;
     if (bad)
-        throw HostFailure(tr(
-            "--head-office 的格式是 服务器/账套，例如 HQSERVER/HQRETAIL（不含分号、等号、花括号、引号和控制字符）: {}",
-            {text}));
+        throw HostFailure(
+            tr("--head-office 的格式是 服务器/账套，例如 HQSERVER/HQRETAIL（不含分号、等号、花括号、引号和控制字符）: "
+               "“{}”",
+               {text}));
     return {text.substr(0, slash), text.substr(slash + 1)};
 }
 

@@ -13,9 +13,10 @@ namespace {
 
 // The words a message may hold outside quotes, and why each may stand. A
 // word is a run of two or more Latin letters; a run with digits, a path's
-// or a key's marks in it (/ . - _ = :) is a value (a card number PT0002, an
+// or a path's marks in it (/ . - _) is a value (a card number PT0002, an
 // item 01.00001, a bill HK-PI-001, a file /home/clerk/a.csv, a setting
-// VIP/PosSavingServerDb, an option --shop), never a word.
+// VIP/PosSavingServerDb, an option --shop), never a word; a key before "="
+// or ":" and a word before a full stop are read as words.
 const std::vector<AllowedWord> kAllowedWords = {
     // Names of products and formats, which the clerk knows by these names.
     {"CSV", "the file format a report is exported in, named so in the report viewer's menu"},
@@ -28,8 +29,9 @@ const std::vector<AllowedWord> kAllowedWords = {
     {"IP", "the POS terminal window's caption IP地址"},
     {"MAC", "the POS terminal window's caption 网卡MAC地址"},
     {"ID", "a branch's ID, as the option --branch-id and head office's list of branches call it"},
-    // A word the clerk types: the command a message points to.
+    // Words the clerk types: the commands a message points to.
     {"help", "the terminal's and the menu's command that lists the commands (help 列出命令)"},
+    {"sync", "the command of retail-host a branch's message tells the clerk to type (retail-host sync --take-over)"},
     // The buttons' constant names, which a script answers with, shown beside their captions ("是(Yes)").
     {"Yes", "a message box's button as a script answers it, shown beside its caption 是"},
     {"No", "a message box's button as a script answers it, shown beside its caption 否"},
@@ -85,11 +87,20 @@ std::string faultOfLine(const std::string& text) {
     static const std::regex control(R"(^[a-z]{2,5}[A-Z]\w*$)");
     static const std::regex column(R"(^F[A-Z][a-z]\w*$)");
     for (auto it = std::sregex_iterator(line.begin(), line.end(), token); it != std::sregex_iterator(); ++it) {
-        const std::string w = it->str();
-        if (w.size() < 2 || w.find_first_of("0123456789./=:\\-_") != std::string::npos) continue;
-        if (std::regex_match(w, control)) return "control name \"" + w + "\"";
-        if (std::regex_match(w, column)) return "column name \"" + w + "\"";
-        if (!allowed(w)) return "English word \"" + w + "\"";
+        // A key and its value ("FHookQty=1e20", "Detail:") are read apart, and
+        // a sentence's full stop is not part of its last word.
+        const std::string run = it->str();
+        for (size_t from = 0; from <= run.size();) {
+            size_t to = run.find_first_of("=:", from);
+            if (to == std::string::npos) to = run.size();
+            std::string w = run.substr(from, to - from);
+            from = to + 1;
+            while (!w.empty() && w.back() == '.') w.pop_back();
+            if (w.size() < 2 || w.find_first_of("0123456789./\\-_") != std::string::npos) continue;
+            if (std::regex_match(w, control)) return "control name \"" + w + "\"";
+            if (std::regex_match(w, column)) return "column name \"" + w + "\"";
+            if (!allowed(w)) return "English word \"" + w + "\"";
+        }
     }
     return {};
 }
@@ -99,6 +110,30 @@ std::string faultOfLine(const std::string& text) {
 const std::vector<AllowedWord>& allowedWords() { return kAllowedWords; }
 
 std::vector<std::string> allowedWordsMet() { return {met().begin(), met().end()}; }
+
+namespace {
+
+// A character of the Chinese script outside what the line quotes: a text
+// left untranslated for a clerk who chose English.
+std::string chineseIn(const std::string& text) {
+    const std::string line = unquoted(text);
+    for (size_t at = 0; at < line.size();) {
+        const size_t start = at;
+        const char32_t c = vb::utf8::decode(line, at);
+        if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x20000 && c <= 0x3134F))
+            return "Chinese \"" + line.substr(start) + "\" for a clerk who chose English";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string untranslatedFault(const ui::ToldMessage& message) {
+    if (message.language != "en") return {};
+    if (std::string fault = chineseIn(message.text); !fault.empty()) return fault;
+    if (std::string fault = chineseIn(message.title); !fault.empty()) return "title: " + fault;
+    return {};
+}
 
 std::string clerkWordsFault(const ui::ToldMessage& message) {
     if (message.language == "en") return {};

@@ -5,7 +5,9 @@
 // ("-2147467259", "(13)", "(6 QelMCardManage)", "运行时错误 5"). What the
 // message quotes (“…”, "…", 「…」) is the clerk's or the data's and is not
 // read; the words that may stand are listed in ClerkWords.cpp, each with why.
-// Messages in English (the user chose it) are not read.
+// Messages in English (the user chose it) are not read: many components'
+// own texts have no English yet. untranslatedFault reads one that a test
+// knows to be translated whole for Chinese left in it.
 //
 //   EXPECT_EQ(hosttest::clerkWordsFault(message), "");
 #include <string>
@@ -17,6 +19,8 @@ namespace hosttest {
 
 // What is wrong with the message ("" nothing): "English word “Type”", ...
 std::string clerkWordsFault(const ui::ToldMessage& message);
+// What is left in Chinese, outside quotes, in a message to a clerk who chose English ("" nothing).
+std::string untranslatedFault(const ui::ToldMessage& message);
 
 // The words that may stand in a message, each with its reason.
 struct AllowedWord {

@@ -13,10 +13,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "ClerkWords.h"
 #include "HostProgramTest.h"
+#include "ToldMessagesRecord.h"
 #include "sqldb/Database.h"
 
 extern char** environ;
@@ -155,6 +159,44 @@ TEST_F(HeadOfficeSendInTheHost, SyncSaysAQueueItCannotReadAndFails) {
     EXPECT_NE(run("sync " + shopArgument(), ""), 0) << output;
     EXPECT_TRUE(has("等待发送到总部的操作读不出来")) << output;
     EXPECT_FALSE(has("没有等待发送到总部的操作。")) << output;
+}
+
+// Head office's file damaged: sync tells each step it could not do by the
+// cause, in the clerk's words, with the engine's own words only below it as
+// the detail; and the command line's record holds what it told.
+TEST_F(HeadOfficeSendInTheHost, AHeadOfficeThatCannotBeOpenedIsToldByItsCauseAtSync) {
+    {
+        std::ofstream damaged(headOfficeFile(), std::ios::trunc);
+        for (int i = 0; i < 1000; ++i) damaged << "garbage";
+    }
+    const int synced = run("sync " + shopArgument(), "");
+    EXPECT_EQ(synced, 1) << output;
+    EXPECT_TRUE(has("没有从总部取来本店没有的会员卡: 无法连接总部数据库。")) << output;
+    EXPECT_TRUE(has("数据库文件已经损坏")) << output;
+    EXPECT_TRUE(has("详细信息: ")) << output;
+    // Every line but a detail reads in the clerk's words.
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("详细信息") != std::string::npos) continue;
+        EXPECT_EQ(hosttest::clerkWordsFault({ui::MessageRoad::CommandLine, "chs", "", line}), "") << line;
+    }
+    // What the program told is in this test's record, which the check of every message reads too.
+    const char* record = std::getenv("RETAIL_TOLD_MESSAGES");
+    ASSERT_NE(record, nullptr);
+    const auto told = retailhost::ToldMessagesRecord::read(hosttest::fileText(record));
+    bool noted = false;
+    for (const auto& m : told) noted = noted || m.text.find("没有从总部取来本店没有的会员卡") != std::string::npos;
+    EXPECT_TRUE(noted) << hosttest::fileText(record);
+
+    // A clerk who chose English reads every line of it in English.
+    std::ofstream(settingsFile(), std::ios::app) << "[HKCU\\Software\\Tessary\\Retail]\n\"Language\"=\"en\"\n";
+    EXPECT_EQ(run("sync " + shopArgument(), ""), 1) << output;
+    EXPECT_TRUE(has("Could not take in the cards head office made that the shop lacks: ")) << output;
+    std::istringstream english(output);
+    for (std::string line; std::getline(english, line);) {
+        if (line.find("Details") != std::string::npos) continue;
+        EXPECT_EQ(hosttest::untranslatedFault({ui::MessageRoad::CommandLine, "en", "", line}), "") << line;
+    }
 }
 
 }  // namespace

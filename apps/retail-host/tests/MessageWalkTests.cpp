@@ -3,7 +3,10 @@
 // each control it shows is given every verb it takes with what the verb
 // cannot use (an item the list lacks, a cell past the grid, a day the
 // calendar lacks, a figure too large, a character GBK lacks), a verb it does
-// not take, and the driver's own commands where they mean nothing. Each
+// not take, and the driver's own commands where they mean nothing; then each
+// button it shows is pressed on what those values left (but the ones that
+// close the window), so that what a window tells of a value it refuses at
+// its own buttons (a save, a query, a helper) is read as well. Each
 // dialog that comes up is closed or answered No, and the window is closed
 // at the end. Every message this tells the clerk (the refusals' "!!" lines,
 // the message boxes) must read in the clerk's words: ToldMessagesCheck.cpp
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -90,6 +94,16 @@ std::vector<std::string> hostileCommands(ui::Form& form) {
             for (const auto& a : arguments) lines.push_back(verb->verb + " " + name + " " + a);
         }
     }
+    // Then each button pressed on what the values left; the window's own
+    // close and cancel buttons last of all, by the walk's "q".
+    for (ui::Control* c : form.tabOrder()) {
+        if (!c->effectivelyVisible() || !c->effectivelyEnabled() || c->className() != "CommandButton") continue;
+        const std::string caption = c->captionText();
+        if (caption.find("取消") != std::string::npos || caption.find("关闭") != std::string::npos ||
+            caption.find("退出") != std::string::npos)
+            continue;
+        lines.push_back("click " + c->displayName());
+    }
     return lines;
 }
 
@@ -105,6 +119,15 @@ std::string harmlessAnswer(const ui::DialogRequest& r, int timesSeen) {
 class MessageWalk : public hosttest::InProcessHostTest {
 protected:
     MessageWalk() : InProcessHostTest("retail-host-messages") {}
+
+    // The buttons it presses hand workbooks over: into the test's folder, not the user's.
+    void SetUp() override {
+        InProcessHostTest::SetUp();
+        const std::filesystem::path exports = dir.path() / "exports";
+        std::filesystem::create_directories(exports);
+        std::ofstream(settingsFile(), std::ios::app)
+            << "[HKCU\\Software\\Tessary\\Retail\\Host]\n\"ExportFolder\"=\"" << exports.string() << "\"\n";
+    }
 
     // `retail-host WHAT --terminal` in this process, the visit's steps then
     // the hostile commands typed; what the clerk was told is in the record.

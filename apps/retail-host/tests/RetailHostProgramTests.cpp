@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ClerkWords.h"
 #include "ComponentRegistry.h"
 #include "HostProgramTest.h"
 #include "QelRetail/ConsoleFunctions.h"
@@ -154,6 +155,21 @@ TEST_F(RetailHost, EveryCommandTakesHelp) {
     EXPECT_FALSE(fs::exists(dir.path() / "DIR"));
 }
 
+// A command line the program cannot take is refused quoting what was typed,
+// so that the clerk's words are never read as the message's own.
+TEST_F(RetailHost, AWrongCommandLineIsRefusedQuotingWhatWasTyped) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"sync now", "多余的参数: “now”"},
+        {"run abc --script x", "必须是整数: “abc”"},
+    };
+    for (const auto& [line, said] : cases) {
+        EXPECT_EQ(run(line, ""), 2) << line << "\n" << output;
+        EXPECT_TRUE(has(said)) << line << "\n" << output;
+        const std::string first = output.substr(0, output.find('\n'));
+        EXPECT_EQ(hosttest::clerkWordsFault({ui::MessageRoad::CommandLine, "chs", "", first}), "") << first;
+    }
+}
+
 TEST_F(RetailHost, InitChecksEverythingBeforeMakingAnything) {
     struct Case {
         std::string arguments;
@@ -288,6 +304,27 @@ TEST_F(RetailHost, RunsOneFunctionDrivenByAScript) {
         EXPECT_EQ(rc, 0) << output;
     }
     EXPECT_EQ(run("run 99 --script '" + (dir.path() / "bill.script").string() + "'", ""), 2);
+}
+
+// A script that is a folder, or that is not there, runs nothing and says why:
+// never a run of no commands that ends as if it had done its work.
+TEST_F(RetailHost, AScriptThatIsAFolderOrMissingIsRefusedByItsCause) {
+    copyDemoShop();
+    const struct {
+        std::string script;
+        const char* cause;
+    } cases[] = {
+        {dir.path().string(), "它是一个文件夹，不是脚本文件。"},
+        {(dir.path() / "no-such.script").string(), "详细信息: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(run("run 20100101 --script '" + c.script + "' " + shopArgument() + " --user demo", "Pa55-w0rd!\n"), 2)
+            << output;
+        EXPECT_TRUE(has("无法读取脚本: " + c.script)) << output;
+        EXPECT_TRUE(has(c.cause)) << output;
+        EXPECT_FALSE(has("欢迎")) << output;
+    }
 }
 
 }  // namespace

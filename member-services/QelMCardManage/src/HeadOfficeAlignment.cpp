@@ -10,6 +10,7 @@
 #include "ado/Connection.h"
 #include "automation/ErrorTrap.h"
 #include "host/AccountSet.h"
+#include "host/FailureCauses.h"
 #include "host/WriteTransaction.h"
 
 namespace QelMCardManage {
@@ -134,7 +135,7 @@ AlignmentPlan planAlignment(const std::vector<std::string>& cards) {
     } catch (...) {
         // Head office went away while it was read: the shop's figures stay,
         // every one of them.
-        plan.failure = automation::TrapError().description;
+        plan.failure = host::toldFailure(automation::TrapError());
         return plan;
     }
     for (const auto& [card, own] : copies) {

@@ -13,6 +13,7 @@
 #include "ado/Connection.h"
 #include "automation/ErrorTrap.h"
 #include "host/AccountSet.h"
+#include "host/FailureCauses.h"
 #include "host/WriteTransaction.h"
 #include "vb/Strings.h"
 
@@ -247,7 +248,7 @@ HeadOfficeCards::TakenIn takeInWhere(const std::string& condition, const std::ve
         }
         headOffice->close();
     } catch (...) {
-        in.failure = automation::TrapError().description;
+        in.failure = host::toldFailure(automation::TrapError());
     }
     return in;
 }
@@ -274,7 +275,7 @@ HeadOfficeCards::TakenIn HeadOfficeCards::takeIn(const std::vector<std::string>&
         if (held.lastResultSet()->at(0, 0).toInteger() == static_cast<int64_t>(distinct.size())) return in;
         return takeInWhere("FCardId in (" + markers + ")", values);
     } catch (...) {
-        in.failure = automation::TrapError().description;
+        in.failure = host::toldFailure(automation::TrapError());
     }
     return in;
 }
@@ -291,7 +292,7 @@ HeadOfficeCards::TakenIn HeadOfficeCards::takeInTyped(const std::string& typed) 
         return takeInWhere("FCardId = ? or FCardFlowno = ? or mobile = ?",
                            {sqldb::Value(text), sqldb::Value(text), sqldb::Value(text)});
     } catch (...) {
-        in.failure = automation::TrapError().description;
+        in.failure = host::toldFailure(automation::TrapError());
     }
     return in;
 }

@@ -171,7 +171,7 @@ HeadOfficeCopyIn::Result HeadOfficeCopyIn::bringIn() {
         }
         headOffice->close();
     } catch (...) {
-        result.failure = automation::TrapError().description;
+        result.failure = host::toldFailure(automation::TrapError());
     }
     return result;
 }

@@ -84,7 +84,7 @@ bool HeadOfficeDecision::apply(const HeadOfficeChange& change) {
         auto error = automation::TrapError();
         refused_ = raisedByTheBatch(*headOffice_);
         busy_ = host::heldByAnotherWriter(host::failureFactsOf(error));
-        failure_ = busy_ ? HeadOfficeBusyText() + "\r\n" + error.description : error.description;
+        failure_ = busy_ ? HeadOfficeBusyText() + "\r\n" + error.description : host::toldFailure(error);
         close();
         if (refused_) automation::RaiseAgain(error, "ZarMCardManage.MCMaintain.ExecuteSQL");
         return false;
@@ -107,7 +107,7 @@ HeadOfficeDecision::Outcome HeadOfficeDecision::commit() {
         close();
         return Outcome::Committed;
     } catch (...) {
-        failure_ = automation::TrapError().description;
+        failure_ = host::toldFailure(automation::TrapError());
     }
     close();
     const auto held = OperationId::onHeadOffice(operationId_);

@@ -70,6 +70,9 @@ thread_local std::map<std::string, std::string> headOfficeNames;
 // the branch (BranchInstallation.h), or it answered that it was busy.
 thread_local std::string lastLinkFailure;
 thread_local bool lastLinkToldAsItStands = false;
+// The failure itself, told by its cause (host::causeAndDetail) under the
+// words that head office cannot be reached.
+thread_local automation::ErrorState lastLinkError;
 
 constexpr std::array<const char*, 7> kRefusals = {
     "检测到未联上总部数据库，请联网后再冲减积分！",
@@ -173,6 +176,7 @@ std::shared_ptr<ado::Connection> openHeadOffice(bool checkInstallation) {
     } catch (...) {
         const auto error = automation::TrapError();
         lastLinkFailure = error.description;
+        lastLinkError = error;
         // It answered: another writer held it past the wait.
         if (host::heldByAnotherWriter(host::failureFactsOf(error))) {
             lastLinkFailure = HeadOfficeBusyText() + "\r\n" + error.description;
@@ -210,9 +214,11 @@ void CatchUpHeadOffice(ado::Connection& headOffice) {
 
 std::string HeadOfficeUnreachableText() {
     if (lastLinkToldAsItStands) return lastLinkFailure;
+    // The cause and the server's or the engine's own words on lines of their
+    // own: never run on after the sentence as if they were part of it.
     std::string text = host::translate(HeadOfficeUnreachable);
-    if (!lastLinkFailure.empty()) text += " " + lastLinkFailure;
     if (sqldb::asksForPassword(lastLinkFailure)) text += "\r\n" + passwordMissingText();
+    if (!lastLinkFailure.empty()) text += "\r\n" + host::causeAndDetail(lastLinkError);
     return text;
 }
 

@@ -15,6 +15,7 @@
 #include "automation/Convert.h"
 #include "automation/ErrorTrap.h"
 #include "host/AccountSet.h"
+#include "host/FailureCauses.h"
 #include "host/Language.h"
 #include "host/NoticeGlobal.h"
 #include "lumo/Dictionary.h"
@@ -64,7 +65,7 @@ bool WriteBranchLog(const std::string& batch, int16_t operation) {
         auto local = host::AccountSet::open(GetPropsString());
         HeadOfficeQueue::add(*local, batch, operation);
     } catch (...) {
-        const std::string failure = automation::TrapError().description;
+        const std::string failure = host::toldFailure(automation::TrapError());
         host::NoticeGlobal::instance()->showInformation(host::translate(kReplayFailed) + "\r\n" + failure);
         return false;
     }
@@ -92,7 +93,7 @@ bool ExecuteOnHeadOffice(const std::string& sql, std::string* failure) {
         return true;
     } catch (...) {
         auto error = automation::TrapError();
-        if (failure) *failure = error.description;
+        if (failure) *failure = host::toldFailure(error);
         return false;
     }
 }

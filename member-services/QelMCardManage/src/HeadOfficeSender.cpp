@@ -13,6 +13,7 @@
 #include "ado/Connection.h"
 #include "automation/ErrorTrap.h"
 #include "host/AccountSet.h"
+#include "host/FailureCauses.h"
 #include "host/LoginProperties.h"
 #include "host/WriteTransaction.h"
 #include "host/WriterConnections.h"
@@ -105,7 +106,7 @@ bool HeadOfficeSender::send(std::string& failure) {
         unit.commit();
         return true;
     } catch (...) {
-        failure = automation::TrapError().description;
+        failure = host::toldFailure(automation::TrapError());
     }
     headOffice_.reset();
     // Asked on a connection of its own: the failed one may have broken while
@@ -130,7 +131,7 @@ HeadOfficeSender::Result HeadOfficeSender::sendQueue() {
         if (!insideUnitOfWork(database) && maySend(database, sending)) HeadOfficeSender(local).sendAll(result);
         result.waiting = HeadOfficeQueue::waiting(*local);
     } catch (...) {
-        result.failure = automation::TrapError().description;
+        result.failure = host::toldFailure(automation::TrapError());
         try {
             result.waiting = HeadOfficeQueue::waiting();
         } catch (...) {

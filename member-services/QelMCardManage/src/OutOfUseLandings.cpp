@@ -11,6 +11,7 @@
 #include "ado/Connection.h"
 #include "automation/ErrorTrap.h"
 #include "host/AccountSet.h"
+#include "host/FailureCauses.h"
 #include "host/Language.h"
 #include "host/WriteTransaction.h"
 #include "vb/Numbers.h"
@@ -77,7 +78,7 @@ OutOfUseLandings::Result OutOfUseLandings::bringIn() {
         }
         unit.commit();
     } catch (...) {
-        result.failure = automation::TrapError().description;
+        result.failure = host::toldFailure(automation::TrapError());
         result.landings.clear();
     }
     return result;

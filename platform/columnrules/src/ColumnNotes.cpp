@@ -95,6 +95,11 @@ constexpr ColumnNote kNotes[] = {
     field("t_ad_SystemProfile", "FValue", "参数值"),
     field("t_ad_SystemProfile", "FKey", "参数键"),
     field("t_ad_SystemProfile", "FCategory", "参数类别"),
+    // A user's settings and the table of internal numbers, as the tools window's boxes name them.
+    field("t_HostUserProfile", "FSection", "节"),
+    field("t_HostUserProfile", "FKey", "键"),
+    field("t_HostUserProfile", "FValue", "值"),
+    field("ICMaxNum", "FTableName", "表名"),
     field("t_ad_Company", "FNumber", "公司代码"),
     field("t_ad_Company", "FName", "公司名称"),
     secret("t_ad_Company", "FPassWord", "公司密码"),

@@ -55,8 +55,17 @@ const Cause kCauses[] = {
      "数据库文件已经损坏，读不出来：请用备份恢复。", true},
     {[](const FailureFacts& f) { return mentions(f, {"disk I/O error"}); },
      "读写磁盘出错，数据写不进去：磁盘可能已满、已损坏，或者文件已经大到不能再大。", true},
-    {[](const FailureFacts& f) { return mentions(f, {"unable to open database file"}); },
+    // The second: a catalogue of the SQL Server form whose file is not there.
+    {[](const FailureFacts& f) {
+         return mentions(f, {"unable to open database file", "requested by the login. The login failed."});
+     },
      "数据库文件打不开：它不在了，或者这个用户没有读写它或它所在文件夹的权限。", true},
+    // A local service's place (its socket), which the system refuses by the
+    // number of a permission although no permission is missing.
+    {[](const FailureFacts& f) { return mentions(f, {"A service answers at "}); },
+     "另一个服务已经在这个位置上运行：同一个位置只能有一个服务，请先停止它，或者换一个位置。", false},
+    {[](const FailureFacts& f) { return mentions(f, {" exists and is no socket."}); },
+     "这个位置上已经有一个文件，它不是服务的位置：请换一个位置，或者移走这个文件。", false},
     {[](const FailureFacts& f) {
          return f.number == automation::err::PermissionDenied || mentions(f, {"Permission denied"});
      },

@@ -70,6 +70,11 @@ TEST(FailureCauses, EachFailureIsToldByItsCauseWithTheEnginesWordsAsDetail) {
          "数据库只能读、不能写：这个用户没有写门店数据文件的权限，或者文件所在的磁盘只能读。", true},
         {"a damaged file", onDatabase(damaged, "select * from t"), "数据库文件已经损坏，读不出来：请用备份恢复。",
          true},
+        {"a catalogue whose file is gone", trapped([&] {
+             ado::Connection db;
+             db.open("Provider=SQLOLEDB.1;Data Source=" + (dir.path() / "nowhere").string() + ";Initial Catalog=HQ");
+         }),
+         "数据库文件打不开：它不在了，或者这个用户没有读写它或它所在文件夹的权限。", true},
         {"a full disk",
          {-2147467259, "SQLite Provider", "database or disk is full", {}, 0},
          "磁盘已满，数据写不进去：请腾出磁盘空间后重试。",
@@ -81,6 +86,14 @@ TEST(FailureCauses, EachFailureIsToldByItsCauseWithTheEnginesWordsAsDetail) {
         {"a settings file that may not be read",
          {75, "SettingsStore", "Cannot read /home/clerk/shop/shop.settings: Permission denied", {}, 0},
          "这个用户没有读写所需文件或文件夹的权限：详细信息中写着是哪一个。",
+         false},
+        {"a service that runs already where another is started",
+         {70, "remoting", "A service answers at /run/user/1000/acctctl.sock already.", {}, 0},
+         "另一个服务已经在这个位置上运行：同一个位置只能有一个服务，请先停止它，或者换一个位置。",
+         false},
+        {"a service's place taken by a file",
+         {70, "remoting", "/run/user/1000/acctctl.sock exists and is no socket.", {}, 0},
+         "这个位置上已经有一个文件，它不是服务的位置：请换一个位置，或者移走这个文件。",
          false},
         {"a call without its argument", trapped([] { std::make_shared<host::ResourceLoader>()->call("LoadString"); }),
          "程序内部出错，这一步没有做完。", false},
@@ -116,12 +129,12 @@ TEST(FailureCauses, EachFailureIsToldByItsCauseWithTheEnginesWordsAsDetail) {
          "数据库出错。\n详细信息: -2147217900 no such column: 名称"},
     };
     for (const auto& [error, told] : unknown) EXPECT_EQ(host::toldFailure(error), told);
-    EXPECT_NE(cases[5].error.description.find("/home/clerk/shop/shop.settings"), std::string::npos);
-    EXPECT_NE(cases[4].error.description.find("cannot create directories"), std::string::npos);
+    EXPECT_NE(cases[6].error.description.find("/home/clerk/shop/shop.settings"), std::string::npos);
+    EXPECT_NE(cases[5].error.description.find("cannot create directories"), std::string::npos);
 
     // In English, with the same detail.
     std::ofstream(settings.file()) << "[HKCU\\Software\\Tessary\\Retail]\n\"Language\"=\"en\"\n";
-    EXPECT_EQ(host::toldFailure(cases[2].error),
+    EXPECT_EQ(host::toldFailure(cases[3].error),
               "The disk is full and nothing more can be written: free some disk space and try again.\n"
               "Details: -2147467259 database or disk is full");
 }

@@ -129,6 +129,11 @@ protected:
     void defaultKeyPress(int& keyAscii) override;
     bool textLocked() const override { return locked_; }
     bool refusedAsTooLong(std::string_view insert) override;
+    NumberPaste numberPaste() const override {
+        return kind_ == AmountKind   ? NumberPaste::Fraction
+               : kind_ == NumberKind ? NumberPaste::Whole
+                                     : NumberPaste::None;
+    }
 
 private:
     int captionWidth_ = 0;

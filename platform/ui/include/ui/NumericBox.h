@@ -50,6 +50,9 @@ protected:
     NumericBox(std::string typeName, int decimals);
     // A locked box, which edits nothing, gives its whole text.
     std::optional<std::string> textToCopy() override;
+    NumberPaste numberPaste() const override { return decimals_ > 0 ? NumberPaste::Fraction : NumberPaste::Whole; }
+    // A negative number where the box takes none (its key drops the sign).
+    bool refusesPastedNumber(const std::string& number) override;
     bool textLocked() const override { return locked_; }
     int64_t windowProc(WindowMessage& m) override;
     void defaultKeyDown(int& keyCode, int shift) override;

@@ -285,6 +285,8 @@ protected:
     bool readyToChangeText(bool replace) override;
     void pasteRefused() override;
     bool refusedAsTooLong(std::string_view insert) override;
+    NumberPaste numberPaste() const override;
+    std::string pasteFieldName() const override { return columnFieldName(activeCol_); }
 
 private:
     struct Format {

@@ -14,7 +14,8 @@
 //                      date box or a grid's cell) is read by another program
 //                      through the server, and what another program copies
 //                      is pasted back; an empty box takes what the other
-//                      program copies
+//                      program copies; a box or cell of numbers refuses a
+//                      pasted "1e5" and keeps what it showed
 //   gridsWhole()       every grid with rows: a click on its last cell in
 //                      sight (it may scroll) leaves every column drawn once,
 //                      in its place, the screen as the grid draws itself
@@ -270,11 +271,21 @@ private:
             hand("key shift+Insert");
             then([this, name, text] { EXPECT_EQ(editedTextOf(name), text) << name << " took no paste"; });
         }
+        if (c.numberPaste() != ui::Control::NumberPaste::None) refusesANumberItCannotHold(name);
         // A name list that followed the typing is closed, as a clerk closes
         // it before going on to the next box.
         expand([this] {
             if (windows->popupWindow()) hand("key Escape");
         });
+    }
+    // A box of numbers refuses a paste its keys would thin to another
+    // number ("1e5" typed is 15), told, and keeps what it showed.
+    void refusesANumberItCannotHold(const std::string& name) {
+        auto shown = std::make_shared<std::string>();
+        then([this, name, shown] { *shown = editedTextOf(name); });
+        offerToPaste("1e5");
+        hand("key ctrl+a\nkey ctrl+v\nscript expect dialog-contains 1e5\nanswer OK");
+        then([this, name, shown] { EXPECT_EQ(editedTextOf(name), *shown) << name << " took a pasted 1e5"; });
     }
     std::string editedTextOf(const std::string& name) {
         ui::Control& c = controlNamed(name);
@@ -308,6 +319,7 @@ private:
                     EXPECT_TRUE(g.editing()) << name << " took no paste";
                     EXPECT_EQ(g.editorText(), text) << name;
                 });
+                if (grid.numberPaste() != ui::Control::NumberPaste::None) refusesANumberItCannotHold(name);
                 hand("key Return");
                 return;
             }

@@ -556,13 +556,44 @@ TEST_F(WindowsOnAScreen, TheClipboardIsTheServersAndWhatIsPastedIsCheckedAsTyped
         script expect InputTool(3) ""
         click InputTool(10)
         key ctrl+a
+        offer 1e5
+        key ctrl+v
+        script expect dialog-contains 指数
+        answer OK
+        key ctrl+a
         offer "1,234.5x6"
+        key ctrl+v
+        script expect dialog-contains 不是数字
+        answer OK
+        key ctrl+a
+        offer " 1,234.56 "
         key ctrl+v
         script expect InputTool(10) 1234.56
         click cmdCancel
         answer? No
     )");
     ASSERT_EQ(runInWindows("run 20100102"), 0) << output;
+    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    steps.clear();
+
+    // A number cell the same: "1e5" typed key by key is 15, pasted it is refused.
+    hand(R"(
+        type 8800000005
+        key alt+s
+        hasrows vsDetail(1)
+        click vsDetail(1) 4 1
+        offer 1e5
+        key ctrl+v
+        script expect dialog-contains 指数
+        answer OK
+        script expect cell vsDetail(1) 4 1 0.00
+        offer "１,２００"
+        key ctrl+v
+        key Return
+        script expect cell vsDetail(1) 4 1 1200.00
+        key alt+c
+    )");
+    ASSERT_EQ(runInWindows("run 20100108"), 0) << output;
     EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
 }
 

@@ -16,6 +16,7 @@
 #include "ui/TextUnits.h"
 #include "ui/Texts.h"
 #include "vb/Gbk.h"
+#include "vb/Utf8.h"
 
 namespace ui {
 
@@ -400,22 +401,47 @@ void Control::userCut() {
     defaultKeyDown(del, 0);
 }
 
+namespace {
+
+// A number as another program may write it, in the characters a person
+// types: full-width digits, signs, points, commas and blanks as their
+// narrow forms, blanks (tabs too) around it gone.
+std::string numberAsTyped(std::string_view line) {
+    std::string out;
+    for (size_t at = 0; at < line.size();) {
+        const char32_t c = vb::utf8::decode(line, at);
+        if (c >= U'\uFF01' && c <= U'\uFF5E') out += static_cast<char>(c - U'\uFF01' + U'!');
+        else if (c == U'\u3000' || c == U'\t') out += ' ';
+        else vb::utf8::append(out, c);
+    }
+    const size_t first = out.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return out.substr(first, out.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
 void Control::userPaste(const std::string& text) {
     if (!takesClipboard())
         automation::raise(uierr::InvalidProcedureCall, className(), displayName() + " takes no text");
     if (!hasFocus() && !setFocus()) return;
+    const NumberPaste number = numberPaste();
     // A box of one line takes the first line; a box of several takes every
     // line break as CR LF, as Enter types it. Other control characters are
-    // not typed.
+    // not typed. A number box takes its first line as one number.
     std::string piece;
-    for (size_t at = 0; at < text.size(); ++at) {
-        const char c = text[at];
-        if (c == '\r' || c == '\n') {
-            if (!holdsLines()) break;
-            if (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
-            piece += "\r\n";
-        } else if (static_cast<unsigned char>(c) >= 32 || c == '\t') {
-            if (c != '\t') piece += c;
+    if (number != NumberPaste::None) {
+        piece = numberAsTyped(std::string_view(text).substr(0, text.find_first_of("\r\n")));
+    } else {
+        for (size_t at = 0; at < text.size(); ++at) {
+            const char c = text[at];
+            if (c == '\r' || c == '\n') {
+                if (!holdsLines()) break;
+                if (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
+                piece += "\r\n";
+            } else if (static_cast<unsigned char>(c) >= 32 || c == '\t') {
+                if (c != '\t') piece += c;
+            }
         }
     }
     if (piece.empty()) return;
@@ -425,6 +451,10 @@ void Control::userPaste(const std::string& text) {
     }
     if (charCount(piece) > static_cast<size_t>(PasteLimit)) {
         tellRefusal(tooLongText(fieldName(), PasteLimit, false));
+        pasteRefused();
+        return;
+    }
+    if (number != NumberPaste::None && !pastedNumber(piece, number)) {
         pasteRefused();
         return;
     }
@@ -438,6 +468,38 @@ void Control::userPaste(const std::string& text) {
         typed += piece[at];
     }
     app().typeCharacters(*this, typed);
+}
+
+bool Control::pastedNumber(std::string& piece, NumberPaste number) {
+    // The number as its keys type it: no grouping commas, no plus sign.
+    std::string digits;
+    for (char c : piece)
+        if (c != ',' && c != '+' && c != ' ') digits += c;
+    if (number == NumberPaste::Whole) {
+        // 12.00 is the whole number 12.
+        if (const size_t point = digits.find('.');
+            point != std::string::npos && digits.find_first_not_of('0', point + 1) == std::string::npos)
+            digits.erase(point);
+    }
+    // What the box holds once the paste took the selection's place.
+    const EditBuffer* edit = editedText();
+    std::string result = digits;
+    if (edit) {
+        const auto start = static_cast<size_t>(edit->selStart());
+        result = charSubstr(edit->text(), 0, start) + digits +
+                 charSubstr(edit->text(), start + static_cast<size_t>(edit->selLength()));
+    }
+    if (!typedNumber(piece) || !typedNumber(result) || digits.find(' ') != std::string::npos) {
+        tellRefusal(notAPlainNumberText(pasteFieldName(), piece, std::nullopt, std::nullopt));
+        return false;
+    }
+    if (number == NumberPaste::Whole && result.find('.') != std::string::npos) {
+        tellRefusal(notWholeText(pasteFieldName(), piece));
+        return false;
+    }
+    if (refusesPastedNumber(result)) return false;
+    piece = digits;
+    return true;
 }
 
 void Control::userSetValue(const std::string&) {

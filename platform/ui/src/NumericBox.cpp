@@ -142,6 +142,11 @@ std::optional<std::string> NumericBox::textToCopy() {
     return Control::textToCopy();
 }
 
+bool NumericBox::refusesPastedNumber(const std::string& number) {
+    const auto n = typedNumber(number);
+    return n && *n < 0 && min_ >= 0 && refuses(number, true);
+}
+
 int64_t NumericBox::windowProc(WindowMessage& m) {
     if (m.msg == wm::KillFocus) commit();
     if (m.msg == wm::SetFocus && !locked_) {

@@ -877,6 +877,12 @@ bool SpreadGrid::readyToChangeText(bool replace) {
     return true;
 }
 
+Control::NumberPaste SpreadGrid::numberPaste() const {
+    if (activeCol_ < 1 || activeRow_ < 1 || activeCol_ > maxCols_ || activeRow_ > maxRows_) return NumberPaste::None;
+    const int t = cellType(activeCol_, activeRow_);
+    return t == CellNumber || t == CellFloat || t == CellInteger ? NumberPaste::Fraction : NumberPaste::None;
+}
+
 void SpreadGrid::pasteRefused() {
     if (!editBegunForPaste_ || !editing_) return;
     editBegunForPaste_ = false;

@@ -96,8 +96,12 @@ TEST(ClipboardKeys, AGridCellCopiesWholeAndTakesAPasteAsTyping) {
     s.run(
         "cell grid 1 1\nclipboard 中文字x\nkey ^v\nexpect dialog-contains 最多只能输入6个字节\nanswer OK\n"
         "expect cell grid 1 1 12\nexpect grid.EditMode False");
-    // A number cell takes the digits of what is pasted, as typing does.
-    s.run("cell grid 2 1\nclipboard 3x4\nkey ^v\nkey {ENTER}\nexpect cell grid 2 1 34");
+    // A number cell takes a number pasted whole, and refuses other text
+    // (typed key by key, "3x4" would be 34).
+    s.run(
+        "cell grid 2 1\nclipboard 3x4\nkey ^v\nexpect dialog-contains 不是数字\nanswer OK\nexpect grid.EditMode False\n"
+        "expect cell grid 2 1 \"\"");
+    s.run("cell grid 2 1\nclipboard \" 34 \"\nkey ^v\nkey {ENTER}\nexpect cell grid 2 1 34");
     s.run("cell grid 2 1\nkey ^x\nexpect clipboard 34\nkey {ENTER}\nexpect cell grid 2 1 \"\"");
 }
 
@@ -118,10 +122,22 @@ TEST(ClipboardKeys, APasteIsTakenAsTypingWouldTakeIt) {
         {"card", "88000000011", "", "最多只能输入10个字节"},
         {"card", "\xE4\xB8\xAD\xE6\x96\x87\xE5\x8D\xA1\xE5\x8F\xB7\xE5\xA5\xBD\xE5\x90\x97", "",
          "最多只能输入10个字节"},
-        // A number box takes what typing makes of the text.
-        {"num", "1,234.5x6", "123456", nullptr},
-        {"amount", "-1,234.5x6", "-1234.56", nullptr},
-        {"code", "12a-3", "12-3", nullptr},
+        // A number box takes a number written as people write one (blanks
+        // around it, digit groups, full-width digits), typed as its digits;
+        // other text is refused whole, never thinned to what the keys take
+        // ("1,234.56" typed into a whole-number box is 123456).
+        {"num", " 1,234 ", "1234", nullptr},
+        {"num", "\xEF\xBC\x91\xEF\xBC\x92", "12", nullptr},
+        {"num", "1,234.00", "1234", nullptr},
+        {"num", "1,234.56", "", "不是整数"},
+        {"num", "1,234.5x6", "", "不是数字"},
+        {"amount", "-1,234.56", "-1234.56", nullptr},
+        {"amount", "1e5", "", "指数"},
+        {"amount", "12abc", "", "不是数字"},
+        {"amount", "-", "", "不是数字"},
+        {"code", "12a-3", "", "不是数字"},
+        {"code", "12.5", "", "不是整数"},
+        {"code", "-12", "-12", nullptr},
         // A box of one line takes the first line; one of several all of them.
         {"txt", "first\r\nsecond", "first", nullptr},
         {"memo", "first\r\nsecond\nthird", "first\r\nsecond\r\nthird", nullptr},

@@ -204,6 +204,15 @@ public:
     virtual void userPaste(const std::string& text);
     // Whether the control works the clipboard (the boxes a person types into).
     virtual bool takesClipboard() const { return takesText(); }
+    // A box that takes a number alone (a number box, an amount or
+    // whole-number input box, a number cell): a paste must leave a number
+    // in it, written as a person writes one (blanks around it, "," between
+    // digit groups, full-width digits), or it is refused, told and nothing of
+    // it taken; the number is then typed as its plain digits. A paste is not
+    // thinned to the characters a key would take: "1e5" typed key by key
+    // is 15, "-100" in a box without a sign 100.
+    enum class NumberPaste { None, Whole, Fraction };
+    virtual NumberPaste numberPaste() const { return NumberPaste::None; }
     // A key of the clipboard (done, and true) or another key (false).
     bool clipboardKey(int keyCode, int shift);
     // The most a paste takes, in characters (a longer text is refused as too long).
@@ -287,6 +296,11 @@ protected:
     // Whether the field's limit refuses `insert` in place of the selection
     // (told, naming the field); nothing for a field without a limit.
     virtual bool refusedAsTooLong(std::string_view insert) { return false; }
+    // Refuses (told) a number the box would make of a paste that it cannot
+    // hold as typed (a sign where it takes none); false where it can.
+    virtual bool refusesPastedNumber(const std::string& number) { return false; }
+    // The field a refused paste names (a grid names the active cell's column).
+    virtual std::string pasteFieldName() const { return fieldName(); }
     // The control's own procedure: raises KeyDown/KeyPress/KeyUp and focus
     // events and does the control's default key handling.
     virtual int64_t windowProc(WindowMessage& message);
@@ -298,6 +312,9 @@ protected:
     std::string caption_;
 
 private:
+    // Whether a paste `piece` into a box of numbers leaves a number there
+    // (refused and told where not); `piece` becomes the digits to type.
+    bool pastedNumber(std::string& piece, NumberPaste number);
     friend class Form;
     std::string typeName_;
     std::string name_;

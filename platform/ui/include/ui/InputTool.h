@@ -109,6 +109,11 @@ public:
 
     bool canTakeFocus() const override { return true; }
     bool takesText() const override { return kind_ != ListKind; }
+    NumberPaste numberPaste() const override {
+        return kind_ == AmountKind   ? NumberPaste::Fraction
+               : kind_ == NumberKind ? NumberPaste::Whole
+                                     : NumberPaste::None;
+    }
     bool isInputBox() const override { return !locked_; }
     EditBuffer* editedText() override { return takesText() ? &edit_ : nullptr; }
     void userSetValue(const std::string& value) override;

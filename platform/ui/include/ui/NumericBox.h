@@ -39,6 +39,7 @@ public:
 
     bool canTakeFocus() const override { return true; }
     bool takesText() const override { return true; }
+    NumberPaste numberPaste() const override { return decimals_ > 0 ? NumberPaste::Fraction : NumberPaste::Whole; }
     // The typed text while the box has the focus (none while it is locked).
     EditBuffer* editedText() override { return editing_ ? &edit_ : nullptr; }
     void userSetValue(const std::string& value) override;
@@ -50,6 +51,8 @@ protected:
     NumericBox(std::string typeName, int decimals);
     // A locked box, which edits nothing, gives its whole text.
     std::optional<std::string> textToCopy() override;
+    // A negative number where the box takes none (its key drops the sign).
+    bool refusesPastedNumber(const std::string& number) override;
     bool textLocked() const override { return locked_; }
     int64_t windowProc(WindowMessage& m) override;
     void defaultKeyDown(int& keyCode, int shift) override;

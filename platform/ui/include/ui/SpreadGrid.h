@@ -88,6 +88,7 @@ public:
     using CellPlaces = std::function<std::optional<Rect>(int col, int row)>;
     void setCellPlaces(CellPlaces places);
     Rect cellPlace(int col, int row) const;
+    NumberPaste numberPaste() const override;
     static constexpr int RowPixels = 18, TitlePixels = 20, RowTitlePixels = 24;
     int64_t editorProc(WindowMessage& m);
     const ScriptVerbs& scriptVerbs() const override;
@@ -285,6 +286,7 @@ protected:
     bool readyToChangeText(bool replace) override;
     void pasteRefused() override;
     bool refusedAsTooLong(std::string_view insert) override;
+    std::string pasteFieldName() const override { return columnFieldName(activeCol_); }
 
 private:
     struct Format {

@@ -1,6 +1,8 @@
 #include "QelMCardManage/HeadOfficeAlignment.h"
 #include "QelMCardManage/AppProperties.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <utility>
 
@@ -17,10 +19,6 @@ namespace QelMCardManage {
 namespace {
 
 using Figures = HeadOfficeAlignment::Figures;
-
-// Up to this many cards head office is read card by card; more are read with
-// every card at once.
-constexpr size_t kReadOneByOne = 20;
 
 // The end of the validity as text to the second, the same on every kind of
 // database, so that two copies of one date compare equal.
@@ -104,46 +102,111 @@ void addGuarded(HeadOfficeAlignment& align, const std::string& card, const Figur
     align.parameters.insert(align.parameters.end(), {id, id, own.journalRows, id, id, id});
 }
 
-AlignmentPlan planAlignment(const std::vector<std::string>& cards) {
-    AlignmentPlan plan;
-    // The shop first: a card found with no change waiting has all the shop's
-    // changes at head office, so head office, read after, has them too.
-    auto shop = host::AccountSet::open(GetPropsString());
-    std::map<std::string, ShopCard> copies = readShop(*shop, cards);
-    std::vector<std::string> asked;
-    for (auto it = copies.begin(); it != copies.end();) {
-        if (it->second.changesWait) {
-            it = copies.erase(it);
-            continue;
-        }
-        asked.push_back(it->first);
-        ++it;
-    }
-    if (copies.empty()) return plan;
-    auto headOffice = OpenHeadOfficeConnection();
+// Each card's figures at the shop, alone: what every card costs to compare.
+HeadOfficeAlignment::CardFigures readShopFigures(ado::Connection& shop) {
+    HeadOfficeAlignment::CardFigures figures;
+    auto read = host::runSql(shop, std::string("select FCardId, ") + kFigures + " from T_Pos_VipRecord");
+    const auto* rows = read.lastResultSet();
+    for (size_t r = 0; rows && r < rows->rowCount(); ++r) figures[rows->at(r, 0).toText()] = figuresOf(*rows, r, 1);
+    return figures;
+}
+
+// Every card: the cards whose figures differ at the shop and at head office,
+// from one read of each side's figures alone, so that a sync where nothing
+// changed costs two plain reads. Only these are then read as planCards reads
+// them (whether a change waits, the journal rows). Empty, with the failure,
+// when head office could not be read.
+std::vector<std::string> differingCards(ado::Connection& shop, std::shared_ptr<ado::Connection>& headOffice,
+                                        AlignmentPlan& plan) {
+    const auto own = readShopFigures(shop);
+    if (own.empty()) return {};
+    headOffice = OpenHeadOfficeConnection();
     if (!headOffice) {
-        plan.failure = HeadOfficeUnreachableText();
-        return plan;
+        // Head office is asked only for a card none of whose changes waits:
+        // with a change waiting on every card there was nothing to ask.
+        const auto copies = readShop(shop, {});
+        for (const auto& [card, copy] : copies)
+            if (!copy.changesWait) {
+                plan.failure = HeadOfficeUnreachableText();
+                break;
+            }
+        return {};
     }
     HeadOfficeAlignment::CardFigures held;
     try {
-        // Every card at once when every card or many are asked for: one read.
-        held = HeadOfficeAlignment::read(
-            *headOffice, cards.empty() || asked.size() > kReadOneByOne ? std::vector<std::string>{} : asked);
-        headOffice->close();
+        held = HeadOfficeAlignment::read(*headOffice, {});
     } catch (...) {
-        // Head office went away while it was read: the shop's figures stay,
-        // every one of them.
         plan.failure = automation::TrapError().description;
-        return plan;
+        return {};
     }
-    for (const auto& [card, own] : copies) {
+    std::vector<std::string> differing;
+    for (const auto& [card, figures] : own) {
         auto found = held.find(card);
-        if (found == held.end() || found->second == own.figures) continue;
-        HeadOfficeAlignment align;
-        addGuarded(align, card, found->second, own);
-        plan.cards.push_back(std::move(align));
+        if (found != held.end() && !(found->second == figures)) differing.push_back(card);
     }
+    return differing;
+}
+
+// Cards read together, from the shop and from head office: few enough for
+// the statement's parameters, many enough that thousands of cards are a
+// handful of reads.
+constexpr size_t kCardsPerRead = 200;
+
+AlignmentPlan planAlignment(const std::vector<std::string>& cards) {
+    AlignmentPlan plan;
+    auto shop = host::AccountSet::open(GetPropsString());
+    std::shared_ptr<ado::Connection> headOffice;
+    std::vector<std::string> toAsk = cards;
+    if (cards.empty()) {
+        toAsk = differingCards(*shop, headOffice, plan);
+        if (toAsk.empty()) {
+            if (headOffice) headOffice->close();
+            return plan;
+        }
+    }
+    for (size_t from = 0; from < toAsk.size(); from += kCardsPerRead) {
+        const std::vector<std::string> chunk(
+            toAsk.begin() + static_cast<std::ptrdiff_t>(from),
+            toAsk.begin() + static_cast<std::ptrdiff_t>(std::min(toAsk.size(), from + kCardsPerRead)));
+        // The shop first: a card found with no change waiting has all the
+        // shop's changes at head office, so head office, read after, has them
+        // too.
+        std::map<std::string, ShopCard> copies = readShop(*shop, chunk);
+        std::vector<std::string> asked;
+        for (auto it = copies.begin(); it != copies.end();) {
+            if (it->second.changesWait) {
+                it = copies.erase(it);
+                continue;
+            }
+            asked.push_back(it->first);
+            ++it;
+        }
+        if (copies.empty()) continue;
+        if (!headOffice) headOffice = OpenHeadOfficeConnection();
+        if (!headOffice) {
+            plan.failure = HeadOfficeUnreachableText();
+            plan.cards.clear();
+            return plan;
+        }
+        HeadOfficeAlignment::CardFigures held;
+        try {
+            held = HeadOfficeAlignment::read(*headOffice, asked);
+        } catch (...) {
+            // Head office went away while it was read: the shop's figures
+            // stay, every one of them.
+            plan.failure = automation::TrapError().description;
+            plan.cards.clear();
+            return plan;
+        }
+        for (const auto& [card, own] : copies) {
+            auto found = held.find(card);
+            if (found == held.end() || found->second == own.figures) continue;
+            HeadOfficeAlignment align;
+            addGuarded(align, card, found->second, own);
+            plan.cards.push_back(std::move(align));
+        }
+    }
+    if (headOffice) headOffice->close();
     return plan;
 }
 
@@ -175,7 +238,13 @@ HeadOfficeAlignment::CardFigures HeadOfficeAlignment::read(ado::Connection& head
     };
     const std::string select = std::string("select FCardId, ") + kFigures + " from T_Pos_VipRecord";
     if (cards.empty()) take(host::runSql(headOffice, select));
-    for (const auto& card : cards) take(host::runSql(headOffice, select + " where FCardId = ?", {sqldb::Value(card)}));
+    for (size_t from = 0; from < cards.size(); from += kCardsPerRead) {
+        std::vector<sqldb::Value> values;
+        const std::vector<std::string> chunk(
+            cards.begin() + static_cast<std::ptrdiff_t>(from),
+            cards.begin() + static_cast<std::ptrdiff_t>(std::min(cards.size(), from + kCardsPerRead)));
+        take(host::runSql(headOffice, select + " where FCardId in (" + placeholders(chunk, values) + ")", values));
+    }
     return held;
 }
 

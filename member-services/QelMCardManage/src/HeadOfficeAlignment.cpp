@@ -102,23 +102,40 @@ void addGuarded(HeadOfficeAlignment& align, const std::string& card, const Figur
     align.parameters.insert(align.parameters.end(), {id, id, own.journalRows, id, id, id});
 }
 
-// Each card's figures at the shop, alone: what every card costs to compare.
-HeadOfficeAlignment::CardFigures readShopFigures(ado::Connection& shop) {
-    HeadOfficeAlignment::CardFigures figures;
-    auto read = host::runSql(shop, std::string("select FCardId, ") + kFigures + " from T_Pos_VipRecord");
+// Each card's figures as one text, read the same way at the shop and at head
+// office, to find the cards whose figures differ. The end of the validity is
+// read as the column holds it: the text kFigures makes of it (convert with a
+// style) costs head office's server a call of a function per card, which at
+// tens of thousands of cards was most of a sync. Two copies equal here are
+// equal in kFigures too; the cards that differ here are read with kFigures.
+constexpr const char* kPlainFigures =
+    "select FCardId, isnull(FResidualAmt, ''), isnull(FAccNum, 0), isnull(FDecNum, 0), isnull(FCardStatus, ''), "
+    "FVipEndDate, isnull(password, '') from T_Pos_VipRecord";
+
+std::map<std::string, std::string> plainFigures(ado::Connection& connection) {
+    std::map<std::string, std::string> figures;
+    auto read = host::runSql(connection, kPlainFigures);
     const auto* rows = read.lastResultSet();
-    for (size_t r = 0; rows && r < rows->rowCount(); ++r) figures[rows->at(r, 0).toText()] = figuresOf(*rows, r, 1);
+    for (size_t r = 0; rows && r < rows->rowCount(); ++r) {
+        std::string text;
+        for (size_t c = 1; c < rows->columnCount(); ++c) {
+            const auto value = rows->at(r, c);
+            text += value.isNull() ? std::string("\x01") : value.toText();
+            text += '\x02';
+        }
+        figures[rows->at(r, 0).toText()] = std::move(text);
+    }
     return figures;
 }
 
 // Every card: the cards whose figures differ at the shop and at head office,
-// from one read of each side's figures alone, so that a sync where nothing
-// changed costs two plain reads. Only these are then read as planCards reads
+// from one plain read of each side's figures, so that a sync where nothing
+// changed costs two plain reads. Only these are then read as planAlignment reads
 // them (whether a change waits, the journal rows). Empty, with the failure,
 // when head office could not be read.
 std::vector<std::string> differingCards(ado::Connection& shop, std::shared_ptr<ado::Connection>& headOffice,
                                         AlignmentPlan& plan) {
-    const auto own = readShopFigures(shop);
+    const auto own = plainFigures(shop);
     if (own.empty()) return {};
     headOffice = OpenHeadOfficeConnection();
     if (!headOffice) {
@@ -132,9 +149,9 @@ std::vector<std::string> differingCards(ado::Connection& shop, std::shared_ptr<a
             }
         return {};
     }
-    HeadOfficeAlignment::CardFigures held;
+    std::map<std::string, std::string> held;
     try {
-        held = HeadOfficeAlignment::read(*headOffice, {});
+        held = plainFigures(*headOffice);
     } catch (...) {
         plan.failure = automation::TrapError().description;
         return {};
@@ -142,7 +159,7 @@ std::vector<std::string> differingCards(ado::Connection& shop, std::shared_ptr<a
     std::vector<std::string> differing;
     for (const auto& [card, figures] : own) {
         auto found = held.find(card);
-        if (found != held.end() && !(found->second == figures)) differing.push_back(card);
+        if (found != held.end() && found->second != figures) differing.push_back(card);
     }
     return differing;
 }

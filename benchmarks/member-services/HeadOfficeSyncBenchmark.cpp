@@ -88,6 +88,7 @@ void makeCards(sqldb::PgConnection& headOffice, long from, long to, const std::s
 struct SyncTimes {
     double cards = 0, copyIn = 0, landings = 0, alignment = 0;
     HeadOfficeCards::TakenIn in;
+    int32_t aligned = 0;
     double total() const { return cards + copyIn + landings + alignment; }
 };
 
@@ -102,6 +103,7 @@ SyncTimes syncOnce() {
     times.landings = benchsupport::seconds([&] { landed = OutOfUseLandings::bringIn(); });
     HeadOfficeAlignment::InLine inLine;
     times.alignment = benchsupport::seconds([&] { inLine = HeadOfficeAlignment::bringInLine({}); });
+    times.aligned = inLine.aligned;
     for (const auto* failure : {&times.in.failure, &copied.failure, &landed.failure, &inLine.failure})
         if (!failure->empty()) {
             std::fprintf(stderr, "sync failed: %s\n", failure->c_str());
@@ -113,8 +115,8 @@ SyncTimes syncOnce() {
 void print(const char* what, const SyncTimes& t) {
     std::printf(
         "%-34s %7.3f s  (cards and types %.3f, copy-in %.3f, landings %.3f, alignment %.3f; "
-        "%d types, %d cards taken in)\n",
-        what, t.total(), t.cards, t.copyIn, t.landings, t.alignment, t.in.types, t.in.cards);
+        "%d types, %d cards taken in, %d aligned)\n",
+        what, t.total(), t.cards, t.copyIn, t.landings, t.alignment, t.in.types, t.in.cards, t.aligned);
 }
 
 SyncTimes median(std::vector<SyncTimes> runs) {
@@ -158,6 +160,10 @@ int main(int argc, char** argv) {
         fewNew.push_back(syncOnce());
     }
     print("sync, 100 new cards (median of 3)", median(fewNew));
+
+    std::vector<double> opens;
+    for (int round = 0; round < 5; ++round) opens.push_back(benchsupport::seconds([] { TestHeadOfficeLink(); }));
+    std::printf("%-34s %7.3f s\n", "head office opened (median of 5)", benchsupport::median(opens));
 
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);

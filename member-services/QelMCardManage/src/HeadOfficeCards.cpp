@@ -118,6 +118,7 @@ size_t columnOf(const sqldb::ResultSet& rows, std::string_view name) { return ro
 // transaction: its rules at the shop (left by a type deleted there) give way
 // to head office's.
 using ShopConnection = std::shared_ptr<ado::Connection>;
+using TakenIn = HeadOfficeCards::TakenIn;
 
 bool takeInType(CardCopier& copier, const ShopConnection& shop, const sqldb::ResultSet& types, size_t r, bool anew) {
     const std::string type = types.at(r, columnOf(types, "FTypeId")).toText();
@@ -240,16 +241,22 @@ void takeInTypes(CardCopier& copier, const ShopConnection& shop, const std::set<
     }
 }
 
-// The rows of `cards` whose numbers are lacking, inserted into the shop in
+// Head office's rows of cards, and the numbers of those the shop lacks.
+struct LackingCards {
+    const sqldb::ResultSet& rows;
+    const std::set<std::string>& numbers;
+};
+
+// The rows whose numbers the shop lacks, inserted into the shop in
 // transactions of kCardsPerTransaction cards.
-void insertLacking(CardCopier& copier, const ShopConnection& shop, const sqldb::ResultSet& cards,
-                   const std::set<std::string>& lacking, HeadOfficeCards::TakenIn& in) {
+void insertLacking(CardCopier& copier, const ShopConnection& shop, const LackingCards& lacking, TakenIn& in) {
+    const sqldb::ResultSet& cards = lacking.rows;
     const size_t cardColumn = columnOf(cards, "FCardId");
     for (size_t r = 0; r < cards.rowCount();) {
         host::WriteTransaction unit(shop);
         for (size_t taken = 0; r < cards.rowCount() && taken < kCardsPerTransaction; ++r) {
             const std::string card = vb::RTrim(cards.at(r, cardColumn).toText());
-            if (!lacking.contains(card)) continue;
+            if (!lacking.numbers.contains(card)) continue;
             ++taken;
             if (copier.insert("T_Pos_VipRecord", cards, r, "FCardId", card)) ++in.cards;
         }
@@ -294,7 +301,7 @@ HeadOfficeCards::TakenIn takeInWhere(const std::string& condition, const std::ve
             if (lacking.contains(vb::RTrim(cards->at(r, cardColumn).toText())))
                 typesNeeded.insert(vb::RTrim(cards->at(r, typeColumn).toText()));
         takeInTypes(copier, shop, &typesNeeded, in);
-        insertLacking(copier, shop, *cards, lacking, in);
+        insertLacking(copier, shop, {*cards, lacking}, in);
         headOffice->close();
     } catch (...) {
         in.failure = automation::TrapError().description;
@@ -334,7 +341,7 @@ HeadOfficeCards::TakenIn takeInAll() {
                 numbers.emplace_back(*next);
             }
             auto cardsRead = copier.read("T_Pos_VipRecord", "FCardId in (" + markers + ")", numbers);
-            if (const auto* cards = cardsRead.lastResultSet()) insertLacking(copier, shop, *cards, lacking, in);
+            if (const auto* cards = cardsRead.lastResultSet()) insertLacking(copier, shop, {*cards, lacking}, in);
         }
         headOffice->close();
     } catch (...) {

@@ -933,7 +933,7 @@ void addRunsAndCommands(Catalogue& c) {
          .told = "how many changes went and why the others wait (the unreachable head office by its cause)",
          .journal = "",
          .writers = "HeadOfficeSender::send, HeadOfficeAlignment::bringInLine, HeadOfficeCopyIn::bringIn, "
-                    "HeadOfficeCopyIn::settle, OperationId::onHeadOffice, takeInType, takeInWhere, "
+                    "HeadOfficeCopyIn::settle, OperationId::onHeadOffice, takeInType, insertLacking, "
                     "OutOfUseLandings::bringIn, BranchInstallation::key, BranchInstallation::confirm, "
                     "BranchInstallation::takeOver",
          .provedBy = "HeadOfficeSendInTheHost.ATopUpLeftByAKilledBranchReachesHeadOfficeOnceWithSync, "

@@ -1,6 +1,8 @@
 #include "QelMCardManage/HeadOfficeAlignment.h"
 #include "QelMCardManage/AppProperties.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <utility>
 
@@ -18,10 +20,6 @@ namespace QelMCardManage {
 namespace {
 
 using Figures = HeadOfficeAlignment::Figures;
-
-// Up to this many cards head office is read card by card; more are read with
-// every card at once.
-constexpr size_t kReadOneByOne = 20;
 
 // The end of the validity as text to the second, the same on every kind of
 // database, so that two copies of one date compare equal.
@@ -105,46 +103,128 @@ void addGuarded(HeadOfficeAlignment& align, const std::string& card, const Figur
     align.parameters.insert(align.parameters.end(), {id, id, own.journalRows, id, id, id});
 }
 
+// Each card's figures as one text, read the same way at the shop and at head
+// office, to find the cards whose figures differ. The end of the validity is
+// read as the column holds it: the text kFigures makes of it (convert with a
+// style) costs head office's server a call of a function per card, which at
+// tens of thousands of cards was most of a sync. Two copies equal here are
+// equal in kFigures too; the cards that differ here are read with kFigures.
+constexpr const char* kPlainFigures =
+    "select FCardId, isnull(FResidualAmt, ''), isnull(FAccNum, 0), isnull(FDecNum, 0), isnull(FCardStatus, ''), "
+    "FVipEndDate, isnull(password, '') from T_Pos_VipRecord";
+
+std::map<std::string, std::string> plainFigures(ado::Connection& connection) {
+    std::map<std::string, std::string> figures;
+    auto read = host::runSql(connection, kPlainFigures);
+    const auto* rows = read.lastResultSet();
+    for (size_t r = 0; rows && r < rows->rowCount(); ++r) {
+        std::string text;
+        for (size_t c = 1; c < rows->columnCount(); ++c) {
+            const auto value = rows->at(r, c);
+            text += value.isNull() ? std::string("\x01") : value.toText();
+            text += '\x02';
+        }
+        figures[rows->at(r, 0).toText()] = std::move(text);
+    }
+    return figures;
+}
+
+// Every card: the cards whose figures differ at the shop and at head office,
+// from one plain read of each side's figures, so that a sync where nothing
+// changed costs two plain reads. Only these are then read as planAlignment reads
+// them (whether a change waits, the journal rows). Empty, with the failure,
+// when head office could not be read.
+std::vector<std::string> differingCards(ado::Connection& shop, std::shared_ptr<ado::Connection>& headOffice,
+                                        AlignmentPlan& plan) {
+    const auto own = plainFigures(shop);
+    if (own.empty()) return {};
+    headOffice = OpenHeadOfficeConnection();
+    if (!headOffice) {
+        // Head office is asked only for a card none of whose changes waits:
+        // with a change waiting on every card there was nothing to ask.
+        const auto copies = readShop(shop, {});
+        for (const auto& [card, copy] : copies)
+            if (!copy.changesWait) {
+                plan.failure = HeadOfficeUnreachableText();
+                break;
+            }
+        return {};
+    }
+    std::map<std::string, std::string> held;
+    try {
+        held = plainFigures(*headOffice);
+    } catch (...) {
+        plan.failure = host::toldFailure(automation::TrapError());
+        return {};
+    }
+    std::vector<std::string> differing;
+    for (const auto& [card, figures] : own) {
+        auto found = held.find(card);
+        if (found != held.end() && found->second != figures) differing.push_back(card);
+    }
+    return differing;
+}
+
+// Cards read together, from the shop and from head office: few enough for
+// the statement's parameters, many enough that thousands of cards are a
+// handful of reads.
+constexpr size_t kCardsPerRead = 200;
+
 AlignmentPlan planAlignment(const std::vector<std::string>& cards) {
     AlignmentPlan plan;
-    // The shop first: a card found with no change waiting has all the shop's
-    // changes at head office, so head office, read after, has them too.
     auto shop = host::AccountSet::open(GetPropsString());
-    std::map<std::string, ShopCard> copies = readShop(*shop, cards);
-    std::vector<std::string> asked;
-    for (auto it = copies.begin(); it != copies.end();) {
-        if (it->second.changesWait) {
-            it = copies.erase(it);
-            continue;
+    std::shared_ptr<ado::Connection> headOffice;
+    std::vector<std::string> toAsk = cards;
+    if (cards.empty()) {
+        toAsk = differingCards(*shop, headOffice, plan);
+        if (toAsk.empty()) {
+            if (headOffice) headOffice->close();
+            return plan;
         }
-        asked.push_back(it->first);
-        ++it;
     }
-    if (copies.empty()) return plan;
-    auto headOffice = OpenHeadOfficeConnection();
-    if (!headOffice) {
-        plan.failure = HeadOfficeUnreachableText();
-        return plan;
+    for (size_t from = 0; from < toAsk.size(); from += kCardsPerRead) {
+        const std::vector<std::string> chunk(
+            toAsk.begin() + static_cast<std::ptrdiff_t>(from),
+            toAsk.begin() + static_cast<std::ptrdiff_t>(std::min(toAsk.size(), from + kCardsPerRead)));
+        // The shop first: a card found with no change waiting has all the
+        // shop's changes at head office, so head office, read after, has them
+        // too.
+        std::map<std::string, ShopCard> copies = readShop(*shop, chunk);
+        std::vector<std::string> asked;
+        for (auto it = copies.begin(); it != copies.end();) {
+            if (it->second.changesWait) {
+                it = copies.erase(it);
+                continue;
+            }
+            asked.push_back(it->first);
+            ++it;
+        }
+        if (copies.empty()) continue;
+        if (!headOffice) headOffice = OpenHeadOfficeConnection();
+        if (!headOffice) {
+            plan.failure = HeadOfficeUnreachableText();
+            plan.cards.clear();
+            return plan;
+        }
+        HeadOfficeAlignment::CardFigures held;
+        try {
+            held = HeadOfficeAlignment::read(*headOffice, asked);
+        } catch (...) {
+            // Head office went away while it was read: the shop's figures
+            // stay, every one of them.
+            plan.failure = host::toldFailure(automation::TrapError());
+            plan.cards.clear();
+            return plan;
+        }
+        for (const auto& [card, own] : copies) {
+            auto found = held.find(card);
+            if (found == held.end() || found->second == own.figures) continue;
+            HeadOfficeAlignment align;
+            addGuarded(align, card, found->second, own);
+            plan.cards.push_back(std::move(align));
+        }
     }
-    HeadOfficeAlignment::CardFigures held;
-    try {
-        // Every card at once when every card or many are asked for: one read.
-        held = HeadOfficeAlignment::read(
-            *headOffice, cards.empty() || asked.size() > kReadOneByOne ? std::vector<std::string>{} : asked);
-        headOffice->close();
-    } catch (...) {
-        // Head office went away while it was read: the shop's figures stay,
-        // every one of them.
-        plan.failure = host::toldFailure(automation::TrapError());
-        return plan;
-    }
-    for (const auto& [card, own] : copies) {
-        auto found = held.find(card);
-        if (found == held.end() || found->second == own.figures) continue;
-        HeadOfficeAlignment align;
-        addGuarded(align, card, found->second, own);
-        plan.cards.push_back(std::move(align));
-    }
+    if (headOffice) headOffice->close();
     return plan;
 }
 
@@ -176,7 +256,13 @@ HeadOfficeAlignment::CardFigures HeadOfficeAlignment::read(ado::Connection& head
     };
     const std::string select = std::string("select FCardId, ") + kFigures + " from T_Pos_VipRecord";
     if (cards.empty()) take(host::runSql(headOffice, select));
-    for (const auto& card : cards) take(host::runSql(headOffice, select + " where FCardId = ?", {sqldb::Value(card)}));
+    for (size_t from = 0; from < cards.size(); from += kCardsPerRead) {
+        std::vector<sqldb::Value> values;
+        const std::vector<std::string> chunk(
+            cards.begin() + static_cast<std::ptrdiff_t>(from),
+            cards.begin() + static_cast<std::ptrdiff_t>(std::min(cards.size(), from + kCardsPerRead)));
+        take(host::runSql(headOffice, select + " where FCardId in (" + placeholders(chunk, values) + ")", values));
+    }
     return held;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -118,6 +119,7 @@ size_t columnOf(const sqldb::ResultSet& rows, std::string_view name) { return ro
 // transaction: its rules at the shop (left by a type deleted there) give way
 // to head office's.
 using ShopConnection = std::shared_ptr<ado::Connection>;
+using TakenIn = HeadOfficeCards::TakenIn;
 
 bool takeInType(CardCopier& copier, const ShopConnection& shop, const sqldb::ResultSet& types, size_t r, bool anew) {
     const std::string type = types.at(r, columnOf(types, "FTypeId")).toText();
@@ -155,37 +157,116 @@ std::string comparable(const sqldb::ValueRef& value) {
     return text;
 }
 
-// The rows of a read, each as one comparable text, in order.
-std::vector<std::string> comparableRows(sqldb::BatchResult& read) {
-    std::vector<std::string> rows;
-    if (const auto* set = read.lastResultSet())
-        for (size_t r = 0; r < set->rowCount(); ++r) {
-            std::string row;
-            for (size_t c = 0; c < set->columnCount(); ++c) row += comparable(set->at(r, c)) + '\x02';
-            rows.push_back(std::move(row));
+// A type code as both databases compare it: without trailing blanks and
+// without regard to the case of its letters.
+std::string typeKey(const sqldb::ValueRef& value) {
+    std::string key = vb::RTrim(value.toText());
+    for (auto& c : key)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return key;
+}
+
+// Each type's definition and rules on one side, as one comparable text per
+// type: a table at a time, each read once, however many types there are.
+std::map<std::string, std::string> typeDefinitions(CardCopier& copier, bool shop) {
+    std::map<std::string, std::string> definitions;
+    auto add = [&](const char* table, const char* typeColumn) {
+        auto read = shop ? copier.readShop(table, "", {}) : copier.read(table, "", {});
+        std::map<std::string, std::vector<std::string>> rowsOfType;
+        if (const auto* set = read.lastResultSet()) {
+            const size_t column = columnOf(*set, typeColumn);
+            for (size_t r = 0; r < set->rowCount(); ++r) {
+                std::string row;
+                for (size_t c = 0; c < set->columnCount(); ++c) row += comparable(set->at(r, c)) + '\x02';
+                rowsOfType[typeKey(set->at(r, column))].push_back(std::move(row));
+            }
         }
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
-// Whether the shop holds the type (row r of head office's) as head office
-// does, with the same rules.
-bool typeAsHeadOfficeHolds(CardCopier& copier, const sqldb::ResultSet& types, size_t r) {
-    const std::string type = vb::RTrim(types.at(r, columnOf(types, "FTypeId")).toText());
-    auto compare = [&](const char* table, const std::string& where) {
-        auto held = copier.read(table, where, {sqldb::Value(type)});
-        auto shops = copier.readShop(table, where, {sqldb::Value(type)});
-        return comparableRows(held) == comparableRows(shops);
+        for (auto& [type, rows] : rowsOfType) {
+            std::sort(rows.begin(), rows.end());
+            std::string& text = definitions[type];
+            text += table;
+            for (const auto& row : rows) text += '\x03' + row;
+            text += '\x04';
+        }
     };
-    if (!compare("T_Pos_VipType", "FTypeId = ?")) return false;
-    for (const auto& rules : kTypeRules)
-        if (!compare(rules.table, std::string(rules.typeColumn) + " = ?")) return false;
-    return true;
+    add("T_Pos_VipType", "FTypeId");
+    for (const auto& rules : kTypeRules) add(rules.table, rules.typeColumn);
+    return definitions;
 }
 
-// Head office's cards that meet the condition (every card for none), and
-// the types the shop lacks: all of head office's that the shop lacks, or
-// only those of the cards.
+// Whether the shop holds each type as head office does, with the same rules.
+class TypeComparison {
+public:
+    explicit TypeComparison(CardCopier& copier) : copier_(copier) {}
+
+    bool asHeadOfficeHolds(const sqldb::ValueRef& type) {
+        if (!read_) {
+            held_ = typeDefinitions(copier_, false);
+            shops_ = typeDefinitions(copier_, true);
+            read_ = true;
+        }
+        const std::string key = typeKey(type);
+        auto held = held_.find(key), shops = shops_.find(key);
+        const std::string none;
+        return (held == held_.end() ? none : held->second) == (shops == shops_.end() ? none : shops->second);
+    }
+
+private:
+    CardCopier& copier_;
+    bool read_ = false;
+    std::map<std::string, std::string> held_, shops_;
+};
+
+// Head office's types the shop lacks, or holds otherwise, taken in: all of
+// them, or (`needed` not null) only those of its codes.
+void takeInTypes(CardCopier& copier, const ShopConnection& shop, const std::set<std::string>* needed,
+                 HeadOfficeCards::TakenIn& in) {
+    const std::set<std::string> typesHad = textsOfColumn(*shop, "select FTypeId from T_Pos_VipType");
+    auto typesRead = copier.read("T_Pos_VipType", "", {});
+    const auto* types = typesRead.lastResultSet();
+    if (!types) return;
+    TypeComparison comparison(copier);
+    const size_t idColumn = columnOf(*types, "FTypeId");
+    for (size_t r = 0; r < types->rowCount(); ++r) {
+        const std::string type = vb::RTrim(types->at(r, idColumn).toText());
+        if (needed && !needed->contains(type)) continue;
+        // A type the shop made under the same code before it shared cards
+        // (or one head office changed since) takes head office's
+        // definition: head office keeps the member data.
+        if (typesHad.contains(type)) {
+            if (!comparison.asHeadOfficeHolds(types->at(r, idColumn)) && takeInType(copier, shop, *types, r, true))
+                ++in.typesInLine;
+            continue;
+        }
+        if (takeInType(copier, shop, *types, r, false)) ++in.types;
+    }
+}
+
+// Head office's rows of cards, and the numbers of those the shop lacks.
+struct LackingCards {
+    const sqldb::ResultSet& rows;
+    const std::set<std::string>& numbers;
+};
+
+// The rows whose numbers the shop lacks, inserted into the shop in
+// transactions of kCardsPerTransaction cards.
+void insertLacking(CardCopier& copier, const ShopConnection& shop, const LackingCards& lacking, TakenIn& in) {
+    const sqldb::ResultSet& cards = lacking.rows;
+    const size_t cardColumn = columnOf(cards, "FCardId");
+    for (size_t r = 0; r < cards.rowCount();) {
+        host::WriteTransaction unit(shop);
+        for (size_t taken = 0; r < cards.rowCount() && taken < kCardsPerTransaction; ++r) {
+            const std::string card = vb::RTrim(cards.at(r, cardColumn).toText());
+            if (!lacking.numbers.contains(card)) continue;
+            ++taken;
+            if (copier.insert("T_Pos_VipRecord", cards, r, "FCardId", card)) ++in.cards;
+        }
+        unit.commit();
+    }
+}
+
+// Head office's cards that meet the condition, and the types of those the
+// shop lacks.
 HeadOfficeCards::TakenIn takeInWhere(const std::string& condition, const std::vector<sqldb::Value>& parameters) {
     HeadOfficeCards::TakenIn in;
     try {
@@ -199,52 +280,69 @@ HeadOfficeCards::TakenIn takeInWhere(const std::string& condition, const std::ve
         CardCopier copier(*headOffice, *shop);
         auto cardsRead = copier.read("T_Pos_VipRecord", condition, parameters);
         const auto* cards = cardsRead.lastResultSet();
-        const size_t cardColumn = cards ? columnOf(*cards, "FCardId") : 0;
-        const size_t typeColumn = cards ? columnOf(*cards, "FCardType") : 0;
+        if (!cards || cards->rowCount() == 0) {
+            headOffice->close();
+            return in;
+        }
+        const size_t cardColumn = columnOf(*cards, "FCardId");
+        const size_t typeColumn = columnOf(*cards, "FCardType");
         // Only what the shop lacks is written.
         std::set<std::string> lacking;
-        if (cards && cards->rowCount() > 0) {
-            const std::set<std::string> had = textsOfColumn(*shop, "select FCardId from T_Pos_VipRecord");
-            for (size_t r = 0; r < cards->rowCount(); ++r) {
-                const std::string card = vb::RTrim(cards->at(r, cardColumn).toText());
-                if (!had.contains(card)) lacking.insert(card);
-            }
+        const std::set<std::string> had = textsOfColumn(*shop, "select FCardId from T_Pos_VipRecord");
+        for (size_t r = 0; r < cards->rowCount(); ++r) {
+            const std::string card = vb::RTrim(cards->at(r, cardColumn).toText());
+            if (!had.contains(card)) lacking.insert(card);
         }
-        if (lacking.empty() && !condition.empty()) {
+        if (lacking.empty()) {
             headOffice->close();
             return in;
         }
         std::set<std::string> typesNeeded;
-        for (size_t r = 0; cards && r < cards->rowCount(); ++r)
+        for (size_t r = 0; r < cards->rowCount(); ++r)
             if (lacking.contains(vb::RTrim(cards->at(r, cardColumn).toText())))
                 typesNeeded.insert(vb::RTrim(cards->at(r, typeColumn).toText()));
-        const std::set<std::string> typesHad = textsOfColumn(*shop, "select FTypeId from T_Pos_VipType");
-        auto typesRead = copier.read("T_Pos_VipType", "", {});
-        if (const auto* types = typesRead.lastResultSet()) {
-            const size_t idColumn = columnOf(*types, "FTypeId");
-            for (size_t r = 0; r < types->rowCount(); ++r) {
-                const std::string type = vb::RTrim(types->at(r, idColumn).toText());
-                if (!condition.empty() && !typesNeeded.contains(type)) continue;
-                // A type the shop made under the same code before it shared
-                // cards (or one head office changed since) takes head
-                // office's definition: head office keeps the member data.
-                if (typesHad.contains(type)) {
-                    if (!typeAsHeadOfficeHolds(copier, *types, r) && takeInType(copier, shop, *types, r, true))
-                        ++in.typesInLine;
-                    continue;
-                }
-                if (takeInType(copier, shop, *types, r, false)) ++in.types;
-            }
+        takeInTypes(copier, shop, &typesNeeded, in);
+        insertLacking(copier, shop, {*cards, lacking}, in);
+        headOffice->close();
+    } catch (...) {
+        in.failure = host::toldFailure(automation::TrapError());
+    }
+    return in;
+}
+
+// Every type head office holds that the shop lacks (or holds otherwise), and
+// every card it lacks. Head office's card numbers are read first, one
+// column: the whole rows of only the cards the shop lacks follow, a
+// transaction's worth at a time, so that a start with nothing new reads a
+// column, not every card.
+HeadOfficeCards::TakenIn takeInAll() {
+    HeadOfficeCards::TakenIn in;
+    try {
+        if (!SharesCardsWithHeadOffice()) return in;
+        auto headOffice = OpenHeadOfficeConnection();
+        if (!headOffice) {
+            in.failure = HeadOfficeUnreachableText();
+            return in;
         }
-        for (size_t r = 0; cards && r < cards->rowCount();) {
-            host::WriteTransaction unit(shop);
-            for (size_t taken = 0; r < cards->rowCount() && taken < kCardsPerTransaction; ++r) {
-                const std::string card = vb::RTrim(cards->at(r, cardColumn).toText());
-                if (!lacking.contains(card)) continue;
-                ++taken;
-                if (copier.insert("T_Pos_VipRecord", *cards, r, "FCardId", card)) ++in.cards;
+        auto shop = host::AccountSet::open(GetPropsString());
+        CardCopier copier(*headOffice, *shop);
+        const std::set<std::string> held = textsOfColumn(*headOffice, "select FCardId from T_Pos_VipRecord");
+        std::set<std::string> lacking;
+        if (!held.empty()) {
+            const std::set<std::string> had = textsOfColumn(*shop, "select FCardId from T_Pos_VipRecord");
+            std::set_difference(held.begin(), held.end(), had.begin(), had.end(),
+                                std::inserter(lacking, lacking.end()));
+        }
+        takeInTypes(copier, shop, nullptr, in);
+        for (auto next = lacking.begin(); next != lacking.end();) {
+            std::string markers;
+            std::vector<sqldb::Value> numbers;
+            for (size_t n = 0; next != lacking.end() && n < kCardsPerTransaction; ++n, ++next) {
+                markers += markers.empty() ? "?" : ", ?";
+                numbers.emplace_back(*next);
             }
-            unit.commit();
+            auto cardsRead = copier.read("T_Pos_VipRecord", "FCardId in (" + markers + ")", numbers);
+            if (const auto* cards = cardsRead.lastResultSet()) insertLacking(copier, shop, {*cards, lacking}, in);
         }
         headOffice->close();
     } catch (...) {
@@ -255,7 +353,7 @@ HeadOfficeCards::TakenIn takeInWhere(const std::string& condition, const std::ve
 
 }  // namespace
 
-HeadOfficeCards::TakenIn HeadOfficeCards::bringIn() { return takeInWhere("", {}); }
+HeadOfficeCards::TakenIn HeadOfficeCards::bringIn() { return takeInAll(); }
 
 HeadOfficeCards::TakenIn HeadOfficeCards::takeIn(const std::vector<std::string>& cards) {
     HeadOfficeCards::TakenIn in;

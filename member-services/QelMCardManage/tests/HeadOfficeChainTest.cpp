@@ -15,6 +15,7 @@
 #include "MemberRows.h"
 #include "MemberTierFixture.h"
 #include "QelMCardManage/BranchInstallation.h"
+#include "QelMCardManage/HeadOfficeAlignment.h"
 #include "QelMCardManage/HeadOfficeCards.h"
 #include "QelMCardManage/HeadOfficeCopyIn.h"
 #include "QelMCardManage/HeadOfficeLink.h"
@@ -118,6 +119,65 @@ TEST(HeadOfficeCards, ATypeTheBranchHeldUnderHeadOfficesCodeTakesHeadOfficesDefi
     EXPECT_EQ(again.types + again.typesInLine + again.cards, 0) << again.failure;
     EXPECT_EQ(SaveMoneyOperation(branchops::topUp("5500000002", 30)), MoneySaved::Now);
     EXPECT_EQ(branchops::cardOf(headOfficeOf(tier), "5500000002"), "30 0 0 0");
+}
+
+// Head office's cards M0001 to M<count>, as T-SQL.
+std::string manyCards(int count) {
+    std::string rows;
+    for (int i = 1; i <= count; ++i) {
+        const std::string card = "M" +
+                                 std::string(i < 10     ? "000"
+                                             : i < 100  ? "00"
+                                             : i < 1000 ? "0"
+                                                        : "") +
+                                 std::to_string(i);
+        rows +=
+            "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, password, "
+            "FResidualAmt, FAccNum) values ('" +
+            card + "', '0" + std::to_string(1 + i % 2) + "', '会员" + std::to_string(i) +
+            "', '2099-12-31', '0', '1', '0', " + std::to_string(i % 7) + ")\n";
+    }
+    return rows + "select 1";
+}
+
+// More cards than a read or a transaction holds: every card the branch lacks
+// comes in once, and every card whose figures differ afterwards, in its end
+// of validity or its password alone as much as in its points, takes head
+// office's; a type that differs only in one of its rules takes head office's.
+TEST(HeadOfficeCards, MoreCardsThanAReadHoldsComeInOnceAndEachOneThatDiffersFollowsHeadOffice) {
+    auto& server = PgCluster::shared();
+    testsupport::ServerBack back(server);
+    MemberTier tier(ShopRole::BranchSharedOnline, memberRows(),
+                    memberRows() + "insert into T_Pos_VipPointToAmt (FTypeId, FAccNum, FZhRate) values ('02', 100, 5);",
+                    16394, &server);
+    tier.shop().runOnHeadOffice(manyCards(650));
+
+    const auto in = HeadOfficeCards::bringIn();
+    EXPECT_EQ(in.failure, "");
+    EXPECT_EQ(in.cards, 650);
+    EXPECT_EQ(in.types, 0);
+    EXPECT_EQ(in.typesInLine, 1);
+    EXPECT_EQ(text(tier, false, "select count(*) from T_Pos_VipPointToAmt where FTypeId = '02'"), "1");
+    const char* everyCard =
+        "select count(*) + sum(FAccNum) + sum(case when FCardType = '02' then 1 else 0 end) from T_Pos_VipRecord";
+    EXPECT_EQ(text(tier, false, everyCard), text(tier, true, everyCard));
+    const auto again = HeadOfficeCards::bringIn();
+    EXPECT_EQ(again.types + again.typesInLine + again.cards, 0) << again.failure;
+
+    tier.shop().runOnHeadOffice(
+        "update T_Pos_VipRecord set FVipEndDate = '2030-06-30 18:30:00' where FCardId between 'M0001' and 'M0250'\n"
+        "update T_Pos_VipRecord set password = '9' where FCardId between 'M0251' and 'M0400'\n"
+        "update T_Pos_VipRecord set FAccNum = 1000 where FCardId between 'M0401' and 'M0450'");
+    const auto inLine = HeadOfficeAlignment::bringInLine({});
+    EXPECT_EQ(inLine.failure, "");
+    EXPECT_EQ(inLine.aligned, 450);
+    const char* figures =
+        "select convert(varchar(8), sum(case when FVipEndDate = '2030-06-30 18:30:00' then 1 else 0 end)) + '/' + "
+        "convert(varchar(8), sum(case when password = '9' then 1 else 0 end)) + '/' + convert(varchar(12), "
+        "sum(FAccNum)) from T_Pos_VipRecord";
+    EXPECT_EQ(text(tier, false, figures), text(tier, true, figures));
+    EXPECT_EQ(text(tier, false, figures).substr(0, 8), "250/150/");
+    EXPECT_EQ(HeadOfficeAlignment::bringInLine({}).aligned, 0) << "nothing differs any more";
 }
 
 // A change of C001 for C009 and a void of O'NEIL made at another branch

@@ -63,8 +63,8 @@ public:
     static HeadOfficeAlignment of(const std::vector<std::string>& cards);
 
     // Head office's figures of the cards on its connection (inside head
-    // office's own write transaction, what that transaction sees), one read
-    // each; every card head office has when `cards` is empty. A card head
+    // office's own write transaction, what that transaction sees), a few
+    // hundred to a read; every card head office has when `cards` is empty. A card head
     // office does not have is left out. Raises head office's error.
     static CardFigures read(ado::Connection& headOffice, const std::vector<std::string>& cards);
     // The statements that write `figures` into the shop's copies, unguarded:
@@ -74,7 +74,9 @@ public:
 
     // Brings the shop's copy of each card (every card when `cards` is empty)
     // whose figures or status differ from head office's in line, each card in
-    // a transaction of its own, under the guard of `of`. Raises when the
+    // a transaction of its own, under the guard of `of`. Every card: each
+    // side's figures are read alone first, and only the cards that differ
+    // are read as `of` reads them. Raises when the
     // account set cannot be read or written; head office that cannot be read
     // aligns nothing and says why.
     static InLine bringInLine(const std::vector<std::string>& cards);

@@ -68,14 +68,29 @@ bool SqliteGenerator::heldByItsSource(const GenValue& v, const sqldb::StoredColu
 
 GenValue SqliteGenerator::checkedAsStored(const GenValue& v, const CatalogColumn& column) {
     const TypeInfo& to = column.type;
+    if (v.isNull || v.literal || v.bound || inDefinition_ || !storeTable_ || storeTable_->schema == "temp") return v;
+    const sqldb::StoredColumn stored = sqldb::storedColumn(storeTable_->name, column.name, column.type);
+    // A code SQL computes (a sum, a column of another table) is looked up
+    // in its table row by row, as it is stored.
+    if (!stored.codeTable.empty())
+        if (std::string sql = storeCodeSql(v.sql, stored, storeTable_->schema); !sql.empty()) {
+            GenValue checked = v;
+            checked.sql = std::move(sql);
+            return checked;
+        }
     // Texts are held to their column by tsql_fit, which names it.
-    if (v.isNull || v.literal || v.bound || inDefinition_ || !storeTable_ || storeTable_->schema == "temp" ||
-        !(to.isNumeric() || to.isDateTime()))
-        return v;
-    if (heldByItsSource(v, sqldb::storedColumn(storeTable_->name, column.name, column.type))) return v;
+    if (!(to.isNumeric() || to.isDateTime())) return v;
+    if (heldByItsSource(v, stored)) return v;
     GenValue checked = v;
     checked.sql = storeCheckSql(v.sql, storeTable_->name, column);
     return checked;
+}
+
+std::string SqliteGenerator::storeCodeSql(const std::string& sql, const sqldb::StoredColumn& column,
+                                          const std::string& schema) {
+    const std::string lookup = codeLookupSql(column, schema);
+    if (lookup.empty()) return {};
+    return "tsql_code(" + sql + ", " + std::to_string(storedColumnNumber(column)) + ", " + stringLiteral(lookup) + ")";
 }
 
 std::string SqliteGenerator::storeCheckSql(const std::string& sql, const std::string& table,
@@ -163,7 +178,8 @@ void SqliteGenerator::checkStored(const GenValue& v, const CatalogTable& table, 
     step_->checks.push_back(std::move(check));
 }
 
-std::string SqliteGenerator::codeLookupSql(const sqldb::StoredColumn& stored, const std::string& schema) {
+std::string SqliteGenerator::codeLookupSql(const sqldb::StoredColumn& stored, const std::string& schema,
+                                           const std::string& code) {
     if (stored.codeTable.empty()) return {};
     // A catalogue without the table of codes has no codes to hold a value to.
     const auto codes = ctx_.catalog.table(schema, stored.codeTable);
@@ -172,10 +188,10 @@ std::string SqliteGenerator::codeLookupSql(const sqldb::StoredColumn& stored, co
     if (at < 0) return {};
     const CatalogColumn& key = codes->columns[static_cast<std::size_t>(at)];
     plan_.dependencies.push_back({Catalog::key(schema, codes->name), ctx_.catalog.version(schema, codes->name)});
-    std::string condition = quote(key.name) + " = " + paramMarker(1, key.type);
+    const std::string value = code.empty() ? paramMarker(1, key.type) : code;
+    std::string condition = quote(key.name) + " = " + value;
     if (key.type.isText())
-        condition =
-            blanksIgnoredSql(quote(key.name)) + collateSql() + " = " + blanksIgnoredSql(paramMarker(1, key.type));
+        condition = blanksIgnoredSql(quote(key.name)) + collateSql() + " = " + blanksIgnoredSql(value);
     return "SELECT 1 FROM " + tableSql(schema, codes->name) + " WHERE " + condition + " LIMIT 1";
 }
 

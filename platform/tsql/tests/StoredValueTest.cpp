@@ -233,14 +233,23 @@ TEST_P(StoredValue, ACodeColumnTakesOnlyTheCodesItsTableHolds) {
          notHeld},
         {"insert into t_ad_xwaccount_gl (FAcctNumber, FDBType) values ('1', ?)", {Value("1")}, "stored"},
         {"update t_ad_xwaccount_gl set FDBType = ? where FAcctNumber = '1'", {Value(std::int64_t{999})}, notHeld},
+        // A code SQL computes is looked up row by row.
+        {"update t_ad_xwaccount_gl set FDBType = FDBType + 998 where FAcctNumber = '1'", {}, notHeld},
+        {"insert into t_ad_xwaccount_gl (FAcctNumber, FDBType) select '3', FTypeID + 998 from t_ad_dbtype",
+         {},
+         notHeld},
+        {"insert into t_ad_xwaccount_gl (FAcctNumber, FDBType) select '3', max(FTypeID) from t_ad_dbtype",
+         {},
+         "stored"},
         // The codes are asked as the statement runs: a code made since is taken.
         {"insert into t_ad_dbtype values (999, 'another')", {}, "stored"},
+        {"update t_ad_xwaccount_gl set FDBType = FDBType + 998 where FAcctNumber = '3'", {}, "stored"},
         {"update t_ad_xwaccount_gl set FDBType = ? where FAcctNumber = '1'", {Value(std::int64_t{999})}, "stored"},
         {"insert into t_ad_xwaccount_gl (FAcctNumber, FDBType) values ('2', 999)", {}, "stored"},
     };
     for (const auto& c : cases) EXPECT_EQ(outcome(*db, c.text, c.params), c.said) << c.text;
     EXPECT_EQ(render(query(*db, "select FAcctNumber, FDBType from t_ad_xwaccount_gl order by FAcctNumber")),
-              "1|999;2|999");
+              "1|999;2|999;3|999");
 }
 
 TEST_P(StoredValue, TheColumnOfAParameterIsFoundWithoutRunningTheText) {

@@ -272,6 +272,11 @@ protected:
     // looked up row by row; empty where the table of codes is missing.
     virtual std::string storeCodeSql(const std::string& sql, const sqldb::StoredColumn& column,
                                      const std::string& schema);
+    // Whether a text read as it stands needs no check of its characters for
+    // the column it is stored into (storeTable_, storeColumn_): a variable's
+    // (checked as bound), or a table's column that took no character this
+    // column refuses.
+    bool heldAsChecked(const GenValue& v) const;
     // The call that holds a text to a column's length (and, on SQLite, to
     // the characters GBK holds, naming the column the value goes into).
     virtual std::string fitSql(const std::string& sql, std::size_t size, bool unicode);

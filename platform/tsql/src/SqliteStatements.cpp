@@ -34,13 +34,29 @@ std::string SqliteGenerator::fittedText(const std::string& sql, const GenValue& 
         const std::string& text = v.literal->text;
         if (text.size() <= size || sqldb::declaredLength(text, column.unicode) <= size) return sql;
     } else if (v.declaredSize && from.isText() && from.size > 0 && !from.isLong &&
-               (column.unicode || (!from.unicode && v.baseSchema != "temp"))) {
+               (column.unicode || (!from.unicode && v.baseSchema != "temp")) && heldAsChecked(v)) {
         // A column or variable no longer than this column needs no check,
         // unless it may hold a character that this column's code page lacks.
         auto longest = static_cast<std::size_t>(from.size) * (from.unicode && !column.unicode ? 2 : 1);
         if (longest <= size) return sql;
     }
     return fitSql(sql, size, column.unicode);
+}
+
+bool SqliteGenerator::heldAsChecked(const GenValue& v) const {
+    // Nothing is checked for a temporary table's column or one of no table.
+    if (!storeTable_ || !storeColumn_ || storeTable_->schema == "temp") return true;
+    // A variable is checked as it is bound.
+    if (v.bound) return true;
+    // A column of a table was checked against its own rule as it was written
+    // there: it holds what this column takes unless this one refuses the tab
+    // and line breaks that one keeps. A temporary table's and a view's
+    // columns hold what they are given.
+    if (v.baseTable.empty() || v.baseSchema == "temp") return false;
+    const auto source = ctx_.catalog.table(v.baseSchema, v.baseTable);
+    if (!source || source->isView) return false;
+    return sqldb::storedColumn(storeTable_->name, storeColumn_->name, storeColumn_->type).lines ||
+           !sqldb::storedColumn(v.baseTable, v.baseColumn, v.type).lines;
 }
 
 std::string SqliteGenerator::fitSql(const std::string& sql, std::size_t size, bool unicode) {

@@ -199,8 +199,18 @@ TEST_P(StoredValue, ANumberOrDateSQLComputesIsCheckedAsItIsStored) {
         {update + "FVipName = FVipName + char(9) where FCardId = 'A001'",
          {},
          "refused 8114 【姓名】不能输入控制字符（制表符），保存不了。"},
+        // A text read from a column that keeps line breaks is checked for a
+        // field of one line, though it is no longer than the field.
+        {"create table t_note (d varchar(10)) insert into t_note values ('l1' + char(13) + char(10) + 'l2') " + update +
+             "FVipName = N.d from T_Pos_VipRecord, t_note N where FCardId = 'A001'",
+         {},
+         "refused 8114 【姓名】不能输入控制字符（回车符），保存不了。"},
         // A temporary table holds what it is given: what comes from one is
         // checked, though its column's type is the target's.
+        {"create table #wide (d nvarchar(10)) insert into #wide values ('a' + char(1)) "
+         "create table t_wide (v nvarchar(20)) insert into t_wide select d from #wide",
+         {},
+         "refused 8114 【v】不能输入控制字符（U+0001），保存不了。"},
         {"create table #deleted (FDeleted smallint) insert into #deleted values (40000) "
          "update T_Pos_VipRecord set FDeleted = D.FDeleted from T_Pos_VipRecord, #deleted D where FCardId = 'A001'",
          {},

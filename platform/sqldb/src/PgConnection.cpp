@@ -926,6 +926,7 @@ DbError pgError(std::string_view sqlState, std::string_view message) {
          "The transaction was undone when a statement in it failed; roll it back before going on."},
         {"25", ErrorCode::Transaction, 0, nullptr},
         {"P0001", ErrorCode::Raised, 50000, nullptr},
+        {kRefusedState, ErrorCode::Refused, 8114, nullptr},
     };
     for (const auto& rule : rules) {
         if (sqlState.substr(0, rule.state.size()) != rule.state) continue;

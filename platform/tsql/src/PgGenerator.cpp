@@ -232,6 +232,24 @@ std::string PgGenerator::storeCheckSql(const std::string& sql, const std::string
     return sql;
 }
 
+std::string PgGenerator::storeCodeSql(const std::string& sql, const sqldb::StoredColumn& column,
+                                      const std::string& schema) {
+    const std::string code = "\"__code\".\"v\"";
+    const std::string lookup = codeLookupSql(column, schema, code);
+    if (lookup.empty()) return {};
+    // The refusal's words, the code put in their place (U+0001) by the server.
+    std::string refusal;
+    try {
+        sqldb::refuseCode(sqldb::Value("\x01"), column);
+    } catch (const DbError& e) {
+        refusal = e.message();
+    }
+    return "(SELECT CASE WHEN " + code + " IS NULL OR EXISTS (" + lookup + ") THEN " + code + " ELSE (SELECT " + code +
+           " FROM public.tsqlrt_fail('" + std::string(sqldb::kRefusedState) + "', 8114, pg_catalog.replace(" +
+           stringLiteral(refusal) + ", pg_catalog.chr(1), " + code + "::text))) END FROM (SELECT " + sql +
+           " AS \"v\") AS \"__code\")";
+}
+
 std::string PgGenerator::fitSql(const std::string& sql, std::size_t size, bool unicode) {
     return "tsql_fit(" + sql + ", " + std::to_string(size) + ", " + (unicode ? "1" : "0") + ")";
 }

@@ -126,6 +126,9 @@ public:
     // dates: it stores what its column's type takes.
     std::string storeCheckSql(const std::string& sql, const std::string& table,
                               const CatalogColumn& column) const override;
+    // A code it computes is looked up all the same, in the statement itself.
+    std::string storeCodeSql(const std::string& sql, const sqldb::StoredColumn& column,
+                             const std::string& schema) override;
     // The server's functions that take a code or a count (chr) take a 32-bit
     // integer, and the engine's numbers reach it as 64-bit ones.
     std::string asWholeNumberArgument(const GenValue& v) override;

@@ -411,6 +411,35 @@ void checkEntry(sqlite3_context* ctx, int, sqlite3_value** argv) {
     checkFully(ctx, value, column);
 }
 
+// tsql_code(value, column, lookup): a code SQL computed for a code column,
+// by the column's number (StoredColumns.h), as it stands, or refused naming
+// the field when the column cannot hold it or the table of its codes lacks
+// it (`lookup` finds the code, bound to its one parameter). Asked row by
+// row: the codes are read as the statement runs.
+void codeEntry(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    sqlite3_value* value = argv[0];
+    if (sqlite3_value_type(value) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    try {
+        const sqldb::StoredColumn& column = checkedColumn(argv[1]);
+        const Value given = sqldb::readValue(value);
+        sqldb::checkStoredValue(given, column);
+        auto* db = static_cast<sqldb::Database*>(sqlite3_user_data(ctx));
+        auto lookup = db->statements().acquire(sqliteText(argv[2]));
+        lookup->bind(1, given);
+        const bool held = lookup->step();
+        lookup->reset();
+        if (!held) sqldb::refuseCode(given, column);
+        sqlite3_result_value(ctx, value);
+    } catch (const DbError& e) {
+        refuseInStatement(ctx, e);
+    } catch (const std::exception& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
 // The functions that operators, conversions and checks become in the
 // generated SQL. The built-in functions of T-SQL have theirs in their rows
 // of the built-in function table.
@@ -418,6 +447,7 @@ const struct {
     const char* name;
     int arity;
     SqliteEntry entry;
+    bool deterministic = true;  // false: reads the database (the codes)
 } kHelpers[] = {
     {"tsql_num", 1, sqliteEntry<fnNum>},
     {"tsql_add", 2, sqliteEntry<fnAdd>},
@@ -433,6 +463,7 @@ const struct {
     {"tsql_fit", 3, fitEntry},
     {"tsql_fit", 4, fitEntry},
     {"tsql_check", 2, checkEntry},
+    {"tsql_code", 3, codeEntry, false},
 };
 
 }  // namespace
@@ -505,8 +536,9 @@ bool likeMatch(const char* s, const char* p, char escape) {
 
 void installRuntimeFunctions(sqldb::Database& db) {
     for (const auto& h : kHelpers)
-        sqlite3_create_function_v2(db.handle(), h.name, h.arity, SQLITE_UTF8 | SQLITE_DETERMINISTIC, &db, h.entry,
-                                   nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(db.handle(), h.name, h.arity,
+                                   SQLITE_UTF8 | (h.deterministic ? SQLITE_DETERMINISTIC : 0), &db, h.entry, nullptr,
+                                   nullptr, nullptr);
     std::vector<const char*> installed;
     for (const auto& f : builtinFunctions()) {
         const auto& form = f.sqlite;

@@ -255,9 +255,11 @@ protected:
     // in the SQL now.
     void checkStored(const GenValue& v, const CatalogTable& table, const CatalogColumn& column);
     // The query that finds a code column's value among the codes of its
-    // table, with the value as its one parameter; empty for a column of no
-    // codes, or where the table of codes is missing.
-    std::string codeLookupSql(const sqldb::StoredColumn& stored, const std::string& schema);
+    // table, with the value as its one parameter (or `code`, the SQL of the
+    // value, where given); empty for a column of no codes, or where the
+    // table of codes is missing.
+    std::string codeLookupSql(const sqldb::StoredColumn& stored, const std::string& schema,
+                              const std::string& code = {});
     // What SQL computes for a column of numbers or dates (a sum with a
     // parameter, a row of INSERT ... SELECT) is checked as it is stored: the
     // value's SQL wrapped in the call that checks it, or as it stands where
@@ -270,6 +272,16 @@ protected:
     // the field; the value as it stands where the backend has none.
     virtual std::string storeCheckSql(const std::string& sql, const std::string& table,
                                       const CatalogColumn& column) const;
+    // The SQL that refuses a code SQL computes for a code column of a table
+    // of `schema` when the table of its codes lacks it, naming the field,
+    // looked up row by row; empty where the table of codes is missing.
+    virtual std::string storeCodeSql(const std::string& sql, const sqldb::StoredColumn& column,
+                                     const std::string& schema);
+    // Whether a text read as it stands needs no check of its characters for
+    // the column it is stored into (storeTable_, storeColumn_): a variable's
+    // (checked as bound), or a table's column that took no character this
+    // column refuses.
+    bool heldAsChecked(const GenValue& v) const;
     // The call that holds a text to a column's length (and, on SQLite, to
     // the characters GBK holds, naming the column the value goes into).
     virtual std::string fitSql(const std::string& sql, std::size_t size, bool unicode);

@@ -34,13 +34,29 @@ std::string SqliteGenerator::fittedText(const std::string& sql, const GenValue& 
         const std::string& text = v.literal->text;
         if (text.size() <= size || sqldb::declaredLength(text, column.unicode) <= size) return sql;
     } else if (v.declaredSize && from.isText() && from.size > 0 && !from.isLong &&
-               (column.unicode || (!from.unicode && v.baseSchema != "temp"))) {
+               (column.unicode || (!from.unicode && v.baseSchema != "temp")) && heldAsChecked(v)) {
         // A column or variable no longer than this column needs no check,
         // unless it may hold a character that this column's code page lacks.
         auto longest = static_cast<std::size_t>(from.size) * (from.unicode && !column.unicode ? 2 : 1);
         if (longest <= size) return sql;
     }
     return fitSql(sql, size, column.unicode);
+}
+
+bool SqliteGenerator::heldAsChecked(const GenValue& v) const {
+    // Nothing is checked for a temporary table's column or one of no table.
+    if (!storeTable_ || !storeColumn_ || storeTable_->schema == "temp") return true;
+    // A variable is checked as it is bound.
+    if (v.bound) return true;
+    // A column of a table was checked against its own rule as it was written
+    // there: it holds what this column takes unless this one refuses the tab
+    // and line breaks that one keeps. A temporary table's and a view's
+    // columns hold what they are given.
+    if (v.baseTable.empty() || v.baseSchema == "temp") return false;
+    const auto source = ctx_.catalog.table(v.baseSchema, v.baseTable);
+    if (!source || source->isView) return false;
+    return sqldb::storedColumn(storeTable_->name, storeColumn_->name, storeColumn_->type).lines ||
+           !sqldb::storedColumn(v.baseTable, v.baseColumn, v.type).lines;
 }
 
 std::string SqliteGenerator::fitSql(const std::string& sql, std::size_t size, bool unicode) {
@@ -68,14 +84,29 @@ bool SqliteGenerator::heldByItsSource(const GenValue& v, const sqldb::StoredColu
 
 GenValue SqliteGenerator::checkedAsStored(const GenValue& v, const CatalogColumn& column) {
     const TypeInfo& to = column.type;
+    if (v.isNull || v.literal || v.bound || inDefinition_ || !storeTable_ || storeTable_->schema == "temp") return v;
+    const sqldb::StoredColumn stored = sqldb::storedColumn(storeTable_->name, column.name, column.type);
+    // A code SQL computes (a sum, a column of another table) is looked up
+    // in its table row by row, as it is stored.
+    if (!stored.codeTable.empty())
+        if (std::string sql = storeCodeSql(v.sql, stored, storeTable_->schema); !sql.empty()) {
+            GenValue checked = v;
+            checked.sql = std::move(sql);
+            return checked;
+        }
     // Texts are held to their column by tsql_fit, which names it.
-    if (v.isNull || v.literal || v.bound || inDefinition_ || !storeTable_ || storeTable_->schema == "temp" ||
-        !(to.isNumeric() || to.isDateTime()))
-        return v;
-    if (heldByItsSource(v, sqldb::storedColumn(storeTable_->name, column.name, column.type))) return v;
+    if (!(to.isNumeric() || to.isDateTime())) return v;
+    if (heldByItsSource(v, stored)) return v;
     GenValue checked = v;
     checked.sql = storeCheckSql(v.sql, storeTable_->name, column);
     return checked;
+}
+
+std::string SqliteGenerator::storeCodeSql(const std::string& sql, const sqldb::StoredColumn& column,
+                                          const std::string& schema) {
+    const std::string lookup = codeLookupSql(column, schema);
+    if (lookup.empty()) return {};
+    return "tsql_code(" + sql + ", " + std::to_string(storedColumnNumber(column)) + ", " + stringLiteral(lookup) + ")";
 }
 
 std::string SqliteGenerator::storeCheckSql(const std::string& sql, const std::string& table,
@@ -163,7 +194,8 @@ void SqliteGenerator::checkStored(const GenValue& v, const CatalogTable& table, 
     step_->checks.push_back(std::move(check));
 }
 
-std::string SqliteGenerator::codeLookupSql(const sqldb::StoredColumn& stored, const std::string& schema) {
+std::string SqliteGenerator::codeLookupSql(const sqldb::StoredColumn& stored, const std::string& schema,
+                                           const std::string& code) {
     if (stored.codeTable.empty()) return {};
     // A catalogue without the table of codes has no codes to hold a value to.
     const auto codes = ctx_.catalog.table(schema, stored.codeTable);
@@ -172,10 +204,10 @@ std::string SqliteGenerator::codeLookupSql(const sqldb::StoredColumn& stored, co
     if (at < 0) return {};
     const CatalogColumn& key = codes->columns[static_cast<std::size_t>(at)];
     plan_.dependencies.push_back({Catalog::key(schema, codes->name), ctx_.catalog.version(schema, codes->name)});
-    std::string condition = quote(key.name) + " = " + paramMarker(1, key.type);
+    const std::string value = code.empty() ? paramMarker(1, key.type) : code;
+    std::string condition = quote(key.name) + " = " + value;
     if (key.type.isText())
-        condition =
-            blanksIgnoredSql(quote(key.name)) + collateSql() + " = " + blanksIgnoredSql(paramMarker(1, key.type));
+        condition = blanksIgnoredSql(quote(key.name)) + collateSql() + " = " + blanksIgnoredSql(value);
     return "SELECT 1 FROM " + tableSql(schema, codes->name) + " WHERE " + condition + " LIMIT 1";
 }
 

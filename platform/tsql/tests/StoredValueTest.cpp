@@ -199,8 +199,18 @@ TEST_P(StoredValue, ANumberOrDateSQLComputesIsCheckedAsItIsStored) {
         {update + "FVipName = FVipName + char(9) where FCardId = 'A001'",
          {},
          "refused 8114 【姓名】不能输入控制字符（制表符），保存不了。"},
+        // A text read from a column that keeps line breaks is checked for a
+        // field of one line, though it is no longer than the field.
+        {"create table t_note (d varchar(10)) insert into t_note values ('l1' + char(13) + char(10) + 'l2') " + update +
+             "FVipName = N.d from T_Pos_VipRecord, t_note N where FCardId = 'A001'",
+         {},
+         "refused 8114 【姓名】不能输入控制字符（回车符），保存不了。"},
         // A temporary table holds what it is given: what comes from one is
         // checked, though its column's type is the target's.
+        {"create table #wide (d nvarchar(10)) insert into #wide values ('a' + char(1)) "
+         "create table t_wide (v nvarchar(20)) insert into t_wide select d from #wide",
+         {},
+         "refused 8114 【v】不能输入控制字符（U+0001），保存不了。"},
         {"create table #deleted (FDeleted smallint) insert into #deleted values (40000) "
          "update T_Pos_VipRecord set FDeleted = D.FDeleted from T_Pos_VipRecord, #deleted D where FCardId = 'A001'",
          {},
@@ -233,14 +243,23 @@ TEST_P(StoredValue, ACodeColumnTakesOnlyTheCodesItsTableHolds) {
          notHeld},
         {"insert into t_ad_xwaccount_gl (FAcctNumber, FDBType) values ('1', ?)", {Value("1")}, "stored"},
         {"update t_ad_xwaccount_gl set FDBType = ? where FAcctNumber = '1'", {Value(std::int64_t{999})}, notHeld},
+        // A code SQL computes is looked up row by row.
+        {"update t_ad_xwaccount_gl set FDBType = FDBType + 998 where FAcctNumber = '1'", {}, notHeld},
+        {"insert into t_ad_xwaccount_gl (FAcctNumber, FDBType) select '3', FTypeID + 998 from t_ad_dbtype",
+         {},
+         notHeld},
+        {"insert into t_ad_xwaccount_gl (FAcctNumber, FDBType) select '3', max(FTypeID) from t_ad_dbtype",
+         {},
+         "stored"},
         // The codes are asked as the statement runs: a code made since is taken.
         {"insert into t_ad_dbtype values (999, 'another')", {}, "stored"},
+        {"update t_ad_xwaccount_gl set FDBType = FDBType + 998 where FAcctNumber = '3'", {}, "stored"},
         {"update t_ad_xwaccount_gl set FDBType = ? where FAcctNumber = '1'", {Value(std::int64_t{999})}, "stored"},
         {"insert into t_ad_xwaccount_gl (FAcctNumber, FDBType) values ('2', 999)", {}, "stored"},
     };
     for (const auto& c : cases) EXPECT_EQ(outcome(*db, c.text, c.params), c.said) << c.text;
     EXPECT_EQ(render(query(*db, "select FAcctNumber, FDBType from t_ad_xwaccount_gl order by FAcctNumber")),
-              "1|999;2|999");
+              "1|999;2|999;3|999");
 }
 
 TEST_P(StoredValue, TheColumnOfAParameterIsFoundWithoutRunningTheText) {

@@ -254,9 +254,22 @@ ColumnText scanForColumn(std::string_view s, bool unicode, bool keepsLineBreaks)
             scan.control = isControl(c);
             return scan;
         }
-        // Counted and stepped as columnLength does, so that both agree on any bytes.
+        // Counted and stepped as columnLength does, so that both agree on any
+        // bytes; the bytes a broken sequence steps over are still read for a
+        // control character (an ASCII one, or C1 as C2 80 to C2 9F).
+        const size_t end = std::min(i + sequenceLength(lead), s.size());
+        for (size_t k = at; k < end; ++k) {
+            const auto b = static_cast<unsigned char>(s[k]);
+            const auto next = k + 1 < s.size() ? static_cast<unsigned char>(s[k + 1]) : 0;
+            const char32_t hidden = b < 0x80 ? b : b == 0xC2 && next >= 0x80 && next < 0xA0 ? next : U' ';
+            if (isControl(hidden) && !(keepsLineBreaks && (hidden == '\t' || hidden == '\n' || hidden == '\r'))) {
+                scan.refused = hidden;
+                scan.control = true;
+                return scan;
+            }
+        }
         n += columnUnits(lead, unicode);
-        i += sequenceLength(lead);
+        i = end;
         scan.length = n;
     }
     return scan;

@@ -91,7 +91,15 @@ TEST(Gbk, ColumnLengthsAndCharactersOutsideGbk) {
     const struct {
         const char* text;
         char32_t control;
-    } controls[] = {{"a\tb", U'\t'}, {"a\rb", U'\r'}, {"a\x01", 1}, {"a\x7f", 0x7F}, {"a\u009fb", 0x9F}};
+    } controls[] = {{"a\tb", U'\t'},
+                    {"a\rb", U'\r'},
+                    {"a\x01", 1},
+                    {"a\x7f", 0x7F},
+                    {"a\u009fb", 0x9F},
+                    // Behind a broken sequence, at the word's edge and at the end.
+                    {"\xe4\x01\x02", 1},
+                    {"abcdef\xe4\tz", U'\t'},
+                    {"abcdefg\xf0\xc2\x85", 0x85}};
     for (const auto& c : controls) {
         SCOPED_TRACE(c.text);
         const ColumnText scan = scanForColumn(c.text, true, false);

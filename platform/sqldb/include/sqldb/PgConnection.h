@@ -333,6 +333,9 @@ private:
     std::optional<std::int64_t> probedWithStatement_;
 };
 
+// The SQLSTATE a statement raises on the server for a value its column
+// refuses (a code its table lacks): a DbError Refused, its message as given.
+inline constexpr const char* kRefusedState = "T8114";
 // The DbError for a server's SQLSTATE and primary message (for callers that
 // read results of their own).
 DbError pgError(std::string_view sqlState, std::string_view message);

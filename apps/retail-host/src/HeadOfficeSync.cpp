@@ -32,8 +32,7 @@ namespace {
 // laid out as the dialogs lay it out.
 void tell(std::ostream& out, const QelMCardManage::HeadOfficeSender::Result& sent) {
     if (sent.sent > 0) sayOnCommandLine(out, tr("已把 {} 笔操作发送到总部。", {std::to_string(sent.sent)}));
-    if (!sent.counted)
-        sayOnCommandLine(out, tr("等待发送到总部的操作读不出来: {}", {""}) + shownLines(sent.failure));
+    if (!sent.counted) sayOnCommandLine(out, tr("等待发送到总部的操作读不出来: {}", {""}) + shownLines(sent.failure));
     else if (sent.waiting > 0)
         sayOnCommandLine(
             out, tr("还有 {} 笔操作等待发送到总部: {}", {std::to_string(sent.waiting), ""}) + shownLines(sent.failure));

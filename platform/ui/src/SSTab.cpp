@@ -4,8 +4,8 @@
 #include "automation/Convert.h"
 #include "ui/ActionRefusal.h"
 #include "ui/Application.h"
-#include "ui/Texts.h"
 #include "ui/TextMetrics.h"
+#include "ui/Texts.h"
 
 namespace ui {
 

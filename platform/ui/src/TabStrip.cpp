@@ -3,8 +3,8 @@
 #include "automation/ClassInfo.h"
 #include "automation/Convert.h"
 #include "ui/ActionRefusal.h"
-#include "ui/Texts.h"
 #include "ui/TextMetrics.h"
+#include "ui/Texts.h"
 
 namespace ui {
 

@@ -270,12 +270,8 @@ void insertLacking(CardCopier& copier, const ShopConnection& shop, const Lacking
 HeadOfficeCards::TakenIn takeInWhere(const std::string& condition, const std::vector<sqldb::Value>& parameters) {
     HeadOfficeCards::TakenIn in;
     try {
-        if (!SharesCardsWithHeadOffice()) return in;
-        auto headOffice = OpenHeadOfficeConnection();
-        if (!headOffice) {
-            in.failure = HeadOfficeUnreachableText();
-            return in;
-        }
+        auto headOffice = OpenSharedHeadOffice(in.failure);
+        if (!headOffice) return in;
         auto shop = host::AccountSet::open(GetPropsString());
         CardCopier copier(*headOffice, *shop);
         auto cardsRead = copier.read("T_Pos_VipRecord", condition, parameters);
@@ -318,12 +314,8 @@ HeadOfficeCards::TakenIn takeInWhere(const std::string& condition, const std::ve
 HeadOfficeCards::TakenIn takeInAll() {
     HeadOfficeCards::TakenIn in;
     try {
-        if (!SharesCardsWithHeadOffice()) return in;
-        auto headOffice = OpenHeadOfficeConnection();
-        if (!headOffice) {
-            in.failure = HeadOfficeUnreachableText();
-            return in;
-        }
+        auto headOffice = OpenSharedHeadOffice(in.failure);
+        if (!headOffice) return in;
         auto shop = host::AccountSet::open(GetPropsString());
         CardCopier copier(*headOffice, *shop);
         const std::set<std::string> held = textsOfColumn(*headOffice, "select FCardId from T_Pos_VipRecord");

@@ -141,12 +141,8 @@ bool copyOperation(const std::shared_ptr<ado::Connection>& headOffice, ado::Conn
 HeadOfficeCopyIn::Result HeadOfficeCopyIn::bringIn() {
     Result result;
     try {
-        if (!SharesCardsWithHeadOffice()) return result;
-        auto headOffice = OpenHeadOfficeConnection();
-        if (!headOffice) {
-            result.failure = HeadOfficeUnreachableText();
-            return result;
-        }
+        auto headOffice = OpenSharedHeadOffice(result.failure);
+        if (!headOffice) return result;
         auto shop = host::AccountSet::open(GetPropsString());
         // This installation's own, with rows to copy: an operation of an
         // earlier version left no log row that names it, and one without rows

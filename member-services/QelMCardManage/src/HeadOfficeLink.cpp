@@ -212,6 +212,13 @@ void CatchUpHeadOffice(ado::Connection& headOffice) {
     done.insert(name);
 }
 
+std::shared_ptr<ado::Connection> OpenSharedHeadOffice(std::string& failure) {
+    if (!SharesCardsWithHeadOffice()) return nullptr;
+    auto headOffice = OpenHeadOfficeConnection();
+    if (!headOffice) failure = HeadOfficeUnreachableText();
+    return headOffice;
+}
+
 std::string HeadOfficeUnreachableText() {
     if (lastLinkToldAsItStands) return lastLinkFailure;
     // The cause and the server's or the engine's own words on lines of their

@@ -47,12 +47,8 @@ std::vector<OutOfUseLandings::Landing> landingsOf(sqldb::BatchResult& read) {
 OutOfUseLandings::Result OutOfUseLandings::bringIn() {
     Result result;
     try {
-        if (!SharesCardsWithHeadOffice()) return result;
-        auto headOffice = OpenHeadOfficeConnection();
-        if (!headOffice) {
-            result.failure = HeadOfficeUnreachableText();
-            return result;
-        }
+        auto headOffice = OpenSharedHeadOffice(result.failure);
+        if (!headOffice) return result;
         auto held =
             host::runSql(*headOffice,
                          std::string("select ") + kLandingColumns +

@@ -71,6 +71,12 @@ const std::string& LastHeadOfficeLinkFailure();
 // once per database and process. Raises the database's error.
 void CatchUpHeadOffice(ado::Connection& headOffice);
 
+// Head office's connection for what a branch sharing cards brings in from
+// it (sync and the start): nullptr at a shop that shares no cards, with
+// `failure` left empty; nullptr with `failure` set to HeadOfficeUnreachableText()
+// where head office cannot be reached.
+std::shared_ptr<ado::Connection> OpenSharedHeadOffice(std::string& failure);
+
 // What a use of head office tells when no connection could be opened, in the
 // user's language: HeadOfficeUnreachable and LastHeadOfficeLinkFailure; or,
 // where head office answered (busy) or refused this installation of the

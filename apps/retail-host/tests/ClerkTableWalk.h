@@ -345,19 +345,7 @@ private:
 
     // Whether the screen shows the widget as it draws itself now (most of
     // its pixels alike, as a caret may blink).
-    static bool drawnAsOnScreen(QWidget& w) {
-        const QImage own = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QPoint at = w.mapToGlobal(QPoint(0, 0));
-        const QImage shown = QGuiApplication::primaryScreen()
-                                 ->grabWindow(0, at.x(), at.y(), w.width(), w.height())
-                                 .toImage()
-                                 .convertToFormat(QImage::Format_RGB32);
-        if (shown.size() != own.size()) return false;
-        int same = 0;
-        for (int y = 0; y < own.height(); ++y)
-            for (int x = 0; x < own.width(); ++x) same += own.pixel(x, y) == shown.pixel(x, y);
-        return same * 100 >= own.width() * own.height() * 98;
-    }
+    static bool drawnAsOnScreen(QWidget& w) { return shownAlike(w) >= 98; }
 };
 
 }  // namespace hosttest

@@ -253,23 +253,28 @@ protected:
         throw std::runtime_error("the calendar's page has no day " + day.toString().toStdString());
     }
 
-    // Whether the screen shows `w`'s window as the window draws itself
-    // (nothing lies over it): most of its pixels alike, as a cursor or a
-    // hovered row may differ.
-    static bool onTop(QWidget& w) {
-        QWidget& window = *w.window();
-        const QImage own = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QRect r(window.mapToGlobal(QPoint(0, 0)), window.size());
+    // How many of `w`'s pixels, in hundredths, the screen shows as `w` draws
+    // itself now; -1 where the screen shows it at another size.
+    static int shownAlike(QWidget& w) {
+        const QImage own = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect r(w.mapToGlobal(QPoint(0, 0)), w.size());
         const QImage shown = QGuiApplication::primaryScreen()
                                  ->grabWindow(0, r.x(), r.y(), r.width(), r.height())
                                  .toImage()
                                  .convertToFormat(QImage::Format_RGB32);
-        if (shown.size() != own.size()) return false;
-        int same = 0;
+        if (shown.size() != own.size()) return -1;
+        const long long all = static_cast<long long>(own.width()) * own.height();
+        if (all == 0) return 100;
+        long long same = 0;
         for (int y = 0; y < own.height(); ++y)
             for (int x = 0; x < own.width(); ++x) same += own.pixel(x, y) == shown.pixel(x, y);
-        return same * 10 >= own.width() * own.height() * 9;
+        return static_cast<int>(same * 100 / all);
     }
+
+    // Whether the screen shows `w`'s window as the window draws itself
+    // (nothing lies over it): most of its pixels alike, as a cursor or a
+    // hovered row may differ.
+    static bool onTop(QWidget& w) { return shownAlike(*w.window()) >= 90; }
 
 private:
     // Only a fault waits this long (the windows' own idle limit is longer).

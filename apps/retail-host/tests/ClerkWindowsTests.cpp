@@ -87,8 +87,7 @@ TEST_F(ClerkWindowsInTheHost, AReportPeriodTypedAndPickedFromTheCalendarGivesThe
     });
     script("click VyxRptFilter OK");
     then([&] { shownByHand = caption("lblPage"); });
-    ASSERT_EQ(runInWindows("run rpt10801"), 0) << output;
-    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run rpt10801"));
     steps.clear();
     ASSERT_EQ(endTyped.size(), 19u) << endTyped;
 

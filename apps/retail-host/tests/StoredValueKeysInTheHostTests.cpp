@@ -62,8 +62,7 @@ TEST_F(StoredValueKeysInTheHost, TheCardListClosesWhenEnterMovesOnAndTabReachesT
     then([&] { clickDrawn("cmdOk"); });
     then([&] { clickAnswer("Yes"); });
     then([&] { clickDrawn("cmdCancel"); });
-    ASSERT_EQ(runInWindows("run 20100108"), 0) << output;
-    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100108"));
     EXPECT_EQ(seen,
               (std::vector<std::string>{"list open while typing", "list closed after Enter", "list closed in the grid",
                                         "Tab to column 4, paid 100.00", "Tab to column 8"}));

@@ -56,6 +56,13 @@ protected:
         finishWindows();
     }
 
+    // runInWindows(what) ends 0 with every queued step played (call it
+    // inside ASSERT_NO_FATAL_FAILURE where checks follow it).
+    void playedThrough(const std::string& what) {
+        ASSERT_EQ(runInWindows(what), 0) << output;
+        EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    }
+
     // `retail-host WHAT --windows` ("run 20100108", "run base 48", "run item
     // 02.00007") in this process on `shopFolder` (the test's shop when empty),
     // logged in as the demo user.

@@ -67,8 +67,7 @@ TEST_F(WindowsOnAScreen, TheCardEditorsBoxesTakeTheMouseAndSaveWhatWasTypedWhere
         script expect InputTool(28) 100
         click cmdSave
     )");
-    ASSERT_EQ(runInWindows("run 20100102"), 0) << output;
-    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100102"));
     EXPECT_EQ(one("select FVipName from T_Pos_VipRecord where FCardId = '8800009990'"), "Zhang San");
     EXPECT_EQ(
         MemberCardCodec::DecryptAmount(one("select FResidualAmt from T_Pos_VipRecord where FCardId = '8800009990'")),
@@ -95,8 +94,7 @@ TEST_F(WindowsOnAScreen, TheBirthdayRangeEditedByMouseAndKeysGivesTheRowsOfTheSc
         ui::ScriptInterpreter().run("click cmdBirth");
         byScript = value("lblResult");
     });
-    ASSERT_EQ(runInWindows("run 20100102"), 0) << output;
-    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100102"));
     EXPECT_EQ(byHand, byScript);
     EXPECT_NE(byScript.find("条记录"), std::string::npos) << byScript;
 }
@@ -136,8 +134,7 @@ TEST_F(WindowsOnAScreen, AReportFiltersCalendarAnswersTheMouseAndEnterTakesItsDa
         EXPECT_FALSE(popupShown());
         EXPECT_TRUE(focused("DtpEDate"));
     });
-    ASSERT_EQ(runInWindows("run rpt10801"), 0) << output;
-    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run rpt10801"));
 }
 
 TEST_F(WindowsOnAScreen, ACardListAnswersAClickAndADoubleClickOnItsRows) {
@@ -172,8 +169,7 @@ TEST_F(WindowsOnAScreen, ACardListAnswersAClickAndADoubleClickOnItsRows) {
         EXPECT_FALSE(popupShown());
         EXPECT_EQ(value("itNo(1)"), "8800000");
     });
-    ASSERT_EQ(runInWindows("run 20100108"), 0) << output;
-    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100108"));
     EXPECT_EQ(second.rfind("88000001", 0), 0u) << second;
 }
 
@@ -200,8 +196,7 @@ TEST_F(WindowsOnAScreen, AStoredValueCardListAnswersItsKeys) {
         EXPECT_FALSE(popupShown());
         EXPECT_EQ(value("itNo(1)"), lit);
     });
-    ASSERT_EQ(runInWindows("run 20100108"), 0) << output;
-    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100108"));
     EXPECT_EQ(lit.rfind("8800000", 0), 0u) << lit;
 }
 
@@ -357,8 +352,7 @@ TEST_F(WindowsOnAScreen, TheCardDesksListStaysClosedAfterAMessageBoxAnsweredByIt
         EXPECT_FALSE(popupShown());
         EXPECT_TRUE(focused("itNumber"));
     });
-    ASSERT_EQ(runInWindows("run 20100103"), 0) << output;
-    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100103"));
     EXPECT_EQ(one("select FCardStatus from T_Pos_VipRecord where FCardId = '8800000004'"), "2");
 }
 
@@ -379,8 +373,7 @@ TEST_F(WindowsOnAScreen, ANumberBoxTakesAPointTypedOverTheSelectedPoint) {
         script expect fltMaxFillAmount 1234.5
         click cmdSave
     )");
-    ASSERT_EQ(runInWindows("run 20100104"), 0) << output;
-    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100104"));
     auto saved = [this](const char* key) {
         return one("select FValue from t_SystemProfile where FCategory = 'VIP' and FKey = '" + std::string(key) + "'");
     };
@@ -572,8 +565,7 @@ TEST_F(WindowsOnAScreen, TheClipboardIsTheServersAndWhatIsPastedIsCheckedAsTyped
         click cmdCancel
         answer? No
     )");
-    ASSERT_EQ(runInWindows("run 20100102"), 0) << output;
-    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100102"));
     steps.clear();
 
     // A number cell the same: "1e5" typed key by key is 15, pasted it is refused.
@@ -593,8 +585,7 @@ TEST_F(WindowsOnAScreen, TheClipboardIsTheServersAndWhatIsPastedIsCheckedAsTyped
         script expect cell vsDetail(1) 4 1 1200.00
         key alt+c
     )");
-    ASSERT_EQ(runInWindows("run 20100108"), 0) << output;
-    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100108"));
 }
 
 // Access keys through the server: Alt and the letter a caption shows press
@@ -608,8 +599,7 @@ TEST_F(WindowsOnAScreen, AnAccessKeyPressesTheButtonItsCaptionShows) {
         script expect itCardID(1) 8800000005
         key alt+c
     )");
-    ASSERT_EQ(runInWindows("run 20100108"), 0) << output;
-    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100108"));
     hand(R"(
         type 8800000002
         key Tab
@@ -618,8 +608,7 @@ TEST_F(WindowsOnAScreen, AnAccessKeyPressesTheButtonItsCaptionShows) {
         script expect itItem(0) 8800000002
         key alt+c
     )");
-    ASSERT_EQ(runInWindows("run 20100103"), 0) << output;
-    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100103"));
 }
 
 // A window opens with the focus in its first input box: the member-card
@@ -639,8 +628,7 @@ TEST_F(WindowsOnAScreen, TheFirstBoxIsReadyTheFocusIsSeenAndNoNumberIsLost) {
         click cmdCancel
         answer? No
     )");
-    ASSERT_EQ(runInWindows("run 20100102"), 0) << output;
-    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100102"));
     steps.clear();
 
     QImage before;
@@ -655,8 +643,7 @@ TEST_F(WindowsOnAScreen, TheFirstBoxIsReadyTheFocusIsSeenAndNoNumberIsLost) {
         EXPECT_NE(widgetOf("cmdSearch").grab().toImage(), before) << "查询 draws no mark of the focus";
     });
     hand("key space\nscript expect itItem(0) 8800000004");
-    ASSERT_EQ(runInWindows("run 20100103"), 0) << output;
-    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100103"));
     steps.clear();
 
     hand(R"(
@@ -670,8 +657,7 @@ TEST_F(WindowsOnAScreen, TheFirstBoxIsReadyTheFocusIsSeenAndNoNumberIsLost) {
         type 8800000002
         script expect itNo(2) 8800000002
     )");
-    ASSERT_EQ(runInWindows("run 20100107"), 0) << output;
-    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100107"));
     steps.clear();
 
     // 储值管理 the same: its Enter has sent the focus on before the search refuses.
@@ -684,8 +670,7 @@ TEST_F(WindowsOnAScreen, TheFirstBoxIsReadyTheFocusIsSeenAndNoNumberIsLost) {
         script expect itNo(1) 8800000005
         key alt+c
     )");
-    ASSERT_EQ(runInWindows("run 20100108"), 0) << output;
-    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100108"));
 }
 
 // 积分管理 › 礼品设置: a click on a new row's 会员类别 cell leaves every
@@ -710,8 +695,7 @@ TEST_F(WindowsOnAScreen, TheGiftGridStaysWholeAndItsCardTypeListOpensUnderTheCel
         EXPECT_LT(std::abs(shown.left() - cell.x()), 60) << "the list is not under the cell";
     });
     hand("key Escape\nclick cmdCancel\nanswer? No");
-    ASSERT_EQ(runInWindows("run 20100107"), 0) << output;
-    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100107"));
 }
 
 // The report viewer's amounts and quantities stand right and its heading
@@ -740,8 +724,7 @@ TEST_F(WindowsOnAScreen, ReportsAndListsShowTheirFiguresAndTitlesAsAClerkReadsTh
     hand("key Return");
     then([&] { EXPECT_EQ(value("DtpEDate").substr(0, 10), litDay.substr(0, 10)); });
     hand("click cmdFilterCancel");
-    ASSERT_EQ(runInWindows("run rpt10801"), 0) << output;
-    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run rpt10801"));
     steps.clear();
 
     hand(R"(
@@ -780,13 +763,11 @@ TEST_F(WindowsOnAScreen, ReportsAndListsShowTheirFiguresAndTitlesAsAClerkReadsTh
         EXPECT_FALSE(titles.contains("体积")) << titles.join(",").toStdString();
     });
     hand("key Escape\nclick cmdClose");
-    ASSERT_EQ(runInWindows("run rpt10801"), 0) << output;
-    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run rpt10801"));
     steps.clear();
 
     hand("whole Ldg 适用价格 修改人");
-    ASSERT_EQ(runInWindows("run 20100101"), 0) << output;
-    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100101"));
     steps.clear();
 
     int left = -1;
@@ -796,8 +777,7 @@ TEST_F(WindowsOnAScreen, ReportsAndListsShowTheirFiguresAndTitlesAsAClerkReadsTh
         "dblclick lvInfo 1\nscript expect form frmPayMentTypeEdit\nclick btnCancel\nanswer? No\nscript expect form "
         "frmPayMentType");
     then([&] { EXPECT_EQ(widgetOf("cmdModify").mapToGlobal(QPoint(0, 0)).x(), left) << "修改 moved"; });
-    ASSERT_EQ(runInWindows("run 20080209"), 0) << output;
-    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20080209"));
 }
 
 // A message box shows its question without a word alone on a line (a
@@ -830,8 +810,7 @@ TEST_F(WindowsOnAScreen, AMessageBoxLeavesNoCharacterAloneOnALine) {
         for (int n : lengths) EXPECT_GT(n, 3) << "a line of " << n << " characters in " << text->text().toStdString();
     });
     hand("answer No\nclick cmdCancel");
-    ASSERT_EQ(runInWindows("run 20100107"), 0) << output;
-    EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100107"));
 }
 
 class DesktopClerkOnAScreen : public hosttest::ClerkTableWalk {

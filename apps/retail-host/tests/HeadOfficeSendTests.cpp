@@ -161,6 +161,27 @@ TEST_F(HeadOfficeSendInTheHost, SyncSaysAQueueItCannotReadAndFails) {
     EXPECT_FALSE(has("没有等待发送到总部的操作。")) << output;
 }
 
+// Head office's landings on cards out of use cannot be read (every read of
+// the one this branch has there fails): sync says so by its cause and
+// fails, though every other step of it went well; nothing passes for "no
+// landing".
+TEST_F(HeadOfficeSendInTheHost, SyncSaysLandingsItCannotReadAndFails) {
+    sqldb::Database headOffice(headOfficeFile().string());
+    headOffice.exec("alter table T_Pos_OutOfUseLanding rename to T_Pos_OutOfUseLanding_away");
+    headOffice.exec(
+        "insert into T_Pos_VipOperation (FOperationID, FBranchNo) values ('LANDED-1', '02');"
+        "insert into T_Pos_OutOfUseLanding_away (FOperationID, FCardId, FCardStatus, FAmount, FBranchNo) values "
+        "('LANDED-1', 'C1', '3', 40, '02');"
+        "create view T_Pos_OutOfUseLanding as select FOperationID, FCardId, FCardStatus, "
+        "FAmount + abs(-9223372036854775807 - 1) as FAmount, FPoints, FOperDate, FBranchNo, FLandDate "
+        "from T_Pos_OutOfUseLanding_away");
+    EXPECT_EQ(run("sync " + shopArgument(), ""), 1) << output;
+    EXPECT_TRUE(has("没有能从总部取得落在停用卡上的操作: ")) << output;
+    for (const char* step : {"等待发送到总部的操作读不出来", "没有从总部取来本店没有的会员卡",
+                             "没有从总部补齐本店的操作", "没有使会员卡的本店数据与总部一致"})
+        EXPECT_FALSE(has(step)) << output;
+}
+
 // Head office's file damaged: sync tells each step it could not do by the
 // cause, in the clerk's words, with the engine's own words only below it as
 // the detail; and the command line's record holds what it told.

@@ -116,13 +116,12 @@ std::string SqlLiteral(const std::string& text, bool quote, bool nullIfEmpty, bo
 }
 
 std::string GetServerTime(const std::string& format, const std::string& props) {
-    try {
-        auto rs = queryRows("Select GetDate() as NowTime", props);
-        if (rs->eof()) return {};
-        return vb::Format(rs->value("NowTime"), format);
-    } catch (const automation::AutomationError&) {
-        return {};
-    }
+    // Bills are dated by it: a clock that cannot be read raises, never dates a bill "".
+    auto rs = queryRows("Select GetDate() as NowTime", props);
+    const std::string now = rs->eof() ? std::string() : vb::Format(rs->value("NowTime"), format);
+    if (now.empty())
+        automation::raise(automation::err::InvalidCall, "QelBusinessExchange.GetServerTime", "The server gave no time");
+    return now;
 }
 
 int32_t GetNextBillID(int32_t transType, bool advance, const std::string& props) {

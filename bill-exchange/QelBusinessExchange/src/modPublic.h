@@ -41,6 +41,7 @@ automation::Variant GetFieldValue(const std::string& table, const std::string& f
 automation::Variant ValueOrDefault(const automation::Variant& value, const automation::Variant& defaultValue,
                                    const std::string& format = {});
 std::string SqlLiteral(const std::string& text, bool quote = true, bool nullIfEmpty = false, bool trim = true);
+// The database server's clock in the format; raises when it cannot be read.
 std::string GetServerTime(const std::string& format, const std::string& props = {});
 int32_t GetNextBillID(int32_t transType, bool advance, const std::string& props = {});
 std::string GetNewBillNo(int32_t transType, bool advance, const std::string& props = {});

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ExchangeFixture.h"
+#include "automation/ErrorNumberOf.h"
+#include "host/LoginProperties.h"
 #include "modPublic.h"
 #include "ui/Session.h"
 #include "vb/Strings.h"
@@ -70,6 +72,21 @@ TEST_F(ModuleProcedures, AFieldValueOrTheDefault) {
     EXPECT_TRUE(GetFieldValue("t_Nowhere", "FName", "", automation::Variant("-")).isEmpty());
     ASSERT_EQ(s.dialogs().size(), 1u);
     EXPECT_NE(s.dialogs()[0].request.text.find("Select top 1 FName From t_Nowhere"), std::string::npos);
+}
+
+// Bills are dated by the database server's clock: read, it gives the date
+// in the format asked; one that cannot be read (here an account set that is
+// not there) raises its failure, never an empty date.
+TEST_F(ModuleProcedures, TheServersTimeOrItsFailureNeverAnEmptyDate) {
+    const std::string today = GetServerTime("yyyy-mm-dd");
+    EXPECT_EQ(today.size(), 10u) << today;
+    EXPECT_EQ(rows("select convert(varchar(10), getdate(), 120)"), today);
+    host::LoginProperties elsewhere = host::LoginProperties::parse(GetPropsString());
+    elsewhere.set(host::LoginProperties::ConnectString,
+                  "Provider=SQLOLEDB.1;User ID=sa;Password=;Data Source=.;Initial Catalog=NoSuchAccountSet");
+    std::string dated = "not asked";
+    EXPECT_NE(automation::errorNumberOf([&] { dated = GetServerTime("yyyy-mm-dd", elsewhere.toString()); }), 0)
+        << dated;
 }
 
 }  // namespace

@@ -17,8 +17,12 @@ CDataSource::CDataSource()
 }
 
 CDataSource::~CDataSource() {
-    for (const auto& state : parked_) state->clear();
-    current_->clear();
+    try {
+        for (const auto& state : parked_) state->clear();
+        current_->clear();
+    } catch (...) {
+        // The connections go with the states that hold them.
+    }
 }
 
 const automation::ClassInfo& CDataSource::classInfo() const {

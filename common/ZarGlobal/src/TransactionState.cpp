@@ -1,5 +1,7 @@
 #include "TransactionState.h"
 
+#include "automation/ErrorTrap.h"
+
 namespace ZarGlobal {
 
 namespace {
@@ -20,18 +22,26 @@ void TransactionState::ensureConnectionObject() {
 bool TransactionState::canBeReUse() const { return !connectionBorrowed_ && !hasReUseConnection && !hasTrans; }
 
 void TransactionState::clear() {
+    // The state lets go of what it holds whatever closing says, also as a
+    // stop of the session passes.
+    struct Forget {
+        TransactionState& state;
+        ~Forget() {
+            if (!state.connectionBorrowed_ && state.transactionBegun_) {
+                // Closing the connection ended its transaction: the unit has none left to end.
+                state.writer_->release(state.connection.get());
+                state.transactionBegun_ = false;
+            }
+            state.connection.reset();
+            state.parseObject.reset();
+        }
+    } forget{*this};
     try {
         if (!connectionBorrowed_ && connection && connection->isOpen()) connection->close();
     } catch (...) {
         // A connection that cannot even close is dropped all the same.
+        automation::DropError(automation::Dropped::Cleanup);
     }
-    if (!connectionBorrowed_ && transactionBegun_) {
-        // Closing the connection ended its transaction: the unit has none left to end.
-        writer_->release(connection.get());
-        transactionBegun_ = false;
-    }
-    connection.reset();
-    parseObject.reset();
 }
 
 void TransactionState::reUseState(TransactionState& lender, bool withTrans) {
@@ -126,12 +136,15 @@ void TransactionState::submit() {
 }
 
 void TransactionState::dropTransaction(bool rollBackFirst) {
+    // Called while the failure of the unit's end goes on to the caller: a
+    // failure here is let go for that one, but a stop of the session.
     if (rollBackFirst) {
         try {
             connection->rollbackTrans();
             return;
         } catch (...) {
-            // A cleanup that throws on: the connection is closed below.
+            // The rollback failed too: the connection is closed below.
+            automation::DropError(automation::Dropped::Cleanup);
         }
     }
     // Closing the connection makes the database drop what it still holds;
@@ -139,7 +152,8 @@ void TransactionState::dropTransaction(bool rollBackFirst) {
     try {
         connection->close();
     } catch (...) {
-        // A cleanup that throws on: the connection is dropped all the same.
+        // The connection is dropped all the same.
+        automation::DropError(automation::Dropped::Cleanup);
     }
 }
 

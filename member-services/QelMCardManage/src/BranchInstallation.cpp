@@ -10,6 +10,7 @@
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/OperationId.h"
 #include "ado/Connection.h"
+#include "ado/DataFolder.h"
 #include "ado/DatabaseFile.h"
 #include "automation/Error.h"
 #include "automation/ErrorTrap.h"
@@ -44,13 +45,17 @@ std::string installationConnectString() {
 }
 
 // Found once per login of the thread: every operation a save records asks.
+// Two shops' logins may read alike (the same catalogue, server and user):
+// the data folder the connection string is resolved in tells them apart.
 std::string installationDatabase() {
-    thread_local std::string login, database;
+    thread_local std::string login, folder, database;
     const std::string props = GetPropsString();
-    if (props != login || database.empty()) {
+    const std::string dataFolder = ado::dataDirectory();
+    if (props != login || dataFolder != folder || database.empty()) {
         const std::string connectString = installationConnectString();
         database = host::WriterConnections::databaseOf(connectString).value_or(connectString);
         login = props;
+        folder = dataFolder;
     }
     return database;
 }

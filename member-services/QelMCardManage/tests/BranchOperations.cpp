@@ -71,6 +71,17 @@ MoneyOperation topUp(const std::string& card, double amount) {
     return operation;
 }
 
+MoneyOperation topUps(const std::string& card, const std::vector<double>& amounts) {
+    return moneyOperation(card, "储值管理---会员卡充值", StoredValueTopUp, [=](const std::string& id, bool headOffice) {
+        std::string rows;
+        for (size_t row = 0; row < amounts.size(); ++row)
+            rows += storedValue(id, headOffice)
+                        .topUp(static_cast<int>(row + 1),
+                               {card, amounts[row], amounts[row], "", "2024-05-20 09:00:00", "1"});
+        return rows;
+    });
+}
+
 MoneyOperation conversion(const std::string& card, double used, double amount) {
     auto operation = moneyOperation(card, "储值管理---积分转储值", PointsIntoStoredValue,
                                     [=](const std::string& id, bool headOffice) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "QelMCardManage/MoneyOperation.h"
 #include "sqldb/BatchResult.h"
@@ -24,6 +25,9 @@ Query onHeadOffice(testsupport::SharingBranches& chain);
 Query onBranch(testsupport::SharingBranches& chain, int branch);
 
 QelMCardManage::MoneyOperation topUp(const std::string& card, double amount);
+// Several top-ups of one card in one save, a row each, as the stored-value
+// window saves its grid.
+QelMCardManage::MoneyOperation topUps(const std::string& card, const std::vector<double>& amounts);
 QelMCardManage::MoneyOperation conversion(const std::string& card, double used, double amount);
 QelMCardManage::MoneyOperation award(const std::string& card, double count);
 QelMCardManage::MoneyOperation deduction(const std::string& card, double count);

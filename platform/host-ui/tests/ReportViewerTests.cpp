@@ -52,6 +52,8 @@ public:
     static inline bool priced = false;      // the amount shown again as a price and as a rate
     static inline std::string firstNumber;  // the first row's item number, when not empty
     static inline std::string period;       // the result's "ShowDateDiff", when not empty
+    static inline int32_t detailId = 0;     // the report of a row's detail (Property "DetailRptID"), when not 0
+    static inline int detailsRead = 0;
     int rows = 25;
 
     const automation::ClassInfo& classInfo() const override {
@@ -96,6 +98,7 @@ public:
         line->setItem("FIndex", 0);
         title_->add(Variant(line));
         property_->setItem("Name", "零售流水");
+        if (detailId != 0) property_->setItem("DetailRptID", detailId);
         rs_ = std::make_shared<ado::Recordset>();
         for (const char* f : {"FNumber", "FAmount", "FHidden", "FOther", "FSumSort"})
             rs_->fields()->append(f, ado::adVarChar, 40, {}, Variant::missing());
@@ -126,6 +129,7 @@ public:
         rs_->moveFirst();
         rs_->move(row);
         if (rs_->value("FSumSort").toLong() > 100) return nullptr;
+        ++detailsRead;
         auto detail = std::make_shared<StandInRunner>();
         detail->rows = 2;
         detail->getReportData();
@@ -190,6 +194,8 @@ protected:
     ReportViewer() {
         StandInRunner::refreshes = 0;
         StandInRunner::failRun = false;
+        StandInRunner::detailId = 0;
+        StandInRunner::detailsRead = 0;
         override_.add("Test.ReportRunner", [] { return std::make_shared<StandInRunner>(); });
     }
     void open() {
@@ -258,6 +264,33 @@ TEST_F(ReportViewer, ShowsPagesRefreshesDrillsPrintsAndExports) {
     const std::string text = read(txt);
     EXPECT_EQ(text.find("零售流水\n商品编码[全部]\n"), 0u) << text;
     EXPECT_NE(text.find("01.24"), std::string::npos) << text;
+}
+
+// The detail behind a row is a report of its own: a clerk who may read the
+// detail sees it; one who may not is refused at the drill-down, naming its
+// right, and nothing of the detail is read.
+TEST_F(ReportViewer, ADrillDownAsksTheDetailReportsOwnRight) {
+    shop_.run(
+        "insert into t_HostRight (FOwnerType, FOwnerID, FObjectType, FObjectID, FAccessMask) "
+        "values (0, 20, 3819, 10801, 1)");
+    shop_.loginAs(20);
+    const struct {
+        int32_t detail;
+        bool mayRead;
+    } cases[] = {{10801, true}, {10802, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.detail);
+        StandInRunner::detailId = c.detail;
+        StandInRunner::detailsRead = 0;
+        ui::Session s(std::string("expect form frmReportView\npick lvwRows 1\nclick cmdDetail\n") +
+                      (c.mayRead ? "expect lblName \"明细 01.1\"\nclose\n"
+                                 : "expect dialog-contains 没有执行此操作的权限\nexpect dialog-contains 3819/10802\n"
+                                   "answer OK\nexpect lblName 零售流水\n") +
+                      "click cmdClose\n");
+        open();
+        EXPECT_TRUE(s.finished());
+        EXPECT_EQ(StandInRunner::detailsRead, c.mayRead ? 1 : 0);
+    }
 }
 
 TEST_F(ReportViewer, ACaptionOverSeveralColumnsStandsBeforeEachSecondCaption) {

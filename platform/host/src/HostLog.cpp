@@ -33,7 +33,9 @@ std::string cutToCharacters(const std::string& text, size_t n) {
 
 // One connection per thread, kept from log row to log row (see logConnection).
 struct KeptLogConnection {
-    std::string connectString;
+    // Two shops' logins may read alike (the same catalogue and server, each
+    // in its own data folder): the database the string opened tells them apart.
+    std::string connectString, database;
     pid_t process = 0;
     std::shared_ptr<ado::Connection> connection;
 };
@@ -59,10 +61,10 @@ bool logFileStillThere(ado::Connection& connection) {
     return moved == 0;
 }
 
-bool keptLogServes(const std::string& connectString) {
+bool keptLogServes(const std::string& connectString, const std::string& database) {
     const KeptLogConnection& kept = keptLog;
     return kept.connection && kept.process == ::getpid() && kept.connectString == connectString &&
-           kept.connection->isOpen() && logFileStillThere(*kept.connection);
+           kept.database == database && kept.connection->isOpen() && logFileStillThere(*kept.connection);
 }
 
 void forgetKeptLog() {
@@ -93,12 +95,12 @@ std::shared_ptr<ado::Connection> logConnection(const LoginProperties& login, std
     if (!database) return AccountSet::open(loginProperties);
     if (auto writer = WriterConnections::find(*database)) return writer;
     if (auto idle = IdleConnections::find(*database)) return idle;
-    if (keptLogServes(*connectString)) return keptLog.connection;
+    if (keptLogServes(*connectString, *database)) return keptLog.connection;
     forgetKeptLog();
     auto connection = AccountSet::open(loginProperties);
     // A unit that began meanwhile hands back its own connection: not kept.
     if (WriterConnections::find(*database) == connection) return connection;
-    keptLog = KeptLogConnection{*connectString, ::getpid(), connection};
+    keptLog = KeptLogConnection{*connectString, *database, ::getpid(), connection};
     return connection;
 }
 

@@ -1,6 +1,7 @@
 #include "host/WriteTransaction.h"
 
 #include "ado/Connection.h"
+#include "automation/ErrorTrap.h"
 #include "host/WriterConnections.h"
 #include "sqldb/DbConnection.h"
 
@@ -14,17 +15,28 @@ WriteTransaction::WriteTransaction(std::shared_ptr<ado::Connection> connection) 
     WriterConnections::publish(connection_);
 }
 
-WriteTransaction::~WriteTransaction() { rollback(); }
+WriteTransaction::~WriteTransaction() {
+    try {
+        rollback();
+    } catch (...) {
+        // A destructor lets nothing go on: the connection tells its state at the next use.
+    }
+}
 
 void WriteTransaction::rollback() {
     if (!owns_ || done_) return;
     done_ = true;
     WriterConnections::withdraw(connection_);
+    // Called as a save fails, often by a handler that holds the save's
+    // failure in Err: that stays.
+    const auto failure = automation::Err().save();
     try {
         connection_->rollbackTrans();
     } catch (...) {
-        // The connection tells its state at the next use.
+        // The connection tells its state at the next use; a stop of the session goes on.
+        automation::DropError(automation::Dropped::Cleanup);
     }
+    automation::Err().restore(failure);
 }
 
 void WriteTransaction::commit() {
@@ -38,7 +50,9 @@ void WriteTransaction::commit() {
         try {
             connection_->rollbackTrans();
         } catch (...) {
-            // The commit's failure goes on; the connection tells its state at the next use.
+            // The commit's failure goes on (but a stop of the session, which
+            // goes on instead); the connection tells its state at the next use.
+            automation::DropError(automation::Dropped::Cleanup);
         }
         throw;
     }

@@ -7,6 +7,7 @@
 #include "ado/Connection.h"
 #include "ado/DatabaseFile.h"
 #include "ado/ServerConnectionString.h"
+#include "automation/ErrorTrap.h"
 #include "sqldb/Database.h"
 #include "sqldb/DbConnection.h"
 #include "sqldb/DbError.h"
@@ -71,7 +72,9 @@ std::optional<std::string> WriterConnections::databaseOf(std::string_view connec
     try {
         if (auto server = ado::serverParametersOf(connectionString)) return serverName(*server);
     } catch (const sqldb::DbError&) {
-        // Opening it tells what is wrong with it.
+        // Server parameters that do not read name no database here: opening
+        // the connection tells what is wrong with them.
+        automation::DropError(automation::Dropped::Probe);
     }
     return std::nullopt;
 }

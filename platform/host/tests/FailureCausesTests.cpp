@@ -10,10 +10,12 @@
 #include <fstream>
 
 #include "ado/Connection.h"
+#include "ado/ErrorNumbers.h"
 #include "automation/ErrorTrap.h"
 #include "host/FailureCauses.h"
 #include "host/Language.h"
 #include "sqldb/Database.h"
+#include "sqldb/DbError.h"
 #include "system/TemporarySettings.h"
 #include "testsupport/TemporaryDirectory.h"
 
@@ -95,6 +97,10 @@ TEST(FailureCauses, EachFailureIsToldByItsCauseWithTheEnginesWordsAsDetail) {
          {70, "remoting", "/run/user/1000/acctctl.sock exists and is no socket.", {}, 0},
          "这个位置上已经有一个文件，它不是服务的位置：请换一个位置，或者移走这个文件。",
          false},
+        // ADO's number for a wait on another writer that ran out, whatever its text.
+        {"a writer's lock waited out",
+         trapped([] { throw sqldb::DbError(sqldb::ErrorCode::Busy, "database is locked", 5); }),
+         "数据库正被其他用户使用，请稍后重试。", false},
         {"a call without its argument", trapped([] { std::make_shared<host::ResourceLoader>()->call("LoadString"); }),
          "程序内部出错，这一步没有做完。", false},
         {"a disabled button",
@@ -129,6 +135,7 @@ TEST(FailureCauses, EachFailureIsToldByItsCauseWithTheEnginesWordsAsDetail) {
          "数据库出错。\n详细信息: -2147217900 no such column: 名称"},
     };
     for (const auto& [error, told] : unknown) EXPECT_EQ(host::toldFailure(error), told);
+    EXPECT_EQ(cases[9].error.number, ado::err::Timeout);
     EXPECT_NE(cases[6].error.description.find("/home/clerk/shop/shop.settings"), std::string::npos);
     EXPECT_NE(cases[5].error.description.find("cannot create directories"), std::string::npos);
 
@@ -137,4 +144,22 @@ TEST(FailureCauses, EachFailureIsToldByItsCauseWithTheEnginesWordsAsDetail) {
     EXPECT_EQ(host::toldFailure(cases[3].error),
               "The disk is full and nothing more can be written: free some disk space and try again.\n"
               "Details: -2147467259 database or disk is full");
+}
+
+// A value its column refused is told as the refusal words it, naming the
+// field; a failure told once (its cause, then the detail) and raised on
+// under another source is told as it is, not wrapped a second time.
+TEST(FailureCauses, ARefusalAndAFailureToldOnceStandAsTheyAre) {
+    const automation::ErrorState refused =
+        trapped([] { throw sqldb::DbError(sqldb::ErrorCode::Refused, "【充值金额】最多只能有两位小数。", 8114); });
+    ASSERT_EQ(refused.number, ado::err::ValueRefused);
+    const std::string toldOnce = host::toldFailure(
+        automation::ErrorState{-2147467259, std::string(ado::kProviderSource), "database or disk is full", {}, 0});
+    ASSERT_EQ(toldOnce,
+              "磁盘已满，数据写不进去：请腾出磁盘空间后重试。\n详细信息: -2147467259 database or disk is full");
+    const automation::ErrorState raisedOn{-2147467259, "QelMCardManage.MCMaintain", toldOnce, {}, 0};
+    for (const auto& error : {refused, raisedOn}) {
+        SCOPED_TRACE(error.description);
+        EXPECT_EQ(host::toldFailure(error), error.description);
+    }
 }

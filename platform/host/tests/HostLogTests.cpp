@@ -97,6 +97,29 @@ TEST(HostLogs, AKeptConnectionYieldsToAUnitAndToAReplacedFile) {
 // written on its thread outside any unit, each committed at once; a
 // connection closed meanwhile, read-only, busy with a transaction or
 // published on another thread is passed over, and the row still lands.
+// Two shops whose logins read alike (the same catalogue, server and user,
+// each shop in a data folder of its own): each one's rows go to its own
+// account set, whichever logged last.
+TEST(HostLogs, TwoShopsWhoseLoginsReadAlikeEachLogIntoTheirOwnAccountSet) {
+    hosttest::registerOnce();
+    auto log = automation::CreateObject("QelBasqBase.LogServer");
+    auto first = testsupport::ShopFixture::create(testsupport::ShopRole::StandAlone, hosttest::kUsers);
+    const std::string props = first.loginProperties(20, "clerk");
+    log->call("WriteLog", props, "MCM0001", 5, "first", "PC", "1.1.1.1");
+    auto second = testsupport::ShopFixture::create(testsupport::ShopRole::StandAlone, hosttest::kUsers);
+    ASSERT_EQ(second.loginProperties(20, "clerk"), props);
+    log->call("WriteLog", props, "MCM0001", 5, "second", "PC", "1.1.1.1");
+    auto rows = [](testsupport::ShopFixture& shop) {
+        auto read = shop.shop().run("select FDescription from t_HostLog order by FDescription");
+        std::string texts;
+        for (size_t r = 0; r < read.lastResultSet()->rowCount(); ++r)
+            texts += read.lastResultSet()->at(r, 0).toText() + ";";
+        return texts;
+    };
+    EXPECT_EQ(rows(first), "first;");
+    EXPECT_EQ(rows(second), "second;");
+}
+
 TEST(HostLogs, RowsGoThroughTheIdleConnectionOfThisThread) {
     Shop shop;
     const std::string props = shop.props(20);

@@ -320,11 +320,8 @@ std::optional<std::string> Database::findCatalog(std::string_view catalog) {
     Statement attach(*this, "ATTACH DATABASE ? AS " + quoteIdentifier(alias));
     attach.bind(1, Value(*file));
     attach.run();
-    try {
-        exec("PRAGMA " + quoteIdentifier(alias) + ".journal_mode=WAL");
-    } catch (const DbError&) {
-        // A read-only file keeps its journal mode.
-    }
+    // A read-only file keeps its journal mode, as a database opened read-only does.
+    if (sqlite3_db_readonly(db_, alias.c_str()) != 1) exec("PRAGMA " + quoteIdentifier(alias) + ".journal_mode=WAL");
     attached_[key] = alias;
     return alias;
 }
@@ -340,6 +337,16 @@ std::string Database::attachCatalog(std::string_view catalog) {
 }
 
 // ---- transactions ------------------------------------------------------------
+
+namespace {
+
+// Whether the failure is the database's answer that the savepoint is no
+// more (it went with an enclosing one).
+bool savepointGone(const DbError& failure, const std::string& savepoint) {
+    return failure.message().find("no such savepoint: " + savepoint) != std::string::npos;
+}
+
+}  // namespace
 
 bool Database::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 
@@ -444,8 +451,10 @@ void Database::commitUnit(std::size_t index) {
         } else {
             try {
                 control("RELEASE " + frame.savepoint);
-            } catch (const DbError&) {
-                // Already released together with an enclosing savepoint.
+            } catch (const DbError& e) {
+                // Released already together with an enclosing savepoint: no
+                // other failure is let go.
+                if (!savepointGone(e, frame.savepoint)) throw;
             }
         }
     }
@@ -465,7 +474,10 @@ void Database::rollbackUnit(std::size_t index) {
         try {
             control("ROLLBACK TO " + frame.savepoint);
             control("RELEASE " + frame.savepoint);
-        } catch (const DbError&) {
+        } catch (const DbError& e) {
+            // Ended already together with an enclosing savepoint: no other
+            // failure is let go.
+            if (!savepointGone(e, frame.savepoint)) throw;
             return;
         }
         if (level_ > frame.levelAtStart) {

@@ -170,6 +170,40 @@ TEST(Database, FilesUseWalAndAttachCataloguesByName) {
     EXPECT_EQ(db.attachCatalog("ais001"), "main");
 }
 
+// A connection opened to read attaches a catalogue to read as well, its
+// journal mode as the file has it; a unit whose savepoint went with the
+// transaction around it (committed, or rolled back, by the text) ends
+// without a word, as it has nothing left to end.
+TEST(Database, AReadOnlyCatalogueAttachesAndAUnitWhoseSavepointWentEndsQuietly) {
+    TempDir dir;
+    auto main = (dir.path / "acct.db").string();
+    auto ctl = (dir.path / "ctl.db").string();
+    {
+        Database other(ctl);
+        other.exec("CREATE TABLE T_AcctAllUser(FUserName TEXT); INSERT INTO T_AcctAllUser VALUES('x')");
+        Database(main).exec("CREATE TABLE t(a INTEGER)");
+    }
+    Database::Options reading;
+    reading.readOnly = true;
+    Database reader(main, reading);
+    reader.setCatalogResolver([&](std::string_view) -> std::optional<std::string> { return ctl; });
+    const auto alias = reader.attachCatalog("AcctCtl");
+    EXPECT_EQ(count(reader, "SELECT count(*) FROM \"" + alias + "\".T_AcctAllUser"), 1);
+
+    Database db(main);
+    for (const bool commit : {true, false}) {
+        SCOPED_TRACE(commit ? "committed" : "rolled back");
+        db.beginTransaction();
+        const auto unit = db.openUnit(DbConnection::UnitMode::Deferred);
+        db.exec("INSERT INTO t VALUES (1)");
+        if (commit) db.commitTransaction();
+        else db.rollbackTransaction();
+        EXPECT_NO_THROW(commit ? db.commitUnit(unit) : db.rollbackUnit(unit));
+        EXPECT_FALSE(db.inTransaction());
+    }
+    EXPECT_EQ(count(db, "SELECT count(*) FROM t"), 1);
+}
+
 TEST(ProcedureRegistry, BindsArgumentsByPositionAndNameWithDefaults) {
     auto& reg = ProcedureRegistry::instance();
     reg.registerProcedure({"dbo.pr_Test",

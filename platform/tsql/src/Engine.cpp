@@ -12,6 +12,7 @@
 #include "PgGenerator.h"
 #include "RuntimeFunctions.h"
 #include "Session.h"
+#include "automation/ErrorTrap.h"
 #include "sqldb/Database.h"
 #include "sqldb/DbError.h"
 #include "sqldb/PgConnection.h"
@@ -69,6 +70,7 @@ bool ranOnCurrentDefinitions(Catalog& catalog, const std::function<void()>& inte
             current = catalog.checkedWithStatement();
         } catch (const sqldb::DbError&) {
             // The look failed too (the connection is gone): the first error tells.
+            automation::DropError(automation::Dropped::Cleanup);
         }
         if (current) throw;
         return false;
@@ -195,7 +197,9 @@ std::optional<sqldb::StoredColumn> Engine::parameterColumn(sqldb::DbConnection& 
                         return check.column;
         }
     } catch (const sqldb::DbError&) {
-        // A text the engine cannot plan here tells nothing of its columns.
+        // A text the engine cannot plan here tells nothing of its columns:
+        // its run tells why.
+        automation::DropError(automation::Dropped::Probe);
     }
     return std::nullopt;
 }
@@ -271,7 +275,10 @@ sqldb::BatchResult Engine::run(sqldb::DbConnection& db, std::string_view text, s
         if (unit) {
             try {
                 unit->rollback();
-            } catch (const sqldb::DbError&) {}
+            } catch (const sqldb::DbError&) {
+                // The text's failure goes on; the connection tells its state at the next use.
+                automation::DropError(automation::Dropped::Cleanup);
+            }
         }
         session.catalog.invalidateAll();
         throw;

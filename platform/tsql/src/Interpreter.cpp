@@ -6,6 +6,7 @@
 
 #include "Conversions.h"
 #include "Parser.h"
+#include "automation/ErrorTrap.h"
 #include "sqldb/DbError.h"
 #include "sqldb/ProcedureRegistry.h"
 #include "sqldb/Statement.h"
@@ -529,7 +530,10 @@ Interpreter::Flow Interpreter::execute(const Stmt& s) {
         if (session_.xactAbort && db_.transactionLevel() > 0) {
             try {
                 db_.rollbackTransaction();
-            } catch (const DbError&) {}
+            } catch (const DbError&) {
+                // The statement's failure goes on; the connection tells its state at the next use.
+                automation::DropError(automation::Dropped::Cleanup);
+            }
             session_.catalog.invalidateAll();
         }
         throw at(e, s);

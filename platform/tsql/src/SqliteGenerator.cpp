@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "Conversions.h"
+#include "automation/ErrorTrap.h"
 #include "sqldb/Database.h"
 #include "sqldb/DbError.h"
 #include "sqldb/ProcedureRegistry.h"
@@ -1349,6 +1350,7 @@ std::string SqliteGenerator::convertBranch(const GenValue& g, const TypeInfo& to
             return sqldb::formatReal(n.real());
         } catch (const DbError&) {
             // Left to the row: only a row that takes this branch fails.
+            automation::DropError(automation::Dropped::Probe);
         }
     }
     return castSql(g, to, -1);

@@ -290,7 +290,11 @@ int runWindows(const std::function<void()>& start) {
                 return true;
             },
             "the windows");
-    } catch (const ui::InputEnded&) {}
+    } catch (const ui::InputEnded&) {
+        // The end of the input ends the windows' run: the stop has reached
+        // the one who runs them.
+        return 0;
+    }
     return 0;
 }
 

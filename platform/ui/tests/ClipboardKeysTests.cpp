@@ -32,6 +32,7 @@ public:
         card.setMaxLength(10);
         card.setMaxLengthInBytes(true);
         code.setInputKind(ui::InputTool::NumberKind);
+        least.setMin(0);
         date.setCustomFormat("yyyy-MM-dd");
         date.setFormat(3);
         date.setValue(automation::Variant(automation::makeDate(2024, 1, 31)));
@@ -48,6 +49,7 @@ public:
     ui::InputTool& code = add<ui::InputTool>("code");
     ui::IntText3D& num = add<ui::IntText3D>("num");
     ui::Float3D& amount = add<ui::Float3D>("amount");
+    ui::Float3D& least = add<ui::Float3D>("least");  // takes no number below 0
     ui::ComboBox& cbo = add<ui::ComboBox>("cbo");
     ui::SpreadGrid& grid = add<ui::SpreadGrid>("grid");
     ui::DateTimePicker& date = add<ui::DateTimePicker>("date");
@@ -103,6 +105,19 @@ TEST(ClipboardKeys, AGridCellCopiesWholeAndTakesAPasteAsTyping) {
         "expect cell grid 2 1 \"\"");
     s.run("cell grid 2 1\nclipboard \" 34 \"\nkey ^v\nkey {ENTER}\nexpect cell grid 2 1 34");
     s.run("cell grid 2 1\nkey ^x\nexpect clipboard 34\nkey {ENTER}\nexpect cell grid 2 1 \"\"");
+    // So does a cell of every kind of number: "1e5" typed key by key would be 15.
+    for (int type : {ui::SpreadGrid::CellNumber, ui::SpreadGrid::CellFloat, ui::SpreadGrid::CellInteger}) {
+        SCOPED_TRACE(type);
+        f->grid.let("Col", 2);
+        f->grid.let("Row", 2);
+        f->grid.let("CellType", type);
+        s.run(
+            "cell grid 2 2\nclipboard 1e5\nkey ^v\nexpect dialog-contains 指数\nanswer OK\nexpect grid.EditMode False\n"
+            "expect cell grid 2 2 \"\"");
+        s.run("cell grid 2 2\nclipboard \" 1,234 \"\nkey ^v\nkey {ENTER}");
+        EXPECT_EQ(automation::Variant(f->grid.getText(2, 2)).toDouble(), 1234) << f->grid.getText(2, 2);
+        f->grid.setText(2, 2, automation::Variant(""));
+    }
 }
 
 // What is pasted passes what typing passes and no more.
@@ -135,6 +150,10 @@ TEST(ClipboardKeys, APasteIsTakenAsTypingWouldTakeIt) {
         {"amount", "1e5", "", "指数"},
         {"amount", "12abc", "", "不是数字"},
         {"amount", "-", "", "不是数字"},
+        // A negative number where the box takes none is refused whole, not
+        // typed without its sign (the box's key drops it).
+        {"least", "-5", "", "不能小于0"},
+        {"least", "5", "5", nullptr},
         {"code", "12a-3", "", "不是数字"},
         {"code", "12.5", "", "不是整数"},
         {"code", "-12", "-12", nullptr},

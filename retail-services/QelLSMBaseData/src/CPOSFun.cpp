@@ -51,32 +51,28 @@ const std::vector<std::string>& CPOSFun::writtenColumns() {
     return columns;
 }
 
+// Keys that cannot be read raise: an empty batch would read as "nothing
+// changed", and the save would say it saved what it never wrote.
 std::string CPOSFun::getUpdateSQL(const std::shared_ptr<lumo::Vector>& keys) {
     if (!keys) return {};
-    try {
-        std::string batch;
-        for (const auto& key : changedKeys(*keys)) {
-            std::string assignments;
-            for (const auto& column : writtenColumns())
-                assignments += (assignments.empty() ? "" : ",") + column + "=" +
-                               QelMCardManage::SqlString(textOf(*key, column.c_str()));
-            batch += "Update T_Pos_Function Set " + assignments +
-                     " where FFuncId=" + QelMCardManage::SqlString(textOf(*key, "FFuncId")) + vb::vbCrLf;
-        }
-        if (batch.size() > 5) batch = std::string("Set nocount on") + vb::vbCrLf + batch;
-        return batch;
-    } catch (const automation::AutomationError&) {
-        return {};
+    std::string batch;
+    for (const auto& key : changedKeys(*keys)) {
+        std::string assignments;
+        for (const auto& column : writtenColumns())
+            assignments += (assignments.empty() ? "" : ",") + column + "=" +
+                           QelMCardManage::SqlString(textOf(*key, column.c_str()));
+        batch += "Update T_Pos_Function Set " + assignments +
+                 " where FFuncId=" + QelMCardManage::SqlString(textOf(*key, "FFuncId")) + vb::vbCrLf;
     }
+    if (batch.size() > 5) batch = std::string("Set nocount on") + vb::vbCrLf + batch;
+    return batch;
 }
 
 std::string CPOSFun::getUpdateSQLLate(const automation::Variant& keys) {
     if (keys.isEmptyOrNull() || keys.isMissing()) return {};
-    try {
-        return getUpdateSQL(std::dynamic_pointer_cast<lumo::Vector>(keys.toObject()));
-    } catch (const automation::AutomationError&) {
-        return {};
-    }
+    auto list = std::dynamic_pointer_cast<lumo::Vector>(keys.toObject());
+    if (!list) automation::raise(automation::err::TypeMismatch, "CPOSFun.GetUpdateSQL");
+    return getUpdateSQL(list);
 }
 
 }  // namespace QelLSMBaseData

@@ -8,6 +8,7 @@
 #include "TypeContext.h"
 #include "ZarGlobal/CDataSource.h"
 #include "automation/Error.h"
+#include "automation/ErrorNumberOf.h"
 #include "host/ProxyGlobal.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
@@ -194,6 +195,10 @@ TEST_F(BaseDataQueries, InfoObjectsWriteConditionsQueriesAndTheFunctionKeyBatch)
     EXPECT_EQ(functionKeys.call("GetUpdateSQL", Variant(vector)).toString(),
               "Set nocount on\r\nUpdate T_Pos_Function Set FFuncUdname='结''算',FPosKey='+',Flag='1',Memo='' where "
               "FFuncId='F01'\r\n");
+    // Keys that are no keys are refused, never read as "nothing changed".
+    vector->add(Variant("F02"));
+    EXPECT_NE(automation::errorNumberOf([&] { functionKeys.call("GetUpdateSQL", Variant(vector)); }), 0);
+    EXPECT_NE(automation::errorNumberOf([&] { functionKeys.call("GetUpdateSQL", Variant(key)); }), 0);
 
     tier->let("BaseNumber", "623");
     EXPECT_EQ(automation::objectOf(tier->call("InstantiationClassByNumber")).call("GetQuerySQL", 2).toString(), "");

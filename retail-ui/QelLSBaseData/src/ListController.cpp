@@ -51,7 +51,13 @@ private:
 
 }  // namespace
 
-ListController::~ListController() { releaseForm(); }
+ListController::~ListController() {
+    try {
+        releaseForm();
+    } catch (...) {
+        // A controller that ends lets its window go whatever its unloading says.
+    }
+}
 
 void ListController::releaseForm() {
     if (!form_) return;
@@ -60,7 +66,8 @@ void ListController::releaseForm() {
     try {
         if (form_->isLoaded()) form_->unload();
     } catch (...) {
-        // A controller that ends lets its window go whatever its unloading says.
+        // The window goes whatever its unloading says, but a stop of the session goes on.
+        automation::DropError(automation::Dropped::Cleanup);
     }
     form_.reset();
     contract_ = nullptr;

@@ -27,7 +27,14 @@
 //      trap lets a failure go unsaid only in one of the cases of Dropped
 //      below, and names it by calling DropError with it. A destructor, which
 //      must not throw and so cannot let a stop pass either, catches
-//      everything with a one-line comment on what it leaves behind.
+//      everything with a one-line comment on what it leaves behind; nothing
+//      else catches a failure, of whatever type, to do nothing with it.
+//   6. No case covers the failure of a read of rows that a clerk or a
+//      command then reports on (a list, the landings sync names, a report's
+//      rows): dropped, it would pass for "there are none". Its trap tells it,
+//      or keeps it in Err for a caller that tells it (FailureValue). Only a
+//      setting (t_SystemProfile) and a table's shape (where 1 = 0) are read
+//      as a Probe.
 //
 //     try {
 //         ...
@@ -86,7 +93,8 @@ enum class Dropped {
     Convenience,
     // A question whose failure is taken as an answer that hides nothing and
     // writes nothing: no such column, a member the object lacks, a setting
-    // that cannot be read where the caller's default stands.
+    // that cannot be read where the caller's default stands. Never rows that
+    // are then shown or reported on (rule 6).
     Probe,
     // Tidying up on a path that is ending or already failing: closing,
     // unloading, releasing, dropping what may not exist, ending the

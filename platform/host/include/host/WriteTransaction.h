@@ -23,9 +23,10 @@
 // left the block) rolls an own transaction back; nothing of it remains.
 //
 // Errors of BEGIN, COMMIT and ROLLBACK are those of the ADO layer; a commit
-// that fails is rolled back before its error goes on. The destructor and
-// rollback() swallow a failing rollback (the connection reports its state at
-// the next use).
+// that fails is rolled back before its error goes on. rollback() lets a
+// failing rollback go (the connection reports its state at the next use) and
+// leaves Err as it was, but a stop of the session goes on; the destructor
+// lets nothing go on.
 #include <memory>
 
 namespace ado {

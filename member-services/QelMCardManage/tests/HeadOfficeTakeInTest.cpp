@@ -1,0 +1,91 @@
+// What a branch sharing cards takes in from head office, each figure as
+// head office holds it: a type whose rules differ from head office's in one
+// rate by a few hundredths takes head office's rules; a change from a card
+// the branch holds to one only head office holds brings the new card in
+// before the move; and the installation a save records is that of the shop
+// logged in, when a second shop is opened on the same thread.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "MemberCardCodec/AmountScrambler.h"
+#include "MemberRows.h"
+#include "MemberTierFixture.h"
+#include "QelMCardManage/BranchInstallation.h"
+#include "QelMCardManage/HeadOfficeCards.h"
+#include "QelMCardManage/HeadOfficeReplay.h"
+#include "automation/Error.h"
+#include "sqldb/Database.h"
+#include "ui/Session.h"
+
+namespace {
+
+using namespace QelMCardManage;
+using testsupport::ShopRole;
+
+std::string pointsToMoney(const char* rate) {
+    return memberRows() + "insert into T_Pos_VipPointToAmt (FTypeId, FAccNum, FZhRate) values ('02', 100, " + rate +
+           ");\n";
+}
+
+std::string text(const sqldb::Value& value) { return value.isNull() ? "<null>" : value.toText(); }
+
+TEST(HeadOfficeTakeIn, ATypeWhoseOneRateDiffersByHundredthsTakesHeadOfficesRules) {
+    // Rates that read alike to one decimal place.
+    MemberTier tier(ShopRole::BranchSharedOnline, pointsToMoney("0.10"), pointsToMoney("0.14"));
+    const auto in = HeadOfficeCards::bringIn();
+    EXPECT_EQ(in.failure, "");
+    EXPECT_EQ(in.typesInLine, 1);
+    EXPECT_DOUBLE_EQ(tier.shopValue("select FZhRate from T_Pos_VipPointToAmt where FTypeId = '02'").toReal(), 0.14);
+    EXPECT_EQ(HeadOfficeCards::bringIn().typesInLine, 0) << "held as head office holds it";
+}
+
+TEST(HeadOfficeTakeIn, AChangeFromAHeldCardToOneOnlyHeadOfficeHoldsTakesTheNewCardInFirst) {
+    const std::string unissued =
+        "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, FResidualAmt) values "
+        "('N900', '01', '', '2099-12-31', '9', '" +
+        MemberCardCodec::EncryptAmount("0") + "');\n";
+    MemberTier tier(ShopRole::BranchSharedOnline, memberRows(), memberRows() + unissued);
+    ui::Session session;
+    EXPECT_EQ(tier.throughFactory()->changeMemberCard(automation::Variant("C001"), "C001", "N900", "01"), 1)
+        << automation::Err().description();
+    EXPECT_TRUE(ReplayWaitingChanges());
+    EXPECT_EQ(text(tier.shopValue("select FCardStatus from T_Pos_VipRecord where FCardId = 'C001'")), "3");
+    EXPECT_EQ(MemberCardCodec::DecryptAmount(
+                  text(tier.shopValue("select FResidualAmt from T_Pos_VipRecord where FCardId = 'N900'"))),
+              "50");
+    EXPECT_EQ(MemberCardCodec::DecryptAmount(
+                  text(tier.headOfficeValue("select FResidualAmt from T_Pos_VipRecord where FCardId = 'N900'"))),
+              "50");
+    EXPECT_TRUE(session.dialogs().empty());
+}
+
+// Each account set keeps its own key: the one a save records is that of the
+// account set logged in last on the thread, whether the logins read alike
+// (two shops, each in a data folder of its own) or not (another account
+// set beside the first, here a copy of it, which is another installation).
+TEST(BranchInstallation, EachLoginOfTheThreadRecordsItsOwnAccountSetsInstallation) {
+    const char* kept = "select FValue from t_SystemProfile where FCategory = 'VIP' and FKey = 'BranchKey'";
+    MemberTier first(ShopRole::BranchSharedOnline, memberRows(), memberRows());
+    const std::string firstKey = BranchInstallation::key();
+    EXPECT_EQ(text(first.shopValue(kept)), firstKey);
+
+    MemberTier second(ShopRole::BranchSharedOnline, memberRows(), memberRows());
+    ASSERT_EQ(second.loginProperties(), first.loginProperties());
+    const std::string secondKey = BranchInstallation::key();
+    EXPECT_NE(secondKey, firstKey);
+    EXPECT_EQ(text(second.shopValue(kept)), secondKey);
+    EXPECT_EQ(BranchInstallation::knownKey(), secondKey);
+
+    const auto copy = second.shop().dataFolder() / "othershop.db";
+    sqldb::Database(second.shop().shop().path().string()).exec("vacuum into '" + copy.string() + "'");
+    std::string props = second.loginProperties();
+    const std::string catalog = "Initial Catalog=" + std::string(testsupport::ShopFixture::kShopCatalog);
+    props.replace(props.find(catalog), catalog.size(), "Initial Catalog=OTHERSHOP");
+    ShopLogin third(props);
+    const std::string thirdKey = BranchInstallation::key();
+    EXPECT_NE(thirdKey, secondKey);
+    EXPECT_EQ(text(sqldb::Database(copy.string()).query(kept).at(0, 0)), thirdKey);
+}
+
+}  // namespace

@@ -1,0 +1,280 @@
+# Reads C++ files, each whole (RS is a character no source holds), for the
+# trap check (EmptyTraps.cmake), and prints a line each:
+#   U <file>:<line>   a trap that drops its failure unnamed
+#   R <file>:<line>   a trap that names its case (DropError) but drops the
+#                     failure of a read of rows
+# <line> is that of the word catch. Comments, texts and characters are no
+# code; a handler's body is read to its matching brace, blocks and all, and
+# a handler of any type is read, so that neither the caught type's name (or
+# an alias of it) nor a block inside keeps a silent trap from being seen.
+
+BEGIN {
+    ws = "[ \t\r\n]*"
+    id = "[A-Za-z_][A-Za-z0-9_]*"
+    scope = "(::)?(" id ws "::" ws ")*"
+    # Statements that do nothing with a failure.
+    nothing[1] = "\\(" ws "void" ws "\\)" ws id ws ";"
+    nothing[2] = "static_cast" ws "<" ws "void" ws ">" ws "\\(" ws id ws "\\)" ws ";"
+    nothing[3] = "(\\(" ws "void" ws "\\)" ws ")?" scope "TrapError" ws "\\([^;()]*\\)" ws ";"
+    nothing[4] = scope "Err" ws "\\(" ws "\\)" ws "\\." ws "clear" ws "\\(" ws "\\)" ws ";"
+    nothing[5] = "(std" ws "::" ws ")?ignore" ws "=[^;]*;"
+    nothing[6] = "(return|continue|break)" ws ";"
+    nothing[7] = ";"
+    nothings = 7
+    # A trapped error kept in a variable: idle when the variable is not read.
+    kept = "(\\[\\[" ws "maybe_unused" ws "\\]\\]" ws ")?(const" ws ")?(auto|" scope "ErrorState)[ \t\r\n&]+" \
+           id ws "=" ws scope "TrapError" ws "\\([^;()]*\\)" ws ";"
+    # The texts of a query that reads rows (lower case), and of one that
+    # reads a setting or only the shape of a table, or writes.
+    rowsRead = "(^|[^a-z0-9_])select[ \t\r\n].*[ \t\r\n]from[ \t\r\n]"
+    notRows = "t_systemprofile|where[ \t\r\n]+1[ \t\r\n]*=[ \t\r\n]*0|(^|[^a-z0-9_])(insert|update|delete)[ \t\r\n]"
+    # The rest of a text or a character after its opening quote.
+    quoted = "^([^\"\\\\\n]|\\\\.)*\""
+    charred = "^([^'\\\\\n]|\\\\.)*'"
+    RS = "\001"
+}
+
+{ scan(FILENAME, $0) }
+
+# The text with comments, texts and characters blanked (line breaks kept),
+# into src, and the texts alone, everything else blanked, into texts; both
+# of the text's length. comment[] holds where each comment starts.
+function code(text,    pieces, words, np, rest, at, token, before, end, inner, delim, prev, offset) {
+    delete comment
+    comments = 0
+    np = 0
+    offset = 0
+    rest = text
+    while (match(rest, /\/\/|\/\*|"|'/)) {
+        at = RSTART
+        token = substr(rest, at, RLENGTH)
+        before = substr(rest, 1, at - 1)
+        prev = at > 1 ? substr(rest, at - 1, 1) : ""
+        inner = ""
+        if (token == "//") {
+            end = index(substr(rest, at), "\n")
+            end = end ? at + end - 1 : length(rest) + 1  # the line break stays
+            comment[++comments] = offset + at
+        } else if (token == "/*") {
+            end = index(substr(rest, at + 2), "*/")
+            end = end ? at + 2 + end + 1 : length(rest) + 1
+            comment[++comments] = offset + at
+        } else if (token == "'" && prev ~ /[0-9]/) {
+            end = at + 1  # a digit separator
+        } else if (token == "\"" && prev == "R" && match(substr(rest, at + 1), /^[^ ()\\\t\n]*\(/)) {
+            delim = substr(rest, at + 1, RLENGTH - 1)
+            end = index(substr(rest, at + 1 + RLENGTH), ")" delim "\"")
+            end = end ? at + RLENGTH + end + length(delim) + 2 : length(rest) + 1
+            inner = substr(rest, at + 1, end - at - 2)
+        } else {
+            if (match(substr(rest, at + 1), token == "\"" ? quoted : charred))
+                end = at + 1 + RLENGTH
+            else
+                end = at + 1
+            if (end - at >= 2) inner = substr(rest, at + 1, end - at - 2)
+        }
+        pieces[++np] = before
+        words[np] = blank(before)
+        if (token == "//" || token == "/*") {
+            pieces[++np] = blank(substr(rest, at, end - at))
+            words[np] = pieces[np]
+        } else if (end - at >= 2) {
+            pieces[++np] = token blank(inner) token
+            words[np] = " " inner " "
+        } else {
+            pieces[++np] = token
+            words[np] = " "
+        }
+        offset += end - 1
+        rest = substr(rest, end)
+    }
+    pieces[++np] = rest
+    words[np] = blank(rest)
+    src = join(pieces, 1, np)
+    texts = join(words, 1, np)
+}
+
+function blank(s) {
+    gsub(/[^\n]/, " ", s)
+    return s
+}
+
+# pieces[from..to] as one text, halves first: each character is copied a
+# few times, not once per piece.
+function join(pieces, from, to,    middle) {
+    if (from > to) return ""
+    if (from == to) return pieces[from]
+    middle = int((from + to) / 2)
+    return join(pieces, from, middle) join(pieces, middle + 1, to)
+}
+
+function trim(s) {
+    gsub(/^[ \t\r\n]+|[ \t\r\n]+$/, "", s)
+    return s
+}
+
+# The line of the character at `at`: one more than the line breaks before
+# it (lineEnd[1..lineEnds] holds where each is, in order).
+function lineOf(at,    low, high, middle) {
+    low = 0
+    high = lineEnds
+    while (low < high) {
+        middle = int((low + high + 1) / 2)
+        if (lineEnd[middle] < at) low = middle
+        else high = middle - 1
+    }
+    return low + 1
+}
+
+# The text before the brace opened at `open`, back to the statement or
+# block before it: a handler's catch (...), a function's head.
+function header(open) { return substr(src, start[open], open - start[open]) }
+
+# Whether `name` stands in `text` as a word of its own.
+function usesWord(text, name,    at, before, after) {
+    while ((at = index(text, name)) > 0) {
+        before = at > 1 ? substr(text, at - 1, 1) : ""
+        after = substr(text, at + length(name), 1)
+        if (before !~ /[A-Za-z0-9_]/ && after !~ /[A-Za-z0-9_]/) return 1
+        text = substr(text, at + length(name))
+    }
+    return 0
+}
+
+# The body with the braces of a list (return {};, T{...}, = {...}) as
+# parentheses, and those of a block gone: a block's statements are read as
+# the body's own.
+function unblock(body,    n, ch, i, c, out, depth, block, last, word) {
+    n = split(body, ch, "")
+    depth = 0
+    last = ""  # the last character that is no blank
+    word = ""  # the word it ends, if it ends one
+    for (i = 1; i <= n; i++) {
+        c = ch[i]
+        if (c == "{") {
+            block = last == "" || last ~ /[;{}):]/ || word == "else" || word == "do" || word == "try"
+            listed[++depth] = !block
+            out[i] = block ? " " : "("
+        } else if (c == "}") {
+            out[i] = depth > 0 && listed[depth--] ? ")" : " "
+        } else {
+            out[i] = c
+        }
+        if (c ~ /[A-Za-z0-9_]/) word = (i > 1 && ch[i - 1] ~ /[A-Za-z0-9_]/ ? word : "") c
+        else if (c !~ /[ \t\r\n]/) word = ""
+        if (c !~ /[ \t\r\n]/) last = c
+    }
+    return join(out, 1, n)
+}
+
+# Whether a handler's body does nothing with its failure.
+function idle(body,    rest, out, d, name, i) {
+    body = unblock(body)
+    for (i = 1; i <= 2; i++) gsub(nothing[i], " ", body)
+    out = ""
+    rest = body
+    while (match(rest, kept)) {
+        d = substr(rest, RSTART, RLENGTH)
+        name = d
+        sub("=.*", "", name)
+        name = trim(name)
+        sub(".*[^A-Za-z0-9_]", "", name)
+        if (usesWord(out substr(rest, 1, RSTART - 1) " " substr(rest, RSTART + RLENGTH), name))
+            out = out substr(rest, 1, RSTART + RLENGTH - 1)
+        else
+            out = out substr(rest, 1, RSTART - 1) " "
+        rest = substr(rest, RSTART + RLENGTH)
+    }
+    body = out rest
+    for (i = 3; i <= nothings; i++) gsub(nothing[i], " ", body)
+    return trim(body) == ""
+}
+
+# Whether a handler within the `depth` blocks still open (and after the try
+# block opened at `tryOpen`, 0 for none) is a destructor's.
+function inDestructor(depth, tryOpen,    i, h) {
+    for (i = 1; i <= depth; i++) {
+        h = header(stack[i])
+        if (h ~ ("~" ws id ws "\\(" ws "(void)?" ws "\\)")) return 1
+    }
+    return tryOpen && header(tryOpen) ~ ("~" ws id ws "\\(" ws "(void)?" ws "\\)")
+}
+
+# The handler whose body is the block opened at `open`, closed at `closing`,
+# within the `depth` blocks still open.
+function handler(file, open, closing, depth,    h, caught, at, body, commented, i, t, before, tried) {
+    h = header(open)
+    if (h !~ ("^" ws "catch" ws "\\(.*\\)" ws "$")) return
+    caught = h
+    sub("^" ws "catch" ws "\\(", "", caught)
+    sub("\\)" ws "$", "", caught)
+    caught = trim(caught)
+    at = start[open] + index(h, "catch") - 1
+    # The try block: the chain of handlers before this one leads to it.
+    t = 0
+    before = start[open] - 1
+    while (substr(src, before, 1) == "}" && (before in openedAt)) {
+        t = openedAt[before]
+        if (catches[t]) {
+            before = start[t] - 1
+            t = 0
+            continue
+        }
+        if (header(t) !~ ("(^|[^A-Za-z0-9_])try" ws "$")) t = 0
+        break
+    }
+    body = substr(src, open + 1, closing - open - 1)
+    commented = 0
+    for (i = 1; i <= comments; i++)
+        if (comment[i] > open && comment[i] < closing) commented = 1
+    if (idle(body)) {
+        # Only a destructor's catch-all keeps its failure to itself, with a
+        # comment on what it leaves behind.
+        if (caught != "..." || !commented || trim(body) != "" || !inDestructor(depth, t))
+            print "U\t" file ":" lineOf(at)
+        return
+    }
+    # A trap that names its case lets the failure go: never that of a read
+    # of rows someone is then shown, but where the failure stays in Err.
+    if (t && body ~ ("DropError" ws "\\(") && body !~ ("Dropped" ws "::" ws "FailureValue")) {
+        tried = tolower(substr(texts, t + 1, closeOf[t] - t - 1))
+        if (tried ~ rowsRead && tried !~ notRows)
+            print "R\t" file ":" lineOf(at)
+    }
+}
+
+function scan(file, text,    n, ch, i, c, depth, boundary, open) {
+    if (!index(text, "catch")) return
+    code(text)
+    n = split(src, ch, "")
+    delete lineEnd
+    lineEnds = 0
+    delete start
+    delete openedAt
+    delete closeOf
+    delete catches
+    delete stack
+    depth = 0
+    boundary = 0
+    for (i = 1; i <= n; i++) {
+        c = ch[i]
+        if (c == "\n") {
+            lineEnd[++lineEnds] = i
+        } else if (c == "{") {
+            start[i] = boundary + 1
+            stack[++depth] = i
+            catches[i] = header(i) ~ ("^" ws "catch" ws "\\(")
+            boundary = i
+        } else if (c == "}") {
+            if (depth > 0) {
+                open = stack[depth--]
+                closeOf[open] = i
+                openedAt[i] = open
+                if (catches[open]) handler(file, open, i, depth)
+            }
+            boundary = i
+        } else if (c == ";") {
+            boundary = i
+        }
+    }
+}

@@ -145,7 +145,10 @@ FailureFacts failureFactsOf(const std::exception& error) {
 }
 
 bool heldByAnotherWriter(const FailureFacts& f) {
-    return f.code == sqldb::ErrorCode::Busy || f.number == ado::err::Timeout;
+    // Also by the engines' words alone, as a window may pass the text on
+    // without its number.
+    return f.code == sqldb::ErrorCode::Busy || f.number == ado::err::Timeout ||
+           mentions(f, {"database is locked", "database table is locked", "Lock request time out period exceeded"});
 }
 
 bool toldAsItStands(const FailureFacts& f) {

@@ -34,7 +34,16 @@ std::shared_ptr<lumo::Dictionary> GetOrAddCategory(lumo::Dictionary& dict, const
     return category;
 }
 
-[[noreturn]] void raiseFileError(int32_t number, const std::filesystem::path& file, int error) {
+// The file's failure by the system's number of it: a missing folder is not
+// a missing right, nor a full disk a damaged one.
+[[noreturn]] void raiseFileError(const std::filesystem::path& file, int error) {
+    std::error_code ignored;
+    const bool folderThere = std::filesystem::is_directory(file.parent_path(), ignored);
+    const int32_t number = (error == ENOENT && folderThere) ? automation::err::FileNotFound
+                           : error == ENOENT || error == ENOTDIR ? automation::err::PathNotFound
+                           : error == EACCES || error == EPERM   ? automation::err::PermissionDenied
+                           : error == ENOSPC || error == EDQUOT  ? automation::err::DiskFull
+                                                                 : automation::err::DeviceIOError;
     automation::raise(number, "QelSvrmgr.UserDictMgr", file.string() + ": " + std::strerror(error));
 }
 
@@ -86,7 +95,7 @@ std::string formatUserDict(const lumo::Dictionary& dict) {
 
 std::string readUserDictText(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) raiseFileError(automation::err::FileNotFound, file, errno);
+    if (!in) raiseFileError(file, errno);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return decodeText(bytes.str());
@@ -100,7 +109,7 @@ void writeUserDictFile(const std::filesystem::path& file, const lumo::Dictionary
     auto temporary = file;
     temporary += ".tmp." + std::to_string(sys::currentProcessId());
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) raiseFileError(automation::err::PermissionDenied, temporary, errno);
+    if (fd < 0) raiseFileError(temporary, errno);
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -109,19 +118,19 @@ void writeUserDictFile(const std::filesystem::path& file, const lumo::Dictionary
             int e = errno;
             ::close(fd);
             ::unlink(temporary.c_str());
-            raiseFileError(automation::err::DeviceIOError, temporary, e);
+            raiseFileError(temporary, e);
         }
         done += static_cast<size_t>(n);
     }
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
         int e = errno;
         ::unlink(temporary.c_str());
-        raiseFileError(automation::err::DeviceIOError, temporary, e);
+        raiseFileError(temporary, e);
     }
     if (::rename(temporary.c_str(), file.c_str()) != 0) {
         int e = errno;
         ::unlink(temporary.c_str());
-        raiseFileError(automation::err::PermissionDenied, file, e);
+        raiseFileError(file, e);
     }
 }
 

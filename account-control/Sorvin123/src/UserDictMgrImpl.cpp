@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "ServerShared.h"
+#include "Sorvin123/UserDictEntryRule.h"
 #include "UserDictFile.h"
 #include "automation/Error.h"
 #include "lumo/Dictionary.h"
@@ -89,8 +90,9 @@ std::string UserDictMgrImpl::GetUserDictEntry(const std::string&, const std::str
 
 void UserDictMgrImpl::ModifyUserDictEntry(const std::string&, const std::string& category, const std::string& key,
                                           const std::string& value) {
-    if (category.empty())
-        automation::raise(static_cast<int32_t>(0x80070057u), "QelSvrmgr.UserDictMgr", "Category must not be empty!");
+    // An entry the file could not hold as written is refused before the file is touched.
+    if (auto refusal = userDictEntryRefusal(category, key, value))
+        automation::raise(static_cast<int32_t>(0x80070057u), "QelSvrmgr.UserDictMgr", *refusal);
     auto file = dictFile();
     auto lock = lockFor(file);
     auto dict = LoadDictFile(file);

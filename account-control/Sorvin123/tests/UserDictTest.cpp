@@ -10,6 +10,7 @@
 
 #include "AcctCtlFixture.h"
 #include "CompanyPassword.h"
+#include "Sorvin123/UserDictEntryRule.h"
 #include "UserDictFile.h"
 #include "UserDictMgrImpl.h"
 #include "automation/Registry.h"
@@ -121,11 +122,53 @@ TEST_F(UserDictionary, LogsFailuresAndAnswersEmpty) {
     EXPECT_EQ(logEntries("UserDictMgr::GetUserDictListByCategory()"), 1);
     EXPECT_NO_THROW(modify("", "k", "v"));
     EXPECT_EQ(logEntries("UserDictMgr::ModifyUserDictEntry()"), 1);
-    EXPECT_NE(
-        log().find(
-            "Error number: -2147024809\r\n\tSource: QelSvrmgr.UserDictMgr\r\n\tDesc: Category must not be empty!"),
-        std::string::npos);
+    EXPECT_NE(log().find("Error number: -2147024809\r\n\tSource: QelSvrmgr.UserDictMgr\r\n\tDesc: "
+                         "【词条类别】不能为空。"),
+              std::string::npos);
     EXPECT_FALSE(fs::exists(file()));
+}
+
+// An entry the file could not hold as written (it would add a line, a
+// category or another key, or lose its blanks) is refused with a line in
+// the log; the file and every other entry stay as they were.
+TEST_F(UserDictionary, AnEntryThatWouldChangeTheFilesStructureIsRefusedAndLogged) {
+    modify("单位", "other", "kept");
+    const std::string before = fileText();
+    const struct {
+        const char* category;
+        const char* key;
+        const char* value;
+        const char* refusal;
+    } refused[] = {
+        {"单位", "k=1", "w", "【词条键】不能含有“=”。"},
+        {"单位", "k", "v\n[x]\nk=HACKED", "【词条值】不能含有换行。"},
+        {"单位", "k", "v\rother=lost", "【词条值】不能含有换行。"},
+        {"单位", "k\nother", "lost", "【词条键】不能含有换行。"},
+        {"单位", "[x", "]", "【词条键】不能以“[”、“#”或“;”开头。"},
+        {"单位", "#k", "v", "【词条键】不能以“[”、“#”或“;”开头。"},
+        {"单位", " k", "v", "【词条键】的开头和结尾不能是空格。"},
+        {"单位", "k", "v ", "【词条值】的开头和结尾不能是空格。"},
+        {"单位", "", "v", "【词条键】不能为空。"},
+        {"", "k", "v", "【词条类别】不能为空。"},
+        {"a]\r\n[b", "k", "v", "【词条类别】不能含有换行。"},
+        {"x]", "k", "v", "【词条类别】不能含有“[”或“]”。"},
+        {";c", "k", "v", "【词条类别】不能以“#”或“;”开头。"},
+    };
+    int failures = 0;
+    for (const auto& r : refused) {
+        SCOPED_TRACE(std::string(r.category) + "/" + r.key + "=" + r.value);
+        EXPECT_EQ(Sorvin123::userDictEntryRefusal(r.category, r.key, r.value).value_or(""), r.refusal);
+        modify(r.category, r.key, r.value);
+        EXPECT_EQ(logEntries("UserDictMgr::ModifyUserDictEntry()"), ++failures);
+        EXPECT_NE(log().find(r.refusal), std::string::npos);
+        EXPECT_EQ(fileText(), before);
+        EXPECT_EQ(entry("单位", "other"), "kept");
+    }
+    // What the file holds as written is taken: "=" in a value, blanks inside.
+    EXPECT_EQ(Sorvin123::userDictEntryRefusal(" 单位 ", "k k", "a = b"), std::nullopt);
+    modify("单位", "k k", "a = b");
+    EXPECT_EQ(entry("单位", "k k"), "a = b");
+    EXPECT_EQ(entry("单位", "other"), "kept");
 }
 
 TEST_F(UserDictionary, TwoProcessesChangingDifferentKeysLoseNeither) {

@@ -10,6 +10,7 @@
 #include "automation/Error.h"
 #include "lumo/Dictionary.h"
 #include "system/FileLock.h"
+#include "system/PrivateFiles.h"
 #include "system/WindowsPaths.h"
 #include "vb/DateTime.h"
 #include "vb/Strings.h"
@@ -35,7 +36,10 @@ std::filesystem::path lockFileOf(const std::filesystem::path& file) {
 
 // The lock that serialises the changes of every process; the folder is made first.
 sys::FileLock lockFor(const std::filesystem::path& file) {
-    std::filesystem::create_directories(file.parent_path());
+    // The dictionary's folders are this user's alone.
+    std::error_code made;
+    if (!sys::makePrivateFolders(file.parent_path(), made))
+        throw std::filesystem::filesystem_error("cannot make the folder", file.parent_path(), made);
     return sys::FileLock(lockFileOf(file));
 }
 

@@ -1,6 +1,7 @@
 // The user dictionary and its file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,6 +39,12 @@ protected:
         std::stringstream s;
         s << in.rdbuf();
         return Sorvin123::decodeText(s.str());
+    }
+    static std::string hostFileText(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
     }
     std::string entry(const std::string& category, const std::string& key, bool* found = nullptr) {
         Variant exists;
@@ -169,6 +176,33 @@ TEST_F(UserDictionary, AnEntryThatWouldChangeTheFilesStructureIsRefusedAndLogged
     modify("单位", "k k", "a = b");
     EXPECT_EQ(entry("单位", "k k"), "a = b");
     EXPECT_EQ(entry("单位", "other"), "kept");
+}
+
+// Under any umask the dictionary's folders are this user's alone (0700),
+// its file and lock 0600; a link placed in the file's place is not followed:
+// what it leads to is neither read nor written, and each refusal is logged.
+TEST_F(UserDictionary, ItsFoldersAndFilesAreTheUsersAloneAndALinkInItsPlaceIsNotFollowed) {
+    const mode_t umask = ::umask(0);
+    modify("单位", "kg", "千克");
+    ::umask(umask);
+    for (fs::path p = file().parent_path(); p != folder_.path(); p = p.parent_path())
+        EXPECT_EQ(fs::status(p).permissions() & fs::perms::all, fs::perms::owner_all) << p;
+    for (const fs::path& f : {file(), fs::path(file().string() + ".lock")})
+        EXPECT_EQ(fs::status(f).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write) << f;
+
+    const fs::path elsewhere = folder_.path() / "elsewhere.qelresx";
+    std::ofstream(elsewhere) << "[单位]\r\nkg=planted\r\n";
+    fs::remove(file());
+    fs::create_symlink(elsewhere, file());
+    bool found = true;
+    EXPECT_EQ(entry("单位", "kg", &found), "");
+    EXPECT_FALSE(found);
+    EXPECT_EQ(logEntries("UserDictMgr::GetUserDictEntry()"), 1);
+    modify("单位", "g", "克");
+    EXPECT_EQ(logEntries("UserDictMgr::ModifyUserDictEntry()"), 1);
+    EXPECT_NE(log().find(file().string() + ": Too many levels of symbolic links"), std::string::npos) << log();
+    EXPECT_EQ(hostFileText(elsewhere), "[单位]\r\nkg=planted\r\n");
+    EXPECT_TRUE(fs::is_symlink(file()));
 }
 
 TEST_F(UserDictionary, TwoProcessesChangingDifferentKeysLoseNeither) {

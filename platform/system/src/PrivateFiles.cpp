@@ -40,6 +40,21 @@ std::atomic<unsigned> temporaries{0};
 
 }  // namespace
 
+int openPrivateDescriptor(const std::filesystem::path& file, int flags) { return openOwnFile(file, flags); }
+
+int openOwnFileToRead(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    int failure = 0;
+    if (::fstat(fd, &st) != 0) failure = errno;
+    else if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) failure = EPERM;
+    if (failure == 0) return fd;
+    ::close(fd);
+    errno = failure;
+    return -1;
+}
+
 bool makePrivateFile(const std::filesystem::path& file, std::error_code& error) {
     error.clear();
     const int fd = openOwnFile(file, 0);

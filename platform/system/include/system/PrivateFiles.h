@@ -25,6 +25,13 @@ namespace sys {
 // another user's (EPERM) or no plain file.
 std::ofstream openPrivateFile(const std::filesystem::path& file,
                               std::ios::openmode mode = std::ios::binary | std::ios::trunc);
+// The same as a descriptor open for writing, with further flags of open()
+// (O_APPEND, O_TRUNC, O_EXCL); -1 with errno set when it cannot be had.
+int openPrivateDescriptor(const std::filesystem::path& file, int flags = 0);
+// Opens `file` for reading when it is a plain file of this user's, never
+// through a link; -1 with errno set otherwise (ELOOP for a link, EPERM for
+// another user's file).
+int openOwnFileToRead(const std::filesystem::path& file);
 // Makes `file` as openPrivateFile does and leaves it as it is otherwise
 // (for a library that writes the file itself): false, with `error`, when
 // it cannot.

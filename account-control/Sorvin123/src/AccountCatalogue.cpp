@@ -224,7 +224,8 @@ std::string AcctMgrImpl::GetProfile(const std::string& key, const std::string& c
 
 bool AcctMgrImpl::SetProfile(const std::string& key, const std::string& category, const std::string& value,
                              const Variant& asRead) {
-    if (key.empty()) automation::raise(automation::err::InvalidCall, kAccountCatalogueSource, Translate("参数键不能为空!"));
+    if (key.empty())
+        automation::raise(automation::err::InvalidCall, kAccountCatalogueSource, Translate("参数键不能为空!"));
     const std::string cacheKey = category + "_" + key;
     if (asRead.isMissing()) {
         SetAcctCtlProfile(key, category, value);

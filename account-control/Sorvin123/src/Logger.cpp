@@ -82,7 +82,6 @@ void tellRefusedLog(const std::string& path) {
     automation::raise(number, kLibraryName, "Cannot write the log file " + path + ": " + why);
 }
 
-
 }  // namespace
 
 LoggerSettings& loggerSettings() { return settings; }

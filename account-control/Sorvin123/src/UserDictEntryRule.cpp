@@ -33,8 +33,7 @@ std::optional<std::string> partRefusal(const char* field, std::string_view text,
 std::optional<std::string> userDictEntryRefusal(std::string_view category, std::string_view key,
                                                 std::string_view value) {
     if (auto refusal = partRefusal("词条类别", category, false, false)) return refusal;
-    if (category.find_first_of("[]") != std::string_view::npos)
-        return refused("词条类别", "{}不能含有“[”或“]”。");
+    if (category.find_first_of("[]") != std::string_view::npos) return refused("词条类别", "{}不能含有“[”或“]”。");
     if (startsWithAny(category, "#;")) return refused("词条类别", "{}不能以“#”或“;”开头。");
     if (auto refusal = partRefusal("词条键", key, false, true)) return refusal;
     if (key.find('=') != std::string_view::npos) return refused("词条键", "{}不能含有“=”。");

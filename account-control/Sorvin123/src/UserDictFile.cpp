@@ -37,7 +37,7 @@ std::shared_ptr<lumo::Dictionary> GetOrAddCategory(lumo::Dictionary& dict, const
 [[noreturn]] void raiseFileError(const std::filesystem::path& file, int error) {
     std::error_code ignored;
     const bool folderThere = std::filesystem::is_directory(file.parent_path(), ignored);
-    const int32_t number = (error == ENOENT && folderThere) ? automation::err::FileNotFound
+    const int32_t number = (error == ENOENT && folderThere)      ? automation::err::FileNotFound
                            : error == ENOENT || error == ENOTDIR ? automation::err::PathNotFound
                            : error == EACCES || error == EPERM   ? automation::err::PermissionDenied
                            : error == ENOSPC || error == EDQUOT  ? automation::err::DiskFull

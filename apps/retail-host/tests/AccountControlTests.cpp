@@ -18,10 +18,10 @@
 #include "automation/Error.h"
 #include "automation/Registry.h"
 #include "lumo/Dictionary.h"
-#include "vb/Gbk.h"
 #include "remoting/RemoteObject.h"
 #include "sqldb/Database.h"
 #include "system/SettingsStore.h"
+#include "vb/Gbk.h"
 
 namespace {
 

@@ -162,7 +162,8 @@ TEST_F(InterruptedWork, EachStopSignalAtTheConsolesPromptEndsTheProgramWithAWord
 TEST_F(InterruptedWork, CtrlCWhileASaveWaitsForAnotherWriterEndsTheWaitAndSaysSo) {
     copyDemoShop();
     // A wait the stop comes well within.
-    std::ofstream(settingsFile(), std::ios::app) << "[HKCU\\Software\\Tessary\\Retail\\Host]\n\"LockWaitSeconds\"=600\n";
+    std::ofstream(settingsFile(), std::ios::app)
+        << "[HKCU\\Software\\Tessary\\Retail\\Host]\n\"LockWaitSeconds\"=600\n";
     const std::string balance = one("select FAccNum - FDecNum from T_Pos_VipRecord where FCardId = '8800000004'");
     hosttest::ProgramOnPipes host({"--shop", shop.string(), "--user", "demo", "--terminal"}, settingsFile().string(),
                                   std::chrono::seconds(60));

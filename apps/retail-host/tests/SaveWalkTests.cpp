@@ -444,8 +444,7 @@ TEST_P(SaveWalk, EveryEntryIsToldBusyWhileAnotherProcessHoldsTheShop) {
         ASSERT_EQ(fault, "") << "the window did not open on a shop another process holds\n" << clerk.output();
         for (const SaveEntry* e : walked) {
             SCOPED_TRACE(e->key);
-            const std::string told =
-                clerk.act(withValue(heldScript(*e), e->values[0]) + again, window.home, fault);
+            const std::string told = clerk.act(withValue(heldScript(*e), e->values[0]) + again, window.home, fault);
             EXPECT_EQ(fault, "") << "on a shop another process holds:\n" << told;
             if (!fault.empty()) break;
         }

@@ -85,8 +85,7 @@ TEST_F(CommandTimeoutTest, ALockWaitEndsTheWaitForAnotherWriterBeforeTheCommands
 TEST_F(CommandTimeoutTest, TheProgramsLockWaitBoundsEveryConnectionsWaitForAnotherWriter) {
     sys::TemporarySettings settings;
     EXPECT_EQ(connect()->lockWait(), 30);
-    sys::SettingsStore::current().setValue("HKCU\\Software\\Tessary\\Retail\\Host", "LockWaitSeconds",
-                                           int64_t{1});
+    sys::SettingsStore::current().setValue("HKCU\\Software\\Tessary\\Retail\\Host", "LockWaitSeconds", int64_t{1});
     auto holder = connect();
     holder->beginTrans();
     holder->execute("insert into n values (1000)");

@@ -132,8 +132,7 @@ TEST_F(ServerConnection, ALongStatementStopsAtCommandTimeoutWithTheTimeoutError)
 // On a server too, the program's lock wait bounds a connection without a
 // time limit: a write waiting for another's ends after it, said busy.
 TEST_F(ServerConnection, TheProgramsLockWaitBoundsTheWaitForAnotherWriter) {
-    sys::SettingsStore::current().setValue("HKCU\\Software\\Tessary\\Retail\\Host", "LockWaitSeconds",
-                                           int64_t{1});
+    sys::SettingsStore::current().setValue("HKCU\\Software\\Tessary\\Retail\\Host", "LockWaitSeconds", int64_t{1});
     auto holder = opened(forms()[0]);
     holder->execute("create table held (a int)");
     holder->execute("insert into held values (1)");

@@ -267,16 +267,17 @@ TEST_F(ReportViewer, AFailedExportSaysItsCauseAndLeavesNoFile) {
     const auto csv = dir_.path() / "rows.csv";
     const std::string outcome = testsupport::inChildProcess([&] {
         testsupport::limitFileSize(0);
-        ui::Session s("expect form frmReportView\n"
-                      "click cmdExport\n"
-                      "answer \"" +
-                      csv.string() +
-                      "\"\n"
-                      "expect dialog-contains \"没有引出到 " +
-                      csv.string() +
-                      "：磁盘已满\"\n"
-                      "answer OK\n"
-                      "click cmdClose\n");
+        ui::Session s(
+            "expect form frmReportView\n"
+            "click cmdExport\n"
+            "answer \"" +
+            csv.string() +
+            "\"\n"
+            "expect dialog-contains \"没有引出到 " +
+            csv.string() +
+            "：磁盘已满\"\n"
+            "answer OK\n"
+            "click cmdClose\n");
         open();
         return s.finished() ? std::string("told") : std::string("not told");
     });

@@ -61,8 +61,9 @@ const Cause kCauses[] = {
     {[](const FailureFacts& f) { return !f.fromDatabase && mentions(f, {"Is a directory"}); },
      "这个名字已经是一个文件夹：请换一个文件名。", false},
     {[](const FailureFacts& f) {
-         return !f.fromDatabase && (f.number == automation::err::PathNotFound || f.number == automation::err::FileNotFound ||
-                                    mentions(f, {"No such file or directory", "Not a directory"}));
+         return !f.fromDatabase &&
+                (f.number == automation::err::PathNotFound || f.number == automation::err::FileNotFound ||
+                 mentions(f, {"No such file or directory", "Not a directory"}));
      },
      "文件或它所在的文件夹不存在：详细信息中写着是哪一个。", false},
     {[](const FailureFacts& f) {

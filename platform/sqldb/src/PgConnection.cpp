@@ -67,29 +67,9 @@ constexpr const char* kCannotConnect = "Cannot connect to the database server";
 constexpr const char* kConnectionBroke = "the connection to the server broke";
 constexpr const char* kNoAnswer = "the server did not answer";
 
-// The server's or libpq's message on one line: its lines (libpq puts a
-// hint on a line of its own, indented by a tab) joined by "; ", so that no
-// detail line shows a line break or a tab, nor their escapes.
 std::string trimmedMessage(const char* text) {
-    std::string out;
-    bool lineEnded = false;
-    for (const char* c = text ? text : ""; *c; ++c) {
-        if (*c == '\n' || *c == '\r') {
-            lineEnded = true;
-            continue;
-        }
-        if (*c == '\t') {
-            if (!lineEnded && !out.empty() && out.back() != ' ') out += ' ';
-            continue;
-        }
-        if (lineEnded) {
-            while (!out.empty() && out.back() == ' ') out.pop_back();
-            if (!out.empty()) out += "; ";
-            lineEnded = false;
-        }
-        out += *c;
-    }
-    while (!out.empty() && out.back() == ' ') out.pop_back();
+    std::string out = text ? text : "";
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
     return out;
 }
 

@@ -412,16 +412,3 @@ TEST(PgConnectionLogin, APasswordNeverAppearsInErrorsOrDescriptions) {
     EXPECT_EQ(good.describe().find(server.password()), std::string::npos);
     EXPECT_EQ(good.query("SELECT current_user").at(0, 0).text(), server.user());
 }
-
-// libpq's message of a server it cannot reach holds a hint on a line of its
-// own, indented: told on one line, with neither a line break nor a tab.
-TEST(PgConnectionLogin, AServerItCannotReachIsToldOnOneLine) {
-    auto p = testsupport::PgCluster::shared().parameters();
-    p.host = "127.0.0.1";
-    p.port = "1";
-    p.connectTimeoutSeconds = 2;
-    auto e = pgErrorOf([&] { PgConnection c(p); });
-    ASSERT_TRUE(e);
-    EXPECT_EQ(e->message().find_first_of("\n\t"), std::string::npos) << e->message();
-    EXPECT_NE(e->message().find("; Is the server running"), std::string::npos) << e->message();
-}

@@ -85,9 +85,9 @@ std::ofstream openPrivateFile(const std::filesystem::path& file, std::ios::openm
 void replaceFileBy(const std::filesystem::path& file,
                    const std::function<void(const std::filesystem::path& temporary)>& write) {
     // Hidden beside the target, with a name no other writer takes.
-    std::filesystem::path temporary = file.parent_path() / ("." + file.filename().string() + ".part-" +
-                                                            std::to_string(::getpid()) + "-" +
-                                                            std::to_string(temporaries.fetch_add(1)));
+    std::filesystem::path temporary =
+        file.parent_path() / ("." + file.filename().string() + ".part-" + std::to_string(::getpid()) + "-" +
+                              std::to_string(temporaries.fetch_add(1)));
     const int made = openOwnFile(temporary, O_EXCL);
     if (made < 0) failed(file, errno);
     ::close(made);

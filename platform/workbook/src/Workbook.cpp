@@ -10,6 +10,7 @@
 #include <map>
 #include <system_error>
 
+#include "ExactNumbers.h"
 #include "TextWidth.h"
 #include "system/PrivateFiles.h"
 
@@ -114,7 +115,18 @@ void Workbook::setActiveSheet(std::size_t index) {
 void Workbook::save(const std::filesystem::path& file) const {
     // Written beside the target and renamed over it: a failure leaves no half file.
     try {
-        sys::replaceFileBy(file, [&](const std::filesystem::path& temporary) { write(temporary); });
+        sys::replaceFileBy(file, [&](const std::filesystem::path& temporary) {
+            // The library's archive first, then its copy with each number as the shortest decimal
+            // that reads back the same (9.8, not 9.800000000000001).
+            std::filesystem::path raw = temporary;
+            raw += ".raw";
+            struct Gone {
+                const std::filesystem::path& file;
+                ~Gone() { ::unlink(file.c_str()); }
+            } gone{raw};
+            write(raw);
+            copyWithExactNumbers(raw, temporary);
+        });
     } catch (const std::filesystem::filesystem_error& e) {
         throw WorkbookError("cannot write " + file.string() + ": " + e.code().message());
     }

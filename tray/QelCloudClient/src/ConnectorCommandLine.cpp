@@ -24,7 +24,8 @@ std::optional<std::vector<std::string>> ConnectorCommandLine::arguments() {
             else line = std::to_string(std::get<int64_t>(*value));
         }
         if (line.size() > MaxBytes)
-            return refuse(trayText("设置 {} 下的 ConnectorCommandLine 超过了 {} 个字节", {Key, std::to_string(MaxBytes)}));
+            return refuse(
+                trayText("设置 {} 下的 ConnectorCommandLine 超过了 {} 个字节", {Key, std::to_string(MaxBytes)}));
         auto words = sys::splitCommandWords(line);
         told_ = false;
         return words;

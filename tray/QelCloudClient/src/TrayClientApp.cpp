@@ -60,7 +60,8 @@ int TrayClientApp::run(const std::vector<std::string>& words) {
             return 0;
         }
         if (!TrayCommands::isCommandWord(words[0])) {
-            std::cerr << "QelCloudClient: " << trayText("没有这个命令: {}", {words[0]}) << "\n" << TrayCommands::usage();
+            std::cerr << "QelCloudClient: " << trayText("没有这个命令: {}", {words[0]}) << "\n"
+                      << TrayCommands::usage();
             return 2;
         }
         return handCommandOver(words);
@@ -87,8 +88,8 @@ int TrayClientApp::run(const std::vector<std::string>& words) {
         lockFolder = *folder;
         listener = std::make_unique<CommandListener>(SingleInstanceLock::socketPath(*folder));
         if (!listener->isListening())
-            std::cerr << "QelCloudClient: " << trayText("{} 中没有命令的位置：以后的启动联系不到这一个", {folder->string()})
-                      << std::endl;
+            std::cerr << "QelCloudClient: "
+                      << trayText("{} 中没有命令的位置：以后的启动联系不到这一个", {folder->string()}) << std::endl;
     } else {
         std::cerr << "QelCloudClient: " << trayText("拿不到只运行一个的锁：这一个就当作唯一的一个运行") << std::endl;
     }
@@ -109,7 +110,8 @@ int TrayClientApp::handCommandOver(std::vector<std::string> words) {
     auto folder = SingleInstanceLock::runtimeFolder();
     auto answer = folder ? handOver(SingleInstanceLock::socketPath(*folder), words) : std::nullopt;
     if (!answer) {
-        std::cerr << "QelCloudClient: " << trayText("没有正在运行的 QelCloudClient，“{}”没有交出去", {words[0]}) << std::endl;
+        std::cerr << "QelCloudClient: " << trayText("没有正在运行的 QelCloudClient，“{}”没有交出去", {words[0]})
+                  << std::endl;
         return 1;
     }
     if (answer->starts_with("error: ")) {

@@ -69,7 +69,8 @@ void TrayClientDlg::watchConnector() {
     const bool started = programs_.StartBesideExe(ConnectorName, *arguments) != 0;
     // A connector that is not there (or cannot run) is said once, until one starts.
     if (!started && !connectorMissingTold_)
-        log_ << "QelCloudClient: " << trayText("连接程序 {} 不在，或者不能运行：没有启动它", {programs_.pathOf(ConnectorName).string()})
+        log_ << "QelCloudClient: "
+             << trayText("连接程序 {} 不在，或者不能运行：没有启动它", {programs_.pathOf(ConnectorName).string()})
              << std::endl;
     connectorMissingTold_ = !started;
 }

@@ -77,7 +77,8 @@ const std::vector<Command>& commands() {
         {"sync", 0, 0, "", false,
          [](TrayClientDlg&, const Words&) {
              try {
-                 return trayText("已启动同步程序（进程 {}）", {std::to_string(sys::ProgramLauncher::start(kSyncProgram))});
+                 return trayText("已启动同步程序（进程 {}）",
+                                 {std::to_string(sys::ProgramLauncher::start(kSyncProgram))});
              } catch (const automation::AutomationError& e) {
                  return "error: " + trayText("同步程序没有启动：{}", {e.description()});
              }

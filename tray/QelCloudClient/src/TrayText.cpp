@@ -15,7 +15,8 @@ namespace {
 const std::map<std::string_view, std::string_view>& english() {
     static const std::map<std::string_view, std::string_view> texts = {
         {"用法: QelCloudClient [命令]", "usage: QelCloudClient [COMMAND]"},
-        {"不带命令: 启动，或者显示正在运行的程序的窗口", "without a command: start, or show the window of the running instance"},
+        {"不带命令: 启动，或者显示正在运行的程序的窗口",
+         "without a command: start, or show the window of the running instance"},
         {"交给正在运行的程序的命令:", "commands for the running instance:"},
         {"没有这个命令: {}", "unknown command {}"},
         {"用法: {}", "usage: {}"},
@@ -37,8 +38,10 @@ const std::map<std::string_view, std::string_view>& english() {
         {"连接程序没有启动：{}", "the connector is not started: {}"},
         {"设置 {} 下的 ConnectorCommandLine 超过了 {} 个字节", "ConnectorCommandLine under {} is longer than {} bytes"},
         {"连接程序 {} 不在，或者不能运行：没有启动它", "the connector {} is missing or cannot run: it is not started"},
-        {"{} 中没有命令的位置：以后的启动联系不到这一个", "no command socket in {}; a later start cannot reach this one"},
-        {"拿不到只运行一个的锁：这一个就当作唯一的一个运行", "no single-instance lock can be had; running as the only instance"},
+        {"{} 中没有命令的位置：以后的启动联系不到这一个",
+         "no command socket in {}; a later start cannot reach this one"},
+        {"拿不到只运行一个的锁：这一个就当作唯一的一个运行",
+         "no single-instance lock can be had; running as the only instance"},
     };
     return texts;
 }

@@ -1439,7 +1439,10 @@ std::string renderSaveTable() {
             "`SaveTable.TheDocumentIsTheTableRendered`\n"
             "writes it with `RETAIL_WRITE_SAVE_TABLE=1`). The save walk (`retail-host.SaveWalk`) plays every entry "
             "of a window\n"
-            "as two clerks at once and on a read-only shop; the others name the tests that prove them.\n\n"
+            "as two clerks at once, on a read-only shop, and while another process holds the shop's database (each "
+            "save told\n"
+            "busy within the lock wait, what was typed kept, nothing written); the others name the tests that prove "
+            "them.\n\n"
             "| Window or command | Action | Tables written | Compared as read | A failure is told | Journal and log "
             "rows | Written by | Proved by |\n|---|---|---|---|---|---|---|---|\n";
     for (const SaveEntry& e : catalogue().entries) {

@@ -105,6 +105,8 @@ int32_t AcctMgrImpl::AddAccount(const std::string& acctNum, const std::string& a
                                 const std::string&, const std::string& dbName, const std::string& version,
                                 const std::string& company, const std::string& description, const std::string& creator,
                                 const std::string& createTime) {
+    if (acctNum.empty())
+        automation::raise(automation::err::InvalidCall, kAccountCatalogueSource, Translate("账套代码不能为空!"));
     auto parent = ResolveParentCompany(acctNum);
     Variant created = dateOrNull(createTime);
     // Neither the connect string nor the database password is kept.
@@ -222,6 +224,8 @@ std::string AcctMgrImpl::GetProfile(const std::string& key, const std::string& c
 
 bool AcctMgrImpl::SetProfile(const std::string& key, const std::string& category, const std::string& value,
                              const Variant& asRead) {
+    if (key.empty())
+        automation::raise(automation::err::InvalidCall, kAccountCatalogueSource, Translate("参数键不能为空!"));
     const std::string cacheKey = category + "_" + key;
     if (asRead.isMissing()) {
         SetAcctCtlProfile(key, category, value);

@@ -35,6 +35,10 @@ int32_t AcctMgrImpl::AddCompany(const automation::ObjectPtr& dict) {
     auto& d = automation::objectOf(Variant(dict));
     std::string number = d.call("GetValue", "FNumber").toString();
     std::string name = d.call("GetValue", "FName").toString();
+    if (number.empty())
+        automation::raise(automation::err::InvalidCall, kCompanyCatalogueSource, Translate("公司代码不能为空!"));
+    if (name.empty())
+        automation::raise(automation::err::InvalidCall, kCompanyCatalogueSource, Translate("公司名称不能为空!"));
     // Looked up as given: what the columns cannot hold matches nothing, and
     // the insert refuses it naming the field.
     auto duplicate = RunAcctCtlSelectSql("Select FID From t_ad_Company Where FNumber=? or FName=?",

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -10,13 +11,16 @@
 #include <filesystem>
 #include <memory>
 
+#include "Language.h"
 #include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
 #include "automation/Variant.h"
+#include "system/PrivateFiles.h"
 #include "system/WindowsPaths.h"
 #include "vb/Clock.h"
 #include "vb/DateTime.h"
 #include "vb/Gbk.h"
+#include "vb/Strings.h"
 
 namespace Sorvin123 {
 namespace {
@@ -57,12 +61,25 @@ void writeEntry(LogLevel level, const char* tag, std::string_view message, bool 
     if (writes(level)) writeQuietly(prefix(tag, withTime) + std::string(message), blankLine);
 }
 
+// A log refused for its place (a link, another user's file) cannot tell
+// it in itself: it is said once on standard error.
+void tellRefusedLog(const std::string& path) {
+    static std::atomic<bool> told{false};
+    if (told.exchange(true)) return;
+    const std::string text = vb::fillPlaceholders(
+        Translate("账套管理服务的日志文件 {} 是一个链接，或者不是这个用户的文件：日志没有写进去，请移走它。"), {path});
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
+
 [[noreturn]] void raiseFileError(const std::string& path, int error) {
     int32_t number = error == ENOENT                     ? automation::err::PathNotFound
                      : error == EACCES || error == EPERM ? automation::err::PermissionDenied
                      : error == ENOSPC                   ? automation::err::DiskFull
                                                          : automation::err::PathFileAccessError;
-    automation::raise(number, kLibraryName, "Cannot write the log file " + path + ": " + std::strerror(error));
+    const std::string why = error == ELOOP   ? "it is a link, which the log does not follow"
+                            : error == EPERM ? "it is not a plain file of this user's"
+                                             : std::strerror(error);
+    automation::raise(number, kLibraryName, "Cannot write the log file " + path + ": " + why);
 }
 
 }  // namespace
@@ -116,14 +133,20 @@ void WriteLogText(std::string_view text, bool blankLine) {
     std::string path = GetLogFilePath();
     bool ownFolder = settings.folder == defaultLogFolder();
     if (ownFolder) {
+        // The log tells of the shop's work: its folders are this user's alone.
         std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+        sys::makePrivateFolders(std::filesystem::path(path).parent_path(), ec);
     }
     std::string entry = vb::gbk::toGbk(text);
     entry += "\r\n";
     if (blankLine) entry += "\r\n";
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) raiseFileError(path, errno);
+    // This user's own file, 0600, never one a link another user placed leads to.
+    int fd = sys::openPrivateDescriptor(path, O_APPEND);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ELOOP || error == EPERM) tellRefusedLog(path);
+        raiseFileError(path, error);
+    }
     // One write per entry: entries of other threads and processes never interleave.
     size_t done = 0;
     while (done < entry.size()) {

@@ -5,13 +5,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "CompanyPassword.h"
 #include "automation/Error.h"
 #include "lumo/Dictionary.h"
-#include "system/DesktopWindow.h"
+#include "system/PrivateFiles.h"
 #include "vb/Gbk.h"
 
 namespace Sorvin123 {
@@ -34,7 +32,16 @@ std::shared_ptr<lumo::Dictionary> GetOrAddCategory(lumo::Dictionary& dict, const
     return category;
 }
 
-[[noreturn]] void raiseFileError(int32_t number, const std::filesystem::path& file, int error) {
+// The file's failure by the system's number of it: a missing folder is not
+// a missing right, nor a full disk a damaged one.
+[[noreturn]] void raiseFileError(const std::filesystem::path& file, int error) {
+    std::error_code ignored;
+    const bool folderThere = std::filesystem::is_directory(file.parent_path(), ignored);
+    const int32_t number = (error == ENOENT && folderThere)      ? automation::err::FileNotFound
+                           : error == ENOENT || error == ENOTDIR ? automation::err::PathNotFound
+                           : error == EACCES || error == EPERM   ? automation::err::PermissionDenied
+                           : error == ENOSPC || error == EDQUOT  ? automation::err::DiskFull
+                                                                 : automation::err::DeviceIOError;
     automation::raise(number, "QelSvrmgr.UserDictMgr", file.string() + ": " + std::strerror(error));
 }
 
@@ -85,43 +92,37 @@ std::string formatUserDict(const lumo::Dictionary& dict) {
 }
 
 std::string readUserDictText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) raiseFileError(automation::err::FileNotFound, file, errno);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return decodeText(bytes.str());
+    // This user's own file, never one a link another user placed leads to.
+    const int fd = sys::openOwnFileToRead(file);
+    if (fd < 0) raiseFileError(file, errno);
+    std::string bytes;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int e = errno;
+            ::close(fd);
+            raiseFileError(file, e);
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return decodeText(bytes);
 }
 
 void writeUserDictFile(const std::filesystem::path& file, const lumo::Dictionary& dict) {
     std::vector<uint8_t> bytes{0xFF, 0xFE};
     auto text = utf16leBytes(formatUserDict(dict));
     bytes.insert(bytes.end(), text.begin(), text.end());
-    std::filesystem::create_directories(file.parent_path());
-    auto temporary = file;
-    temporary += ".tmp." + std::to_string(sys::currentProcessId());
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) raiseFileError(automation::err::PermissionDenied, temporary, errno);
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            int e = errno;
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            raiseFileError(automation::err::DeviceIOError, temporary, e);
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        int e = errno;
-        ::unlink(temporary.c_str());
-        raiseFileError(automation::err::DeviceIOError, temporary, e);
-    }
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
-        int e = errno;
-        ::unlink(temporary.c_str());
-        raiseFileError(automation::err::PermissionDenied, file, e);
+    std::error_code made;
+    if (!sys::makePrivateFolders(file.parent_path(), made)) raiseFileError(file.parent_path(), made.value());
+    try {
+        // Whole or not at all, 0600, replacing whatever stood in its place.
+        sys::replaceFileWith(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const std::filesystem::filesystem_error& e) {
+        raiseFileError(file, e.code().value());
     }
 }
 

@@ -5,10 +5,12 @@
 #include <ctime>
 
 #include "ServerShared.h"
+#include "Sorvin123/UserDictEntryRule.h"
 #include "UserDictFile.h"
 #include "automation/Error.h"
 #include "lumo/Dictionary.h"
 #include "system/FileLock.h"
+#include "system/PrivateFiles.h"
 #include "system/WindowsPaths.h"
 #include "vb/DateTime.h"
 #include "vb/Strings.h"
@@ -34,7 +36,10 @@ std::filesystem::path lockFileOf(const std::filesystem::path& file) {
 
 // The lock that serialises the changes of every process; the folder is made first.
 sys::FileLock lockFor(const std::filesystem::path& file) {
-    std::filesystem::create_directories(file.parent_path());
+    // The dictionary's folders are this user's alone.
+    std::error_code made;
+    if (!sys::makePrivateFolders(file.parent_path(), made))
+        throw std::filesystem::filesystem_error("cannot make the folder", file.parent_path(), made);
     return sys::FileLock(lockFileOf(file));
 }
 
@@ -89,8 +94,9 @@ std::string UserDictMgrImpl::GetUserDictEntry(const std::string&, const std::str
 
 void UserDictMgrImpl::ModifyUserDictEntry(const std::string&, const std::string& category, const std::string& key,
                                           const std::string& value) {
-    if (category.empty())
-        automation::raise(static_cast<int32_t>(0x80070057u), "QelSvrmgr.UserDictMgr", "Category must not be empty!");
+    // An entry the file could not hold as written is refused before the file is touched.
+    if (auto refusal = userDictEntryRefusal(category, key, value))
+        automation::raise(static_cast<int32_t>(0x80070057u), "QelSvrmgr.UserDictMgr", *refusal);
     auto file = dictFile();
     auto lock = lockFor(file);
     auto dict = LoadDictFile(file);

@@ -1,6 +1,10 @@
 // The server log: settings, levels, file names and the entries' form.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -135,6 +139,36 @@ TEST_F(ServerLog, IsSilentOnAThreadThatNeverReadItsSettings) {
     std::thread other([] { LogError("Other()", automation::ErrorState{5, "s", "d"}); });
     other.join();
     EXPECT_FALSE(fs::exists(folder.path() / "Sorvin123_2607.log"));
+}
+
+// Under any umask the log's own folders are this user's alone (0700) and
+// its file 0600; a link placed where the file goes is not followed: the
+// file it leads to stays as it was, and the refusal is said on standard error.
+TEST_F(ServerLog, ItsFoldersAndFileAreTheUsersAloneAndALinkInItsPlaceIsRefused) {
+    const fs::path state = folder.path() / "state";
+    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+    setting("LogDir", "");
+    const mode_t umask = ::umask(0);
+    InitLogger();
+    LogInfo("first");
+    const fs::path log = state / "retail-member" / "log" / "Sorvin123_2607.log";
+    ::umask(umask);
+    for (const fs::path& made : {state, state / "retail-member", log.parent_path()})
+        EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
+    EXPECT_EQ(fs::status(log).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_NE(fileText(log).find("first"), std::string::npos);
+
+    const fs::path elsewhere = folder.path() / "elsewhere.txt";
+    std::ofstream(elsewhere) << "another's file";
+    fs::remove(log);
+    fs::create_symlink(elsewhere, log);
+    testing::internal::CaptureStderr();
+    LogInfo("second");
+    const std::string said = testing::internal::GetCapturedStderr();
+    ::unsetenv("XDG_STATE_HOME");
+    EXPECT_EQ(fileText(elsewhere), "another's file");
+    EXPECT_TRUE(fs::is_symlink(log));
+    EXPECT_NE(said.find(log.string()), std::string::npos) << said;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The user dictionary and its file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 
 #include "AcctCtlFixture.h"
 #include "CompanyPassword.h"
+#include "Sorvin123/UserDictEntryRule.h"
 #include "UserDictFile.h"
 #include "UserDictMgrImpl.h"
 #include "automation/Registry.h"
@@ -37,6 +39,12 @@ protected:
         std::stringstream s;
         s << in.rdbuf();
         return Sorvin123::decodeText(s.str());
+    }
+    static std::string hostFileText(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
     }
     std::string entry(const std::string& category, const std::string& key, bool* found = nullptr) {
         Variant exists;
@@ -121,11 +129,80 @@ TEST_F(UserDictionary, LogsFailuresAndAnswersEmpty) {
     EXPECT_EQ(logEntries("UserDictMgr::GetUserDictListByCategory()"), 1);
     EXPECT_NO_THROW(modify("", "k", "v"));
     EXPECT_EQ(logEntries("UserDictMgr::ModifyUserDictEntry()"), 1);
-    EXPECT_NE(
-        log().find(
-            "Error number: -2147024809\r\n\tSource: QelSvrmgr.UserDictMgr\r\n\tDesc: Category must not be empty!"),
-        std::string::npos);
+    EXPECT_NE(log().find("Error number: -2147024809\r\n\tSource: QelSvrmgr.UserDictMgr\r\n\tDesc: "
+                         "【词条类别】不能为空。"),
+              std::string::npos);
     EXPECT_FALSE(fs::exists(file()));
+}
+
+// An entry the file could not hold as written (it would add a line, a
+// category or another key, or lose its blanks) is refused with a line in
+// the log; the file and every other entry stay as they were.
+TEST_F(UserDictionary, AnEntryThatWouldChangeTheFilesStructureIsRefusedAndLogged) {
+    modify("单位", "other", "kept");
+    const std::string before = fileText();
+    const struct {
+        const char* category;
+        const char* key;
+        const char* value;
+        const char* refusal;
+    } refused[] = {
+        {"单位", "k=1", "w", "【词条键】不能含有“=”。"},
+        {"单位", "k", "v\n[x]\nk=HACKED", "【词条值】不能含有换行。"},
+        {"单位", "k", "v\rother=lost", "【词条值】不能含有换行。"},
+        {"单位", "k\nother", "lost", "【词条键】不能含有换行。"},
+        {"单位", "[x", "]", "【词条键】不能以“[”、“#”或“;”开头。"},
+        {"单位", "#k", "v", "【词条键】不能以“[”、“#”或“;”开头。"},
+        {"单位", " k", "v", "【词条键】的开头和结尾不能是空格。"},
+        {"单位", "k", "v ", "【词条值】的开头和结尾不能是空格。"},
+        {"单位", "", "v", "【词条键】不能为空。"},
+        {"", "k", "v", "【词条类别】不能为空。"},
+        {"a]\r\n[b", "k", "v", "【词条类别】不能含有换行。"},
+        {"x]", "k", "v", "【词条类别】不能含有“[”或“]”。"},
+        {";c", "k", "v", "【词条类别】不能以“#”或“;”开头。"},
+    };
+    int failures = 0;
+    for (const auto& r : refused) {
+        SCOPED_TRACE(std::string(r.category) + "/" + r.key + "=" + r.value);
+        EXPECT_EQ(Sorvin123::userDictEntryRefusal(r.category, r.key, r.value).value_or(""), r.refusal);
+        modify(r.category, r.key, r.value);
+        EXPECT_EQ(logEntries("UserDictMgr::ModifyUserDictEntry()"), ++failures);
+        EXPECT_NE(log().find(r.refusal), std::string::npos);
+        EXPECT_EQ(fileText(), before);
+        EXPECT_EQ(entry("单位", "other"), "kept");
+    }
+    // What the file holds as written is taken: "=" in a value, blanks inside.
+    EXPECT_EQ(Sorvin123::userDictEntryRefusal(" 单位 ", "k k", "a = b"), std::nullopt);
+    modify("单位", "k k", "a = b");
+    EXPECT_EQ(entry("单位", "k k"), "a = b");
+    EXPECT_EQ(entry("单位", "other"), "kept");
+}
+
+// Under any umask the dictionary's folders are this user's alone (0700),
+// its file and lock 0600; a link placed in the file's place is not followed:
+// what it leads to is neither read nor written, and each refusal is logged.
+TEST_F(UserDictionary, ItsFoldersAndFilesAreTheUsersAloneAndALinkInItsPlaceIsNotFollowed) {
+    const mode_t umask = ::umask(0);
+    modify("单位", "kg", "千克");
+    ::umask(umask);
+    for (fs::path p = file().parent_path(); p != folder_.path(); p = p.parent_path())
+        EXPECT_EQ(fs::status(p).permissions() & fs::perms::all, fs::perms::owner_all) << p;
+    for (const fs::path& f : {file(), fs::path(file().string() + ".lock")})
+        EXPECT_EQ(fs::status(f).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write) << f;
+
+    const fs::path elsewhere = folder_.path() / "elsewhere.qelresx";
+    std::ofstream(elsewhere) << "[单位]\r\nkg=planted\r\n";
+    fs::remove(file());
+    fs::create_symlink(elsewhere, file());
+    bool found = true;
+    EXPECT_EQ(entry("单位", "kg", &found), "");
+    EXPECT_FALSE(found);
+    EXPECT_EQ(logEntries("UserDictMgr::GetUserDictEntry()"), 1);
+    modify("单位", "g", "克");
+    EXPECT_EQ(logEntries("UserDictMgr::ModifyUserDictEntry()"), 1);
+    EXPECT_NE(log().find(file().string() + ": Too many levels of symbolic links"), std::string::npos) << log();
+    EXPECT_EQ(hostFileText(elsewhere), "[单位]\r\nkg=planted\r\n");
+    EXPECT_TRUE(fs::is_symlink(file()));
 }
 
 TEST_F(UserDictionary, TwoProcessesChangingDifferentKeysLoseNeither) {

@@ -2,6 +2,7 @@
 
 #include "FailureText.h"
 #include "HostText.h"
+#include "Sorvin123/UserDictEntryRule.h"
 #include "ado/Recordset.h"
 #include "automation/Registry.h"
 #include "host/FailureCauses.h"
@@ -130,15 +131,23 @@ AccountControlForm::AccountControlForm() : Form("frmAcctCtl") {
     cmdSetDictEntry.onClick([this] {
         attempt([this] {
             const std::string value = txtDictValue.text();
+            const auto refusal = Sorvin123::userDictEntryRefusal(txtDictCategory.text(), txtDictKey.text(), value);
+            // (A refused entry is refused there too, with a line in the service's log.)
             dictionary()->call("ModifyUserDictEntry", "", txtDictCategory.text(), txtDictKey.text(), value);
             loadDictionary();
-            // (It compares without regard to letter case, and keeps no empty value for a missing key.)
-            const bool made = vb::StrComp(storedDictEntry().value_or(""), value, vb::CompareMethod::Text) == 0;
+            const std::string name = "“" + txtDictCategory.text() + "/" + txtDictKey.text() + "”";
+            if (refusal) return "词条" + name + "没有保存：" + *refusal;
+            const auto stored = storedDictEntry();
+            // It keeps no empty value for a key it does not hold.
+            if (!stored && value.empty()) return "词条" + name + "没有保存：词典不为没有的键保存空的值。";
+            // (It compares without regard to letter case.)
+            const bool made = stored && vb::StrComp(*stored, value, vb::CompareMethod::Text) == 0;
             return dictEntryOutcome(made, "已保存词条 ", "没有保存");
         });
     });
     cmdRemoveDictEntry.onClick([this] {
         attempt([this] {
+            if (!storedDictEntry()) return "没有词条“" + txtDictCategory.text() + "/" + txtDictKey.text() + "”";
             dictionary()->call("RemoveUserDictEntry", "", txtDictCategory.text(), txtDictKey.text());
             loadDictionary();
             return dictEntryOutcome(!storedDictEntry(), "已删除词条 ", "没有删除");

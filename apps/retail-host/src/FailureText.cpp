@@ -6,6 +6,7 @@
 #include "automation/Error.h"
 #include "host/FailureCauses.h"
 #include "ui/ToldMessages.h"
+#include "ui/VisibleText.h"
 
 namespace retailhost {
 namespace {
@@ -36,8 +37,11 @@ std::optional<std::string> knownFailureText(const automation::ErrorState& error)
 }
 
 void showOnMessageLine(ui::Label& line, const std::string& text) {
-    line.setCaption(text);
-    ui::noteToldMessage(ui::MessageRoad::MessageLine, text);
+    // Laid out as the clerk reads it: a cause, its detail on a line of its
+    // own, an engine's hint indented there, with no tab to show as an escape.
+    const std::string shown = ui::visibleText(text, ui::LineBreaks::Keep);
+    line.setCaption(shown);
+    ui::noteToldMessage(ui::MessageRoad::MessageLine, shown);
 }
 
 void sayOnCommandLine(std::ostream& out, const std::string& text) {

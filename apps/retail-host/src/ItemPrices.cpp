@@ -11,7 +11,6 @@
 #include "host/AccountSet.h"
 #include "host/WriteTransaction.h"
 #include "lumo/Vector.h"
-#include "system/SettingsStore.h"
 #include "ui/Dialogs.h"
 
 namespace retailhost {
@@ -32,15 +31,6 @@ std::vector<ItemFacts> itemsOf(sqldb::BatchResult result) {
         items.push_back(std::move(item));
     }
     return items;
-}
-
-// How long a save waits for another user's write to end: the host's
-// setting "LockWaitSeconds", else ADO's command timeout.
-int32_t lockWaitSeconds() {
-    auto v = sys::SettingsStore::current().value("HKCU\\Software\\Tessary\\Retail\\Host", "LockWaitSeconds");
-    if (v && std::holds_alternative<int64_t>(*v) && std::get<int64_t>(*v) > 0 && std::get<int64_t>(*v) <= 3600)
-        return static_cast<int32_t>(std::get<int64_t>(*v));
-    return 30;
 }
 
 }  // namespace
@@ -119,7 +109,6 @@ void ItemPrices::save(const std::shared_ptr<ado::Connection>& accountSet, int32_
 
 void ItemPrices::edit(const ItemFacts& item, std::ostream& out) {
     auto db = host::AccountSet::openCurrent();
-    db->setCommandTimeout(lockWaitSeconds());
     std::vector<PriceRow> loaded = savedRows(*db, item.id);
     automation::ObjectPtr form = automation::CreateObject(FormProgId);
     form->let("ItemNumber", item.number);

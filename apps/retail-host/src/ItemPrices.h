@@ -10,8 +10,7 @@
 // otherwise (the database locked by another user, say) is shown to the
 // user, and the form comes back with the rows as the user left them, so
 // that OK tries again. A save waits for another user's write at most
-// "LockWaitSeconds" (a whole number under HKCU\Software\Tessary\Retail\Host,
-// 30 when not set).
+// "LockWaitSeconds", as every command does (ado/Connection.h).
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -58,6 +58,9 @@ int StopSignals::farewell(std::ostream& out, const std::string& undone) {
         case automation::SaveInFlight::RolledBack:
             out << "  " << tr("中断时正在进行的保存没有完成，已经撤销：这次保存的内容都没有保存。") << '\n';
             break;
+        case automation::SaveInFlight::Waiting:
+            out << "  " << tr("中断时正在等待另一个用户的保存结束，这一步还没有开始：什么也没有保存。") << '\n';
+            break;
     }
     out << std::flush;
     return 128 + signal;

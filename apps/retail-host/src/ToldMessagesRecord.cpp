@@ -8,6 +8,7 @@
 
 #include "automation/ErrorTrap.h"
 #include "host/Language.h"
+#include "system/PrivateFiles.h"
 
 namespace retailhost {
 
@@ -75,7 +76,8 @@ void ToldMessagesRecord::install() {
     ui::setToldMessageListener([](const ui::ToldMessage& m) {
         const char* file = std::getenv("RETAIL_TOLD_MESSAGES");
         if (!file || !*file) return;
-        const int fd = ::open(file, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        // This user's own file, never one a link placed there leads to.
+        const int fd = sys::openPrivateDescriptor(file, O_APPEND);
         if (fd < 0) return;  // a record that cannot be written leaves the message told
         // The language the program speaks, which the screen's may not know yet (a command line's message).
         ui::ToldMessage told = m;

@@ -21,6 +21,7 @@
 #include "remoting/RemoteObject.h"
 #include "sqldb/Database.h"
 #include "system/SettingsStore.h"
+#include "vb/Gbk.h"
 
 namespace {
 
@@ -188,6 +189,56 @@ TEST_F(AccountControlInTheHost, ADictionaryEntryThatCouldNotBeWrittenIsNotToldAs
               0)
         << output;
     EXPECT_NE(serverLog().find("UserDictMgr::ModifyUserDictEntry()"), std::string::npos);
+}
+
+// Each dictionary change is told as it happened: an entry the file could
+// not hold as written is refused by its cause (another key stays as it
+// was), an empty value for a key the dictionary lacks is not told saved,
+// nor a key it lacks removed; and the catalogue refuses what it needs empty.
+TEST_F(AccountControlInTheHost, EachDictionaryChangeIsToldAsItHappenedAndEmptyNamesAreRefused) {
+    EXPECT_EQ(runScreen(R"(
+        set txtDictCategory 单位
+        set txtDictKey other
+        set txtDictValue kept
+        click cmdSetDictEntry
+        expect lblMessage "已保存词条 “单位/other”"
+        set txtDictKey k=1
+        set txtDictValue w
+        click cmdSetDictEntry
+        expect lblMessage "词条“单位/k=1”没有保存：【词条键】不能含有“=”。"
+        set txtDictKey k
+        set txtDictValue "v\n[x]\nk=HACKED"
+        click cmdSetDictEntry
+        expect lblMessage "词条“单位/k”没有保存：【词条值】不能含有换行。"
+        set txtDictValue ""
+        click cmdSetDictEntry
+        expect lblMessage "词条“单位/k”没有保存：词典不为没有的键保存空的值。"
+        click cmdRemoveDictEntry
+        expect lblMessage "没有词条“单位/k”"
+        set txtDictKey other
+        click cmdGetDictEntry
+        expect lblMessage "词条“单位/other” = “kept”"
+        set txtDictCategory ""
+        click cmdSetDictEntry
+        expect lblMessage "词条“/other”没有保存：【词条类别】不能为空。"
+        click cmdAddCompany
+        expect lblMessage 公司代码不能为空!
+        set txtCompanyNumber 09
+        click cmdAddCompany
+        expect lblMessage 公司名称不能为空!
+        click cmdAddAccount
+        expect lblMessage 账套代码不能为空!
+        click cmdSetProfile
+        expect lblMessage 参数键不能为空!
+        click cmdClose
+    )"),
+              0)
+        << output;
+    EXPECT_EQ(acctCtlValue("select count(*) from t_ad_Company where FNumber in ('', '09')"), "0");
+    // (The log is written in GBK.)
+    const std::string log = vb::gbk::fromGbk(serverLog());
+    EXPECT_NE(log.find("【词条键】不能含有“=”。"), std::string::npos) << log;
+    EXPECT_NE(log.find("【词条值】不能含有换行。"), std::string::npos) << log;
 }
 
 TEST_F(AccountControlInTheHost, TheServiceUpgradesStepByStepAndTheNextProcessCompletes) {

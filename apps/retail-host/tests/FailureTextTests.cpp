@@ -9,12 +9,14 @@
 #include "FailureText.h"
 #include "HostProgram.h"
 #include "ado/ErrorNumbers.h"
+#include "host/FailureCauses.h"
 #include "host/NoticeGlobal.h"
 #include "sqldb/DbError.h"
 #include "sqldb/PgConnection.h"
 #include "system/SettingsStore.h"
 #include "testsupport/TemporaryDirectory.h"
 #include "testsupport/TextPattern.h"
+#include "ui/Label.h"
 #include "ui/Session.h"
 
 namespace {
@@ -72,6 +74,20 @@ TEST(FailureText, AServerThatCannotBeReachedIsSaidInTheUsersLanguageWithLibpqsLi
         expectLaidOut(shown);
     }
     EXPECT_EQ(session.dialogs()[2].request.text, "充值金额不能为0");
+}
+
+// A window's message line lays a failure out as a dialog does (its cause,
+// then the detail on a line of its own with libpq's hint indented under
+// it): no tab, and no escape of one, shows there.
+TEST(FailureText, AServerThatCannotBeReachedIsLaidOutOnAMessageLine) {
+    testsupport::TemporaryDirectory dir("failure-text");
+    const sqldb::DbError refused = refusedConnection(dir.path());
+    ui::Label line;
+    retailhost::showOnMessageLine(line, host::toldFailure(refused));
+    const std::string shown = line.caption();
+    EXPECT_EQ(shown.rfind("连不上数据库服务器，或者与它的连接断了", 0), 0u) << shown;
+    EXPECT_NE(shown.find("\n详细信息: 17 Cannot connect to the database server"), std::string::npos) << shown;
+    expectLaidOut(shown);
 }
 
 TEST(FailureText, ADamagedSettingsFileIsNamedWithTheParsersTextAsDetail) {

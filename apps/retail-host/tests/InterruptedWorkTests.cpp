@@ -11,9 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "HostProgramTest.h"
 #include "ProgramOnPipes.h"
+#include "sqldb/Database.h"
 
 namespace {
 
@@ -153,6 +155,39 @@ TEST_F(InterruptedWork, EachStopSignalAtTheConsolesPromptEndsTheProgramWithAWord
             << host.output();
         EXPECT_NE(host.output().find("中断时没有正在进行的保存。"), std::string::npos) << host.output();
     }
+}
+
+// A save waiting for another process's write, stopped: the wait ends at
+// once, the program says the step had not begun, and nothing was saved.
+TEST_F(InterruptedWork, CtrlCWhileASaveWaitsForAnotherWriterEndsTheWaitAndSaysSo) {
+    copyDemoShop();
+    // A wait the stop comes well within.
+    std::ofstream(settingsFile(), std::ios::app)
+        << "[HKCU\\Software\\Tessary\\Retail\\Host]\n\"LockWaitSeconds\"=600\n";
+    const std::string balance = one("select FAccNum - FDecNum from T_Pos_VipRecord where FCardId = '8800000004'");
+    hosttest::ProgramOnPipes host({"--shop", shop.string(), "--user", "demo", "--terminal"}, settingsFile().string(),
+                                  std::chrono::seconds(60));
+    host.type("Pa55-w0rd!");
+    host.type("20100108");
+    for (const char* line : {"tab sstbStoreCard 1", "set itNo(1) 8800000004", "click cmdSearch(1)",
+                             "edit vsDetail(1) 3 1 100.00", "cell vsDetail(1) 8 1", "read vsDetail(1)"})
+        host.type(line);
+    ASSERT_TRUE(host.waitFor("vsDetail(1) = ")) << host.output();
+    sqldb::Database other((shop / "data" / "retail.db").string());
+    other.exec("BEGIN IMMEDIATE");
+    host.type("click cmdOk");
+    host.type("answer Yes");
+    ASSERT_TRUE(host.waitFor("是否确认【会员卡充值】?")) << host.output();
+    // The save begins its wait for the write as the question is answered.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    host.signal(SIGINT);
+    EXPECT_EQ(host.finish(), 128 + SIGINT) << host.output();
+    other.exec("ROLLBACK");
+    EXPECT_NE(host.output().find("中断时正在等待另一个用户的保存结束，这一步还没有开始：什么也没有保存。"),
+              std::string::npos)
+        << host.output();
+    EXPECT_EQ(host.output().find("中断时没有正在进行的保存。"), std::string::npos) << host.output();
+    EXPECT_EQ(one("select FAccNum - FDecNum from T_Pos_VipRecord where FCardId = '8800000004'"), balance);
 }
 
 TEST_F(InterruptedWork, ANewShopsFilesAreTheirUsersAlone) {

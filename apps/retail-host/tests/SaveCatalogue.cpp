@@ -664,7 +664,10 @@ void addPoints(Catalogue& c) {
                                        {"vsDetail(2) 7 1", journaled("2", "printf('%.2f', FVipNum)")}},
                          .shown = {{"itLeavePoint(2)", cardColumn(hundredths("FAccNum - FDecNum"), "PT0004")}},
                          .refusal = "卡号【PT0004】积分不足，不能进行兑换！\n保存数据失败！",
-                         .close = asked});
+                         .close = asked,
+                         // The gifts offered are read inside the member tier's transaction.
+                         .busy = "tab sstbPoint 2\nset itNo(2) PT0004\nclick cmdSearch(2)\n" + std::string(kBusyTold) +
+                                 "expect itNo(2) PT0004\nclick cmdCancel\n"});
     c.entries.push_back({.key = run + " gifts",
                          .run = run,
                          .action = "礼品设置 (page 1), 确定 (cmdOk)",
@@ -687,7 +690,9 @@ void addPoints(Catalogue& c) {
                          .values = {"600.00", "650.00"},
                          .readOnly = "click cmdOk\nexpect dialog 确定保存礼品设置修改？\nanswer Yes\n" +
                                      std::string(kReadOnlyTold) + "expect dialog 保存数据失败！\nanswer OK\n" +
-                                     "expect cell vsDetail(1) 7 1 {v}\n" + asked});
+                                     "expect cell vsDetail(1) 7 1 {v}\n" + asked,
+                         // The offers are read inside the member tier's transaction.
+                         .busy = "tab sstbPoint 1\n" + std::string(kBusyTold) + "click cmdCancel\n"});
 }
 
 // The stored-value window (20100108): top-ups listed and points turned into
@@ -1434,7 +1439,10 @@ std::string renderSaveTable() {
             "`SaveTable.TheDocumentIsTheTableRendered`\n"
             "writes it with `RETAIL_WRITE_SAVE_TABLE=1`). The save walk (`retail-host.SaveWalk`) plays every entry "
             "of a window\n"
-            "as two clerks at once and on a read-only shop; the others name the tests that prove them.\n\n"
+            "as two clerks at once, on a read-only shop, and while another process holds the shop's database (each "
+            "save told\n"
+            "busy within the lock wait, what was typed kept, nothing written); the others name the tests that prove "
+            "them.\n\n"
             "| Window or command | Action | Tables written | Compared as read | A failure is told | Journal and log "
             "rows | Written by | Proved by |\n|---|---|---|---|---|---|---|---|\n";
     for (const SaveEntry& e : catalogue().entries) {

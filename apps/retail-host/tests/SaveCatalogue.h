@@ -87,10 +87,21 @@ struct SaveEntry {
     // form; "": `save`, a message box with the cause answered OK, `kept` and
     // `close`.
     std::string readOnly;
+    // While another process holds the shop's database (a write transaction
+    // open), what is typed from the first form back to it, for a window
+    // whose reading is told busy already; "": `open`, then as on a read-only
+    // shop (readOnly, or its default), told busy (kBusyTold) where that is
+    // told read-only.
+    std::string busy = "";
 };
 
 // A message box telling that the shop may not be written, answered.
 inline constexpr const char* kReadOnlyTold = "expect dialog-contains 数据库只能读、不能写\nanswer OK\n";
+
+// The words of a message telling that another process holds the shop, and
+// the box that tells it, answered.
+inline constexpr const char* kBusyWords = "数据库正被其他用户使用";
+inline constexpr const char* kBusyTold = "expect dialog-contains 数据库正被其他用户使用\nanswer OK\n";
 
 // The `run` of a writer of the tree that no window or command of the program
 // reaches (a member only another program calls); its tests are `provedBy`.

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <set>
@@ -27,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "FormCatalogue.h"
 #include "HostProgramTest.h"
 #include "ProgramOnPipes.h"
 #include "SaveCatalogue.h"
@@ -386,6 +388,110 @@ TEST_P(SaveWalk, EveryEntryIsRefusedOverAnotherClerksSaveAndToldOnAReadOnlyShop)
         EXPECT_EQ(b.leave(window.leave, bLeft), 0) << b.output();
         EXPECT_EQ(aLeft + bLeft, "") << a.output() << b.output();
     }
+}
+
+// The script of an entry on a shop another process holds, from the first
+// form: as on a read-only shop, told busy where that is told read-only.
+std::string heldScript(const SaveEntry& e) {
+    if (!e.busy.empty()) return e.busy;
+    std::string lines =
+        e.open + (e.readOnly.empty() ? e.save + hosttest::kReadOnlyTold + e.kept + e.close : e.readOnly);
+    const std::string readOnly = "数据库只能读、不能写";
+    for (size_t at = lines.find(readOnly); at != std::string::npos; at = lines.find(readOnly, at))
+        lines.replace(at, readOnly.size(), hosttest::kBusyWords);
+    return lines;
+}
+
+// Another process's write transaction held open on each of the shop's
+// database files while it lives.
+class HeldShop {
+public:
+    explicit HeldShop(const fs::path& shop) {
+        for (const char* file : {"retail.db", "acctctl.db"}) {
+            holders_.emplace_back(std::make_unique<sqldb::Database>((shop / "data" / file).string()));
+            holders_.back()->exec("BEGIN IMMEDIATE");
+        }
+    }
+    ~HeldShop() {
+        for (auto& holder : holders_) holder->exec("ROLLBACK");
+    }
+
+private:
+    std::vector<std::unique_ptr<sqldb::Database>> holders_;
+};
+
+// The clerk's program waits for another writer one second at most.
+void waitOneSecondForAnotherWriter(const fs::path& settings) {
+    std::ofstream(settings, std::ios::app) << "[HKCU\\Software\\Tessary\\Retail\\Host]\n\"LockWaitSeconds\"=1\n";
+}
+
+// The same window while another process holds the shop's database: each
+// save is told busy within the lock wait (a second here, where each step of
+// the clerk's waits 20 s at most), keeps what was typed and writes nothing.
+TEST_P(SaveWalk, EveryEntryIsToldBusyWhileAnotherProcessHoldsTheShop) {
+    const SaveWindow& window = *GetParam();
+    const auto walked = entries();
+    ASSERT_FALSE(walked.empty()) << window.run << " has no entry";
+    const std::string again = window.reopens ? window.run + "\n" : "";
+    waitOneSecondForAnotherWriter(settingsFile());
+    journals_.emplace((shop / "data" / "retail.db").string());
+    const auto marks = journalMarks();
+    {
+        HeldShop held(shop);
+        Clerk clerk(window, shop, settingsFile());
+        std::string fault;
+        clerk.act("", window.home, fault);
+        ASSERT_EQ(fault, "") << "the window did not open on a shop another process holds\n" << clerk.output();
+        for (const SaveEntry* e : walked) {
+            SCOPED_TRACE(e->key);
+            const std::string told = clerk.act(withValue(heldScript(*e), e->values[0]) + again, window.home, fault);
+            EXPECT_EQ(fault, "") << "on a shop another process holds:\n" << told;
+            if (!fault.empty()) break;
+        }
+        std::string left;
+        EXPECT_EQ(clerk.leave(window.leave, left), 0) << clerk.output();
+        EXPECT_EQ(left, "") << clerk.output();
+    }
+    EXPECT_EQ(journalRowsSince(marks, false), std::vector<std::string>{}) << "a save on a held shop wrote";
+}
+
+class HeldShopReports : public hosttest::HostProgramTest {
+protected:
+    HeldShopReports() : HostProgramTest("retail-host-heldreports") {}
+};
+
+// Every report of the catalogue, run from the menu of one clerk's program
+// while another process holds the shop's database: each shows its rows
+// within the lock wait (its reading waits for no writer, its log row is
+// given up), and nothing is written.
+TEST_F(HeldShopReports, EveryReportShowsItsRowsWithinTheLockWaitAndWritesNothing) {
+    writeDemoSettings();
+    copyDemoShop();
+    waitOneSecondForAnotherWriter(settingsFile());
+    sqldb::Database journal((shop / "data" / "retail.db").string());
+    const auto lastLog = journal.query("select coalesce(max(rowid), 0) from t_HostLog").at(0, 0).toText();
+    {
+        HeldShop held(shop);
+        hosttest::ProgramOnPipes clerk({"--shop", shop.string(), "--user", "demo", "--terminal"},
+                                       settingsFile().string(), std::chrono::seconds(300));
+        clerk.type(kPassword);
+        for (const auto& visit : hosttest::reportVisits()) {
+            const std::string report = std::string(visit.start).substr(std::string("run ").size());
+            SCOPED_TRACE(report);
+            const size_t from = clerk.output().size();
+            clerk.type(report);
+            for (const char* step : visit.steps) clerk.type(step);
+            clerk.type("read lblName");
+            // Each step waits 20 s at most: far beyond the lock wait, far short of a wait without one.
+            ASSERT_TRUE(clerk.waitFor("lblName = ", 20)) << clerk.output().substr(from);
+            const std::string shown = clerk.output().substr(from);
+            EXPECT_EQ(shown.find("!!"), std::string::npos) << shown;
+            clerk.type("click cmdClose");
+        }
+        clerk.type("q");
+        EXPECT_EQ(clerk.finish(), 0) << clerk.output();
+    }
+    EXPECT_EQ(journal.query("select coalesce(max(rowid), 0) from t_HostLog").at(0, 0).toText(), lastLog);
 }
 
 std::string windowName(const testing::TestParamInfo<const SaveWindow*>& info) {

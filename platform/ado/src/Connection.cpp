@@ -11,6 +11,7 @@
 #include "ConnectionString.h"
 #include "DbErrorMapping.h"
 #include "ErrorSources.h"
+#include "LockWaitSetting.h"
 #include "ado/Constants.h"
 #include "ado/DataFolder.h"
 #include "ado/DatabaseFile.h"
@@ -27,6 +28,7 @@
 #include "sqldb/PgConnection.h"
 #include "sqldb/StoredValue.h"
 #include "sqldb/Text.h"
+#include "sqldb/WaitBreaker.h"
 
 namespace ado {
 
@@ -88,7 +90,11 @@ std::string readOnlyUri(const std::string& path) {
 
 }  // namespace
 
-Connection::Connection() : errors_(std::make_shared<Errors>()), properties_(std::make_shared<Properties>()) {}
+Connection::Connection()
+    : lockWait_(lockWaitSetting()), errors_(std::make_shared<Errors>()), properties_(std::make_shared<Properties>()) {
+    // A stop asked of the program ends a wait for another writer at once.
+    sqldb::setWaitBreaker([]() noexcept { return automation::stopRequested() != 0; });
+}
 
 // A connection dropped in a transaction: the database rolls it back.
 Connection::~Connection() { automation::transactionEnded(this, false); }
@@ -160,6 +166,9 @@ void Connection::open(std::optional<std::string> text, std::optional<std::string
     if (text && !text->empty()) connectionString_ = *text;
     errors_->clear();
     openDatabase(connectionString_, userId, password);
+    // What runs on the open database directly, not through a command, waits
+    // for another writer no longer than a command does.
+    applyTimeout(-1);
 }
 
 std::optional<std::string> databaseFileOf(std::string_view connectionString) {

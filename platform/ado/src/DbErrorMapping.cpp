@@ -5,6 +5,7 @@
 #include "ado/ErrorNumbers.h"
 #include "automation/Error.h"
 #include "automation/ErrorTrap.h"
+#include "automation/StopRequest.h"
 
 namespace ado {
 namespace {
@@ -98,6 +99,9 @@ Error::Info describeDbError(const sqldb::DbError& error) {
 }
 
 void raiseDbError(const sqldb::DbError& error, Errors* errors) {
+    // A wait for another writer that a stop broke off (or that ran out with
+    // a stop asked meanwhile): what waited wrote nothing.
+    if (error.code() == sqldb::ErrorCode::Busy) automation::waitBrokenByStop();
     auto info = describeDbError(error);
     if (errors) errors->add(info);
     automation::raise(info.number, info.source, info.description);

@@ -1,5 +1,6 @@
 #include <sys/stat.h>
-#include <fstream>
+
+#include <filesystem>
 
 #include "ErrorSources.h"
 #include "RecordsetFormat.h"
@@ -123,10 +124,13 @@ void Recordset::save(const Variant& destination, std::optional<int32_t> persistF
     if (path != savePath_ && ::stat(path.c_str(), &st) == 0)
         raiseAdo(automation::err::FileAlreadyExists, kRecordsetSource, "File already exists: " + path);
     auto bytes = saveBytes();
-    std::ofstream out = sys::openPrivateFile(path);
-    if (!out) raiseAdo(automation::err::PathFileAccessError, kRecordsetSource, "Cannot write file: " + path);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) raiseAdo(automation::err::DeviceIOError, kRecordsetSource, "Cannot write file: " + path);
+    try {
+        // Whole or not at all, for this user only.
+        sys::replaceFileWith(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const std::filesystem::filesystem_error& e) {
+        raiseAdo(automation::err::PathFileAccessError, kRecordsetSource,
+                 "Cannot write file: " + path + ": " + e.code().message());
+    }
     savePath_ = path;
 }
 

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -243,10 +244,13 @@ void Stream::saveToFile(const std::string& fileName, std::optional<int32_t> opti
     bool exists = ::stat(fileName.c_str(), &st) == 0;
     if (exists && options.value_or(adSaveCreateNotExist) != adSaveCreateOverWrite)
         raiseAdo(automation::err::FileAlreadyExists, kStreamSource, "File already exists: " + fileName);
-    std::ofstream out = sys::openPrivateFile(fileName);
-    if (!out) raiseAdo(automation::err::PathFileAccessError, kStreamSource, "Cannot write file: " + fileName);
-    out.write(reinterpret_cast<const char*>(bytes_.data()), static_cast<std::streamsize>(bytes_.size()));
-    if (!out) raiseAdo(automation::err::DeviceIOError, kStreamSource, "Cannot write file: " + fileName);
+    try {
+        // Whole or not at all, for this user only.
+        sys::replaceFileWith(fileName, std::string_view(reinterpret_cast<const char*>(bytes_.data()), bytes_.size()));
+    } catch (const std::filesystem::filesystem_error& e) {
+        raiseAdo(automation::err::PathFileAccessError, kStreamSource,
+                 "Cannot write file: " + fileName + ": " + e.code().message());
+    }
 }
 
 void Stream::loadFromFile(const std::string& fileName) {

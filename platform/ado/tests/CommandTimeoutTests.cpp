@@ -4,6 +4,10 @@
 #include <future>
 
 #include "AdoTestSupport.h"
+#include "sqldb/DbConnection.h"
+#include "sqldb/DbError.h"
+#include "system/SettingsStore.h"
+#include "system/TemporarySettings.h"
 
 using namespace adotest;
 using automation::Variant;
@@ -70,6 +74,42 @@ TEST_F(CommandTimeoutTest, ALockWaitEndsTheWaitForAnotherWriterBeforeTheCommands
         const auto e = refused.get();
         EXPECT_NE(e.number(), 0);
         EXPECT_NE(e.description(), "Query timeout expired") << "a lock wait, not the command's time";
+    }
+    holder->rollbackTrans();
+}
+
+// The program's setting bounds every connection's wait for another writer,
+// the components' connections without a time limit (CommandTimeout 0)
+// included, and what runs on the open database directly: each gives up
+// after it and says the database is busy. Without the setting: 30 s.
+TEST_F(CommandTimeoutTest, TheProgramsLockWaitBoundsEveryConnectionsWaitForAnotherWriter) {
+    sys::TemporarySettings settings;
+    EXPECT_EQ(connect()->lockWait(), 30);
+    sys::SettingsStore::current().setValue("HKCU\\Software\\Tessary\\Retail\\Host", "LockWaitSeconds", int64_t{1});
+    auto holder = connect();
+    holder->beginTrans();
+    holder->execute("insert into n values (1000)");
+    auto waiter = connect();
+    EXPECT_EQ(waiter->lockWait(), 1);
+    waiter->setCommandTimeout(0);
+    const std::function<void()> attempts[] = {[&] { waiter->beginTrans(); },
+                                              [&] { waiter->execute("insert into n values (2000)"); },
+                                              [&] { waiter->connection().exec("insert into n values (3000)"); }};
+    for (const auto& attempt : attempts) {
+        auto refused = std::async(std::launch::async, [&] {
+            try {
+                attempt();
+                return std::string("it wrote");
+            } catch (const automation::AutomationError& e) {
+                return std::to_string(e.number());
+            } catch (const sqldb::DbError& e) {
+                return e.code() == sqldb::ErrorCode::Busy ? std::to_string(ado::err::Timeout) : e.message();
+            }
+        });
+        // (Without the setting the attempt waits ten minutes.)
+        ASSERT_EQ(refused.wait_for(std::chrono::seconds(20)), std::future_status::ready)
+            << "it waited as long as a command without a limit";
+        EXPECT_EQ(refused.get(), std::to_string(ado::err::Timeout));
     }
     holder->rollbackTrans();
 }

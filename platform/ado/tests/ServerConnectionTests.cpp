@@ -7,6 +7,8 @@
 
 #ifdef ADO_TESTS_WITH_TSQL
 
+#include <chrono>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -125,6 +127,32 @@ TEST_F(ServerConnection, ALongStatementStopsAtCommandTimeoutWithTheTimeoutError)
     // The connection goes on.
     cn->setCommandTimeout(30);
     EXPECT_EQ(cn->execute("select count(*) as c from n")->value("c").toLong(), 300);
+}
+
+// On a server too, the program's lock wait bounds a connection without a
+// time limit: a write waiting for another's ends after it, said busy.
+TEST_F(ServerConnection, TheProgramsLockWaitBoundsTheWaitForAnotherWriter) {
+    sys::SettingsStore::current().setValue("HKCU\\Software\\Tessary\\Retail\\Host", "LockWaitSeconds", int64_t{1});
+    auto holder = opened(forms()[0]);
+    holder->execute("create table held (a int)");
+    holder->execute("insert into held values (1)");
+    holder->beginTrans();
+    holder->execute("update held set a = 2");
+    auto waiter = opened(forms()[0]);
+    EXPECT_EQ(waiter->lockWait(), 1);
+    waiter->setCommandTimeout(0);
+    auto refused = std::async(std::launch::async, [&] {
+        try {
+            waiter->execute("update held set a = 3");
+            return std::string("it wrote");
+        } catch (const automation::AutomationError& e) {
+            return std::to_string(e.number()) + " " + e.description();
+        }
+    });
+    ASSERT_EQ(refused.wait_for(std::chrono::seconds(20)), std::future_status::ready)
+        << "it waited as long as a command without a limit";
+    EXPECT_EQ(refused.get(), std::to_string(ado::err::Timeout) + " Lock request time out period exceeded.");
+    holder->rollbackTrans();
 }
 
 TEST_F(ServerConnection, AWrongPasswordIsRefusedWithoutRepeatingIt) {

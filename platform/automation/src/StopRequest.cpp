@@ -56,6 +56,12 @@ void transactionEnded(const void* owner, bool committed) noexcept {
                                      static_cast<int>(committed ? SaveInFlight::Finished : SaveInFlight::RolledBack));
 }
 
+void waitBrokenByStop() noexcept {
+    if (requestedSignal.load() == 0) return;
+    int none = static_cast<int>(SaveInFlight::None);
+    inFlight.compare_exchange_strong(none, static_cast<int>(SaveInFlight::Waiting));
+}
+
 SaveInFlight saveInFlight() noexcept { return static_cast<SaveInFlight>(inFlight.load()); }
 
 StopRequested::StopRequested(int signal, std::string undone) : SessionStop(std::move(undone)), signal_(signal) {}

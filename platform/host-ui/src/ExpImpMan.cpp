@@ -1,12 +1,11 @@
 #include "hostui/ExpImpMan.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 
 #include "automation/Registry.h"
+#include "host/FailureCauses.h"
+#include "host/Language.h"
 #include "host/WorkbookHandover.h"
 #include "lumo/Dictionary.h"
 #include "system/PrivateFiles.h"
@@ -63,17 +62,7 @@ bool ExpImpMan::exportData(const std::string& title, automation::Variant&, autom
 }
 
 void ExpImpMan::writeFile(const std::string& path) {
-    // Written beside the target and moved over it at the end, so that a
-    // failed write leaves no half file and no lost old one.
-    std::string temporary = path + ".part";
-    auto fail = [&](const std::string& reason) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        automation::raise(automation::err::PathFileAccessError, "ExpImpMan.Export",
-                          "引出文件写入失败: " + path + " (" + reason + ")");
-    };
-    std::ofstream out = sys::openPrivateFile(temporary);  // the rows are the shop's: for this user only
-    if (!out) fail(std::strerror(errno));
+    std::ostringstream out;
     for (int32_t c = 1; c <= cols_; ++c) out << (c > 1 ? "\t" : "") << cellText(automation::Variant(colCaption(c)));
     out << "\n";
     for (int32_t r = 1; r <= rows_; ++r) {
@@ -83,12 +72,14 @@ void ExpImpMan::writeFile(const std::string& path) {
         for (int32_t c = 1; c <= cols_; ++c) out << (c > 1 ? "\t" : "") << cellText(rowData->item(std::to_string(c)));
         out << "\n";
     }
-    out.flush();
-    if (!out) fail(std::strerror(errno));
-    out.close();
-    std::error_code moved;
-    std::filesystem::rename(temporary, path, moved);
-    if (moved) fail(moved.message());
+    try {
+        // Whole or not at all, for this user only (the rows are the shop's):
+        // a failed write leaves no half file and the old one as it was.
+        sys::replaceFileWith(path, out.str());
+    } catch (const std::filesystem::filesystem_error& e) {
+        automation::raise(automation::err::PathFileAccessError, "ExpImpMan.Export",
+                          host::translate("没有引出到 {}：", {path}) + host::toldFailure(e));
+    }
 }
 
 void registerExpImpMan() { automation::Registry::instance().addClass<ExpImpMan>("ZarExpImp80.ExpImpMan"); }

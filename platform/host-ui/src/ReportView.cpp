@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <climits>
-#include <fstream>
+#include <filesystem>
 #include <optional>
+#include <sstream>
 
 #include "ReportColumnFormat.h"
 #include "ado/Recordset.h"
@@ -12,6 +13,7 @@
 #include "automation/Registry.h"
 #include "host/ControlExtender.h"
 #include "host/FailureCauses.h"
+#include "host/Language.h"
 #include "host/ReportRights.h"
 #include "host/WorkbookHandover.h"
 #include "lumo/Dictionary.h"
@@ -376,12 +378,7 @@ void ReportView::exportRows() {
     const std::string path = ui::ShowSaveFile("引出报表", "CSV 文件 (*.csv)|*.csv|文本文件 (*.txt)|*.txt",
                                               proposed.parent_path().string(), proposed.string());
     if (path.empty()) return;
-    // The rows are the shop's (members, their money): for this user's eyes only.
-    std::ofstream out = sys::openPrivateFile(path);
-    if (!out) {
-        ui::MsgBox("无法写入文件：" + path, ui::vbExclamation, "报表");
-        return;
-    }
+    std::ostringstream out;
     if (endsWithCsv(path)) {
         out << "\xEF\xBB\xBF";  // UTF-8, said so for the spreadsheet that opens it
         // Each line is put together first and written at once.
@@ -405,9 +402,12 @@ void ReportView::exportRows() {
         for (const auto& page : ui::renderTable(table, 1, INT_MAX))
             for (const std::string& l : page) out << l << "\n";
     }
-    out.close();
-    if (!out) {
-        ui::MsgBox("无法写入文件：" + path, ui::vbExclamation, "报表");
+    try {
+        // The rows are the shop's (members, their money): for this user's
+        // eyes only, and whole or not at all: a failed write leaves no file.
+        sys::replaceFileWith(path, out.str());
+    } catch (const std::filesystem::filesystem_error& e) {
+        ui::MsgBox(host::translate("没有引出到 {}：", {path}) + host::toldFailure(e), ui::vbExclamation, "报表");
         return;
     }
     ui::MsgBox("已引出到 " + path, ui::vbInformation, "报表");

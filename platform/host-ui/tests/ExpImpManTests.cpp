@@ -6,12 +6,15 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "automation/Error.h"
 #include "automation/Registry.h"
 #include "hostui/ExpImpMan.h"
 #include "system/SettingsStore.h"
 #include "system/TemporarySettings.h"
+#include "testsupport/ChildProcess.h"
 #include "testsupport/TemporaryDirectory.h"
 #include "ui/Session.h"
 
@@ -77,6 +80,44 @@ TEST(ExpImpMan, AFileThatCannotBeWrittenIsReportedAndLeavesNothing) {
         EXPECT_NE(e.description().find(target.string()), std::string::npos);
     }
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing-folder"));
+}
+
+// A failed export says why in the clerk's words and leaves no file of its
+// own: a file there before stays as it was.
+TEST(ExpImpMan, AFailedExportSaysItsCauseAndLeavesNoFile) {
+    testsupport::TemporaryDirectory dir("expimp");
+    std::ofstream(dir.path() / "old.txt") << "the old export";
+    const struct {
+        const char* name;
+        std::filesystem::path target;
+        bool fullDisk;
+        const char* cause;
+    } cases[] = {
+        {"a full disk", dir.path() / "cards.txt", true, "磁盘已满"},
+        {"a full disk over an old file", dir.path() / "old.txt", true, "磁盘已满"},
+        {"a missing folder", dir.path() / "missing-folder" / "cards.txt", false, "文件或它所在的文件夹不存在"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string told = testsupport::inChildProcess([&] {
+            if (c.fullDisk) testsupport::limitFileSize(0);
+            try {
+                manager()->writeFile(c.target.string());
+                return std::string("no error");
+            } catch (const automation::AutomationError& e) {
+                return std::to_string(e.number()) + " " + e.description();
+            }
+        });
+        EXPECT_EQ(told.find(std::to_string(automation::err::PathFileAccessError) + " 没有引出到 " + c.target.string()),
+                  0u)
+            << told;
+        EXPECT_NE(told.find(c.cause), std::string::npos) << told;
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            left.push_back(entry.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{"old.txt"});
+        EXPECT_EQ(fileText(dir.path() / "old.txt"), "the old export");
+    }
 }
 
 TEST(ExpImpMan, TheProposedFileIsTheTitleAsAPlainNameInTheExportFolder) {

@@ -19,6 +19,7 @@
 #include "host/UserProfile.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
+#include "testsupport/ChildProcess.h"
 #include "testsupport/TemporaryDirectory.h"
 #include "ui/Form.h"
 #include "ui/ListView.h"
@@ -291,6 +292,30 @@ TEST_F(ReportViewer, ADrillDownAsksTheDetailReportsOwnRight) {
         EXPECT_TRUE(s.finished());
         EXPECT_EQ(StandInRunner::detailsRead, c.mayRead ? 1 : 0);
     }
+}
+
+// An export that fails (here on a disk that takes nothing more) says why in
+// the clerk's words and leaves no file.
+TEST_F(ReportViewer, AFailedExportSaysItsCauseAndLeavesNoFile) {
+    const auto csv = dir_.path() / "rows.csv";
+    const std::string outcome = testsupport::inChildProcess([&] {
+        testsupport::limitFileSize(0);
+        ui::Session s(
+            "expect form frmReportView\n"
+            "click cmdExport\n"
+            "answer \"" +
+            csv.string() +
+            "\"\n"
+            "expect dialog-contains \"没有引出到 " +
+            csv.string() +
+            "：磁盘已满\"\n"
+            "answer OK\n"
+            "click cmdClose\n");
+        open();
+        return s.finished() ? std::string("told") : std::string("not told");
+    });
+    EXPECT_EQ(outcome, "told");
+    EXPECT_TRUE(std::filesystem::is_empty(dir_.path())) << "a failed export left a file";
 }
 
 TEST_F(ReportViewer, ACaptionOverSeveralColumnsStandsBeforeEachSecondCaption) {

@@ -42,9 +42,30 @@ const Cause kCauses[] = {
      "设置文件 {} 已经损坏，读不出来，程序没有改动它：请改正详细信息中指出的那一行。", false},
     {[](const FailureFacts& f) {
          return f.number == automation::err::DiskFull ||
-                mentions(f, {"database or disk is full", "No space left on device", "could not extend file"});
+                mentions(f, {"database or disk is full", "No space left on device", "could not extend file",
+                             "Disk quota exceeded"});
      },
      "磁盘已满，数据写不进去：请腾出磁盘空间后重试。", true},
+    // A file that may grow no more (the file system's or the user's limit),
+    // as a full disk is for the clerk.
+    {[](const FailureFacts& f) { return !f.fromDatabase && mentions(f, {"File too large"}); },
+     "磁盘已满，或者文件已经大到不能再大，写不进去：请腾出磁盘空间，或者换一个位置后重试。", false},
+    // A file's own failures, the system's words (not the database's, whose
+    // file is told below).
+    {[](const FailureFacts& f) { return !f.fromDatabase && mentions(f, {"Read-only file system"}); },
+     "文件所在的磁盘只能读，写不进去：请换一个位置。", false},
+    {[](const FailureFacts& f) { return !f.fromDatabase && mentions(f, {"Too many levels of symbolic links"}); },
+     "这个位置上是一个链接，程序不通过链接写文件：请换一个位置，或者移走这个链接。", false},
+    {[](const FailureFacts& f) { return !f.fromDatabase && mentions(f, {"File name too long"}); },
+     "文件名太长，写不进去：请换一个短一些的名字。", false},
+    {[](const FailureFacts& f) { return !f.fromDatabase && mentions(f, {"Is a directory"}); },
+     "这个名字已经是一个文件夹：请换一个文件名。", false},
+    {[](const FailureFacts& f) {
+         return !f.fromDatabase &&
+                (f.number == automation::err::PathNotFound || f.number == automation::err::FileNotFound ||
+                 mentions(f, {"No such file or directory", "Not a directory"}));
+     },
+     "文件或它所在的文件夹不存在：详细信息中写着是哪一个。", false},
     {[](const FailureFacts& f) {
          return mentions(f, {"attempt to write a readonly database", "Read-only file system", "read-only transaction"});
      },
@@ -67,7 +88,8 @@ const Cause kCauses[] = {
     {[](const FailureFacts& f) { return mentions(f, {" exists and is no socket."}); },
      "这个位置上已经有一个文件，它不是服务的位置：请换一个位置，或者移走这个文件。", false},
     {[](const FailureFacts& f) {
-         return f.number == automation::err::PermissionDenied || mentions(f, {"Permission denied"});
+         return f.number == automation::err::PermissionDenied ||
+                mentions(f, {"Permission denied", "Operation not permitted"});
      },
      "这个用户没有读写所需文件或文件夹的权限：详细信息中写着是哪一个。", false},
     {heldByAnotherWriter, "数据库正被其他用户使用，请稍后重试。", false},
@@ -145,7 +167,10 @@ FailureFacts failureFactsOf(const std::exception& error) {
 }
 
 bool heldByAnotherWriter(const FailureFacts& f) {
-    return f.code == sqldb::ErrorCode::Busy || f.number == ado::err::Timeout;
+    // Also by the engines' words alone, as a window may pass the text on
+    // without its number.
+    return f.code == sqldb::ErrorCode::Busy || f.number == ado::err::Timeout ||
+           mentions(f, {"database is locked", "database table is locked", "Lock request time out period exceeded"});
 }
 
 bool toldAsItStands(const FailureFacts& f) {

@@ -11,6 +11,7 @@
 #include "sqldb/SqliteValues.h"
 #include "sqldb/Statement.h"
 #include "sqldb/Text.h"
+#include "sqldb/WaitBreaker.h"
 
 namespace sqldb {
 
@@ -244,6 +245,8 @@ int Database::busy(void* self, int count) {
     static constexpr int totals[] = {0, 1, 3, 8, 18, 33, 53, 78, 103, 128, 178, 228};
     constexpr int known = static_cast<int>(std::size(delays));
     auto* db = static_cast<Database*>(self);
+    // A stop asked meanwhile ends the wait now rather than at its end.
+    if (waitBroken()) return 0;
     int delay = count < known ? delays[count] : delays[known - 1];
     long long prior = count < known ? totals[count] : totals[known - 1] + 100LL * (count - (known - 1));
     long long timeout = db->busyTimeout_.count();

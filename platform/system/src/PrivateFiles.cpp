@@ -4,37 +4,131 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
 
 namespace sys {
 
-bool makePrivateFile(const std::filesystem::path& file, std::error_code& error) {
-    error.clear();
+namespace {
+
+// Opens (making it when missing) a plain file of this user's for writing,
+// never through a link, and gives it mode 0600; -1 with errno set otherwise.
+int openOwnFile(const std::filesystem::path& file, int flags) {
     // The mode given to open() is cut by the umask, and an existing file
     // keeps its own: the mode is set on the open file as well.
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | flags, 0600);
+    if (fd < 0) return -1;
+    struct stat st {};
+    int failure = 0;
+    if (::fstat(fd, &st) != 0) failure = errno;
+    // Another user's file, or a device or a pipe someone put in its place.
+    else if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) failure = EPERM;
+    else if (::fchmod(fd, 0600) != 0) failure = errno;
+    if (failure == 0) return fd;
+    ::close(fd);
+    errno = failure;
+    return -1;
+}
+
+[[noreturn]] void failed(const std::filesystem::path& file, int error) {
+    throw std::filesystem::filesystem_error("cannot write", file, std::error_code(error, std::generic_category()));
+}
+
+std::atomic<unsigned> temporaries{0};
+
+}  // namespace
+
+int openPrivateDescriptor(const std::filesystem::path& file, int flags) { return openOwnFile(file, flags); }
+
+int openOwnFileToRead(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    int failure = 0;
+    if (::fstat(fd, &st) != 0) failure = errno;
+    else if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) failure = EPERM;
+    if (failure == 0) return fd;
+    ::close(fd);
+    errno = failure;
+    return -1;
+}
+
+bool makePrivateFile(const std::filesystem::path& file, std::error_code& error) {
+    error.clear();
+    const int fd = openOwnFile(file, 0);
     if (fd < 0) {
         error.assign(errno, std::generic_category());
         return false;
     }
-    const bool made = ::fchmod(fd, 0600) == 0;
-    if (!made) error.assign(errno, std::generic_category());
     ::close(fd);
-    if (!made) errno = error.value();
-    return made;
+    return true;
 }
 
 std::ofstream openPrivateFile(const std::filesystem::path& file, std::ios::openmode mode) {
-    std::error_code error;
-    if (!makePrivateFile(file, error)) {
+    const int fd = openOwnFile(file, 0);
+    if (fd < 0) {
+        const int error = errno;
         std::ofstream failed;
         failed.setstate(std::ios::failbit);
-        errno = error.value();
+        errno = error;
         return failed;
     }
-    return std::ofstream(file, mode | std::ios::out);
+    // The stream opens the file just checked, through its descriptor, not
+    // its name again (which another could have turned into a link meanwhile).
+    std::ofstream out("/proc/self/fd/" + std::to_string(fd), mode | std::ios::out);
+    ::close(fd);
+    return out;
+}
+
+void replaceFileBy(const std::filesystem::path& file,
+                   const std::function<void(const std::filesystem::path& temporary)>& write) {
+    // Hidden beside the target, with a name no other writer takes.
+    std::filesystem::path temporary =
+        file.parent_path() / ("." + file.filename().string() + ".part-" + std::to_string(::getpid()) + "-" +
+                              std::to_string(temporaries.fetch_add(1)));
+    const int made = openOwnFile(temporary, O_EXCL);
+    if (made < 0) failed(file, errno);
+    ::close(made);
+    int error = 0;
+    try {
+        write(temporary);
+        // On the disk before it takes the target's place.
+        const int fd = ::open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0 || ::fsync(fd) != 0) error = errno;
+        if (fd >= 0) ::close(fd);
+        // rename() replaces a link at the target, never what it points to.
+        if (error == 0 && ::rename(temporary.c_str(), file.c_str()) != 0) error = errno;
+    } catch (...) {
+        ::unlink(temporary.c_str());
+        throw;
+    }
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        failed(file, error);
+    }
+}
+
+void replaceFileWith(const std::filesystem::path& file, std::string_view bytes) {
+    replaceFileBy(file, [&](const std::filesystem::path& temporary) {
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) failed(file, errno);
+        size_t done = 0;
+        int error = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                error = n < 0 ? errno : EIO;
+                break;
+            }
+            done += static_cast<size_t>(n);
+        }
+        // A full disk may show only here.
+        if (::close(fd) != 0 && error == 0) error = errno;
+        if (error != 0) failed(file, error);
+    });
 }
 
 bool makePrivateFolders(const std::filesystem::path& folder, std::error_code& error) {

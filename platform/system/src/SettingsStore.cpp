@@ -17,6 +17,7 @@
 #include "automation/Error.h"
 #include "system/FileLock.h"
 #include "system/KeyPath.h"
+#include "system/PrivateFiles.h"
 
 namespace sys {
 
@@ -79,7 +80,7 @@ void replaceFile(const fs::path& file, const std::string& text) {
     static std::atomic<unsigned> counter{0};
     fs::path temp = file;
     temp += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) ioError(temp, "create", errno);
     try {
         writeAll(fd, text, temp);
@@ -141,9 +142,9 @@ template <class F>
 auto SettingsStore::change(F&& apply) {
     std::lock_guard lock(mutex_);
     if (file_.has_parent_path()) {
+        // Folders made for the settings are this user's alone.
         std::error_code ec;
-        fs::create_directories(file_.parent_path(), ec);
-        if (ec) ioError(file_.parent_path(), "create the folder", ec.value());
+        if (!makePrivateFolders(file_.parent_path(), ec)) ioError(file_.parent_path(), "create the folder", ec.value());
     }
     fs::path lockFile = file_;
     lockFile += ".lock";

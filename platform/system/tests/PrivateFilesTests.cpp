@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "system/PrivateFiles.h"
 #include "system/TemporarySettings.h"
@@ -115,6 +120,55 @@ TEST_F(RuntimeFolder, IsRefusedWhereOthersMayWriteOrItIsALink) {
     ::chmod((folder / "other").c_str(), 0700);
     fs::create_directory_symlink(folder / "other", folder / "retail-member");
     EXPECT_FALSE(sys::privateRuntimeFolder()) << "a link to another folder";
+}
+
+}  // namespace
+
+namespace {
+
+// A link placed where a file goes is never written through: opening the
+// file is refused (ELOOP) and what the link leads to stays as it was; a
+// file replaced whole takes the link's place instead. A replacement that
+// fails leaves no file of its own and the old one as it was.
+TEST_F(PrivateFiles, ALinkInAFilesPlaceIsNotFollowedAndAFailedReplacementLeavesNothing) {
+    const fs::path elsewhere = folder / "elsewhere.txt", placed = folder / "exp.csv";
+    std::ofstream(elsewhere) << "another's\n";
+    fs::create_symlink(elsewhere, placed);
+    std::ofstream refused = sys::openPrivateFile(placed);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(errno, ELOOP);
+    std::error_code error;
+    EXPECT_FALSE(sys::makePrivateFile(placed, error));
+    EXPECT_EQ(error.value(), ELOOP);
+    EXPECT_EQ(sys::openPrivateDescriptor(placed, O_APPEND), -1);
+    EXPECT_EQ(sys::openOwnFileToRead(placed), -1);
+
+    sys::replaceFileWith(placed, "rows\n");
+    EXPECT_FALSE(fs::is_symlink(placed));
+    EXPECT_EQ(textOf(placed), "rows\n");
+    EXPECT_EQ(modeOf(placed), 0600u);
+    EXPECT_EQ(textOf(elsewhere), "another's\n");
+
+    try {
+        sys::replaceFileBy(placed, [](const fs::path& temporary) {
+            std::ofstream(temporary) << "half";
+            throw std::runtime_error("the writer failed");
+        });
+        ADD_FAILURE() << "no failure";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "the writer failed");
+    }
+    try {
+        sys::replaceFileWith(folder / "missing" / "exp.csv", "rows\n");
+        ADD_FAILURE() << "no failure";
+    } catch (const fs::filesystem_error& e) {
+        EXPECT_EQ(e.code().value(), ENOENT);
+    }
+    EXPECT_EQ(textOf(placed), "rows\n");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"elsewhere.txt", "exp.csv"}));
 }
 
 }  // namespace

@@ -4,9 +4,13 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <system_error>
 
+#include "ExactNumbers.h"
 #include "TextWidth.h"
 #include "system/PrivateFiles.h"
 
@@ -110,20 +114,21 @@ void Workbook::setActiveSheet(std::size_t index) {
 
 void Workbook::save(const std::filesystem::path& file) const {
     // Written beside the target and renamed over it: a failure leaves no half file.
-    std::filesystem::path partial = file;
-    partial += ".part-" + std::to_string(::getpid());
     try {
-        write(partial);
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(partial, ignored);
-        throw;
-    }
-    std::error_code error;
-    std::filesystem::rename(partial, file, error);
-    if (error) {
-        std::filesystem::remove(partial, error);
-        throw WorkbookError("cannot write " + file.string() + ": " + error.message());
+        sys::replaceFileBy(file, [&](const std::filesystem::path& temporary) {
+            // The library's archive first, then its copy with each number as the shortest decimal
+            // that reads back the same (9.8, not 9.800000000000001).
+            std::filesystem::path raw = temporary;
+            raw += ".raw";
+            struct Gone {
+                const std::filesystem::path& file;
+                ~Gone() { ::unlink(file.c_str()); }
+            } gone{raw};
+            write(raw);
+            copyWithExactNumbers(raw, temporary);
+        });
+    } catch (const std::filesystem::filesystem_error& e) {
+        throw WorkbookError("cannot write " + file.string() + ": " + e.code().message());
     }
 }
 
@@ -170,7 +175,13 @@ void Workbook::write(const std::filesystem::path& file) const {
         workbook_close(book);
         throw;
     }
-    check(workbook_close(book), "cannot write " + file.string());
+    errno = 0;
+    const lxw_error closed = workbook_close(book);
+    // The library's words say only that its file failed; the system's say why.
+    const int why = errno;
+    if (closed != LXW_NO_ERROR && (why == ENOSPC || why == EDQUOT || why == EACCES || why == EROFS || why == EIO))
+        throw WorkbookError("cannot write " + file.string() + ": " + lxw_strerror(closed) + ": " + std::strerror(why));
+    check(closed, "cannot write " + file.string());
 }
 
 }  // namespace workbook

@@ -1,14 +1,16 @@
 // Workbooks written as .xlsx files: what the model keeps and what saving
 // refuses.
 #include <gtest/gtest.h>
-
+#include <minizip/unzip.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "testsupport/TemporaryDirectory.h"
+#include "workbook/Reading.h"
 #include "workbook/Workbook.h"
 
 namespace {
@@ -112,3 +114,52 @@ TEST(Workbook, RefusesWhatASheetCannotHold) {
 }
 
 }  // namespace
+
+namespace {
+
+// The stored value of each number cell of the first sheet, as written.
+std::vector<std::string> storedNumbers(const std::filesystem::path& file) {
+    std::vector<std::string> values;
+    unzFile zip = unzOpen64(file.c_str());
+    if (!zip) return values;
+    if (unzLocateFile(zip, "xl/worksheets/sheet1.xml", 0) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
+        std::string xml;
+        char buffer[4096];
+        for (int n; (n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0;)
+            xml.append(buffer, static_cast<size_t>(n));
+        unzCloseCurrentFile(zip);
+        for (size_t at = xml.find("<c "); at != std::string::npos; at = xml.find("<c ", at + 1)) {
+            const size_t close = xml.find("</c>", at), v = xml.find("<v>", at);
+            const size_t head = xml.find('>', at);
+            if (xml.substr(at, head - at).find(" t=\"") != std::string::npos || v > close) continue;
+            values.push_back(xml.substr(v + 3, xml.find("</v>", v) - v - 3));
+        }
+    }
+    unzClose(zip);
+    return values;
+}
+
+}  // namespace
+
+// A number cell stores the shortest decimal that reads back as its value:
+// a price of 9.8 is "9.8" in the file, not "9.800000000000001"; texts stay.
+TEST(Workbook, NumbersAreStoredAsTheirShortestExactDecimals) {
+    testsupport::TemporaryDirectory dir("workbook");
+    workbook::Workbook book;
+    auto& sheet = book.addSheet("Prices");
+    sheet.setText(1, 1, "9.800000000000001");
+    const double figures[] = {9.8, 0.1 + 0.2, 12.5, 100, 1e-7, 123456789.01};
+    for (int i = 0; i < 6; ++i) sheet.setNumber(i + 2, 1, figures[i]);
+    const auto file = dir.path() / "prices.xlsx";
+    book.save(file);
+    EXPECT_EQ(storedNumbers(file),
+              (std::vector<std::string>{"9.8", "0.3", "12.5", "100", "1e-07", "123456789.01"}));
+    const auto read = workbook::readFirstSheet(file);
+    ASSERT_EQ(read.sheetCount(), 1u);
+    EXPECT_EQ(read.sheet(0).find(1, 1)->text, "9.800000000000001");
+    EXPECT_EQ(read.sheet(0).find(2, 1)->number, 9.8);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"prices.xlsx"});
+}

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include "system/PrivateFiles.h"
 
 namespace QelCloudClient {
 
@@ -97,8 +98,9 @@ bool AutorunEntry::IsAutorunEnabled() const {
 }
 
 void AutorunEntry::EnableAutorun() const {
+    // Folders made for it are this user's alone.
     std::error_code ignored;
-    fs::create_directories(entryFile_.parent_path(), ignored);
+    sys::makePrivateFolders(entryFile_.parent_path(), ignored);
     std::string text = "[Desktop Entry]\nType=Application\nName=QelCloudClient\nExec=" + execValue(programFile_) +
                        "\nTerminal=false\n";
     std::string temporary = entryFile_.string() + ".XXXXXX";

@@ -1,5 +1,6 @@
 #include "ConnectorCommandLine.h"
 
+#include "TrayText.h"
 #include "automation/Error.h"
 #include "system/CommandWords.h"
 #include "system/SettingsStore.h"
@@ -9,7 +10,7 @@ namespace QelCloudClient {
 ConnectorCommandLine::ConnectorCommandLine(std::ostream& log) : log_(log) {}
 
 std::optional<std::vector<std::string>> ConnectorCommandLine::refuse(const std::string& reason) {
-    if (!told_) log_ << "QelCloudClient: the connector is not started: " << reason << std::endl;
+    if (!told_) log_ << "QelCloudClient: " << trayText("连接程序没有启动：{}", {reason}) << std::endl;
     told_ = true;
     return std::nullopt;
 }
@@ -23,8 +24,8 @@ std::optional<std::vector<std::string>> ConnectorCommandLine::arguments() {
             else line = std::to_string(std::get<int64_t>(*value));
         }
         if (line.size() > MaxBytes)
-            return refuse(std::string(Value) + " under " + Key + " is longer than " + std::to_string(MaxBytes) +
-                          " bytes");
+            return refuse(
+                trayText("设置 {} 下的 ConnectorCommandLine 超过了 {} 个字节", {Key, std::to_string(MaxBytes)}));
         auto words = sys::splitCommandWords(line);
         told_ = false;
         return words;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include "system/PrivateFiles.h"
 
 namespace QelCloudClient {
 
@@ -42,7 +43,8 @@ void StartedProcessRecord::write(const std::vector<StartedProcess>& started) con
     std::filesystem::path next = file_;
     next += ".new";
     {
-        std::ofstream out(next, std::ios::trunc);
+        // This user's own file, never one a link placed there leads to.
+        std::ofstream out = sys::openPrivateFile(next);
         for (const auto& p : started) out << p.name << ' ' << p.pid << ' ' << p.startTime << ' ' << p.mark << '\n';
         if (!out.flush()) return;
     }

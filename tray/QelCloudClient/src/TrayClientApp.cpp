@@ -16,6 +16,7 @@
 #include "SingleInstanceLock.h"
 #include "TrayClientDlg.h"
 #include "TrayCommands.h"
+#include "TrayText.h"
 
 #ifndef QELCLOUDCLIENT_FONT_FILE
 #define QELCLOUDCLIENT_FONT_FILE "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
@@ -59,7 +60,8 @@ int TrayClientApp::run(const std::vector<std::string>& words) {
             return 0;
         }
         if (!TrayCommands::isCommandWord(words[0])) {
-            std::cerr << "QelCloudClient: unknown command " << words[0] << "\n" << TrayCommands::usage();
+            std::cerr << "QelCloudClient: " << trayText("没有这个命令: {}", {words[0]}) << "\n"
+                      << TrayCommands::usage();
             return 2;
         }
         return handCommandOver(words);
@@ -86,10 +88,10 @@ int TrayClientApp::run(const std::vector<std::string>& words) {
         lockFolder = *folder;
         listener = std::make_unique<CommandListener>(SingleInstanceLock::socketPath(*folder));
         if (!listener->isListening())
-            std::cerr << "QelCloudClient: no command socket in " << folder->string()
-                      << "; a later start cannot reach this one" << std::endl;
+            std::cerr << "QelCloudClient: "
+                      << trayText("{} 中没有命令的位置：以后的启动联系不到这一个", {folder->string()}) << std::endl;
     } else {
-        std::cerr << "QelCloudClient: no single-instance lock can be had; running as the only instance" << std::endl;
+        std::cerr << "QelCloudClient: " << trayText("拿不到只运行一个的锁：这一个就当作唯一的一个运行") << std::endl;
     }
     runMainWindow(listener.get(), lockFolder);
     // The socket goes first, so that a new start that wins the lock finds no
@@ -108,7 +110,8 @@ int TrayClientApp::handCommandOver(std::vector<std::string> words) {
     auto folder = SingleInstanceLock::runtimeFolder();
     auto answer = folder ? handOver(SingleInstanceLock::socketPath(*folder), words) : std::nullopt;
     if (!answer) {
-        std::cerr << "QelCloudClient: no running instance to hand \"" << words[0] << "\" to" << std::endl;
+        std::cerr << "QelCloudClient: " << trayText("没有正在运行的 QelCloudClient，“{}”没有交出去", {words[0]})
+                  << std::endl;
         return 1;
     }
     if (answer->starts_with("error: ")) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "AboutBox.h"
+#include "TrayText.h"
 
 namespace QelCloudClient {
 
@@ -63,7 +64,15 @@ void TrayClientDlg::watchConnector() {
     trayIcon_.ModifyTrayIcon(TrayIconId::NotConnected, TrayIcon::NotConnectedTip);
     // The icon shows the connected state from the next look on; a start that
     // fails is tried again then.
-    if (auto arguments = commandLine_.arguments()) programs_.StartBesideExe(ConnectorName, *arguments);
+    auto arguments = commandLine_.arguments();
+    if (!arguments) return;
+    const bool started = programs_.StartBesideExe(ConnectorName, *arguments) != 0;
+    // A connector that is not there (or cannot run) is said once, until one starts.
+    if (!started && !connectorMissingTold_)
+        log_ << "QelCloudClient: "
+             << trayText("连接程序 {} 不在，或者不能运行：没有启动它", {programs_.pathOf(ConnectorName).string()})
+             << std::endl;
+    connectorMissingTold_ = !started;
 }
 
 // Started from another folder than its own (a login session, a shortcut

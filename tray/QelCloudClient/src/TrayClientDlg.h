@@ -93,6 +93,7 @@ private:
     bool visible_ = false;
     bool needsPaint_ = false;
     bool ended_ = false;
+    bool connectorMissingTold_ = false;  // a connector that could not be started was said
     int drags_ = 0;
     Point lastDragStart_;
 };

@@ -6,6 +6,7 @@
 
 #include "AboutBox.h"
 #include "PngCodec.h"
+#include "TrayText.h"
 #include "automation/Error.h"
 #include "system/ProgramLauncher.h"
 
@@ -44,9 +45,16 @@ std::string hoverOf(const SkinPanel& panel) {
     return panel.closeHovered() ? "close" : panel.minimiseHovered() ? "minimise" : "none";
 }
 
+// Where the mouse rests, in the user's words.
+std::string hoverTold(const SkinPanel& panel) {
+    return trayText(panel.closeHovered()      ? "鼠标停在关闭按钮上"
+                    : panel.minimiseHovered() ? "鼠标停在最小化按钮上"
+                                              : "鼠标没有停在按钮上");
+}
+
 std::string writePicture(const Surface& picture, const std::string& file) {
     std::string failure = writePngFile(picture, file);
-    return failure.empty() ? "written " + file : "error: " + failure;
+    return failure.empty() ? trayText("已写入 {}", {file}) : "error: " + trayText("图片没有写成：{}", {failure});
 }
 
 const std::vector<Command>& commands() {
@@ -55,12 +63,12 @@ const std::vector<Command>& commands() {
          [](TrayClientDlg& w, const Words&) {
              w.OnTrayShow();
              w.paintIfNeeded();
-             return std::string("window shown");
+             return trayText("窗口已显示");
          }},
         {"exit", 0, 0, "", false,
          [](TrayClientDlg& w, const Words&) {
              w.OnTrayExit();
-             return std::string("ended");
+             return trayText("已退出");
          }},
         {"status", 0, 0, "", false, nullptr},
         // The program that sends a branch's changes that wait for head office
@@ -69,9 +77,10 @@ const std::vector<Command>& commands() {
         {"sync", 0, 0, "", false,
          [](TrayClientDlg&, const Words&) {
              try {
-                 return "started " + std::to_string(sys::ProgramLauncher::start(kSyncProgram));
+                 return trayText("已启动同步程序（进程 {}）",
+                                 {std::to_string(sys::ProgramLauncher::start(kSyncProgram))});
              } catch (const automation::AutomationError& e) {
-                 return "error: " + e.description();
+                 return "error: " + trayText("同步程序没有启动：{}", {e.description()});
              }
          }},
         {"render", 1, 1, " FILE", true,
@@ -82,20 +91,20 @@ const std::vector<Command>& commands() {
         {"move", 2, 2, " X Y", false,
          [](TrayClientDlg& w, const Words& words) {
              auto at = point(words);
-             if (!at) return std::string("error: X and Y must be whole numbers");
-             if (!w.OnMouseMove(*at)) return std::string("not over the window");
-             return "hover " + hoverOf(w.panel());
+             if (!at) return "error: " + trayText("X 和 Y 必须是整数");
+             if (!w.OnMouseMove(*at)) return trayText("不在窗口上");
+             return hoverTold(w.panel());
          }},
         {"click", 2, 2, " X Y", false,
          [](TrayClientDlg& w, const Words& words) {
              auto at = point(words);
-             if (!at) return std::string("error: X and Y must be whole numbers");
+             if (!at) return "error: " + trayText("X 和 Y 必须是整数");
              int drags = w.drags();
-             if (!w.OnLButtonDown(*at)) return std::string("not over the window");
+             if (!w.OnLButtonDown(*at)) return trayText("不在窗口上");
              w.paintIfNeeded();
-             if (w.drags() != drags) return std::string("drag started");
-             if (!w.visible()) return std::string("window hidden");
-             return std::string("clicked");
+             if (w.drags() != drags) return trayText("已开始拖动");
+             if (!w.visible()) return trayText("窗口已隐藏");
+             return trayText("已点击");
          }},
         {"about", 0, 1, " [FILE]", true,
          [](TrayClientDlg& w, const Words& words) {
@@ -127,10 +136,9 @@ bool TrayCommands::takesFile(std::string_view word) {
 }
 
 std::string TrayCommands::usage() {
-    std::string text =
-        "usage: QelCloudClient [COMMAND]\n"
-        "  without a command: start, or show the window of the running instance\n"
-        "  commands for the running instance:";
+    std::string text = trayText("用法: QelCloudClient [命令]") + "\n  " +
+                       trayText("不带命令: 启动，或者显示正在运行的程序的窗口") + "\n  " +
+                       trayText("交给正在运行的程序的命令:");
     for (const auto& command : commands()) text += std::string("\n    ") + command.word + command.arguments;
     return text + "\n";
 }
@@ -139,10 +147,10 @@ std::string TrayCommands::run(const Words& words) {
     const Command* command = words.empty() ? nullptr : find(words[0]);
     std::string answer;
     if (!command) {
-        answer = "error: unknown command" + (words.empty() ? std::string() : " " + words[0]) + "\n" + usage();
+        answer = "error: " + trayText("没有这个命令: {}", {words.empty() ? std::string() : words[0]}) + "\n" + usage();
     } else if (size_t arguments = words.size() - 1;
                arguments < command->minArguments || arguments > command->maxArguments) {
-        answer = std::string("error: usage: ") + command->word + command->arguments;
+        answer = "error: " + trayText("用法: {}", {std::string(command->word) + command->arguments});
     } else {
         answer = command->run ? command->run(window_, words) : status();
     }

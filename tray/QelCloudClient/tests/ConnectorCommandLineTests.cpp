@@ -35,8 +35,8 @@ TEST(ConnectorCommandLine, WordsOfTheSettingOrNoneWhenItCannotBeUsed) {
     EXPECT_EQ(commandLine.arguments(), std::nullopt);
     EXPECT_EQ(commandLine.arguments(), std::nullopt);
     EXPECT_EQ(log.str(),
-              "QelCloudClient: the connector is not started: ConnectorCommandLine under "
-              "HKLM\\SOFTWARE\\Tessary\\QelCloudClient is longer than 255 bytes\n")
+              "QelCloudClient: 连接程序没有启动：设置 HKLM\\SOFTWARE\\Tessary\\QelCloudClient 下的 "
+              "ConnectorCommandLine 超过了 255 个字节\n")
         << "said once";
 
     setCommandLine("--ok");

@@ -62,7 +62,7 @@ TEST(TrayProgram, KeepsItsConnectorRunningAndShowsItInTheIcon) {
     // Exit ends the connector and the program, and removes the icon.
     auto answer = tray.command({"exit"});
     EXPECT_EQ(answer.exitCode, 0);
-    EXPECT_EQ(answer.out, "ended\n");
+    EXPECT_EQ(answer.out, "已退出\n");
     EXPECT_TRUE(tray.waitForEnd(pid));
     EXPECT_FALSE(isRunning(again));
     EXPECT_NE(readFile(tray.logFile()).find("tray icon removed"), std::string::npos);
@@ -212,7 +212,7 @@ TEST(TrayProgram, AProcessOfThatNameElsewhereIsNeitherCountedNorEnded) {
     // The lock is free again: the next start is the first instance.
     pid_t next = tray.start();
     ASSERT_TRUE(tray.waitUntil([&] { return tray.command({"status"}).exitCode == 0; }));
-    EXPECT_EQ(tray.command({"exit"}).out, "ended\n");
+    EXPECT_EQ(tray.command({"exit"}).out, "已退出\n");
     EXPECT_TRUE(tray.waitForEnd(next));
 }
 
@@ -221,7 +221,7 @@ TEST(TrayProgram, ASecondStartShowsTheFirstInstanceAndEnds) {
     // Started from another folder than its own, it keeps to the tray.
     pid_t pid = tray.start(tray.folder.path());
     ASSERT_TRUE(tray.waitUntil([&] { return tray.status()["window"] == "hidden"; }));
-    EXPECT_EQ(tray.command({"click", "480", "15"}).out, "not over the window\n");
+    EXPECT_EQ(tray.command({"click", "480", "15"}).out, "不在窗口上\n");
 
     auto second = tray.command({});
     EXPECT_EQ(second.exitCode, 0);
@@ -239,7 +239,7 @@ TEST(TrayProgram, ASecondStartShowsTheFirstInstanceAndEnds) {
     // Nothing runs now: a plain start would be the first, a command finds nobody.
     auto none = tray.command({"status"});
     EXPECT_EQ(none.exitCode, 1);
-    EXPECT_EQ(none.err, "QelCloudClient: no running instance to hand \"status\" to\n");
+    EXPECT_EQ(none.err, "QelCloudClient: 没有正在运行的 QelCloudClient，“status”没有交出去\n");
     auto unknown = tray.command({"bogus"});
     EXPECT_EQ(unknown.exitCode, 2);
 }
@@ -252,7 +252,7 @@ TEST(TrayProgram, AStartWhileTheRunningInstanceEndsTakesItsPlace) {
     WrapperConnector wrapper(tray, {"SlowToEnd", "trap 'sleep 1; exit 0' TERM\nREAL \"$@\" &\nwait\n"});
     pid_t first = tray.start();
     ASSERT_TRUE(tray.waitUntil([&] { return tray.status()["icon"] == "128"; }));
-    std::thread exiting([&] { EXPECT_EQ(tray.command({"exit"}).out, "ended\n"); });
+    std::thread exiting([&] { EXPECT_EQ(tray.command({"exit"}).out, "已退出\n"); });
     ASSERT_TRUE(tray.waitUntil([&] { return wrapper.reals().empty(); })) << "Exit under way";
     pid_t second = tray.start();
     exiting.join();
@@ -308,7 +308,7 @@ TEST(TrayProgram, SyncStartsTheConfiguredProgramOrSaysThereIsNone) {
     std::ofstream(tray.settingsFile()) << "[HKLM\\SOFTWARE\\Tessary\\Retail\\Programs\\head-office-sync]\n"
                                        << "\"Command\"=\"/bin/sh -c \\\"echo synced > " << done.string() << "\\\"\"\n";
     auto started = tray.command({"sync"});
-    EXPECT_EQ(started.out.rfind("started ", 0), 0u) << started.out;
+    EXPECT_EQ(started.out.rfind("已启动同步程序（进程 ", 0), 0u) << started.out;
     EXPECT_TRUE(tray.waitUntil([&] { return readFile(done) == "synced\n"; })) << readFile(done);
     EXPECT_EQ(tray.command({"exit"}).exitCode, 0);
     EXPECT_TRUE(tray.waitForEnd(pid));
@@ -324,8 +324,9 @@ TEST(TrayProgram, TheSyncProgramEndsWhenAskedTo) {
     std::ofstream(tray.settingsFile()) << "[HKLM\\SOFTWARE\\Tessary\\Retail\\Programs\\head-office-sync]\n"
                                        << "\"Command\"=\"/bin/sleep 100\"\n";
     auto started = tray.command({"sync"});
-    ASSERT_EQ(started.out.rfind("started ", 0), 0u) << started.out;
-    const pid_t sync = std::stoi(started.out.substr(8));
+    const std::string said = "已启动同步程序（进程 ";
+    ASSERT_EQ(started.out.rfind(said, 0), 0u) << started.out;
+    const pid_t sync = std::stoi(started.out.substr(said.size()));
     const int held = static_cast<int>(::syscall(SYS_pidfd_open, sync, 0));
     ASSERT_GE(held, 0);
     EXPECT_EQ(::syscall(SYS_pidfd_send_signal, held, SIGTERM, nullptr, 0), 0);
@@ -333,5 +334,49 @@ TEST(TrayProgram, TheSyncProgramEndsWhenAskedTo) {
     ::syscall(SYS_pidfd_send_signal, held, SIGKILL, nullptr, 0);
     ::close(held);
     EXPECT_EQ(tray.command({"exit"}).exitCode, 0);
+    EXPECT_TRUE(tray.waitForEnd(pid));
+}
+
+// The program speaks the user's language, Chinese unless the settings say
+// English: its command words' answers, an unknown word and the usage, a
+// command with nobody to take it, a refused one; and a connector that is
+// not there is said, once, in the running instance's log.
+TEST(TrayProgram, SpeaksTheUsersLanguageAndSaysAMissingConnector) {
+    TrayProgram tray;
+    struct Said {
+        std::vector<std::string> words;
+        int exitCode;
+        std::string err;
+    };
+    const auto expectSaid = [&](const std::vector<Said>& table) {
+        for (const auto& said : table) {
+            SCOPED_TRACE(said.words.empty() ? std::string() : said.words[0]);
+            auto answer = tray.command(said.words);
+            EXPECT_EQ(answer.exitCode, said.exitCode);
+            EXPECT_EQ(answer.err.rfind(said.err, 0), 0u) << answer.err;
+        }
+    };
+    expectSaid({{{"bogus"}, 2, "QelCloudClient: 没有这个命令: bogus\n用法: QelCloudClient [命令]\n"},
+                {{"status"}, 1, "QelCloudClient: 没有正在运行的 QelCloudClient，“status”没有交出去"}});
+    std::ofstream(tray.settingsFile()) << "[HKCU\\Software\\Tessary\\Retail]\n\"Language\"=\"en\"\n";
+    expectSaid({{{"bogus"}, 2, "QelCloudClient: unknown command bogus\nusage: QelCloudClient [COMMAND]\n"},
+                {{"status"}, 1, "QelCloudClient: no running instance to hand \"status\" to"}});
+    fs::remove(tray.settingsFile());
+
+    fs::remove(tray.connector());
+    pid_t pid = tray.start();
+    ASSERT_TRUE(tray.waitUntil([&] { return tray.command({"status"}).exitCode == 0; }));
+    EXPECT_EQ(tray.command({"move", "1", "x"}).err, "QelCloudClient: X 和 Y 必须是整数\n");
+    EXPECT_EQ(tray.command({"move", "1"}).err, "QelCloudClient: 用法: move X Y\n");
+    EXPECT_EQ(tray.command({"move", "480", "15"}).out, "鼠标停在关闭按钮上\n");
+    const std::string missing = "连接程序 " + tray.connector().string() + " 不在，或者不能运行：没有启动它";
+    ASSERT_TRUE(tray.waitUntil([&] { return count(readFile(tray.logFile()), missing) > 0; }))
+        << readFile(tray.logFile());
+    // Said once, however many looks find it missing.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_EQ(count(readFile(tray.logFile()), missing), 1) << readFile(tray.logFile());
+    std::ofstream(tray.settingsFile()) << "[HKCU\\Software\\Tessary\\Retail]\n\"Language\"=\"en\"\n";
+    EXPECT_EQ(tray.command({"move", "480", "15"}).out, "hover close\n");
+    EXPECT_EQ(tray.command({"exit"}).out, "ended\n");
     EXPECT_TRUE(tray.waitForEnd(pid));
 }

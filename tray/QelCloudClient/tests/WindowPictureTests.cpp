@@ -56,8 +56,8 @@ TEST(TrayProgramWindow, DrawsTheSkinAsTheReferencePictures) {
     };
     const Step steps[] = {
         {"window-start.png", {}, ""},
-        {"window-close-hover.png", {"move", "480", "15"}, "hover close\n"},
-        {"window-autorun-on.png", {"click", "340", "300"}, "clicked\n"},
+        {"window-close-hover.png", {"move", "480", "15"}, "鼠标停在关闭按钮上\n"},
+        {"window-autorun-on.png", {"click", "340", "300"}, "已点击\n"},
     };
     bool update = std::getenv("UPDATE_REFERENCE_PICTURES") != nullptr;
     for (const auto& step : steps) {

@@ -34,9 +34,14 @@
 // write cut short inside BeginTrans takes the whole transaction with it:
 // later writes are refused and CommitTrans fails until RollbackTrans. On a
 // server the limit is the server's statement timeout, the wait for another
-// writer its lock timeout: the same error. setLockWait (C++ only) ends the
-// wait for another writer sooner than the command's time: a command whose
-// lock wait ran out fails as a lock wait does (busy), whatever time it has left.
+// writer its lock timeout: the same error. The wait for another writer
+// ends, whatever time the command has left, at the program's lock wait
+// ("LockWaitSeconds" under HKCU\Software\Tessary\Retail\Host, 30 s by
+// default), which every connection takes when it is made; setLockWait (C++
+// only) sets a connection's own. A command whose lock wait ran out fails as
+// a lock wait does (busy, 0x80040E31, the lock's words as the detail); a
+// stop asked of the program (automation/StopRequest.h) ends a wait on a file
+// at once, in the same way.
 //
 // Procedures registered in C++ (callProcedure, Command of type
 // adCmdStoredProc, EXEC in a text) run on the client over this connection,
@@ -88,8 +93,9 @@ public:
     void setConnectionString(const std::string& text);
     int32_t commandTimeout() const { return commandTimeout_; }
     void setCommandTimeout(int32_t seconds);
-    // The longest a command waits for another writer (seconds); 0, the
-    // default: as long as the command's time allows. Raises for a negative value.
+    // The longest a command waits for another writer (seconds); the
+    // program's setting by default (above); 0: as long as the command's time
+    // allows. Raises for a negative value.
     int32_t lockWait() const { return lockWait_; }
     void setLockWait(int32_t seconds);
     int32_t connectionTimeout() const { return connectionTimeout_; }

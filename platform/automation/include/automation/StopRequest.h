@@ -37,9 +37,15 @@ void clearStopRequest() noexcept;
 void transactionBegun(const void* owner);
 void transactionEnded(const void* owner, bool committed) noexcept;
 
+// The data layer tells too when a stop ended a wait for another writer's
+// save before the step that waited could begin its own: that step wrote
+// nothing.
+void waitBrokenByStop() noexcept;
+
 // The transaction that was open when the stop was asked: none, finished
-// (committed), rolled back, or still open.
-enum class SaveInFlight { None, Open, Finished, RolledBack };
+// (committed), rolled back, or still open; or none yet, its step having
+// waited for another writer when the stop broke the wait off.
+enum class SaveInFlight { None, Open, Finished, RolledBack, Waiting };
 SaveInFlight saveInFlight() noexcept;
 
 class StopRequested : public SessionStop {

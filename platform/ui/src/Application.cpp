@@ -579,10 +579,19 @@ void Application::runDueTimers() {
 
 void Application::advanceClock(double ms) {
     if (ms > 0) vb::Clock::instance().advance(ms / 1000.0);
+    timersRan(ms > 0);
+}
+
+void Application::letTimersRun(double ms) {
+    if (ms > 0) vb::Clock::instance().passForTimers(ms / 1000.0);
+    timersRan(ms > 0);
+}
+
+void Application::timersRan(bool timePassed) {
     runDueTimers();
-    // Timers that fell due on the way ran inside the advance: whatever they
+    // Timers that fell due on the way ran inside the move: whatever they
     // changed is told once (an enclosing action tells it at its end).
-    if (ms > 0 && actionDepth_ == 0) notifyChange(FormsChange::Settled, nullptr);
+    if (timePassed && actionDepth_ == 0) notifyChange(FormsChange::Settled, nullptr);
 }
 
 // Dialogs.

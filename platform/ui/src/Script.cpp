@@ -384,7 +384,7 @@ const DriverCommand kCommands[] = {
     {"wait", "<ms>", nullptr,
      [](const Words& w, std::ostream*) {
          need(w, 2, "wait <milliseconds>");
-         app().advanceClock(verbNumber(w[1], "毫秒数"));
+         app().letTimersRun(verbNumber(w[1], "毫秒数"));
      }},
     {"doevents", "", nullptr, [](const Words&, std::ostream*) { app().doEvents(); }},
     {"popup", "[click|dblclick <row>|press|move <y>|release|scroll <value>|outside]",

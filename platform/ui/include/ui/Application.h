@@ -131,10 +131,13 @@ public:
     // else the first tab stop that can; nullptr when none can.
     static Control* firstFocus(const Form& f);
 
-    // Time: timers run on the process's clock (vb::Clock). Under virtual
-    // time (tests) advanceClock moves it on, firing each timer when it falls
-    // due; under real time DoEvents and the loops run what is due.
+    // Time: timers run on the process's clock (vb::Clock). A test's fixture
+    // moves the clock on with advanceClock (dates and timers alike), firing
+    // each timer when it falls due; letTimersRun (the script's "wait") lets
+    // the time pass for the timers only, so that nothing typed dates an
+    // operation ahead. Under real time DoEvents and the loops run what is due.
     void advanceClock(double milliseconds);
+    void letTimersRun(double milliseconds);
     void runDueTimers();
 
     // Dialogs.
@@ -211,6 +214,7 @@ private:
     std::vector<std::pair<int, FormsChangeListener>> changeListeners_;
     int nextListenerCookie_ = 1;
     void notifyChange(FormsChange change, Form* form);
+    void timersRan(bool timePassed);
     std::function<void(const automation::ErrorState&)> unhandledErrorDialog_;
 };
 

@@ -547,6 +547,17 @@ FormPtr Application::defaultInstance(std::type_index type, const std::function<F
     return f;
 }
 
+bool Application::mayOpen(Form& form) {
+    if (!openGate_) return true;
+    Form* from = activeForm_ && activeForm_ != &form && activeForm_->isLoaded() ? activeForm_ : nullptr;
+    for (auto it = forms_.rbegin(); !from && it != forms_.rend(); ++it)
+        if (it->get() != &form) from = it->get();
+    if (!from || openGate_(form, *from)) return true;
+    // A default instance refused is none: its next use makes a new one, which asks again.
+    std::erase_if(defaultInstances_, [&form](const auto& entry) { return entry.second.get() == &form; });
+    return false;
+}
+
 void Application::registerFormClass(const std::string& className, std::function<FormPtr()> create) {
     formClasses_[automation::asciiLowerCopy(className)] = {className, std::move(create)};
 }

@@ -163,6 +163,16 @@ public:
     void unregisterWindow(int32_t hWnd);
     Control* windowFromHandle(int32_t hWnd) const;
 
+    // Windows opened from another. The gate is asked before a form loads
+    // while another form is loaded (`from`: the active form, else the form
+    // loaded last): the host answers from its table of the roads between
+    // windows and the right each needs, telling a refusal itself. A form it
+    // refuses opens nothing. Without a gate every form opens; the gate
+    // outlives reset().
+    using OpenGate = std::function<bool(Form& opening, Form& from)>;
+    void setOpenGate(OpenGate gate) { openGate_ = std::move(gate); }
+    bool mayOpen(Form& form);
+
     // Default instances: the form used by its class name. A form that is
     // unloaded stops being the default instance; the next use makes a new one.
     FormPtr defaultInstance(std::type_index type, const std::function<FormPtr()>& create);
@@ -216,6 +226,7 @@ private:
     void notifyChange(FormsChange change, Form* form);
     void timersRan(bool timePassed);
     std::function<void(const automation::ErrorState&)> unhandledErrorDialog_;
+    OpenGate openGate_;
 };
 
 inline Application& app() { return Application::instance(); }

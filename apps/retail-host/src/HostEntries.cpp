@@ -111,12 +111,13 @@ std::vector<InnerRoad> makeInnerRoads() {
     const EntryRight report{Kind::Report, 0, 0, AccessRead, "retail-host.report-road"};
     std::vector<InnerRoad> roads = {
         // The member cards and card types.
-        {"frmMCEdit", "new", "会员卡 (20100102): 新增", "会员卡-新增", retailRight(Cards, AccessAdd, "retail-host.card.new"),
-         "the card list's object, the right to add a card"},
+        {"frmMCEdit", "new", "会员卡 (20100102): 新增", "会员卡-新增",
+         retailRight(Cards, AccessAdd, "retail-host.card.new"), "the card list's object, the right to add a card"},
         {"frmMCEdit", "modify", "会员卡: 修改, a double click or Enter on a card of the list or of the search",
          "会员卡-修改", retailRight(Cards, AccessModify, "retail-host.card.modify"),
          "the card list's object, the right to modify: a login that may only read the list opens no editor"},
-        {"frmMCEdit", "issue", "会员卡: 发卡", "会员卡-发卡", retailRight(Cards, AccessModify, "retail-host.card.issue"),
+        {"frmMCEdit", "issue", "会员卡: 发卡", "会员卡-发卡",
+         retailRight(Cards, AccessModify, "retail-host.card.issue"),
          "the card list's object, the right to modify, as 发卡 asks it"},
         {"frmDelete", "", "会员卡: 反禁用", "反禁用", retailRight(Cards, AccessModify, "retail-host.card.restore"),
          "restoring changes the cards: the card list's right to modify"},
@@ -129,7 +130,8 @@ std::vector<InnerRoad> makeInnerRoads() {
          "卡类别 (选择)", retailRight(CardTypes, AccessRead, "retail-host.cardtype.pick"),
          "the card-type list's object, the right to read; the picker chooses only (no 新增, 修改, 删除)"},
         {"frmMCTypeEdit", "new", "卡类别 (20100101): 新增", "卡类别-新增",
-         retailRight(CardTypes, AccessAdd, "retail-host.cardtype.new"), "the card-type list's object, the right to add"},
+         retailRight(CardTypes, AccessAdd, "retail-host.cardtype.new"),
+         "the card-type list's object, the right to add"},
         {"frmMCTypeEdit", "modify", "卡类别: 修改, a double click or Enter on a type", "卡类别-修改",
          retailRight(CardTypes, AccessModify, "retail-host.cardtype.modify"),
          "the card-type list's object, the right to modify"},
@@ -137,10 +139,11 @@ std::vector<InnerRoad> makeInnerRoads() {
          retailRight(CardTypeUpgrade, AccessRun, "retail-host.cardtype.upgrade"),
          "the upgrade function's own object, whose step it is"},
         // The card desk.
-        {"dlgPWD", "", "会员卡业务 (20100103): 设置密码", "设置密码", retailRight(CardDesk, AccessRun, "retail-host.desk.password"),
+        {"dlgPWD", "", "会员卡业务 (20100103): 设置密码", "会员卡的新密码",
+         retailRight(CardDesk, AccessRun, "retail-host.desk.password"),
          "the card desk's object: it asks the new password twice and shows no stored one"},
-        {"dlgChangeCard", "", "会员卡业务: 换卡", "换卡", retailRight(CardDesk, AccessRun, "retail-host.desk.change"),
-         "the card desk's object, whose operation it is"},
+        {"dlgChangeCard", "", "会员卡业务: 换卡", "换成的新卡",
+         retailRight(CardDesk, AccessRun, "retail-host.desk.change"), "the card desk's object, whose operation it is"},
         // The retail base data's editors and the cashier picker.
         {"frmPosEdit", "modify", "POS 机 (20080201): a double click on a terminal (it has no 新增)", "POS 机-修改",
          retailRight(PosTerminals, AccessModify, "retail-host.pos.modify"),
@@ -152,12 +155,12 @@ std::vector<InnerRoad> makeInnerRoads() {
         {"frmCashier", "pick", "收银员's editor: the cashier whose rights are copied", "收银员 (选择)",
          retailRight(Cashiers, AccessRead, "retail-host.cashier.pick"), "the cashier list's object, the right to read"},
         {"frmPayMentTypeEdit", "modify", "付款方式 (20080209): 修改, a double click on a row (it has no 新增)",
-         "付款方式-修改",
-         retailRight(SettlementTypes, AccessModify, "retail-host.payway.modify"), "the list's object, the right to modify"},
+         "付款方式-修改", retailRight(SettlementTypes, AccessModify, "retail-host.payway.modify"),
+         "the list's object, the right to modify"},
     };
     // The base-data types the console has no function for share one object.
-    for (const char* form : {"frmCounterEdit", "frmShopEmployeerEdit", "frmShopComposeEdit", "frmNonExchInComeEdit",
-                             "frmShoppeFeeEdit"}) {
+    for (const char* form :
+         {"frmCounterEdit", "frmShopEmployeerEdit", "frmShopComposeEdit", "frmNonExchInComeEdit", "frmShoppeFeeEdit"}) {
         roads.push_back({form, "new", "base 621, 622, 623, 625, 626: 新增", "零售基础资料-新增",
                          retailRight(BaseDataObject, AccessAdd, "retail-host.base.new"),
                          "the object the retail base-data middle tier gives these types, the right to add"});
@@ -175,14 +178,14 @@ std::vector<InnerRoad> makeInnerRoads() {
         // Dialogs of the window that opens them: they read and write nothing of their own.
         {"frmProgBar", "", "the report viewer: 刷新, 过滤", "报表的进度", EntryRight{Kind::Nothing},
          "shows how far the report the viewer reads has come"},
-        {"frmbar", "", "any window's long run (工具's table copy)", "进度", EntryRight{Kind::Nothing},
+        {"frmbar", "", "any window's long run (工具's table copy)", "运行的进度", EntryRight{Kind::Nothing},
          "shows how far the run of the window that opened it has come"},
         {"frmList", "", "POS 销售生成销售单 (20080202), 礼品兑换生成其他出库单 (20100109): a run's shortages",
          "库存不足列表, 未入库列表", EntryRight{Kind::Nothing},
          "shows the items the window's own run met, which the window's right covers"},
-        {"Dialog", "", "any window: a failure told with its detail", "信息提示", EntryRight{Kind::Nothing},
+        {"Dialog", "", "any window: a failure told with its detail", "失败的详情", EntryRight{Kind::Nothing},
          "tells a message of the window that opened it"},
-        {"frmInput", "", "any window: a text asked", "输入", EntryRight{Kind::Nothing},
+        {"frmInput", "", "any window: a text asked", "输入的文字", EntryRight{Kind::Nothing},
          "asks one value for the window that opened it"},
         {"frmInputNumber", "", "any window: a number asked", "输入数字", EntryRight{Kind::Nothing},
          "asks one value for the window that opened it"},
@@ -195,15 +198,15 @@ std::vector<InnerRoad> makeInnerRoads() {
 size_t reportPrefix(std::string_view pattern) { return pattern.size() - (pattern.ends_with("#") ? 1 : 0); }
 
 bool allDigits(std::string_view text) {
-    return !text.empty() && text.size() <= 9 && std::all_of(text.begin(), text.end(), [](char c) {
-        return c >= '0' && c <= '9';
-    });
+    return !text.empty() && text.size() <= 9 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool namesForm(std::string_view pattern, const std::string& form) {
     if (!pattern.ends_with("#")) return automation::iequals(pattern, form);
     const size_t prefix = reportPrefix(pattern);
-    return form.size() > prefix && automation::iequals(pattern.substr(0, prefix), std::string_view(form).substr(0, prefix)) &&
+    return form.size() > prefix &&
+           automation::iequals(pattern.substr(0, prefix), std::string_view(form).substr(0, prefix)) &&
            allDigits(std::string_view(form).substr(prefix));
 }
 
@@ -293,8 +296,8 @@ bool mayOpenFrom(ui::Form& form, ui::Form& from) {
     if (!road) {
         // A road nobody wrote down opens nothing: the table says what each needs.
         ui::MsgBox(tr("没有打开“{}”：从“{}”打开它的路没有登记它要的权限。",
-                      {form.caption().empty() ? name : form.caption(), from.caption().empty() ? from.className()
-                                                                                            : from.caption()}),
+                      {form.caption().empty() ? name : form.caption(),
+                       from.caption().empty() ? from.className() : from.caption()}),
                    ui::vbOKOnly | ui::vbExclamation, tr("信息提示"));
         return false;
     }

@@ -17,9 +17,9 @@
 // are granted (t_HostRight); the README lists them.
 #include <cstdint>
 #include <set>
-#include <string_view>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace ui {
 class Form;
@@ -60,7 +60,7 @@ struct EntryRight {
     enum class Kind {
         Object,       // the host asks the console's AccessCheck for the object below
         Report,       // the report's own object from the report catalogue, through the console's RptAccessCheck
-        Console,      // the console checks the function's object from its function table when it is called
+        Console,      // the function's object from the console's table: asked before the console is called
         OwnPassword,  // one's own password; another user's only for the administrators' group
         NoLogin,      // runs without a login (see `guards`)
         Nothing,      // reads and writes nothing of the account set

@@ -50,16 +50,16 @@ struct RoadGrant {
 struct Gesture {
     const char* form;
     const char* openedAs;
-    std::string gesture;   // on the outer window as `reach` left it
-    std::string opened;    // allowed: sees it opened and closes it, back on the outer window
-    std::string after{};   // allowed or refused: back to where the gestures act
+    std::string gesture;  // on the outer window as `reach` left it
+    std::string opened;   // allowed: sees it opened and closes it, back on the outer window
+    std::string after{};  // allowed or refused: back to where the gestures act
 };
 
 // A window that opens others, with what opens it.
 struct OuterWindow {
-    std::string start;            // `run` WHAT
-    std::vector<RoadGrant> entry;     // what opens it: all the clerk is granted
-    std::string reach;            // from its start to where the gestures act
+    std::string start;             // `run` WHAT
+    std::vector<RoadGrant> entry;  // what opens it: all the clerk is granted
+    std::string reach;             // from its start to where the gestures act
     std::vector<Gesture> gestures;
     std::string again;  // after each gesture: back to where the gestures act
     std::string leave;  // closes it
@@ -184,14 +184,14 @@ protected:
         const auto hash = host::PasswordHash::make("Pa55-w0rd!", 1);
         sqldb::Database db((shop / "data" / "retail.db").string());
         for (const auto& [id, name] : {std::pair{1002, "clerk"}, std::pair{1003, "reader"}}) {
-            db.query("insert into t_User (FUserID, FName, FDescription, FType, FGroupID, FForbidden, FPasswordHash, "
-                     "FPasswordSalt) values (" +
-                         std::to_string(id) + ", '" + name + "', '店员', 0, 0, 0, ?, ?)",
-                     std::vector<sqldb::Value>{hash.hash, hash.salt});
+            db.query(
+                "insert into t_User (FUserID, FName, FDescription, FType, FGroupID, FForbidden, FPasswordHash, "
+                "FPasswordSalt) values (" +
+                    std::to_string(id) + ", '" + name + "', '店员', 0, 0, 0, ?, ?)",
+                std::vector<sqldb::Value>{hash.hash, hash.salt});
             db.exec("insert into t_Group (FGroupID, FUserID) values (0, " + std::to_string(id) + ")");
         }
-        db.exec(std::string("update T_Pos_VipRecord set password = '") + CardSecret +
-                "' where FCardId = '8800000004'");
+        db.exec(std::string("update T_Pos_VipRecord set password = '") + CardSecret + "' where FCardId = '8800000004'");
         db.exec(std::string("update T_Pos_cashier set FCashierPw = '") + CashierSecret + "' where FCashierNo = '0101'");
     }
 
@@ -253,8 +253,9 @@ protected:
         if (r.kind == RightKind::Object) return RoadGrant{r.group, r.objectId, r.access};
         // The report the road opens: a drill-down's detail, else the report run.
         if (r.kind == RightKind::Report)
-            return RoadGrant{3819, std::string_view(g.openedAs) == "#" ? 10801 : std::stoi(start.substr(start.find("rpt") + 3)),
-                             r.access};
+            return RoadGrant{
+                3819, std::string_view(g.openedAs) == "#" ? 10801 : std::stoi(start.substr(start.find("rpt") + 3)),
+                r.access};
         return std::nullopt;
     }
     static bool holds(const std::vector<RoadGrant>& grants, const RoadGrant& need) {
@@ -329,25 +330,60 @@ TEST_F(InnerRoadsInTheHost, EveryTerminalVerbOfAReaderIsRefusedWhereItWouldChang
     grant(1003, {{3819, 70, 1}});
     const auto before = snapshot();
     // The list is cut to one card first: the terminal shows what changed after each line.
-    const std::string typed = "20100102\n"
-                              "set txtQuery 8800000004\nkey {ENTER}\n"
-                              "help\nhelp Ldg\nshow\nread Ldg 1 2\nread txtQuery.Text\n"
-                              "clipboard 8800000004\nfocus txtQuery\nkey ^a\nkey ^v\nkey ^a\nkey ^c\n"
-                              "selecttext txtQuery 0 10\ntype 8800000004\nkey {ENTER}\n"
-                              "pick Ldg 1\ndblclick Ldg 1\nOK\nfocus Ldg\nkey {ENTER}\nOK\n"
-                              "click tblViewItem iEdit\nOK\nclick tblViewItem iNew\nOK\nclick tblViewItem iDel\nOK\n"
-                              "click tblViewItem iDisable\nOK\nclick tblViewItem iEnable\nOK\n"
-                              "click tblViewItem iExport\nOK\ntab SSTabAttrRal 1\nexpand tv Root\ncollapse tv Root\n"
-                              "open frmMCEdit\nopen frmMCEdit.txtPwd\nwait 999999999\ndoevents\npopup\n"
-                              "nav adoMC next\nedit Ldg 1 1 x\ncheck Ldg 1\ncell Ldg 1 1\nsort Ldg 2\n"
-                              "click tblViewItem iExit\nq\n";
+    const std::string typed =
+        "20100102\n"
+        "set txtQuery 8800000004\nkey {ENTER}\n"
+        "help\nhelp Ldg\nshow\nread Ldg 1 2\nread txtQuery.Text\n"
+        "clipboard 8800000004\nfocus txtQuery\nkey ^a\nkey ^v\nkey ^a\nkey ^c\n"
+        "selecttext txtQuery 0 10\ntype 8800000004\nkey {ENTER}\n"
+        "pick Ldg 1\ndblclick Ldg 1\nOK\nfocus Ldg\nkey {ENTER}\nOK\n"
+        "click tblViewItem iEdit\nOK\nclick tblViewItem iNew\nOK\nclick tblViewItem iDel\nOK\n"
+        "click tblViewItem iDisable\nOK\nclick tblViewItem iEnable\nOK\n"
+        "click tblViewItem iExport\nOK\ntab SSTabAttrRal 1\nexpand tv Root\ncollapse tv Root\n"
+        "open frmMCEdit\nopen frmMCEdit.txtPwd\nwait 999999999\ndoevents\npopup\n"
+        "nav adoMC next\nedit Ldg 1 1 x\ncheck Ldg 1\ncell Ldg 1 1\nsort Ldg 2\n"
+        "click tblViewItem iExit\nq\n";
     EXPECT_EQ(menuHere("reader", typed), 0) << output;
     EXPECT_EQ(count("权限对象 3819/70，"), 8u) << output;
-    EXPECT_TRUE(has("没有可以用 open 打开的窗体“frmMCEdit”")) << output;
+    EXPECT_TRUE(has("没有可以用“open”打开的窗体“frmMCEdit”")) << output;
     EXPECT_FALSE(has("frmMCEdit\"")) << "the editor was shown:\n" << output;
     EXPECT_EQ(written(before), std::vector<std::string>{});
     EXPECT_EQ(one("select count(*) from t_HostLog where FDate > datetime('now', 'localtime', '+1 hour')"), "0");
     expectNoSecret("reader at the terminal");
+}
+
+// A password typed into the card desk's 设置密码 dialog while a refusal waits
+// for its answer is told back, and recorded, masked: at the terminal ("not
+// an answer here") and in a script's failure.
+TEST_F(InnerRoadsInTheHost, APasswordTypedWhileABoxWaitsIsToldMasked) {
+    const std::string dialog =
+        "set itNumber 8800000004\nclick cmdSearch\nclick cmdStatus(6)\nexpect form dlgPWD\nclick cmdOK\n";
+    EXPECT_EQ(menuHere("demo", "20100103\n" + dialog + "set txtPWD(1) Sec9r7\nOK\nclick cmdCancel\nq\nq\n"), 0)
+        << output;
+    EXPECT_TRUE(has("“set txtPWD(1) ******”不是这里的回答。")) << output;
+    EXPECT_FALSE(has("Sec9r7")) << output;
+    EXPECT_EQ(runHere("run 20100103", "expect form frmMemCardManage\n" + dialog + "set txtPWD(1) Sec9r7\n"), 1)
+        << output;
+    EXPECT_TRUE(has("“set txtPWD(1) ******”：还有对话框要回答")) << output;
+    EXPECT_FALSE(has("Sec9r7")) << output;
+    const char* record = std::getenv("RETAIL_TOLD_MESSAGES");
+    ASSERT_NE(record, nullptr);
+    const std::string told = hosttest::fileText(record);
+    EXPECT_NE(told.find("******"), std::string::npos) << told;
+    EXPECT_EQ(told.find("Sec9r7"), std::string::npos) << told;
+}
+
+// A refused function opens nothing and says nothing of working a form; `run`
+// ends with the one code of a refusal whether the script answers it or not.
+TEST_F(InnerRoadsInTheHost, ARefusalIsTheFirstAndLastWordOfARefusedFunction) {
+    grant(1002, {});
+    EXPECT_EQ(menuHere("clerk", "20100102\nOK\nq\n"), 0) << output;
+    EXPECT_TRUE(has("权限对象 3819/70，")) << output;
+    EXPECT_FALSE(has("输入界面命令操作窗体")) << output;
+    for (const std::string script : {"answer OK\n", "expect form frmMemberCard\nq\n"}) {
+        EXPECT_EQ(runHere("run 20100102", script, "clerk"), retailhost::FormRun::RefusedExitCode) << script << output;
+        EXPECT_EQ(runHere("run rpt10901", script, "clerk"), retailhost::FormRun::RefusedExitCode) << script << output;
+    }
 }
 
 // F7 in 礼品设置's 会员类别 cell opens the card-type picker, not the
@@ -356,12 +392,13 @@ TEST_F(InnerRoadsInTheHost, EveryTerminalVerbOfAReaderIsRefusedWhereItWouldChang
 TEST_F(InnerRoadsInTheHost, TheGiftSettingsCardTypeCellPicksATypeOnly) {
     const std::string offers = one("select count(*) from T_Pos_VipGift");
     const std::string added = std::to_string(std::stoi(offers) + 1);
-    EXPECT_EQ(runHere("run 20100107", "expect form frmPointManage\ntab sstbPoint 1\nclick cmdAdd(1)\ncell vsDetail(1) 6 " +
-                                          added + "\nkey {F7}\nexpect form frmMCType\nexpect tblViewItem \"" +
-                                          PickerTools + "\"\nfocus Ldg\nkey {DOWN}\nkey {ENTER}\n"
-                                          "expect form frmPointManage\nexpect cell vsDetail(1) 6 " + added +
-                                          " 普通会员卡\nq\nanswer No\n"),
-              0)
+    EXPECT_EQ(
+        runHere("run 20100107", "expect form frmPointManage\ntab sstbPoint 1\nclick cmdAdd(1)\ncell vsDetail(1) 6 " +
+                                    added + "\nkey {F7}\nexpect form frmMCType\nexpect tblViewItem \"" + PickerTools +
+                                    "\"\nfocus Ldg\nkey {DOWN}\nkey {ENTER}\n"
+                                    "expect form frmPointManage\nexpect cell vsDetail(1) 6 " +
+                                    added + " 普通会员卡\nq\nanswer No\n"),
+        0)
         << output;
     EXPECT_EQ(one("select count(*) from T_Pos_VipGift"), offers);
 }
@@ -372,14 +409,16 @@ TEST(InnerRoadGate, AWindowWithoutARowOpensNothing) {
     ui::Session s("expect dialog-contains 没有登记\nanswer OK\n");
     retailhost::guardInnerRoads();
     auto outer = std::make_shared<ui::Form>("frmOuter");
+    outer->setCaption("列表");
     outer->show();
     auto inner = std::make_shared<ui::Form>("frmNowhere");
+    inner->setCaption("无名窗口");
     inner->show(ui::vbModal);
     ui::app().setOpenGate(nullptr);
     EXPECT_FALSE(inner->isLoaded());
     EXPECT_TRUE(inner->refusedToOpen());
     ASSERT_EQ(ui::app().dialogLog().size(), 1u);
-    EXPECT_NE(ui::app().dialogLog()[0].request.text.find("frmNowhere"), std::string::npos);
+    EXPECT_EQ(ui::app().dialogLog()[0].request.text, "没有打开“无名窗口”：从“列表”打开它的路没有登记它要的权限。");
 }
 
 }  // namespace

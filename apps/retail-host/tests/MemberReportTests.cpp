@@ -292,12 +292,14 @@ TEST_F(MemberReportsInTheHost, ATopUpAndARedemptionAtTheDeskShowInTheMonthsRepor
 // month's statement counts it.
 TEST_F(MemberReportsInTheHost, AWaitTypedBeforeATopUpDatesItToday) {
     const std::string card = "8800000004";
-    const std::string was = MemberCardCodec::DecryptAmount(
-        one("select FResidualAmt from T_Pos_VipRecord where FCardId = '" + card + "'"));
-    ASSERT_EQ(runScript("20100108", "expect form frmStoreCardManage\nwait 999999999\nwait 999999999\nwait 999999999\n"
-                                    "set itNo(1) " + card +
-                                        "\nclick cmdSearch(1)\nedit vsDetail(1) 3 1 100\ncell vsDetail(1) 8 1\n"
-                                        "click cmdOk\nanswer Yes\nexpect dialog 已保存\nanswer OK\nclick cmdCancel\n"),
+    const std::string was =
+        MemberCardCodec::DecryptAmount(one("select FResidualAmt from T_Pos_VipRecord where FCardId = '" + card + "'"));
+    ASSERT_EQ(runScript("20100108",
+                        "expect form frmStoreCardManage\nwait 999999999\nwait 999999999\nwait 999999999\n"
+                        "set itNo(1) " +
+                            card +
+                            "\nclick cmdSearch(1)\nedit vsDetail(1) 3 1 100\ncell vsDetail(1) 8 1\n"
+                            "click cmdOk\nanswer Yes\nexpect dialog 已保存\nanswer OK\nclick cmdCancel\n"),
               0)
         << output;
     EXPECT_EQ(one("select substr(FOperDate, 1, 10) from T_Pos_AddMoneyList where FCardId = '" + card +

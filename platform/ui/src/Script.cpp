@@ -1,8 +1,8 @@
 #include "ui/Script.h"
 
 #include <algorithm>
-#include <iomanip>
 #include <cstring>
+#include <iomanip>
 #include <sstream>
 
 #include "automation/CaseInsensitive.h"
@@ -384,7 +384,7 @@ const DriverCommand kCommands[] = {
          // open through their functions, which check the clerk's right.
          const auto names = app().formClassNames();
          if (std::none_of(names.begin(), names.end(), [&](const std::string& n) { return iequals(n, w[1]); }))
-             fail(uiText("没有可以用 open 打开的窗体“{}”：窗体从它的功能打开（菜单或 run）。", {w[1]}));
+             fail(uiText("没有可以用“open”打开的窗体“{}”：窗体从它的功能打开（菜单或“run”）。", {w[1]}));
          app().createForm(w[1])->show(vbModeless);
      }},
     {"wait", "<ms>", nullptr,

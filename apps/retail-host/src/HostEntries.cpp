@@ -215,11 +215,34 @@ bool sameWay(std::string_view pattern, const std::string& openedAs) {
 }
 
 // The failure of a check refuses, and is told.
-bool failedCheck(const HostEntry& entry) {
+bool failedCheck(const char* caption) {
     auto error = automation::TrapError("retail-host");
-    FormRun::showFailure(tr("没有能检查打开“{}”的权限。", {tr(entry.caption)}),
+    FormRun::showFailure(tr("没有能检查打开“{}”的权限。", {tr(caption)}),
                          automation::AutomationError(error.number, error.source, error.description));
     return false;
+}
+
+// Asks the console for the right (`reportId`: a Report right's report): a
+// refusal is told by the console, naming the rights object; a check that
+// fails refuses, told naming `caption`.
+bool rightHeld(const EntryRight& r, const std::string& reportId, const char* caption) {
+    if (r.kind != Kind::Object && r.kind != Kind::Report) return true;
+    try {
+        auto console = automation::CreateObject(ConsoleProgId);
+        automation::Variant props(host::HostSession::mainObject()->propsString());
+        automation::Variant source{std::string(r.source)};
+        if (r.kind == Kind::Object)
+            return console->call("AccessCheck", automation::byRef(props), r.group, r.objectId, r.access, source)
+                .toBool();
+        automation::Variant report("Rpt" + reportId);
+        automation::Variant access(r.access);
+        return console
+            ->call("RptAccessCheck", automation::byRef(props), automation::byRef(report), automation::byRef(access),
+                   source)
+            .toBool();
+    } catch (...) {
+        return failedCheck(caption);
+    }
 }
 
 }  // namespace
@@ -246,23 +269,7 @@ bool mayOpen(const HostEntry& entry, const std::string& argument) {
         if (!f || !f->right || f->right->branchDependent) return true;
         r = consoleFunctionRight(f->funcId);
     }
-    if (r.kind != Kind::Object && r.kind != Kind::Report) return true;
-    try {
-        auto console = automation::CreateObject(ConsoleProgId);
-        automation::Variant props(host::HostSession::mainObject()->propsString());
-        automation::Variant source{std::string(r.source)};
-        if (r.kind == Kind::Object)
-            return console->call("AccessCheck", automation::byRef(props), r.group, r.objectId, r.access, source)
-                .toBool();
-        automation::Variant report("Rpt" + argument);
-        automation::Variant access(r.access);
-        return console
-            ->call("RptAccessCheck", automation::byRef(props), automation::byRef(report), automation::byRef(access),
-                   source)
-            .toBool();
-    } catch (...) {
-        return failedCheck(entry);
-    }
+    return rightHeld(r, argument, entry.caption);
 }
 
 std::span<const InnerRoad> innerRoads() {
@@ -282,17 +289,21 @@ int32_t innerRoadReport(const InnerRoad& road, const std::string& form, const st
     return std::stoi(digits);
 }
 
-std::set<std::string>& asked() {
+namespace {
+
+std::set<std::string>& roadsAsked() {
     static std::set<std::string> roads;
     return roads;
 }
 
-const std::set<std::string>& innerRoadsAsked() { return asked(); }
+}  // namespace
+
+const std::set<std::string>& innerRoadsAsked() { return roadsAsked(); }
 
 bool mayOpenFrom(ui::Form& form, ui::Form& from) {
     const std::string name = form.className(), openedAs = form.openedAs();
     const InnerRoad* road = findInnerRoad(name, openedAs);
-    asked().insert(road ? std::string(road->form) + "|" + road->openedAs : name + "|" + openedAs);
+    roadsAsked().insert(road ? std::string(road->form) + "|" + road->openedAs : name + "|" + openedAs);
     if (!road) {
         // A road nobody wrote down opens nothing: the table says what each needs.
         ui::MsgBox(tr("没有打开“{}”：从“{}”打开它的路没有登记它要的权限。",
@@ -301,27 +312,7 @@ bool mayOpenFrom(ui::Form& form, ui::Form& from) {
                    ui::vbOKOnly | ui::vbExclamation, tr("信息提示"));
         return false;
     }
-    const EntryRight& r = road->right;
-    if (r.kind != Kind::Object && r.kind != Kind::Report) return true;
-    try {
-        auto console = automation::CreateObject(ConsoleProgId);
-        automation::Variant props(host::HostSession::mainObject()->propsString());
-        automation::Variant source{std::string(r.source)};
-        if (r.kind == Kind::Object)
-            return console->call("AccessCheck", automation::byRef(props), r.group, r.objectId, r.access, source)
-                .toBool();
-        automation::Variant report("Rpt" + std::to_string(innerRoadReport(*road, name, openedAs)));
-        automation::Variant access(r.access);
-        return console
-            ->call("RptAccessCheck", automation::byRef(props), automation::byRef(report), automation::byRef(access),
-                   source)
-            .toBool();
-    } catch (...) {
-        auto error = automation::TrapError("retail-host");
-        FormRun::showFailure(tr("没有能检查打开“{}”的权限。", {tr(road->caption)}),
-                             automation::AutomationError(error.number, error.source, error.description));
-        return false;
-    }
+    return rightHeld(road->right, std::to_string(innerRoadReport(*road, name, openedAs)), road->caption);
 }
 
 void guardInnerRoads() { ui::app().setOpenGate(&mayOpenFrom); }

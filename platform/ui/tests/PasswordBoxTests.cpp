@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptFailureText.h"
 #include "ui/Application.h"
 #include "ui/CommandButton.h"
 #include "ui/Dialogs.h"
@@ -22,6 +23,7 @@
 namespace {
 
 using namespace ui;
+using uitest::failureOf;
 
 class PasswordForm : public Form {
 public:
@@ -51,15 +53,6 @@ public:
     std::string all;
 };
 
-std::string failureOf(Session& s, const std::string& script) {
-    try {
-        s.run(script);
-    } catch (const ScriptFailure& e) {
-        return e.what();
-    }
-    return "<no failure>";
-}
-
 }  // namespace
 
 TEST(PasswordBox, EveryReadOfItShowsTheMask) {
@@ -75,7 +68,7 @@ TEST(PasswordBox, EveryReadOfItShowsTheMask) {
     }
     EXPECT_EQ(describeForm(*f).find("123456"), std::string::npos) << describeForm(*f);
     // An expectation is no oracle: the right guess fails as a wrong one does.
-    EXPECT_NE(failureOf(s, "expect txtPwd.Text 123456"), "<no failure>");
+    EXPECT_NE(failureOf(s, "expect txtPwd.Text 123456"), "(no failure)");
     s.run("expect txtPwd.Text ******\nexpect txtPwd.MaxLength 0");
     // A character its column cannot hold is refused without naming it.
     ToldRecord told;

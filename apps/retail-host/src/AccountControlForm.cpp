@@ -60,6 +60,8 @@ AccountControlForm::AccountControlForm() : Form("frmAcctCtl") {
         {&txtProfileKey, "参数键"},      {&txtProfileValue, "参数值"},   {&txtDictCategory, "词条类别"},
         {&txtDictKey, "词条键"},         {&txtDictValue, "词条值"}};
     for (auto [box, field] : fields) box->setFieldName(field);
+    // A company's password is typed unseen and read back by no road.
+    for (ui::TextBox* secret : {&txtCompanyPassword, &txtListPassword}) secret->setPasswordChar("*");
     // A section each for companies, account sets, server profile values and
     // the user dictionary: its heading, its boxes and buttons on a row, its
     // list; the outcome under them and Close at the bottom right.

@@ -21,7 +21,10 @@ void FormRun::showFailure(const std::string& what, const std::exception& error) 
     ui::MsgBox(failureText(what, error), ui::vbOKOnly | ui::vbCritical, tr("信息提示"));
 }
 
-void FormRun::speakTheUsersLanguage() { ui::app().setLanguage(ZarVBF::languageName()); }
+void FormRun::speakTheUsersLanguage() {
+    ui::app().setLanguage(ZarVBF::languageName());
+    guardInnerRoads();
+}
 
 void FormRun::showUnhandledErrors() {
     ui::app().setUnhandledErrorDialog([](const automation::ErrorState& e) {
@@ -124,18 +127,25 @@ int FormRun::withScript(const std::string& script, std::ostream& out, const Host
     speakTheUsersLanguage();
     showUnhandledErrors();
     int rc = 0;
+    // A check asks the script only to answer its refusal (an allowed right
+    // shows nothing): a script that leaves the refusal unanswered was
+    // refused all the same, with the one code of a refusal.
+    bool checking = true;
+    const auto refused = [&] {
+        out << tr("没有打开“{}”：没有权限。", {tr(entry.caption)}) << '\n';
+        rc = RefusedExitCode;
+    };
     try {
-        if (mayOpen(entry, argument)) {
-            rc = open();
-        } else {
-            out << tr("没有打开“{}”：没有权限。", {tr(entry.caption)}) << '\n';
-            rc = RefusedExitCode;
-        }
+        const bool allowed = mayOpen(entry, argument);
+        checking = false;
+        if (allowed) rc = open();
+        else refused();
         while (rc == 0 && driver.remaining() > 0) driver.step();
     } catch (const ui::ScriptFailure& e) {
         ui::noteToldMessage(ui::MessageRoad::Terminal, e.what());
         out << "!! " << e.what() << '\n';
         rc = 1;
+        if (checking) refused();
     } catch (const automation::StopRequested&) {
         out << driver.transcript();
         ui::app().reset();

@@ -18,14 +18,18 @@ void FunctionRunner::callConsole(int32_t functionId) {
 }
 
 FormRun::Ran FunctionRunner::runInTerminal(const QelRetail::ConsoleFunction& f, Prompter& prompter) {
-    return FormRun::inTerminal(prompter, hostEntry(EntryId::Function), [&] { callConsole(f.funcId); });
+    return FormRun::inTerminal(
+        prompter, hostEntry(EntryId::Function), [&] { callConsole(f.funcId); }, std::to_string(f.funcId));
 }
 
 int FunctionRunner::runWithScript(int32_t functionId, const std::string& script, std::ostream& out) {
-    return FormRun::withScript(script, out, hostEntry(EntryId::Function), [&] {
-        callConsole(functionId);
-        return 0;
-    });
+    return FormRun::withScript(
+        script, out, hostEntry(EntryId::Function),
+        [&] {
+            callConsole(functionId);
+            return 0;
+        },
+        std::to_string(functionId));
 }
 
 void FunctionRunner::sayNotInstalled(const QelRetail::ConsoleFunction& f, const std::vector<std::string>& missing,

@@ -16,8 +16,14 @@
 // HostRightsGroup), which only the administrators' group holds until they
 // are granted (t_HostRight); the README lists them.
 #include <cstdint>
+#include <set>
 #include <span>
 #include <string>
+#include <string_view>
+
+namespace ui {
+class Form;
+}
 
 namespace retailhost {
 
@@ -54,7 +60,7 @@ struct EntryRight {
     enum class Kind {
         Object,       // the host asks the console's AccessCheck for the object below
         Report,       // the report's own object from the report catalogue, through the console's RptAccessCheck
-        Console,      // the console checks the function's object from its function table when it is called
+        Console,      // the function's object from the console's table: asked before the console is called
         OwnPassword,  // one's own password; another user's only for the administrators' group
         NoLogin,      // runs without a login (see `guards`)
         Nothing,      // reads and writes nothing of the account set
@@ -83,5 +89,35 @@ const HostEntry& hostEntry(EntryId id);
 // (the console's no-right message naming the object), as is a check that
 // failed, which refuses.
 bool mayOpen(const HostEntry& entry, const std::string& argument = {});
+
+// The roads behind the entries: every window one window opens from another
+// (an editor from its list by 新增, 修改, a double click or Enter; a picker
+// from a box's F7 or lookup button; a drill-down or the filter again from a
+// report; a dialog of the window), each with the right it needs, which the
+// gate checks before the window loads, whichever gesture or verb opened it.
+// A window opened from another that has no row here opens nothing.
+struct InnerRoad {
+    const char* form;      // the window's class; "frmFilter#": frmFilter and a report's id
+    const char* openedAs;  // how it is opened (ui::Form::openedAs): "" its only way, "#" a report's id
+    const char* from;      // the windows and gestures that open it
+    const char* caption;   // what it opens, in Simplified Chinese
+    EntryRight right;      // Object: checked; Report: the report the form or openedAs names; Nothing: opens
+    const char* why;       // where its right comes from, or why it needs none
+};
+
+std::span<const InnerRoad> innerRoads();
+// The row of a window opened as `openedAs`, or nullptr.
+const InnerRoad* findInnerRoad(const std::string& form, const std::string& openedAs);
+// The report a Report row's window is for (from the form's name or openedAs).
+int32_t innerRoadReport(const InnerRoad& road, const std::string& form, const std::string& openedAs);
+// The gate: whether the logged-in user may open `form` from `from`. A
+// refusal is told as the console tells one (naming the rights object); a
+// window without a row is refused, told so.
+bool mayOpenFrom(ui::Form& form, ui::Form& from);
+// The rows the gate was asked about in this process ("form|openedAs" as the
+// row names them; a window without a row by its own name and way).
+const std::set<std::string>& innerRoadsAsked();
+// Puts the gate in place for every form the host shows.
+void guardInnerRoads();
 
 }  // namespace retailhost

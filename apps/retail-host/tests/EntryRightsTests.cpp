@@ -189,7 +189,8 @@ TEST_F(EntryRightsInTheHost, AccountControlNeedsTheHostsAccountControlRight) {
 TEST_F(EntryRightsInTheHost, AReportNeedsItsOwnRightFromTheCatalogue) {
     const std::string open = "expect form frmFilter10905\nclick cmdFilterCancel\n";
     const Snapshot before = snapshot();
-    EXPECT_EQ(runAs("clerk", "rpt10905", open), 1) << output;
+    // A script that leaves the refusal unanswered is refused all the same, with the one code of a refusal.
+    EXPECT_EQ(runAs("clerk", "rpt10905", open), Refused) << output;
     EXPECT_TRUE(has(refusal(3819, 10905))) << output;
     EXPECT_EQ(menuAs("clerk", "rpt10901\nOK\nq\n"), 0) << output;
     EXPECT_TRUE(has(refusal(3819, 10901))) << output;
@@ -353,13 +354,11 @@ TEST_F(EntryRightsInTheHost, EveryEntryIsRefusedToTheClerkAndOpensForTheDemoLogi
             continue;
         }
         // A function's own object comes from the console's table, a report's
-        // from the catalogue; the console tells its refusal and returns.
+        // from the catalogue; each refusal ends `run` with the one code.
         const std::string told = kind == Kind::Console  ? refusal(3819, 90)
                                  : kind == Kind::Report ? refusal(3819, std::stoi(walk->reportId))
                                                         : refusal(entry.right.group, entry.right.objectId);
-        EXPECT_EQ(runAs("clerk", walk->road, "expect dialog-contains " + told + "\nanswer OK\n"),
-                  kind == Kind::Console ? 0 : Refused)
-            << output;
+        EXPECT_EQ(runAs("clerk", walk->road, "expect dialog-contains " + told + "\nanswer OK\n"), Refused) << output;
         EXPECT_EQ(changedSince(before), nothing);
         EXPECT_EQ(runAs("demo", walk->road, walk->opened), 0) << output;
     }

@@ -23,30 +23,44 @@ namespace hosttest {
 // A text as one word of a script line.
 inline std::string scriptWord(const std::string& text) { return "\"" + text + "\""; }
 
-// The program's exit code; what it printed goes to `output`.
-inline int runScriptInProcess(const std::string& what, const std::filesystem::path& script,
-                              const std::filesystem::path& shop, std::string& output) {
+// `retail-host ARGS` (`run ...` or the menu) in the test's own process,
+// logged in as `user`: the lines after the password (the menu's choices and
+// a form's commands, when ARGS opens the menu) are `typed`. The program's exit code; what it printed
+// goes to `output`.
+inline int runInProcess(const std::vector<std::string>& args, const std::string& user, const std::string& typed,
+                        std::string& output) {
     std::vector<std::string> words{"retail-host"};
-    std::istringstream split(what);
-    for (std::string w; split >> w;) words.push_back(w);
-    for (const std::string& w : {std::string("--script"), script.string(), std::string("--user"), std::string("demo"),
-                                 std::string("--shop"), shop.string()})
-        words.push_back(w);
+    words.insert(words.end(), args.begin(), args.end());
+    words.push_back("--user");
+    words.push_back(user);
     std::vector<const char*> argv;
     for (const auto& w : words) argv.push_back(w.c_str());
     const auto o = retailhost::parseCommandLine(static_cast<int>(argv.size()), argv.data());
-    std::istringstream in("Pa55-w0rd!\n");
+    std::istringstream in("Pa55-w0rd!\n" + typed);
     std::ostringstream out;
     retailhost::Prompter prompter(in, out, false);
     retailhost::FormRun::chooseFrontEnd(retailhost::CommandLine::FrontEnd::Terminal, false);
     int rc = -1;
     try {
-        rc = retailhost::HostProgram(o, prompter).run();
+        retailhost::HostProgram program(o, prompter);
+        rc = o.command == retailhost::CommandLine::Command::Run ? program.run() : program.open();
     } catch (const std::exception& e) {
         out << "!! " << e.what() << '\n';
     }
     output = out.str();
     return rc;
+}
+
+// The program's exit code; what it printed goes to `output`.
+inline int runScriptInProcess(const std::string& what, const std::filesystem::path& script,
+                              const std::filesystem::path& shop, std::string& output,
+                              const std::string& user = "demo") {
+    std::vector<std::string> args;
+    std::istringstream split(what);
+    for (std::string w; split >> w;) args.push_back(w);
+    for (const std::string& w : {std::string("--script"), script.string(), std::string("--shop"), shop.string()})
+        args.push_back(w);
+    return runInProcess(args, user, "", output);
 }
 
 // A test whose scripts run in its own process (runScriptInProcess) on a
@@ -66,11 +80,15 @@ protected:
     void TearDown() override { ::unsetenv("RETAIL_SETTINGS_FILE"); }
 
     // `retail-host WHAT --script` (WHAT: "run 20100102") on the shop, logged
-    // in as the demo user: its exit code, what it printed in `output`.
-    int runHere(const std::string& what, const std::string& script) {
+    // in as `user`: its exit code, what it printed in `output`.
+    int runHere(const std::string& what, const std::string& script, const std::string& user = "demo") {
         const std::filesystem::path file = dir.path() / "here.script";
         std::ofstream(file) << script;
-        return runScriptInProcess(what, file, shop, output);
+        return runScriptInProcess(what, file, shop, output, user);
+    }
+    // The menu as `user`: the lines typed after the password.
+    int menuHere(const std::string& user, const std::string& typed) {
+        return runInProcess({"--shop", shop.string(), "--terminal"}, user, typed, output);
     }
 };
 

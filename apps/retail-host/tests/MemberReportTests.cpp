@@ -287,4 +287,40 @@ TEST_F(MemberReportsInTheHost, ATopUpAndARedemptionAtTheDeskShowInTheMonthsRepor
     EXPECT_TRUE(giftsHaveIt) << hosttest::fileText(dir.path() / "10904.csv");
 }
 
+// A script's wait lets time pass for the window's timers only: a top-up made
+// after three long waits is dated by the computer's clock, today, and this
+// month's statement counts it.
+TEST_F(MemberReportsInTheHost, AWaitTypedBeforeATopUpDatesItToday) {
+    const std::string card = "8800000004";
+    const std::string was =
+        MemberCardCodec::DecryptAmount(one("select FResidualAmt from T_Pos_VipRecord where FCardId = '" + card + "'"));
+    ASSERT_EQ(runScript("20100108",
+                        "expect form frmStoreCardManage\nwait 999999999\nwait 999999999\nwait 999999999\n"
+                        "set itNo(1) " +
+                            card +
+                            "\nclick cmdSearch(1)\nedit vsDetail(1) 3 1 100\ncell vsDetail(1) 8 1\n"
+                            "click cmdOk\nanswer Yes\nexpect dialog 已保存\nanswer OK\nclick cmdCancel\n"),
+              0)
+        << output;
+    EXPECT_EQ(one("select substr(FOperDate, 1, 10) from T_Pos_AddMoneyList where FCardId = '" + card +
+                  "' order by FFlowID desc"),
+              one("select date('now', 'localtime')"));
+    EXPECT_EQ(one("select count(*) from t_HostLog where FDate > datetime('now', 'localtime', '+1 hour')"), "0");
+
+    ASSERT_EQ(runScript("rpt10901",
+                        "expect form frmFilter10901\nclick chkShowSumOnly\nclick VyxRptFilter OK\n"
+                        "expect form frmReportView\n" +
+                            exportTo("10901.csv") + "click cmdClose\n"),
+              0)
+        << output;
+    bool listed = false;
+    for (const auto& row : csv("10901.csv")) {
+        if (row.size() < 13 || row[1] != card) continue;
+        listed = true;
+        EXPECT_GE(std::stod(row[8]), 99.995) << "储值充值";
+        EXPECT_NEAR(std::stod(row[11]), std::stod(was) + 100, 0.005) << "期末 储值卡余额";
+    }
+    EXPECT_TRUE(listed) << hosttest::fileText(dir.path() / "10901.csv");
+}
+
 }  // namespace

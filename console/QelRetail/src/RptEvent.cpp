@@ -14,8 +14,15 @@ const automation::ClassInfo& RptEvent::classInfo() const {
         c.method("AfterShow", &RptEvent::afterShow);
         c.method("AttachObject", &RptEvent::attachObject);
         c.method("Init", &RptEvent::init);
+        c.property("RptID", &RptEvent::reportId);
     });
     return info;
+}
+
+int32_t RptEvent::reportId() const {
+    if (!report_ || !report_->hasMember("RptID")) return 0;
+    const automation::Variant id = report_->get("RptID");
+    return id.isEmptyOrNull() ? 0 : id.toLong();
 }
 
 void RptEvent::init(automation::ObjectPtr oXWMain, automation::ObjectPtr reportObject, int32_t rptGrpID,

@@ -27,13 +27,15 @@ using automation::Variant;
 namespace {
 
 // A clerk (user 20) whose group may run the top-up (3819/120) and who may
-// read the member cards (3819/70), nothing else.
+// read the member cards (3819/70) and the retail journal (3819/10801),
+// nothing else.
 constexpr const char* kClerk = R"(
 insert into t_UserGroup (FGroupID, FName, FDescription, FIsAdmin) values (5, '店员', '', 0);
 insert into t_User (FUserID, FName, FForbidden, FGroupID) values (20, 'clerk', 0, 5);
 insert into t_Group (FGroupID, FUserID) values (5, 20);
 insert into t_HostRight (FOwnerType, FOwnerID, FObjectType, FObjectID, FAccessMask) values (1, 5, 3819, 120, 32);
 insert into t_HostRight (FOwnerType, FOwnerID, FObjectType, FObjectID, FAccessMask) values (0, 20, 3819, 70, 1);
+insert into t_HostRight (FOwnerType, FOwnerID, FObjectType, FObjectID, FAccessMask) values (0, 20, 3819, 10801, 1);
 update t_SystemProfile set FValue = '2013' where FCategory = 'IC' and FKey = 'CurrentYear';
 )";
 
@@ -114,6 +116,15 @@ TEST_F(InTheHost, AReportOpensInTheHostReportViewerAndIsLogged) {
     EXPECT_EQ(scalar("select count(*) from t_HostLog where FSource = 1 and FFunctionID = 'RPT10801' and FType = 5 "
                      "and FUserID = 20"),
               "1");
+}
+
+// The viewer shows a report only with its own right, whichever road asked
+// for it: the clerk may not read the cashiers' journal.
+TEST_F(InTheHost, TheViewerRefusesAReportTheClerkMayNotRead) {
+    session_.script("expect dialog-contains 权限对象 3819/10802，\nanswer OK");
+    call("OTHERPARAM", "RPT10802");
+    EXPECT_TRUE(session_.finished());
+    EXPECT_EQ(session_.dialogs().size(), 1u);
 }
 
 TEST_F(InTheHost, TheRetailConfigurationSaysItIsNotAvailableYet) {

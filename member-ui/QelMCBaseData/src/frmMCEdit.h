@@ -46,7 +46,11 @@ public:
     const std::string& itemID() const { return itemID_; }
     void setItemID(const std::string& v) { itemID_ = v; }
     int32_t editMode() const { return editMode_; }
-    void setEditMode(int32_t v) { editMode_ = v; }
+    // 1 new, 2 modify, 4 issue (发卡).
+    void setEditMode(int32_t v) {
+        editMode_ = v;
+        setOpenedAs(v == 1 ? "new" : v == 4 ? "issue" : "modify");
+    }
     const std::string& filter() const { return filter_; }
     void setFilter(const std::string& v) { filter_ = v; }
     void setCardTypeID(const std::string& v) { cardTypeID_ = v; }

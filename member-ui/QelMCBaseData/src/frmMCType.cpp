@@ -82,6 +82,13 @@ frmMCType::frmMCType() : Form("frmMCType") {
         if (name == "SelChanged" && !(v1.toLong() == v2.toLong())) rowSelected();
     });
     Ldg.onDblClick([this] { rowDoubleClicked(); });
+    // Enter on a type is its double click: the editor (with the right to
+    // modify), or the picker's choice.
+    Ldg.onKeyDown([this](int& keyCode, int) {
+        if (keyCode != 13) return;
+        keyCode = 0;
+        rowDoubleClicked();
+    });
     SSTabAttrRal.onTabClick([this](int previous) { tabClicked(previous); });
 }
 
@@ -235,6 +242,11 @@ void frmMCType::enableRowTools() {
 }
 
 void frmMCType::hideEditToolsAtBranch() {
+    // A picker chooses a type; the list's own window adds, changes and deletes them.
+    if (viewMode_ >= 2) {
+        for (const char* tool : {"iNew", "iEdit", "iDel"}) tblViewItem.tool(tool).setVisible(false);
+        return;
+    }
     bool sharedBranch = false;
     try {
         sharedBranch = QelMCardManage::SharesCardsWithHeadOffice();
@@ -250,6 +262,8 @@ void frmMCType::hideEditToolsAtBranch() {
 }
 
 void frmMCType::toolClicked(const std::string& tool) {
+    // A hidden tool does nothing, whatever road asked for it.
+    if ((tool == "iNew" || tool == "iEdit" || tool == "iDel") && !tblViewItem.tool(tool).getVisible()) return;
     if (tool == "iNew") {
         if (CheckAccess(RightsGroup, ListRightsObject, RightNew, RightsSource)) openTypeEditor(1);
     } else if (tool == "iEdit") {
@@ -322,7 +336,7 @@ void frmMCType::deleteSelectedType() {
 
 void frmMCType::rowDoubleClicked() {
     if (Ldg.currentRow() == 1) return;
-    if (viewMode_ < 2) openTypeEditor(2);
+    if (viewMode_ < 2) toolClicked("iEdit");
     else returnSelection();
 }
 

@@ -37,7 +37,11 @@ public:
     // The picked type (a ReturnCollection whose ReturnObject is a vector of
     // one record), or nothing when none was picked.
     automation::ObjectPtr returnInformation() const { return pickResult_; }
-    void setViewMode(int16_t mode) { viewMode_ = mode; }
+    // 2 and above: the list is a picker, which chooses a type and changes none.
+    void setViewMode(int16_t mode) {
+        viewMode_ = mode;
+        setOpenedAs(mode >= 2 ? "pick" : "");
+    }
     void editRetColChanged();
 
     const std::shared_ptr<lumo::Dictionary>& currentType() const { return currentType_; }

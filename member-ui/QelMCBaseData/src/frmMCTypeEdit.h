@@ -38,7 +38,10 @@ public:
 
     // What the opener sets before showing the window.
     int32_t editMode() const { return editMode_; }
-    void setEditMode(int32_t mode) { editMode_ = mode; }
+    void setEditMode(int32_t mode) {
+        editMode_ = mode;
+        setOpenedAs(mode == 1 ? "new" : "modify");
+    }
     const std::string& itemId() const { return itemId_; }
     void setItemId(const std::string& id) { itemId_ = id; }
     void setInfo(std::shared_ptr<lumo::Dictionary> record) { record_ = std::move(record); }

@@ -509,7 +509,7 @@ void frmMemberCard::gridDoubleClicked(ui::LedgerGrid& grid) {
     // The title row of either grid opens nothing.
     if (grid.currentRow() <= 1) return;
     if (viewMode_ >= 2) returnSelection();
-    else if (&grid == &LdgF || tblViewItem.tool("iEdit").getEnabled()) openCardEditor(2);
+    else if (&grid == &LdgF || tblViewItem.tool("iEdit").getEnabled()) toolClicked("iEdit");
     ui::DoEvents();
 }
 

@@ -45,7 +45,11 @@ class frmMemberCard : public ui::Form {
 public:
     frmMemberCard();
 
-    void setViewMode(int16_t v) { viewMode_ = v; }
+    // 2 and above: the list is a picker, opened from another window to choose cards.
+    void setViewMode(int16_t v) {
+        viewMode_ = v;
+        setOpenedAs(v >= 2 ? "pick" : "");
+    }
     void setMultiSel(bool v) { multiSel_ = v; }
     void setSearchText(const std::string& v) { searchText_ = v; }
     void setSearchMode(int32_t v) { searchMode_ = v; }

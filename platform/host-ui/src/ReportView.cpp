@@ -142,6 +142,10 @@ void ReportView::open(const std::string& caption, const automation::ObjectPtr& l
     auto view = std::make_shared<ReportView>();
     if (!caption.empty()) view->setCaption(caption);
     view->listener_ = listener;
+    // Opened as the report the listener holds (the console's): a drill-down
+    // from another viewer needs that report's own right.
+    if (listener && listener->hasMember("RptID"))
+        if (const int32_t id = listener->get("RptID").toLong(); id != 0) view->setOpenedAs(std::to_string(id));
     if (listener)
         listener->call("AttachObject",
                        automation::Variant(std::static_pointer_cast<automation::Object>(view->extender_)));
@@ -150,6 +154,15 @@ void ReportView::open(const std::string& caption, const automation::ObjectPtr& l
 
 void ReportView::showReport(const automation::ObjectPtr& report) {
     if (!report) automation::raise(automation::err::ObjectNotSet, "ReportControl.ShowReport");
+    // A report is shown only with its own right, whichever road brought it
+    // here (the console's entry, which asked already, or a list of reports).
+    if (report->hasMember("RptID")) {
+        const automation::Variant id = report->get("RptID");
+        if (!id.isEmptyOrNull() && !host::mayReadReport(id.toLong(), ShowSource)) {
+            unload();
+            return;
+        }
+    }
     if (report->hasMember("ProgID")) {
         runner_ = automation::CreateObject(report->get("ProgID").toString());
         runner_->let("RptID", report->get("RptID"));
@@ -347,6 +360,8 @@ void ReportView::drillDown() {
     }
     auto view = std::make_shared<ReportView>();
     view->runner_ = detail.toObject();
+    // The road a drill-down is: the detail report's, whose right the program's gate asks too.
+    if (const int32_t detailId = detailReportId(); detailId != 0) view->setOpenedAs(std::to_string(detailId));
     view->show(ui::vbModal);
 }
 

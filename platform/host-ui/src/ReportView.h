@@ -42,6 +42,7 @@ public:
     static constexpr int PageSize = 20;
     // The source a refused drill-down names.
     static constexpr const char* DetailSource = "QelReportView.ReportView.Detail";
+    static constexpr const char* ShowSource = "QelReportView.ReportView.ShowReport";
     // A column's least width, and the room beside a cell's text (pixels).
     static constexpr int ColumnTwips = 1440, CellMarginPixels = 12;
 

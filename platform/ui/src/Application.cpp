@@ -547,6 +547,17 @@ FormPtr Application::defaultInstance(std::type_index type, const std::function<F
     return f;
 }
 
+bool Application::mayOpen(Form& form) {
+    if (!openGate_) return true;
+    Form* from = activeForm_ && activeForm_ != &form && activeForm_->isLoaded() ? activeForm_ : nullptr;
+    for (auto it = forms_.rbegin(); !from && it != forms_.rend(); ++it)
+        if (it->get() != &form) from = it->get();
+    if (!from || openGate_(form, *from)) return true;
+    // A default instance refused is none: its next use makes a new one, which asks again.
+    std::erase_if(defaultInstances_, [&form](const auto& entry) { return entry.second.get() == &form; });
+    return false;
+}
+
 void Application::registerFormClass(const std::string& className, std::function<FormPtr()> create) {
     formClasses_[automation::asciiLowerCopy(className)] = {className, std::move(create)};
 }
@@ -579,10 +590,19 @@ void Application::runDueTimers() {
 
 void Application::advanceClock(double ms) {
     if (ms > 0) vb::Clock::instance().advance(ms / 1000.0);
+    timersRan(ms > 0);
+}
+
+void Application::letTimersRun(double ms) {
+    if (ms > 0) vb::Clock::instance().passForTimers(ms / 1000.0);
+    timersRan(ms > 0);
+}
+
+void Application::timersRan(bool timePassed) {
     runDueTimers();
-    // Timers that fell due on the way ran inside the advance: whatever they
+    // Timers that fell due on the way ran inside the move: whatever they
     // changed is told once (an enclosing action tells it at its end).
-    if (ms > 0 && actionDepth_ == 0) notifyChange(FormsChange::Settled, nullptr);
+    if (timePassed && actionDepth_ == 0) notifyChange(FormsChange::Settled, nullptr);
 }
 
 // Dialogs.

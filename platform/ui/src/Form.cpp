@@ -161,8 +161,12 @@ void Form::setCancelButton(CommandButton* b) {
 // Showing.
 
 void Form::load() {
-    if (loaded_) return;
+    if (loaded_ || refusedToOpen_) return;
     auto self = std::static_pointer_cast<Form>(shared_from_this());
+    if (!app().mayOpen(*this)) {
+        refusedToOpen_ = true;
+        return;
+    }
     loaded_ = true;
     placedSinceLoad_ = false;
     app().formLoaded(self);

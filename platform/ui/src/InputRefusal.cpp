@@ -69,7 +69,7 @@ std::string tooLongText(const std::string& name, int limit, bool inBytes) {
     return said(r, name);
 }
 
-std::string notHeldText(const std::string& name, char32_t character) {
+std::string notHeldText(const std::string& name, std::optional<char32_t> character) {
     Refusal r = refusalOf(Refusal::Kind::NotHeld);
     r.character = character;
     return said(r, name);
@@ -89,9 +89,10 @@ std::string notADateText(const std::string& name, std::string_view typed) {
     return said(refusalOf(Refusal::Kind::NotADate, typed), name);
 }
 
-bool refusedByLimit(const EditBuffer& box, std::string_view insert, const std::string& name) {
+bool refusedByLimit(const EditBuffer& box, std::string_view insert, const std::string& name, bool secret) {
     if (auto unheld = box.unheldChar(insert)) {
-        tellRefusal(notHeldText(name, *unheld));
+        // A secret's character is not named: the refusal is told and recorded.
+        tellRefusal(notHeldText(name, secret ? std::nullopt : unheld));
         return true;
     }
     if (box.fits(insert)) return false;

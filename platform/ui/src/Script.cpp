@@ -1,6 +1,7 @@
 #include "ui/Script.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iomanip>
 #include <sstream>
 
@@ -379,12 +380,17 @@ const DriverCommand kCommands[] = {
     {"open", "<FormClass>", nullptr,
      [](const Words& w, std::ostream*) {
          need(w, 2, "open <FormClass>");
+         // Only the forms made to be opened by name; the program's windows
+         // open through their functions, which check the clerk's right.
+         const auto names = app().formClassNames();
+         if (std::none_of(names.begin(), names.end(), [&](const std::string& n) { return iequals(n, w[1]); }))
+             fail(uiText("没有可以用“open”打开的窗体“{}”：窗体从它的功能打开（菜单或“run”）。", {w[1]}));
          app().createForm(w[1])->show(vbModeless);
      }},
     {"wait", "<ms>", nullptr,
      [](const Words& w, std::ostream*) {
          need(w, 2, "wait <milliseconds>");
-         app().advanceClock(verbNumber(w[1], "毫秒数"));
+         app().letTimersRun(verbNumber(w[1], "毫秒数"));
      }},
     {"doevents", "", nullptr, [](const Words&, std::ostream*) { app().doEvents(); }},
     {"popup", "[click|dblclick <row>|press|move <y>|release|scroll <value>|outside]",
@@ -504,6 +510,66 @@ void ScriptInterpreter::run(const std::string& line) {
     } catch (const automation::AutomationError& e) {
         fail(failureWording({e.number(), e.source(), e.description(), {}, 0}));
     }
+}
+
+namespace {
+
+constexpr const char* SecretMask = "******";
+
+// The words of `expect` that name no control.
+bool namesNoControl(const std::string& word) {
+    for (const char* w : {"dialog", "dialog-contains", "title", "enabled", "disabled", "visible", "hidden", "focus",
+                          "form", "cell", "clipboard", "popup", "printout-contains"})
+        if (iequals(word, w)) return true;
+    return false;
+}
+
+}  // namespace
+
+LineSecrets ScriptInterpreter::secretsOf(const std::string& line) {
+    LineSecrets secrets{line, {}};
+    Words w;
+    try {
+        w = tokenize(line);
+    } catch (const ScriptFailure&) {
+        return secrets;  // a line that cannot be read runs nothing; it is quoted as typed
+    }
+    if (w.size() < 2) return secrets;
+    const std::string cmd = automation::asciiLowerCopy(w[0]);
+    size_t from = 0;
+    if (cmd == "type" || cmd == "key" || cmd == "clipboard" || cmd == "answer") {
+        if (const Control* focus = app().focusedControl(); focus && focus->holdsSecret()) from = 1;
+    } else if (!(cmd == "expect" && namesNoControl(w[1])) && cmd != "read") {
+        try {
+            if (const Control* c = resolve(w[1]).control; c && c->holdsSecret()) from = 2;
+        } catch (const ScriptFailure&) {
+            // No control of that name: nothing of the line goes into a box.
+        }
+    }
+    if (from == 0 || from >= w.size()) return secrets;
+    secrets.words.assign(w.begin() + static_cast<std::ptrdiff_t>(from), w.end());
+    secrets.shown.clear();
+    for (size_t i = 0; i < from; ++i) secrets.shown += w[i] + " ";
+    secrets.shown += SecretMask;
+    return secrets;
+}
+
+std::string LineSecrets::masked(std::string text) const {
+    // The longest first, so that a word inside another is not left half shown.
+    std::vector<std::string> sorted = words;
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    for (const std::string& word : sorted) {
+        if (word.empty()) continue;
+        for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + std::strlen(SecretMask)))
+            text.replace(at, word.size(), SecretMask);
+    }
+    return text;
+}
+
+void LineSecrets::add(const LineSecrets& other) {
+    if (other.words.empty()) return;
+    if (words.empty()) shown = other.shown;
+    words.insert(words.end(), other.words.begin(), other.words.end());
 }
 
 std::string ScriptInterpreter::help(const std::string& name) {

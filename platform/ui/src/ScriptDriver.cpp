@@ -33,14 +33,19 @@ bool ScriptDriver::step() {
     if (lines_.empty()) return false;
     Line line = lines_.front();
     lines_.pop_front();
-    size_t first = line.text.find_first_not_of(" \t");
-    std::string shown = first == std::string::npos ? line.text : line.text.substr(first);
+    // Looked at before the line runs (it may close the form) and after (it
+    // may move the focus into a password box).
+    LineSecrets secrets = ScriptInterpreter::secretsOf(line.text);
     try {
         interpreter_.run(line.text);
     } catch (const PlacedFailure&) {
         throw;
     } catch (const ScriptFailure& e) {
-        throw PlacedFailure(uiText("脚本第 {} 行“{}”：", {std::to_string(line.number), shown}) + e.what());
+        secrets.add(ScriptInterpreter::secretsOf(line.text));
+        size_t first = secrets.shown.find_first_not_of(" \t");
+        std::string shown = first == std::string::npos ? secrets.shown : secrets.shown.substr(first);
+        throw PlacedFailure(uiText("脚本第 {} 行“{}”：", {std::to_string(line.number), shown}) +
+                            secrets.masked(e.what()));
     }
     return true;
 }

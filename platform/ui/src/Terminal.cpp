@@ -325,13 +325,15 @@ bool TerminalDriver::step() {
     }
     std::string command;
     const size_t printsBefore = prints_;
+    LineSecrets secrets = ScriptInterpreter::secretsOf(line);
     try {
         auto words = ScriptInterpreter::tokenize(line);
         if (words.empty()) return true;
         command = automation::asciiLowerCopy(words[0]);
         interpreter_.run(line);
     } catch (const ScriptFailure& e) {
-        sayRefused(out_, e.what());
+        secrets.add(ScriptInterpreter::secretsOf(line));
+        sayRefused(out_, secrets.masked(e.what()));
         printChanges(true);
         return true;
     }
@@ -379,11 +381,13 @@ void TerminalDriver::answerDialog(DialogRecord& d) {
         }
         return;
     }
+    // A line quoted back or recorded keeps what goes into a password box to itself.
+    const LineSecrets secrets = ScriptInterpreter::secretsOf(line);
     if (automation::iequals(first, "answer")) {
         try {
             interpreter_.run(line);
         } catch (const ScriptFailure& e) {
-            sayRefused(out_, e.what());
+            sayRefused(out_, secrets.masked(e.what()));
         }
         return;
     }
@@ -394,7 +398,7 @@ void TerminalDriver::answerDialog(DialogRecord& d) {
         return;
     }
     if (auto answer = personsAnswer(request, word)) return app().answerOpenDialog(*answer);
-    sayRefused(out_, uiText("“{}”不是这里的回答。", {line}));
+    sayRefused(out_, uiText("“{}”不是这里的回答。", {secrets.shown}));
     out_ << dialogForAPerson(request);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/TextBox.h"
 
+#include "automation/CaseInsensitive.h"
 #include "automation/ClassInfo.h"
 #include "ui/ActionRefusal.h"
 #include "ui/InputRefusal.h"
@@ -46,7 +47,9 @@ std::optional<std::string> TextBox::textToCopy() {
     return Control::textToCopy();
 }
 
-bool TextBox::refusedAsTooLong(std::string_view insert) { return refusedByLimit(buffer_, insert, fieldName()); }
+bool TextBox::refusedAsTooLong(std::string_view insert) {
+    return refusedByLimit(buffer_, insert, fieldName(), holdsSecret());
+}
 
 void TextBox::insertText(const std::string& t) {
     if (locked_ || refusedAsTooLong(t)) return;
@@ -55,11 +58,22 @@ void TextBox::insertText(const std::string& t) {
     edited(before);
 }
 
-std::string TextBox::valueText() const {
-    if (passwordChar_.empty()) return buffer_.text();
-    std::string masked;
-    for (size_t i = 0; i < charCount(buffer_.text()); ++i) masked += passwordChar_;
-    return masked;
+std::string TextBox::masked(const std::string& text) const {
+    std::string shown;
+    for (size_t i = 0; i < charCount(text); ++i) shown += passwordChar_;
+    return shown;
+}
+
+std::string TextBox::valueText() const { return holdsSecret() ? masked(buffer_.text()) : buffer_.text(); }
+
+std::string TextBox::readProperty(const std::string& property) {
+    if (!holdsSecret()) return Control::readProperty(property);
+    // What a person reads of a password box: any text it gives (Text,
+    // SelText, the Tag a window keeps the stored one in) masked, as shown.
+    const Variant value = get(property);
+    if (value.isString() && !automation::iequals(property, "Name") && !automation::iequals(property, "PasswordChar"))
+        return masked(value.str());
+    return value.toString();
 }
 
 int64_t TextBox::windowProc(WindowMessage& m) {

@@ -185,7 +185,8 @@ TEST(ClipboardKeys, APasswordGoesNowhereAndALockedBoxKeepsItsText) {
     f->txt.setText("locked");
     f->txt.setLocked(true);
     ui::clipboard().setText("before");
-    s.run("focus pwd\nkey ^a\nkey ^c\nkey ^x\nexpect clipboard before\nexpect pwd.Text 123456");
+    s.run("focus pwd\nkey ^a\nkey ^c\nkey ^x\nexpect clipboard before\nexpect pwd.Text ******");
+    EXPECT_EQ(f->pwd.text(), "123456");
     s.run("focus txt\nkey ^a\nkey ^c\nexpect clipboard locked\nkey ^x\nexpect txt.Text locked");
     s.run("clipboard other\nkey ^v\nexpect txt.Text locked");
 }

@@ -12,6 +12,7 @@
 #include "ui/TextBox.h"
 #include "ui/Timer.h"
 #include "ui/WindowGeometry.h"
+#include "vb/DateTime.h"
 
 using namespace ui;
 
@@ -265,21 +266,34 @@ TEST(FormBehaviour, TimerFiresOnTheVirtualClock) {
     Session s;
     auto f = shown(s);
     int fired = 0;
-    f->tmr.onTimer([&] { ++fired; });
+    std::vector<double> firedAt;  // Timer as the handler reads it
+    f->tmr.onTimer([&] {
+        ++fired;
+        firedAt.push_back(vb::Timer());
+    });
     f->tmr.setInterval(300);
+    const automation::Date dated = vb::Now();
     s.run("wait 299");
     EXPECT_EQ(fired, 0);
     s.run("wait 1");
     EXPECT_EQ(fired, 1);
     s.run("wait 1000");
     EXPECT_EQ(fired, 4);
+    ASSERT_EQ(firedAt.size(), 4u);
+    EXPECT_NEAR(firedAt[3] - firedAt[0], 0.9, 1e-6) << "each timer at its own time";
+    // A script's wait lets time pass for the timers, never for the dates an
+    // operation is written with: an hour of waiting dates nothing ahead.
+    s.run("wait 3600000");
+    EXPECT_EQ(vb::Now().serial, dated.serial);
+    EXPECT_EQ(fired, 4 + 3600000 / 300);
+    const int afterTheDay = fired;
     f->tmr.setEnabled(false);
     s.run("wait 1000");
-    EXPECT_EQ(fired, 4);
+    EXPECT_EQ(fired, afterTheDay);
     f->tmr.setEnabled(true);
     f->unload();
     s.advance(1000);
-    EXPECT_EQ(fired, 4);  // no timer runs on an unloaded form
+    EXPECT_EQ(fired, afterTheDay);  // no timer runs on an unloaded form
 }
 
 TEST(FormBehaviour, ListViewSortsByColumnText) {

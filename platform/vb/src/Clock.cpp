@@ -45,6 +45,8 @@ int64_t Clock::realMicros() const {
 
 int64_t Clock::currentMicros() const { return virtual_ ? virtualMicros_ : realMicros(); }
 
+int64_t Clock::timersMicros() const { return currentMicros() + lead_; }
+
 automation::Date Clock::now() const {
     std::lock_guard lock(mutex_);
     return dateOf(currentMicros());
@@ -54,7 +56,7 @@ double Clock::timer() const {
     int64_t m;
     {
         std::lock_guard lock(mutex_);
-        m = currentMicros();
+        m = timersMicros();
     }
     int64_t ofDay = ((m % MicrosPerDay) + MicrosPerDay) % MicrosPerDay;
     return static_cast<double>(ofDay) / 1e6;
@@ -88,8 +90,8 @@ void Clock::advance(double seconds) {
         {
             std::lock_guard lock(mutex_);
             auto it = wakeUps_.begin();
-            if (it == wakeUps_.end() || it->first > target) break;
-            at = std::max(it->first, virtualMicros_);
+            if (it == wakeUps_.end() || it->first - lead_ > target) break;
+            at = std::max(it->first - lead_, virtualMicros_);
             virtualMicros_ = at;
             action = std::move(it->second.second);
             wakeUps_.erase(it);
@@ -102,6 +104,31 @@ void Clock::advance(double seconds) {
         virtualMicros_ = std::max(virtualMicros_, target);
     }
     notify(target);
+}
+
+void Clock::passForTimers(double seconds) {
+    if (!(seconds >= 0)) automation::raise(automation::err::InvalidCall, "Clock", "Time cannot go backwards");
+    int64_t target;
+    {
+        std::lock_guard lock(mutex_);
+        target = timersMicros() + static_cast<int64_t>(std::llround(seconds * 1e6));
+    }
+    // Each wake-up runs at its own time of the timers, as under advance;
+    // the dates' time stays where it is.
+    for (;;) {
+        WakeUp action;
+        {
+            std::lock_guard lock(mutex_);
+            auto it = wakeUps_.begin();
+            if (it == wakeUps_.end() || it->first > target) break;
+            lead_ = std::max(lead_, it->first - currentMicros());
+            action = std::move(it->second.second);
+            wakeUps_.erase(it);
+        }
+        if (action) action();
+    }
+    std::lock_guard lock(mutex_);
+    lead_ = std::max(lead_, target - currentMicros());
 }
 
 void Clock::useRealTime() {
@@ -117,14 +144,14 @@ bool Clock::isVirtual() const {
 int64_t Clock::schedule(automation::Date due, WakeUp action) {
     std::lock_guard lock(mutex_);
     int64_t id = nextId_++;
-    wakeUps_.emplace(microsOf(due), std::make_pair(id, std::move(action)));
+    wakeUps_.emplace(microsOf(due) + lead_, std::make_pair(id, std::move(action)));
     return id;
 }
 
 int64_t Clock::scheduleAfter(double seconds, WakeUp action) {
     std::lock_guard lock(mutex_);
     int64_t id = nextId_++;
-    wakeUps_.emplace(currentMicros() + static_cast<int64_t>(std::llround(seconds * 1e6)),
+    wakeUps_.emplace(timersMicros() + static_cast<int64_t>(std::llround(seconds * 1e6)),
                      std::make_pair(id, std::move(action)));
     return id;
 }
@@ -141,7 +168,7 @@ void Clock::cancel(int64_t id) {
 std::optional<automation::Date> Clock::nextDue() const {
     std::lock_guard lock(mutex_);
     if (wakeUps_.empty()) return std::nullopt;
-    return dateOf(wakeUps_.begin()->first);
+    return dateOf(wakeUps_.begin()->first - lead_);
 }
 
 int Clock::runDue() {
@@ -149,7 +176,7 @@ int Clock::runDue() {
     int64_t now;
     {
         std::lock_guard lock(mutex_);
-        now = currentMicros();
+        now = timersMicros();
     }
     for (;;) {
         WakeUp action;
@@ -201,6 +228,8 @@ Clock::Scope::Scope(automation::Date at) {
         firstId_ = c.nextId_;
         wasVirtual_ = c.virtual_;
         previousMicros_ = c.virtualMicros_;
+        previousLead_ = c.lead_;
+        c.lead_ = 0;
     }
     c.setTime(at);
 }
@@ -211,6 +240,7 @@ Clock::Scope::~Scope() {
     std::lock_guard lock(c.mutex_);
     c.virtual_ = wasVirtual_;
     c.virtualMicros_ = previousMicros_;
+    c.lead_ = previousLead_;
 }
 
 }  // namespace vb

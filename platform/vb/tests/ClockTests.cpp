@@ -63,3 +63,27 @@ TEST(Clock, WakeUpsRunAtTheirOwnTimes) {
     EXPECT_EQ(clock.runDue(), 1);
     EXPECT_EQ(order.back(), "now");
 }
+
+// Time let pass for the timers runs their wake-ups at their own times of the
+// timers (Timer reads them), and moves no date.
+TEST(Clock, TimePassedForTheTimersMovesNoDate) {
+    Clock::Scope scope(makeDate(2024, 5, 1, 8, 0, 0));
+    Clock& clock = Clock::instance();
+    std::vector<double> ticks;
+    std::function<void()> tick = [&] {
+        ticks.push_back(vb::Timer() - 8 * 3600);
+        clock.scheduleAfter(0.5, tick);
+    };
+    clock.scheduleAfter(0.5, tick);
+    clock.passForTimers(2.0);
+    EXPECT_EQ(ticks, (std::vector<double>{0.5, 1.0, 1.5, 2.0}));
+    EXPECT_EQ(formatGeneralDate(vb::Now()), "2024-05-01 08:00:00");
+    // The next wake-up is told in the dates' time: half a second from now.
+    EXPECT_NEAR((clock.nextDue()->serial - vb::Now().serial) * 86400, 0.5, 1e-6);
+    clock.passForTimers(40 * 86400.0 / 1000);  // what a clerk's "wait" could ask, in small
+    EXPECT_EQ(formatGeneralDate(vb::Now()), "2024-05-01 08:00:00");
+    EXPECT_EQ(errorOf([&] { clock.passForTimers(-1); }), automation::err::InvalidCall);
+    // A test's own advance still moves both.
+    clock.advance(60);
+    EXPECT_EQ(formatGeneralDate(vb::Now()), "2024-05-01 08:01:00");
+}

@@ -65,6 +65,7 @@ std::shared_ptr<ZarVBF::ReturnCollection> BaseDataEdit::ShowEdit(int32_t eItemCl
         automation::raise(automation::err::ObjectNotSet, "QelLSBaseData.BaseDataEdit",
                           "基础资料类型 " + std::to_string(type_) + " 没有编辑窗口");
     form_ = row->editWindow();
+    form_->setOpenedAs(eOperationType == EditAdd ? "new" : "modify");
     contract_ = dynamic_cast<IBaseDataEdit*>(form_.get());
     mCmdOk_ = dynamic_cast<ui::CommandButton*>(form_->findControl("btnOk"));
     auto* cancel = dynamic_cast<ui::CommandButton*>(form_->findControl("btnCancel"));

@@ -90,6 +90,7 @@ std::shared_ptr<ZarVBF::ReturnCollection> ListController::openList(int32_t type,
     result_ = ZarVBF::ReturnCollection::create();
     list_ = lumo::Vector::create();
     createListForm(row);
+    if (lookup) form_->setOpenedAs("pick");
     if (row->binding == ListBinding::StandsAlone) {
         form_->show(ui::vbModal);
         return nullptr;

@@ -35,6 +35,9 @@ public:
     int32_t reportType() const { return rptType_; }
     const std::string& systemName() const { return systemName_; }
     const automation::ObjectPtr& report() const { return report_; }
+    // The held report's id (RptID), 0 without one: the viewer it opens in
+    // is opened as that report's, whose right it needs.
+    int32_t reportId() const;
     const automation::ObjectPtr& attached() const { return attached_; }
 
 private:

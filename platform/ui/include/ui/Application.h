@@ -131,10 +131,13 @@ public:
     // else the first tab stop that can; nullptr when none can.
     static Control* firstFocus(const Form& f);
 
-    // Time: timers run on the process's clock (vb::Clock). Under virtual
-    // time (tests) advanceClock moves it on, firing each timer when it falls
-    // due; under real time DoEvents and the loops run what is due.
+    // Time: timers run on the process's clock (vb::Clock). A test's fixture
+    // moves the clock on with advanceClock (dates and timers alike), firing
+    // each timer when it falls due; letTimersRun (the script's "wait") lets
+    // the time pass for the timers only, so that nothing typed dates an
+    // operation ahead. Under real time DoEvents and the loops run what is due.
     void advanceClock(double milliseconds);
+    void letTimersRun(double milliseconds);
     void runDueTimers();
 
     // Dialogs.
@@ -159,6 +162,16 @@ public:
     int32_t registerWindow(Control& c);
     void unregisterWindow(int32_t hWnd);
     Control* windowFromHandle(int32_t hWnd) const;
+
+    // Windows opened from another. The gate is asked before a form loads
+    // while another form is loaded (`from`: the active form, else the form
+    // loaded last): the host answers from its table of the roads between
+    // windows and the right each needs, telling a refusal itself. A form it
+    // refuses opens nothing. Without a gate every form opens; the gate
+    // outlives reset().
+    using OpenGate = std::function<bool(Form& opening, Form& from)>;
+    void setOpenGate(OpenGate gate) { openGate_ = std::move(gate); }
+    bool mayOpen(Form& form);
 
     // Default instances: the form used by its class name. A form that is
     // unloaded stops being the default instance; the next use makes a new one.
@@ -211,7 +224,9 @@ private:
     std::vector<std::pair<int, FormsChangeListener>> changeListeners_;
     int nextListenerCookie_ = 1;
     void notifyChange(FormsChange change, Form* form);
+    void timersRan(bool timePassed);
     std::function<void(const automation::ErrorState&)> unhandledErrorDialog_;
+    OpenGate openGate_;
 };
 
 inline Application& app() { return Application::instance(); }

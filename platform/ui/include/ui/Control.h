@@ -234,6 +234,9 @@ public:
     // what a person sees of it where the control shows less (a list cell's
     // item without its hidden tail).
     virtual std::string readProperty(const std::string& property);
+    // Whether it holds a secret (a password box): what a person types into
+    // it is masked wherever a typed line is quoted or recorded.
+    virtual bool holdsSecret() const { return false; }
     // The caption, when the kind has one.
     virtual std::string captionText() const { return {}; }
     // The field the control holds as the person at the screen knows it, for

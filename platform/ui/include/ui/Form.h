@@ -71,7 +71,10 @@ public:
     std::vector<Control*> tabOrder() const;
     std::shared_ptr<ControlsCollection> controlsCollection();
 
-    // Showing.
+    // Showing. A form loaded while another is loaded is a window opened
+    // from another (an editor from its list, a picker, a dialog of the
+    // window): Application::mayOpen asks whether it may open first, and a
+    // form refused then stays closed.
     void load();
     void show(int modal = vbModeless);
     void hide();
@@ -83,6 +86,12 @@ public:
     bool opening() const { return opening_; }
     bool isShownModal() const { return modalDepth_ > 0; }
     void setVisible(bool v) override;
+    // How the window is opened, where one window opens in more than one way
+    // with different rights ("new" or "modify" for an editor, "pick" for a
+    // list chosen from); empty for its only way. Set before it is shown.
+    const std::string& openedAs() const { return openedAs_; }
+    void setOpenedAs(std::string how) { openedAs_ = std::move(how); }
+    bool refusedToOpen() const { return refusedToOpen_; }
 
     const std::string& caption() const { return caption_; }
     void setCaption(const std::string& v) { caption_ = v; }
@@ -200,6 +209,8 @@ private:
     std::shared_ptr<ControlsCollection> collection_;
     bool loaded_ = false;
     bool opening_ = false;
+    bool refusedToOpen_ = false;
+    std::string openedAs_;
     bool keyPreview_ = false;
     int windowState_ = 0;
     int mousePointer_ = 0;

@@ -28,7 +28,8 @@ std::string notANumberText(const std::string& field, std::string_view typed);
 std::string notWholeText(const std::string& field, std::string_view typed);
 std::string outOfRangeText(const std::string& field, std::optional<double> min, std::optional<double> max);
 std::string tooLongText(const std::string& field, int limit, bool inBytes);
-std::string notHeldText(const std::string& field, char32_t character);
+// Without the character: the field holds one it cannot save, unnamed.
+std::string notHeldText(const std::string& field, std::optional<char32_t> character);
 std::string notADateText(const std::string& field, std::string_view typed);
 // The refusal of a typed text that typedNumber does not take: a number
 // written with an exponent ("1e20") is refused by the bound it passes, or,
@@ -45,7 +46,8 @@ void refuseNotADate(const Control& box, std::string_view typed);
 void tellRefusal(const std::string& text);
 // Whether `insert`, in place of the field's selection, is refused by the
 // field's limit: a character its column cannot hold, or more than it holds.
-// A refusal is told, naming `field`; the field is not changed here.
-bool refusedByLimit(const EditBuffer& field, std::string_view insert, const std::string& name);
+// A refusal is told, naming `field` (a `secret` field's character unnamed);
+// the field is not changed here.
+bool refusedByLimit(const EditBuffer& field, std::string_view insert, const std::string& name, bool secret = false);
 
 }  // namespace ui

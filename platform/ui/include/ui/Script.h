@@ -56,8 +56,10 @@
 //   expect printout-contains <text>  the last printout
 //   read <ctl>[.<Prop>]        print a value
 //   close [<FormClass>] | q    close a form as the user does (QueryUnload mode 0)
-//   open <FormClass>           show a registered form class modeless
-//   wait <ms>                  move the clock on (timers fire)
+//   open <FormClass>           show a form class registered to be opened by
+//                              name, modeless (refused for any other)
+//   wait <ms>                  let the time pass for the forms' timers (they
+//                              fire); the dates of what is saved do not move
 //   popup                      print the open list (a popup name list)
 //   popup click|dblclick <n>   click row n of those shown (from 1)
 //   popup press|move <y>, popup release   hold the left button at y (pixels
@@ -78,6 +80,20 @@
 
 namespace ui {
 
+// What of a typed line goes into a password box (Control::holdsSecret): the
+// words after a password box the command names (set txtPwd x, expect
+// txtPwd.Text x) and, while a password box has the focus, the words a person
+// types into it (type, key, clipboard, answer). Wherever the line or a
+// failure of it is quoted or recorded, those words are masked.
+struct LineSecrets {
+    std::string shown;               // the line as it may be quoted: its secret words masked
+    std::vector<std::string> words;  // the secret words, as typed
+    // `text` with every secret word in it masked.
+    std::string masked(std::string text) const;
+    // Adds what `other` found (the same line looked at again after it ran).
+    void add(const LineSecrets& other);
+};
+
 class ScriptInterpreter {
 public:
     explicit ScriptInterpreter(std::ostream* out = nullptr) : out_(out) {}
@@ -85,6 +101,8 @@ public:
     // expectation does not hold.
     void run(const std::string& line);
     static std::vector<std::string> tokenize(const std::string& line);
+    // The secrets of `line` on the forms as they stand now.
+    static LineSecrets secretsOf(const std::string& line);
     // The commands for a person: the driver's own, then what each control of
     // the active form takes; with `control` named, that control's verbs.
     static std::string help(const std::string& control = {});

@@ -31,6 +31,10 @@ public:
     void setSelText(const std::string& v);
     const std::string& passwordChar() const { return passwordChar_; }
     void setPasswordChar(const std::string& v) { passwordChar_ = v; }
+    // A password box gives its text to no road a person reads: what it
+    // shows, `read` and `expect` of any property, the clipboard, a refusal.
+    bool holdsSecret() const override { return !passwordChar_.empty(); }
+    std::string readProperty(const std::string& property) override;
     bool locked() const { return locked_; }
     void setLocked(bool v) { locked_ = v; }
     bool multiLine() const { return multiLine_; }
@@ -51,7 +55,7 @@ public:
 
 protected:
     explicit TextBox(std::string typeName);
-    // A password box gives nothing to the clipboard.
+    // A password box gives nothing to the clipboard (copy, cut).
     std::optional<std::string> textToCopy() override;
     bool textLocked() const override { return locked_; }
     bool holdsLines() const override { return multiLine_; }
@@ -64,6 +68,8 @@ protected:
 
 private:
     void edited(const std::string& before);
+    // One PasswordChar for each character of `text`.
+    std::string masked(const std::string& text) const;
     std::string passwordChar_;
     bool locked_ = false;
     bool multiLine_ = false;

@@ -1,7 +1,8 @@
 #pragma once
-// A timer: raises Timer every Interval milliseconds of the process's clock
-// (vb::Clock) while Enabled and its form is loaded. Under virtual time tests
-// move the clock on (Application::advanceClock, the script's "wait") and each
+// A timer: raises Timer every Interval milliseconds of the timers' time of
+// the process's clock (vb::Clock) while Enabled and its form is loaded. A
+// test's fixture moves the clock on (Application::advanceClock), a script's
+// "wait" lets the timers' time pass (Application::letTimersRun), and each
 // timer fires when it falls due.
 #include "automation/Callback.h"
 #include "ui/Control.h"

@@ -1,0 +1,124 @@
+// A password box gives its text to no road a person reads: not what the
+// terminal shows, not `read` or `expect` of any property, not the clipboard,
+// not a refusal. And a line typed into one (a script's or a person's) is
+// quoted and recorded with what it typed masked, wherever it is told: a
+// failure of the script, the terminal's "not an answer here", the record of
+// told messages.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ScriptFailureText.h"
+#include "ui/Application.h"
+#include "ui/CommandButton.h"
+#include "ui/Dialogs.h"
+#include "ui/Keyboard.h"
+#include "ui/Session.h"
+#include "ui/Terminal.h"
+#include "ui/TextBox.h"
+#include "ui/ToldMessages.h"
+
+namespace {
+
+using namespace ui;
+using uitest::failureOf;
+
+class PasswordForm : public Form {
+public:
+    PasswordForm() : Form("PasswordForm") {
+        pwd.setPasswordChar("*");
+        pwd.setText("123456");
+        pwd.setTag("123456");  // a window keeps the stored password to compare
+        pwd.setHoldsGbkOnly(true);
+        ask.onClick([] { MsgBox("设置密码吗？", vbYesNo, "信息提示"); });
+        // F2 in the box asks too, the focus staying in it.
+        pwd.onKeyDown([](int& keyCode, int) {
+            if (keyCode == key::F2) MsgBox("设置密码吗？", vbYesNo, "信息提示");
+        });
+    }
+    TextBox& name = add<TextBox>("txtName");
+    TextBox& pwd = add<TextBox>("txtPwd");
+    CommandButton& ask = add<CommandButton>("cmdAsk");
+};
+
+// Every message told while it lives.
+class ToldRecord {
+public:
+    ToldRecord() {
+        setToldMessageListener([this](const ToldMessage& m) { all += m.text + "\n"; });
+    }
+    ~ToldRecord() { setToldMessageListener(nullptr); }
+    std::string all;
+};
+
+}  // namespace
+
+TEST(PasswordBox, EveryReadOfItShowsTheMask) {
+    Session s;
+    auto f = std::make_shared<PasswordForm>();
+    f->show();
+    s.run("focus txtPwd\nselecttext txtPwd 0 6");
+    for (const char* property : {"", ".Text", ".SelText", ".Tag", ".text"}) {
+        std::ostringstream out;
+        ScriptInterpreter(&out).run(std::string("read txtPwd") + property);
+        EXPECT_EQ(out.str().find("123456"), std::string::npos) << property << ": " << out.str();
+        EXPECT_NE(out.str().find("******"), std::string::npos) << property << ": " << out.str();
+    }
+    EXPECT_EQ(describeForm(*f).find("123456"), std::string::npos) << describeForm(*f);
+    // An expectation is no oracle: the right guess fails as a wrong one does.
+    EXPECT_NE(failureOf(s, "expect txtPwd.Text 123456"), "(no failure)");
+    s.run("expect txtPwd.Text ******\nexpect txtPwd.MaxLength 0");
+    // A character its column cannot hold is refused without naming it.
+    ToldRecord told;
+    s.run("set txtPwd \"12😀\"\nanswer OK");
+    EXPECT_EQ(told.all.find("😀"), std::string::npos) << told.all;
+    EXPECT_NE(told.all.find("GBK"), std::string::npos) << told.all;
+    EXPECT_EQ(f->pwd.text(), "123456");
+}
+
+TEST(PasswordBox, ALineTypedIntoItIsQuotedMasked) {
+    Session s;
+    auto f = std::make_shared<PasswordForm>();
+    f->show();
+    struct Case {
+        const char* script;
+        const char* quoted;  // the line as the failure quotes it
+    };
+    const Case cases[] = {
+        {"expect txtPwd Sec9r7", "expect txtPwd ******"},
+        {"expect txtPwd.Text Sec9r7", "expect txtPwd.Text ******"},
+        {"click cmdAsk\nset txtPwd Sec9r7", "set txtPwd ******"},
+        {"focus txtPwd\nkey {F2}\ntype Sec9r7", "type ******"},
+        {"focus txtPwd\nkey {F2}\nkey Sec9r7", "key ******"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const std::string failure = failureOf(s, c.script);
+        EXPECT_EQ(failure.find("Sec9r7"), std::string::npos) << failure;
+        EXPECT_NE(failure.find(c.quoted), std::string::npos) << failure;
+        if (app().openDialog()) s.run("answer No");
+    }
+    // Another box's text is quoted as typed.
+    EXPECT_NE(failureOf(s, "expect txtName Sec9r7").find("Sec9r7"), std::string::npos);
+}
+
+TEST(PasswordBox, ThePersonsLineIsToldAndRecordedMasked) {
+    ToldRecord told;
+    std::istringstream in(
+        "click cmdAsk\n"
+        "set txtPwd Sec9r7\n"  // not an answer to the open box
+        "No\n"
+        "expect txtPwd Sec9r7\n"
+        "focus txtPwd\n"
+        "type Sec9r7\n"
+        "q\n");
+    std::ostringstream out;
+    Application::instance().reset();
+    runTerminal(in, out, [] { std::make_shared<PasswordForm>()->show(vbModal); });
+    EXPECT_NE(out.str().find("“set txtPwd ******”不是这里的回答"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("Sec9r7"), std::string::npos) << out.str();
+    EXPECT_EQ(told.all.find("Sec9r7"), std::string::npos) << told.all;
+    EXPECT_NE(told.all.find("******"), std::string::npos) << told.all;
+}

@@ -93,12 +93,17 @@ int compareText(void*, int n1, const void* p1, int n2, const void* p2) {
     return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
 }
 
-double places(double v, int n) {
-    const double scale = std::pow(10.0, n);
-    return std::round(v * scale) / scale;
+// A figure as the account set's decimal columns hold it: to 10 places, and
+// money to 2, half away from 0. The hundredths are rounded from the figure
+// in whole ten-billionths, so that 1.235, which a double holds as a little
+// less, rounds up as the decimal does.
+int64_t tenBillionths(double v) { return std::llround(v * 1e10); }
+double exact(double v) { return static_cast<double>(tenBillionths(v)) / 1e10; }
+double money(double v) {
+    const int64_t t = tenBillionths(v);
+    const int64_t cents = t >= 0 ? (t + 50000000) / 100000000 : -((-t + 50000000) / 100000000);
+    return static_cast<double>(cents) / 100;
 }
-double money(double v) { return places(v, 2); }
-double exact(double v) { return places(v, 10); }
 
 // Days from 1970-01-01 of a "yyyy-mm-dd" date ("" is 1900-01-01, as the
 // account set's dates read an empty text), and back.
@@ -569,7 +574,8 @@ Written plainSaleBillRun(const std::filesystem::path& file, const Range& range, 
 
 std::vector<std::string> billTables(const std::filesystem::path& file) {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    // (Read and written: a log the converting process left is read in.)
+    sqlite3_open(file.string().c_str(), &db);
     sqlite3_create_collation(db, "TEXTCI", SQLITE_UTF8, nullptr, compareText);
     const char* queries[] = {
         "select 'ICStockBill', count(*), sum(FROB), count(FRelateInvoiceID<>0 or null) from ICStockBill "

@@ -137,10 +137,7 @@ Figures convertIn(const fs::path& source, const fs::path& folder, Road road = Ro
             f.bills = count.written;
             f.failed = count.failed;
         } else {
-            auto written =
-                plainbills::plainSaleBillRun(copy, {kRange.startDay, kRange.endNextDay},
-                                             {kChoices.customerId, kChoices.saleStyleId, kChoices.departmentId,
-                                              kChoices.billerId, kChoices.salesmanId});
+            auto written = plainbills::plainSaleBillRun(copy, kRange, kChoices);
             f.bills = written.bills;
             f.failed = written.failed;
         }

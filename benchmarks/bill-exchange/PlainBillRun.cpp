@@ -18,10 +18,13 @@ namespace plainbills {
 
 namespace {
 
+using QelBusinessExchange::PosRange;
+using QelBusinessExchange::SaleBillChoices;
+
 constexpr int32_t kSaleTranType = 21;
 constexpr int32_t kInvoiceTranType = 80;
 constexpr int32_t kHooker = 16394;
-constexpr int32_t kBillRows = 500;
+using QelBusinessExchange::kBillRows;
 constexpr std::size_t kBillsPerCommit = 8;
 
 // A prepared statement, bound by position from 1, reset at each run.
@@ -170,7 +173,7 @@ struct Entry {
 
 class PlainRun {
 public:
-    PlainRun(const std::filesystem::path& file, const Choices& choices) : choices_(choices) {
+    PlainRun(const std::filesystem::path& file, const SaleBillChoices& choices) : choices_(choices) {
         if (sqlite3_open(file.string().c_str(), &db_) != SQLITE_OK)
             throw std::runtime_error("cannot open " + file.string());
         sqlite3_create_collation(db_, "TEXTCI", SQLITE_UTF8, nullptr, compareText);
@@ -191,7 +194,7 @@ public:
         sqlite3_close_v2(db_);
     }
 
-    Written run(const Range& range) {
+    Written run(const PosRange& range) {
         Written written;
         std::map<std::string, std::vector<Ticket>> days;
         Statement tickets(db_,
@@ -558,7 +561,7 @@ private:
     }
 
     sqlite3* db_ = nullptr;
-    Choices choices_;
+    SaleBillChoices choices_;
     std::string today_;
     std::map<int32_t, Item> items_;
     std::map<std::string, std::string> payNames_;
@@ -568,7 +571,7 @@ private:
 
 }  // namespace
 
-Written plainSaleBillRun(const std::filesystem::path& file, const Range& range, const Choices& choices) {
+Written plainSaleBillRun(const std::filesystem::path& file, const PosRange& range, const SaleBillChoices& choices) {
     return PlainRun(file, choices).run(range);
 }
 

@@ -7,35 +7,26 @@
 // engine's batch. What it writes is checked against what the run wrote by
 // the figures of PlainBillRun's tables (billTables), not by the test suite.
 //
-//   auto written = plainSaleBillRun("shop.db", {"2024-02-01", "2024-05-21"}, {101, 100, 301, 16394, 0});
-#include <cstdint>
+//   auto written = plainSaleBillRun("shop.db", {"2024-02-01", "2024-05-21", "2024-02-01"}, {101, 100, 301, 16394, 0});
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "BillRecords.h"
+#include "PosSelection.h"
+
 namespace plainbills {
-
-struct Range {
-    std::string startDay;    // "yyyy-mm-dd"
-    std::string endNextDay;  // the day after the last
-};
-
-struct Choices {
-    int32_t customerId = 0;
-    int32_t saleStyleId = 0;
-    int32_t departmentId = 0;
-    int32_t billerId = 0;
-    int32_t salesmanId = 0;
-};
 
 struct Written {
     long bills = 0;
     long failed = 0;  // a warehouse short of stock: nothing of the bill is written
 };
 
-// Converts the POS rows of the range of the account set in `file`; a bill
-// whose stock falls short is not written (as the run refuses it).
-Written plainSaleBillRun(const std::filesystem::path& file, const Range& range, const Choices& choices);
+// Converts the POS rows of the range (its start and end days; every row of
+// them is in the period) of the account set in `file`; a bill whose stock
+// falls short is not written (as the run refuses it).
+Written plainSaleBillRun(const std::filesystem::path& file, const QelBusinessExchange::PosRange& range,
+                         const QelBusinessExchange::SaleBillChoices& choices);
 
 // What a converted account set holds in the tables the run writes, one line
 // per table: its rows and the sums of its quantities and amounts, to compare

@@ -105,8 +105,18 @@ BatchWriter::Outcome BatchWriter::run(const std::string& sql, const std::vector<
 
 sqldb::Value BatchWriter::held(const sqldb::StoredColumn& column, sqldb::Value v) {
     v = heldToColumn(column, std::move(v));
-    // On a server the engine that runs the statement asks for the code.
-    if (file_ && !column.codeTable.empty() && !v.isNull() && !codeHeld(column, v)) sqldb::refuseCode(v, column);
+    // On a server the engine that runs the statement asks for the code, and
+    // for the record a reference names.
+    if (!file_ || column.codeTable.empty() || v.isNull()) return v;
+    if (column.reference) {
+        // Only what changed is written (update): a reference written is chosen.
+        if (sqldb::namesNoRecord(v, column) || file_->referencesAsHeld()) return v;
+        sqldb::Statement lookup(*file_, sqldb::referenceLookupSql(column));
+        lookup.bind(1, v);
+        if (!lookup.step()) sqldb::refuseCode(v, column);
+        return v;
+    }
+    if (!codeHeld(column, v)) sqldb::refuseCode(v, column);
     return v;
 }
 

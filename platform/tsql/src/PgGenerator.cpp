@@ -250,6 +250,24 @@ std::string PgGenerator::storeCodeSql(const std::string& sql, const sqldb::Store
            " AS \"v\") AS \"__code\")";
 }
 
+std::string PgGenerator::keyAsTextSql(const std::string& key, const std::string& text) const {
+    return "(" + key + ")::text = pg_catalog.rtrim(" + text + ")";
+}
+
+std::string PgGenerator::referenceRefusedSql(const std::string& value, const sqldb::StoredColumn& column) {
+    std::string refusal;
+    try {
+        sqldb::refuseCode(sqldb::Value(""), column);
+    } catch (const DbError& e) {
+        refusal = e.message();
+    }
+    // The session's setting says whether references are taken as they stand
+    // (sqldb's ReferencesAsHeld): asked only where the record is not found.
+    return "CASE WHEN pg_catalog.current_setting('tsql.reference_check', true) = 'held' THEN " + value +
+           " ELSE (SELECT " + value + " FROM public.tsqlrt_fail('" + std::string(sqldb::kRefusedState) +
+           "', 8114, " + stringLiteral(refusal) + ")) END";
+}
+
 std::string PgGenerator::fitSql(const std::string& sql, std::size_t size, bool unicode) {
     return "tsql_fit(" + sql + ", " + std::to_string(size) + ", " + (unicode ? "1" : "0") + ")";
 }

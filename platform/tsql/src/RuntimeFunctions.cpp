@@ -440,6 +440,25 @@ void codeEntry(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
 }
 
+// tsql_refused(value, column): the value of a reference column whose record
+// the statement did not find (gone, or disabled since it was chosen): refused
+// naming the field, unless the connection takes references as they stand
+// (DbConnection::ReferencesAsHeld), when it is stored as given.
+void refusedEntry(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    auto* db = static_cast<sqldb::Database*>(sqlite3_user_data(ctx));
+    if (db->referencesAsHeld()) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    try {
+        sqldb::refuseCode(sqldb::readValue(argv[0]), checkedColumn(argv[1]));
+    } catch (const DbError& e) {
+        refuseInStatement(ctx, e);
+    } catch (const std::exception& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
 // The functions that operators, conversions and checks become in the
 // generated SQL. The built-in functions of T-SQL have theirs in their rows
 // of the built-in function table.
@@ -464,6 +483,7 @@ const struct {
     {"tsql_fit", 4, fitEntry},
     {"tsql_check", 2, checkEntry},
     {"tsql_code", 3, codeEntry, false},
+    {"tsql_refused", 2, refusedEntry, false},
 };
 
 }  // namespace

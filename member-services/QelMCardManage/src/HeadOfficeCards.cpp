@@ -12,6 +12,7 @@
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "ado/Connection.h"
+#include "sqldb/DbConnection.h"
 #include "automation/ErrorTrap.h"
 #include "host/AccountSet.h"
 #include "host/FailureCauses.h"
@@ -78,6 +79,9 @@ public:
             sql += " where not exists (select 1 from " + table + " where " + key + " = ?)";
             values.emplace_back(keyValue);
         }
+        // Head office's row as it holds it: the records it names were checked
+        // where it was written.
+        sqldb::DbConnection::ReferencesAsHeld asHeadOfficeHoldsIt(shop_.connection());
         return host::runSql(shop_, sql, values).recordsAffected() > 0;
     }
 

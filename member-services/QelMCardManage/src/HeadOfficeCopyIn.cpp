@@ -12,6 +12,7 @@
 #include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/OperationId.h"
 #include "ado/Connection.h"
+#include "sqldb/DbConnection.h"
 #include "ado/Recordset.h"
 #include "ado/RecordsetChecks.h"
 #include "automation/ErrorTrap.h"
@@ -110,6 +111,9 @@ void copyMemberData(const std::shared_ptr<ado::Connection>& headOffice, ado::Con
 bool copyOperation(const std::shared_ptr<ado::Connection>& headOffice, ado::Connection& shop,
                    const std::string& operationId, const std::vector<std::string>& alsoCards) {
     if (OperationId::recorded(shop, operationId)) return false;
+    // Head office's rows as it holds them: the records they name were
+    // checked where the operation was written.
+    sqldb::DbConnection::ReferencesAsHeld asHeadOfficeHoldsThem(shop.connection());
     const std::vector<sqldb::Value> id{sqldb::Value(operationId)};
     for (const auto& rows : kCopied) copyRows(*headOffice, shop, rows.table, rows.columns, "FOperationID = ?", id);
     std::set<std::string> cards = textsOf(*headOffice,

@@ -11,6 +11,7 @@
 #include "QelMCardManage/OperationId.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "ado/Connection.h"
+#include "sqldb/DbConnection.h"
 #include "automation/ErrorTrap.h"
 #include "host/AccountSet.h"
 #include "host/FailureCauses.h"
@@ -102,6 +103,9 @@ bool HeadOfficeSender::send(std::string& failure) {
     }
     try {
         host::WriteTransaction unit(headOffice_);
+        // The shop's change as it wrote it: the records it names were
+        // checked by the shop's own write.
+        sqldb::DbConnection::ReferencesAsHeld asTheShopWroteIt(headOffice_->connection());
         OperationId::record(*headOffice_, operationId_, statements_);
         unit.commit();
         return true;

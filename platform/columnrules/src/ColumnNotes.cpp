@@ -204,11 +204,11 @@ constexpr ColumnNote kNotes[] = {
     field("t_Ls_ItemPrice", "FRPEndTime", "结束时间"),
     // The bills the runs make from POS sales and gift redemptions: the
     // partner, department, clerk, sale type and biller chosen for the run;
-    // the items, units and warehouses the sales carry.
+    // the items, units and warehouses the sales carry. A stock bill's clerk
+    // is no reference: a gift bill names the account set's super user there.
     {"ICStockBill", "FSupplyID", "客户", -1, 0, false, false, "t_Organization", "FItemID", true, "t_Supplier",
      {kInUse}},
     chosen("ICStockBill", "FDeptID", "销售部门", "t_Department", "FItemID"),
-    chosen("ICStockBill", "FEmpID", "业务员", "t_Emp", "FItemID"),
     chosen("ICStockBill", "FSaleStyle", "销售方式", "t_SubMessage", "FInterID", kInUse, auxiliaryType("101")),
     chosen("ICStockBill", "FBillerID", "制单人", "t_User", "FUserID", kNotForbidden),
     carried("ICStockBillEntry", "FItemID", "物料", "t_ICItem", "FItemID"),
@@ -219,8 +219,6 @@ constexpr ColumnNote kNotes[] = {
     chosen("ICSale", "FDeptID", "销售部门", "t_Department", "FItemID"),
     chosen("ICSale", "FEmpID", "业务员", "t_Emp", "FItemID"),
     chosen("ICSale", "FBillerID", "制单人", "t_User", "FUserID", kNotForbidden),
-    carried("ICSale", "FCurrencyID", "币别", "t_Currency", "FCurrencyID"),
-    carried("ICSale", "FSettleID", "结算方式", "t_Settle", "FItemID"),
     carried("ICSaleEntry", "FItemID", "物料", "t_ICItem", "FItemID"),
     carried("ICSaleEntry", "FUnitID", "计量单位", "t_MeasureUnit", "FMeasureUnitID"),
     carried("ICSaleEntry", "FAuxPropID", "辅助属性", "t_AuxItem", "FItemID"),

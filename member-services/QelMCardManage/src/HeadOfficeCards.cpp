@@ -81,7 +81,7 @@ public:
         }
         // Head office's row as it holds it: the records it names were checked
         // where it was written.
-        sqldb::DbConnection::ReferencesAsHeld asHeadOfficeHoldsIt(shop_.connection());
+        sqldb::DbConnection::CopiedAsHeld asHeadOfficeHoldsIt(shop_.connection());
         return host::runSql(shop_, sql, values).recordsAffected() > 0;
     }
 

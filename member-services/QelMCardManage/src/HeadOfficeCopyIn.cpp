@@ -113,7 +113,7 @@ bool copyOperation(const std::shared_ptr<ado::Connection>& headOffice, ado::Conn
     if (OperationId::recorded(shop, operationId)) return false;
     // Head office's rows as it holds them: the records they name were
     // checked where the operation was written.
-    sqldb::DbConnection::ReferencesAsHeld asHeadOfficeHoldsThem(shop.connection());
+    sqldb::DbConnection::CopiedAsHeld asHeadOfficeHoldsThem(shop.connection());
     const std::vector<sqldb::Value> id{sqldb::Value(operationId)};
     for (const auto& rows : kCopied) copyRows(*headOffice, shop, rows.table, rows.columns, "FOperationID = ?", id);
     std::set<std::string> cards = textsOf(*headOffice,

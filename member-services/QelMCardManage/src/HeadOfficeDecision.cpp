@@ -80,7 +80,7 @@ bool HeadOfficeDecision::apply(const HeadOfficeChange& change) {
         if (!change.cards.empty()) figures_ = HeadOfficeAlignment::read(*headOffice_, change.cards);
         // The branch's change as the branch wrote it: the records it names
         // are the branch's own, checked by the branch's write.
-        sqldb::DbConnection::ReferencesAsHeld asTheBranchWroteIt(headOffice_->connection());
+        sqldb::DbConnection::CopiedAsHeld asTheBranchWroteIt(headOffice_->connection());
         OperationId::record(*headOffice_, operationId_, statements, change.parameters);
         decided_ = true;
         return true;

@@ -105,7 +105,7 @@ bool HeadOfficeSender::send(std::string& failure) {
         host::WriteTransaction unit(headOffice_);
         // The shop's change as it wrote it: the records it names were
         // checked by the shop's own write.
-        sqldb::DbConnection::ReferencesAsHeld asTheShopWroteIt(headOffice_->connection());
+        sqldb::DbConnection::CopiedAsHeld asTheShopWroteIt(headOffice_->connection());
         OperationId::record(*headOffice_, operationId_, statements_);
         unit.commit();
         return true;

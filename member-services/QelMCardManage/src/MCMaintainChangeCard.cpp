@@ -111,7 +111,7 @@ int32_t MCMaintain::changeMemberCard(const automation::Variant& itemID, const st
                 // The member's data moves to the new card as the old one holds
                 // it (the salesman, the customer ...): a move, not a choice. A
                 // change of type chooses one, which the write checks.
-                std::optional<sqldb::DbConnection::ReferencesAsHeld> moved;
+                std::optional<sqldb::DbConnection::CopiedAsHeld> moved;
                 if (oldNumber != newNumber) moved.emplace(connection->connection());
                 openQuery(batch);
             }

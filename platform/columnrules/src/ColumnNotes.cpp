@@ -57,7 +57,9 @@ constexpr ColumnNote carried(const char* table, const char* column, const char* 
 constexpr ColumnNote kNotes[] = {
     // Member cards.
     field("T_Pos_VipRecord", "FCardId", "会员卡号"),
-    field("T_Pos_VipRecord", "FCardFlowno", "卡面卡号"),
+    // A face number names one card: the desk finds a card by it.
+    {"T_Pos_VipRecord", "FCardFlowno", "卡面卡号", -1, 0, false, false, nullptr, nullptr, false, nullptr, {}, nullptr,
+     true},
     chosen("T_Pos_VipRecord", "FCardType", "卡类别", "T_Pos_VipType", "FTypeId", {}),
     chosen("T_Pos_VipRecord", "forderid", "业务员", "t_Emp", "FItemID"),
     chosen("T_Pos_VipRecord", "degree", "文化程度", "t_SubMessage", "FInterID", kInUse, auxiliaryType("23")),

@@ -61,6 +61,9 @@ constexpr Wording kRecordGone = {"{1}选择的记录已被删除或禁用，不�
                                  "{1}選擇的記錄已被刪除或停用，不能再使用：請重新選擇。",
                                  "{1}: the record chosen has been deleted or disabled and can no longer be used: "
                                  "choose another."};
+constexpr Wording kTaken = {"{1}“{2}”已被其他记录使用，不能重复：请重新输入。",
+                             "{1}「{2}」已被其他記錄使用，不能重複：請重新輸入。",
+                             "{1}: \"{2}\" is used by another record already and cannot be used twice: type another."};
 constexpr Wording kTitle = {"提示", "提示", "Note"};
 constexpr Wording kField = {"【{1}】", "【{1}】", "\"{1}\""};
 
@@ -127,6 +130,7 @@ std::string refusalText(const Refusal& r, std::string_view field, std::string_vi
             return filled(kControl, language, {name, controlName(*r.character, language)});
         case Kind::NotACode: return filled(shown ? kNotACode : kNoCode, language, {name, typed});
         case Kind::RecordGone: return filled(kRecordGone, language, {name});
+        case Kind::Taken: return filled(kTaken, language, {name, typed});
     }
     return name;
 }

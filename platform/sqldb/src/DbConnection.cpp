@@ -19,21 +19,21 @@ std::shared_ptr<Executor>& defaultExecutorSlot() {
 
 }  // namespace
 
-DbConnection::ReferencesAsHeld::ReferencesAsHeld(DbConnection& connection) : connection_(connection) {
-    if (connection_.referencesAsHeld_++ == 0) {
+DbConnection::CopiedAsHeld::CopiedAsHeld(DbConnection& connection) : connection_(connection) {
+    if (connection_.copiedAsHeld_++ == 0) {
         try {
-            connection_.referencesAsHeldChanged(true);
+            connection_.copiedAsHeldChanged(true);
         } catch (...) {
-            --connection_.referencesAsHeld_;
+            --connection_.copiedAsHeld_;
             throw;
         }
     }
 }
 
-DbConnection::ReferencesAsHeld::~ReferencesAsHeld() {
-    if (--connection_.referencesAsHeld_ != 0) return;
+DbConnection::CopiedAsHeld::~CopiedAsHeld() {
+    if (--connection_.copiedAsHeld_ != 0) return;
     try {
-        connection_.referencesAsHeldChanged(false);
+        connection_.copiedAsHeldChanged(false);
     } catch (...) {
         // Destructors must not throw; the connection reports the state on next use.
     }

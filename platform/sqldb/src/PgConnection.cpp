@@ -216,7 +216,7 @@ void PgConnection::simple(const std::string& sql) {
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY) fail(r.release());
 }
 
-void PgConnection::referencesAsHeldChanged(bool held) {
+void PgConnection::copiedAsHeldChanged(bool held) {
     requireOpen();
     simple(held ? "SET tsql.reference_check = 'held'" : "SET tsql.reference_check = ''");
 }

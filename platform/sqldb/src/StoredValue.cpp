@@ -148,6 +148,7 @@ StoredColumn storedColumn(std::string_view table, std::string_view column, const
         for (const auto& condition : note->usable)
             if (condition.column) c.usable.emplace_back(condition.column, condition.value);
         if (note->none) c.none = note->none;
+        c.unique = note->unique;
     }
     if (type.isInteger() && type.type != ColumnType::Bit) wholeBounds(type.type, c);
     else if (type.isNumeric()) fractionBounds(c);
@@ -191,8 +192,10 @@ void checkStoredValue(const Value& value, const StoredColumn& column) {
 
 void refuseCode(const Value& value, const StoredColumn& column) {
     Refusal r;
-    r.kind = column.reference ? Refusal::Kind::RecordGone : Refusal::Kind::NotACode;
-    r.typed = value.toText();
+    r.kind = column.unique      ? Refusal::Kind::Taken
+             : column.reference ? Refusal::Kind::RecordGone
+                                : Refusal::Kind::NotACode;
+    r.typed = std::string(trimBlanks(value.toText()));
     refuse(std::move(r), column);
 }
 

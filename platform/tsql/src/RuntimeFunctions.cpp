@@ -441,12 +441,13 @@ void codeEntry(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 // tsql_refused(value, column): the value of a reference column whose record
-// the statement did not find (gone, or disabled since it was chosen): refused
-// naming the field, unless the connection takes references as they stand
-// (DbConnection::ReferencesAsHeld), when it is stored as given.
+// the statement did not find (gone, or disabled since it was chosen), or of a
+// unique column that another row holds: refused naming the field, unless the
+// connection takes what it writes as it stands (DbConnection::CopiedAsHeld),
+// when it is stored as given.
 void refusedEntry(sqlite3_context* ctx, int, sqlite3_value** argv) {
     auto* db = static_cast<sqldb::Database*>(sqlite3_user_data(ctx));
-    if (db->referencesAsHeld()) {
+    if (db->copiedAsHeld()) {
         sqlite3_result_value(ctx, argv[0]);
         return;
     }

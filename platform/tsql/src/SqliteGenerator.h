@@ -273,9 +273,16 @@ protected:
     // is there and may be chosen, which the statement looks up as it runs,
     // inside the write's transaction; else refused naming the field. As it
     // stands for another column, or where the catalogue lacks the records' table.
-    std::string referenceCheckedSql(const std::string& sql, const CatalogColumn& column, const std::string& held = {});
-    // The SQL that refuses a reference's value (the record gone), unless the
-    // connection takes references as they stand (ReferencesAsHeld).
+    // A unique column's value (its note's unique) likewise: itself where it is
+    // blank, `held`, or no other row holds it (`self`: the SQL of the row an
+    // UPDATE writes, which is no other).
+    std::string referenceCheckedSql(const std::string& sql, const CatalogColumn& column, const std::string& held = {},
+                                    const std::string& self = {});
+    std::string uniqueCheckedSql(const std::string& sql, const sqldb::StoredColumn& stored, const CatalogColumn& column,
+                                 const std::string& held, const std::string& self);
+    // The SQL that refuses a reference's value (the record gone) or a unique
+    // column's (another row's), unless the connection takes what it writes as
+    // it stands (CopiedAsHeld).
     virtual std::string referenceRefusedSql(const std::string& value, const sqldb::StoredColumn& column);
     // What SQL computes for a column of numbers or dates (a sum with a
     // parameter, a row of INSERT ... SELECT) is checked as it is stored: the

@@ -235,9 +235,10 @@ std::string SqliteGenerator::keyAsTextSql(const std::string& key, const std::str
 }
 
 std::string SqliteGenerator::referenceCheckedSql(const std::string& sql, const CatalogColumn& column,
-                                                 const std::string& held) {
+                                                 const std::string& held, const std::string& self) {
     if (inDefinition_ || !storeTable_ || storeTable_->schema == "temp" || sql == "NULL") return sql;
     const sqldb::StoredColumn stored = sqldb::storedColumn(storeTable_->name, column.name, column.type);
+    if (stored.unique) return uniqueCheckedSql(sql, stored, column, held, self);
     if (!stored.reference) return sql;
     const std::string v = "\"__ref\".\"v\"";
     const std::string lookup = codeLookupSql(stored, storeTable_->schema, v);
@@ -257,6 +258,24 @@ std::string SqliteGenerator::referenceCheckedSql(const std::string& sql, const C
     if (!held.empty()) none += " OR " + (column.type.isText() ? textCompareSql(v, "=", held) : v + " = " + held);
     return "(SELECT CASE WHEN " + none + " OR EXISTS (" + lookup + ") THEN " + v + " ELSE " +
            referenceRefusedSql(v, stored) + " END FROM (SELECT " + sql + " AS \"v\") AS \"__ref\")";
+}
+
+std::string SqliteGenerator::uniqueCheckedSql(const std::string& sql, const sqldb::StoredColumn& stored,
+                                              const CatalogColumn& column, const std::string& held,
+                                              const std::string& self) {
+    const std::string v = "\"__ref\".\"v\"";
+    std::string passes = v + " IS NULL";
+    if (column.type.isText()) passes += " OR " + textCompareSql(v, "=", "''");
+    // A value the row holds already is no new one (an UPDATE of other columns).
+    if (!held.empty()) passes += " OR " + (column.type.isText() ? textCompareSql(v, "=", held) : v + " = " + held);
+    const std::string other = "\"__other\"";
+    std::string sameValue = column.type.isText() ? textCompareSql(other + "." + quote(column.name), "=", v)
+                                                  : other + "." + quote(column.name) + " = " + v;
+    // Another row: not the one an UPDATE writes.
+    if (!self.empty()) sameValue += " AND " + other + "." + rowidSql() + " <> " + self;
+    return "(SELECT CASE WHEN " + passes + " OR NOT EXISTS (SELECT 1 FROM " +
+           tableSql(storeTable_->schema, storeTable_->name) + " AS " + other + " WHERE " + sameValue + ") THEN " + v +
+           " ELSE " + referenceRefusedSql(v, stored) + " END FROM (SELECT " + sql + " AS \"v\") AS \"__ref\")";
 }
 
 std::string SqliteGenerator::referenceRefusedSql(const std::string& value, const sqldb::StoredColumn& column) {
@@ -464,7 +483,7 @@ void SqliteGenerator::planUpdate(const UpdateStmt& s) {
         if (!sets.empty()) sets += ", ";
         sets += quote(col.name) + " = " +
                 referenceCheckedSql(convertForStore(checkedAsStored(v, col), col), col,
-                                    quote(targetName) + "." + quote(col.name));
+                                    quote(targetName) + "." + quote(col.name), quote(targetName) + "." + rowidSql());
         checkStored(v, table, col);
     }
     std::string where = s.where ? gen(*s.where, scope).sql : std::string();

@@ -3,7 +3,7 @@
 // stores it, whatever the road: a literal, a bound value, a variable, what
 // the statement computes, the rows of INSERT ... SELECT. A value that names
 // no record passes, and so does a reference an UPDATE leaves as the row
-// holds it; a copy taken as it stands (ReferencesAsHeld) passes too.
+// holds it; a copy taken as it stands (CopiedAsHeld) passes too.
 
 #include <gtest/gtest.h>
 
@@ -90,13 +90,43 @@ TEST_P(References, AReferenceLeftAsTheRowHoldsItOrCopiedAsItStandsPasses) {
     EXPECT_EQ(storedOrTold(*db, "update T_Pos_VipRecord set forderid = 2 where FCardId = 'A003'"), kSalesmanGone);
     {
         // A copy of what another database holds chooses nothing.
-        sqldb::DbConnection::ReferencesAsHeld copied(*db);
+        sqldb::DbConnection::CopiedAsHeld copied(*db);
         EXPECT_EQ(storedOrTold(*db, "update T_Pos_VipRecord set forderid = 2 where FCardId = 'A003'"), "stored");
         EXPECT_EQ(storedOrTold(*db, "insert into T_Pos_VipRecord (FCardId, FCardType) values ('C1', '98')"), "stored");
     }
     EXPECT_EQ(storedOrTold(*db, "update T_Pos_VipRecord set forderid = 2 where FCardId = 'A002'"), kSalesmanGone);
     EXPECT_EQ(render(query(*db, "select FCardId, forderid from T_Pos_VipRecord where forderid = 2 order by FCardId")),
               "A001|2;A003|2");
+}
+
+// A card's face number names one card: no write gives it a second.
+TEST_P(References, AFaceNumberAnotherCardHoldsIsRefused) {
+    const std::string taken = "【卡面卡号】“F001”已被其他记录使用，不能重复：请重新输入。";
+    const struct {
+        const char* batch;
+        std::vector<Value> params;
+        std::string told;
+    } cases[] = {
+        {"insert into T_Pos_VipRecord (FCardId, FCardFlowno, FCardType) values ('B1', 'F001', '01')", {}, taken},
+        {"insert into T_Pos_VipRecord (FCardId, FCardFlowno, FCardType) values ('B1', ?, '01')", {Value("f001 ")},
+         "【卡面卡号】“f001”已被其他记录使用，不能重复：请重新输入。"},
+        {"update T_Pos_VipRecord set FCardFlowno = 'F001' where FCardId = 'A002'", {}, taken},
+        {"update T_Pos_VipRecord set FCardFlowno = FCardFlowno where FCardId = 'A002'", {}, "stored"},
+        {"update T_Pos_VipRecord set FCardFlowno = 'F001', FVipName = '张三丰' where FCardId = 'A001'", {}, "stored"},
+        {"update T_Pos_VipRecord set FCardFlowno = 'F009' where FCardId = 'A001'", {}, "stored"},
+        {"update T_Pos_VipRecord set FCardFlowno = 'F001' where FCardId = 'A003'", {}, "stored"},
+        // A card printed without a face number shares that with others.
+        {"insert into T_Pos_VipRecord (FCardId, FCardFlowno, FCardType) values ('B2', '', '01'), ('B3', '', '01')",
+         {},
+         "stored"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(storedOrTold(*db, c.batch, c.params), c.told) << c.batch;
+    {
+        sqldb::DbConnection::CopiedAsHeld copied(*db);
+        EXPECT_EQ(storedOrTold(*db, "update T_Pos_VipRecord set FCardFlowno = 'F001' where FCardId = 'B2'"), "stored");
+    }
+    EXPECT_EQ(render(query(*db, "select FCardId from T_Pos_VipRecord where FCardFlowno = 'F001' order by FCardId")),
+              "A003;B2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, References, fixture::bothBackends(), fixture::backendName);

@@ -77,7 +77,7 @@ sqldb::PgConnection& ServerDatabase::connection() {
 sqldb::BatchResult ServerDatabase::run(std::string_view tsql) { return connection().execute(tsql); }
 
 sqldb::BatchResult ServerDatabase::seed(std::string_view tsql) {
-    sqldb::DbConnection::ReferencesAsHeld asTheyStand(connection());
+    sqldb::DbConnection::CopiedAsHeld asTheyStand(connection());
     return connection().execute(tsql);
 }
 

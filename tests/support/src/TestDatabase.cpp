@@ -102,7 +102,7 @@ TestDatabase TestDatabase::accountControl(std::string_view rows) {
 sqldb::BatchResult TestDatabase::run(std::string_view tsql) { return db_->execute(tsql); }
 
 sqldb::BatchResult TestDatabase::seed(std::string_view tsql) {
-    sqldb::DbConnection::ReferencesAsHeld asTheyStand(*db_);
+    sqldb::DbConnection::CopiedAsHeld asTheyStand(*db_);
     return db_->execute(tsql);
 }
 

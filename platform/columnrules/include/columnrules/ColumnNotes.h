@@ -19,7 +19,8 @@
 //
 // The references are the one table of what every write checks of a record
 // it names (the writes of every road: a statement's value, a recordset's
-// field, an import's rows), so that a write added later is checked too.
+// field, an import's rows), so that a write added later is checked too; so
+// are the columns whose value no two rows may share.
 //
 // Nothing here throws.
 #include <string_view>
@@ -53,6 +54,9 @@ struct ColumnNote {
     const char* alsoTable = nullptr;
     RecordCondition usable[2] = {};
     const char* none = nullptr;
+    // A value no other row of the table holds (a card's face number): a blank
+    // text passes.
+    bool unique = false;
 };
 
 // The note of a column (names compared without regard to case), or null.

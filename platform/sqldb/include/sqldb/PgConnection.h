@@ -188,7 +188,7 @@ protected:
     void setDeadline(Clock::time_point deadline) override { deadline_ = deadline; }
     // The session's setting tsql.reference_check ('held' or '') that the
     // engine's statements read where they check a reference.
-    void referencesAsHeldChanged(bool held) override;
+    void copiedAsHeldChanged(bool held) override;
 
 private:
     struct Prepared {

@@ -50,6 +50,8 @@ struct StoredColumn {
     std::string alsoTable;
     std::vector<std::pair<std::string, std::string>> usable;
     std::string none;
+    // A value no other row of the table holds (a blank text passes).
+    bool unique = false;
     // The bounds of a number, from the type and the note (none: unbounded).
     std::optional<double> least, greatest;
     // A column of numbers: a number within [low, high] that, for a column
@@ -87,7 +89,8 @@ bool quicklyHoldsDate(std::string_view text, const StoredColumn& column);
 void checkStoredValue(const Value& value, const StoredColumn& column);
 // The refusal of a code its column's table does not hold (DbError Refused,
 // naming the field): thrown by the writer that looked the code up. For a
-// reference: the record chosen is gone or disabled.
+// reference: the record chosen is gone or disabled; for a unique column: the
+// value is another row's.
 [[noreturn]] void refuseCode(const Value& value, const StoredColumn& column);
 
 // Whether a reference column's value names no record (null; 0 for a column

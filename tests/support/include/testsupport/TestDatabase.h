@@ -44,7 +44,7 @@ public:
     sqldb::BatchResult run(std::string_view tsql);
     // Runs a test's own rows: data as it stands, in the order the test writes
     // it, its references to other records taken as they are (a test's card
-    // may name a card type it never made): DbConnection::ReferencesAsHeld.
+    // may name a card type it never made): DbConnection::CopiedAsHeld.
     sqldb::BatchResult seed(std::string_view tsql);
     // Closes the connection (the file stays until the object ends), for
     // tests that open the file through another layer.

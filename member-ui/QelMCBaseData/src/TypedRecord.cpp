@@ -16,8 +16,8 @@ bool TypedRecordTaken(ui::InputTool& box, const host::LookupSource& source, cons
         // The record shown is found again by its id, never by the text, which
         // may be a namesake's name too: one deleted or disabled since it was
         // chosen is refused as such.
-        taken = host::takeIntoBox(box, host::DataSourceGlobal::instance()->dataSource()->readConnection(), source,
-                                  filter);
+        taken = host::takeIntoBox(
+            box, [] { return host::DataSourceGlobal::instance()->dataSource()->readConnection(); }, source, filter);
     } catch (...) {
         ZarVBF::XWF::global().handleError(automation::TrapError());
         return false;

@@ -361,10 +361,11 @@ void frmMCEdit::fillFields() {
                 box(i).setItemNumber(valueOf(r, f.numberKey).textOrEmpty());
                 box(i).setItemName(valueOf(r, f.nameKey).textOrEmpty());
                 // A record the card names that is gone since (a salesman
-                // deleted) is shown as such, never as none; left as it is, a
-                // save writes nothing of it.
+                // deleted) is shown as such, never as none, also while the
+                // box shows numbers; left as it is, a save writes nothing of it.
                 if (host::holdsRecord(box(i).itemId()) && vb::Trim(box(i).itemName()).empty()) {
                     box(i).setItemName(host::goneRecordMark());
+                    if (vb::Trim(box(i).itemNumber()).empty()) box(i).setItemNumber(box(i).itemName());
                     box(i).setText(box(i).itemName());
                 }
                 loadedIds_[i] = idOrZero(i);

@@ -237,6 +237,8 @@ std::string keyOf(std::string_view table, std::string_view column) {
 
 }  // namespace
 
+std::span<const ColumnNote> columnNotes() { return kNotes; }
+
 const ColumnNote* columnNote(std::string_view table, std::string_view column) {
     static const auto notes = [] {
         std::unordered_map<std::string, const ColumnNote*> byKey;

@@ -106,7 +106,7 @@ bool frmCounterEdit::lesseeTaken() {
         // The lessee shown is found again by its id, never by the name shown,
         // which a namesake may share: one another clerk deleted, disabled or
         // no longer leases to since it was chosen is refused as such.
-        taken = host::takeIntoBox(itSup, host::AccountSet::openCurrent(), *host::LookupSources::itemClass(8),
+        taken = host::takeIntoBox(itSup, &host::AccountSet::openCurrent, *host::LookupSources::itemClass(8),
                                   "Fsaleway = 'D'");
     } catch (...) {
         ZarVBF::XWF::global().handleError(automation::TrapError());

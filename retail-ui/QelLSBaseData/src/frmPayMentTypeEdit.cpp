@@ -149,7 +149,7 @@ bool frmPayMentTypeEdit::settlementResolved() {
     try {
         // The settlement shown is found again by its id, never by the name
         // shown, which another may share.
-        taken = host::takeIntoBox(xwSettle, host::AccountSet::openCurrent(), host::LookupSources::settlementTypes());
+        taken = host::takeIntoBox(xwSettle, &host::AccountSet::openCurrent, host::LookupSources::settlementTypes());
     } catch (...) {
         ZarVBF::XWF::global().handleError(automation::TrapError());
         return false;

@@ -23,6 +23,7 @@
 // are the columns whose value no two rows may share.
 //
 // Nothing here throws.
+#include <span>
 #include <string_view>
 
 namespace columnrules {
@@ -61,5 +62,8 @@ struct ColumnNote {
 
 // The note of a column (names compared without regard to case), or null.
 const ColumnNote* columnNote(std::string_view table, std::string_view column);
+// Every note, in the table's order (the references of a table's columns
+// are those whose `reference` is set).
+std::span<const ColumnNote> columnNotes();
 
 }  // namespace columnrules

@@ -113,12 +113,15 @@ void rememberBoxTakingRecords(ReferenceBox box);
 // takes as it is left or checked before a save (recordTaken): a record
 // named is taken into the box, which then shows its name; a blank box holds
 // none; a refusal leaves the box as it is. Raises what the database raises.
-template <class Box>
-TakenRecord takeIntoBox(Box& box, const std::shared_ptr<ado::Connection>& accountSet, const LookupSource& source,
+// `accountSet` opens the account set, asked only for a text that is not blank.
+template <class Box, class OpenAccountSet>
+TakenRecord takeIntoBox(Box& box, OpenAccountSet&& accountSet, const LookupSource& source,
                         const std::string& filter = {}) {
     const std::string text = box.text();
-    TakenRecord taken = recordTaken(accountSet, source, text, box.itemId(),
-                                    showsRecord(text, box.itemName()) || showsRecord(text, box.itemNumber()), filter);
+    TakenRecord taken;
+    if (text.find_first_not_of(' ') != std::string::npos)
+        taken = recordTaken(accountSet(), source, text, box.itemId(),
+                            showsRecord(text, box.itemName()) || showsRecord(text, box.itemNumber()), filter);
     if (taken.outcome == TakenRecord::Outcome::Blank) {
         box.setItemId("0");
         box.setItemNumber("");

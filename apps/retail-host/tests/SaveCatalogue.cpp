@@ -1311,7 +1311,7 @@ Catalogue build() {
                          .references = goneRecords("卡类别", "T_Pos_VipType", "type_name = '银卡'", "",
                                                    "click tblViewItem iUpGrade\nexpect form frmCardUpType\n"
                                                    "pick cmbCardType {v}\n",
-                                                   "click cmdOK\n")});
+                                                   "click cmdOK\n", "cmbCardType")});
     c.windows.push_back(
         {.run = "approval", .caption = "会员档案审核", .home = "fpCardList", .leave = "click cmdCancel\n"});
     c.entries.push_back(
@@ -1452,7 +1452,8 @@ std::string typedBox(const SaveEntry& entry) {
 
 std::vector<GoneReference> goneRecords(const std::string& what, const std::string& table,
                                        const std::string& condition, const std::string& flag,
-                                       const std::string& choose, const std::string& save) {
+                                       const std::string& choose, const std::string& save,
+                                       const std::string& control) {
     std::vector<GoneReference> gone;
     if (!flag.empty())
         gone.push_back({.what = what,
@@ -1460,14 +1461,16 @@ std::vector<GoneReference> goneRecords(const std::string& what, const std::strin
                         .gone = {"update " + table + " set " + flag + " = 1 where " + condition},
                         .back = {"update " + table + " set " + flag + " = 0 where " + condition},
                         .choose = choose,
-                        .save = save});
+                        .save = save,
+                        .control = control});
     gone.push_back({.what = what,
                     .how = "deleted",
                     .gone = {"create table walk_gone as select * from " + table + " where " + condition,
                              "delete from " + table + " where " + condition},
                     .back = {"insert into " + table + " select * from walk_gone", "drop table walk_gone"},
                     .choose = choose,
-                    .save = save});
+                    .save = save,
+                    .control = control});
     return gone;
 }
 

@@ -58,6 +58,7 @@ struct GoneReference {
     // entry's `save`, its question answered as there).
     std::string choose = "";
     std::string save = "";
+    std::string control = "";  // read when the choice is made ("" the entry's `control`)
 };
 
 // One save. The walk of an entry starts and ends at its window's first form.
@@ -112,7 +113,8 @@ struct SaveEntry {
 // to 1; none for a kind of record that cannot be disabled) and deleted.
 std::vector<GoneReference> goneRecords(const std::string& what, const std::string& table,
                                        const std::string& condition, const std::string& flag = "FDeleted",
-                                       const std::string& choose = "", const std::string& save = "");
+                                       const std::string& choose = "", const std::string& save = "",
+                                       const std::string& control = "");
 
 // A message box telling that the shop may not be written, answered.
 inline constexpr const char* kReadOnlyTold = "expect dialog-contains 数据库只能读、不能写\nanswer OK\n";

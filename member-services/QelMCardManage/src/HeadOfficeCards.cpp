@@ -79,9 +79,6 @@ public:
             sql += " where not exists (select 1 from " + table + " where " + key + " = ?)";
             values.emplace_back(keyValue);
         }
-        // Head office's row as it holds it: the records it names were checked
-        // where it was written.
-        sqldb::DbConnection::CopiedAsHeld asHeadOfficeHoldsIt(shop_.connection());
         return host::runSql(shop_, sql, values).recordsAffected() > 0;
     }
 
@@ -106,6 +103,9 @@ private:
 
     ado::Connection& headOffice_;
     ado::Connection& shop_;
+    // Head office's rows as it holds them, while the copier lives: the
+    // records they name were checked where they were written.
+    sqldb::DbConnection::CopiedAsHeld asHeadOfficeHoldsThem_{shop_.connection()};
     std::map<std::string, std::string> columns_;
 };
 

@@ -276,8 +276,18 @@ protected:
     // A unique column's value (its note's unique) likewise: itself where it is
     // blank, `held`, or no other row holds it (`self`: the SQL of the row an
     // UPDATE writes, which is no other).
+    // `source`: where the value comes from, where it is read as it stands
+    // (carriedFromTheSameKind).
     std::string referenceCheckedSql(const std::string& sql, const CatalogColumn& column, const std::string& held = {},
-                                    const std::string& self = {});
+                                    const std::string& self = {}, const GenValue* source = nullptr);
+    bool carriedFromTheSameKind(const GenValue* source, const sqldb::StoredColumn& to) const;
+    // The reference's value as the backend looks its record up: on SQLite a
+    // call of the engine's (tsql_ref); on a server the statement's own CASE
+    // (referenceCaseSql).
+    virtual std::string referenceLookedUpSql(const std::string& sql, const sqldb::StoredColumn& stored,
+                                             const CatalogColumn& column, const std::string& held);
+    std::string referenceCaseSql(const std::string& sql, const sqldb::StoredColumn& stored,
+                                 const CatalogColumn& column, const std::string& held);
     std::string uniqueCheckedSql(const std::string& sql, const sqldb::StoredColumn& stored, const CatalogColumn& column,
                                  const std::string& held, const std::string& self);
     // The SQL that refuses a reference's value (the record gone) or a unique

@@ -234,12 +234,43 @@ std::string SqliteGenerator::keyAsTextSql(const std::string& key, const std::str
     return key + " = " + text;
 }
 
+bool SqliteGenerator::carriedFromTheSameKind(const GenValue* source, const sqldb::StoredColumn& to) const {
+    // A record carried, not chosen (no condition of use), read as it stands
+    // from a table's column that refers to the same records (the invoice's
+    // copy of its bill's items): checked on its way into that column. What
+    // comes from a temporary table or a view holds what it was given.
+    if (!source || !to.usable.empty() || source->baseTable.empty() || source->baseSchema == "temp") return false;
+    const auto table = ctx_.catalog.table(source->baseSchema, source->baseTable);
+    if (!table || table->isView) return false;
+    const sqldb::StoredColumn from = sqldb::storedColumn(source->baseTable, source->baseColumn, source->type);
+    return from.reference && from.usable.empty() && sqldb::equalsIgnoreCase(from.codeTable, to.codeTable) &&
+           sqldb::equalsIgnoreCase(from.codeColumn, to.codeColumn) && from.alsoTable == to.alsoTable;
+}
+
 std::string SqliteGenerator::referenceCheckedSql(const std::string& sql, const CatalogColumn& column,
-                                                 const std::string& held, const std::string& self) {
+                                                 const std::string& held, const std::string& self,
+                                                 const GenValue* source) {
     if (inDefinition_ || !storeTable_ || storeTable_->schema == "temp" || sql == "NULL") return sql;
     const sqldb::StoredColumn stored = sqldb::storedColumn(storeTable_->name, column.name, column.type);
     if (stored.unique) return uniqueCheckedSql(sql, stored, column, held, self);
-    if (!stored.reference) return sql;
+    if (!stored.reference || carriedFromTheSameKind(source, stored)) return sql;
+    return referenceLookedUpSql(sql, stored, column, held);
+}
+
+std::string SqliteGenerator::referenceLookedUpSql(const std::string& sql, const sqldb::StoredColumn& stored,
+                                                  const CatalogColumn&, const std::string& held) {
+    // One call with the value once: SQLite would copy a value named more than
+    // once into each place (a check's call and all). The call keeps the
+    // records it found for the rest of the statement's run.
+    const std::string lookup = codeLookupSql(stored, storeTable_->schema);
+    // A catalogue without the table of the records has none to hold a value to.
+    if (lookup.empty()) return sql;
+    return "tsql_ref(" + sql + ", " + std::to_string(storedColumnNumber(stored)) + ", " + stringLiteral(lookup) +
+           (held.empty() ? std::string() : ", " + held) + ")";
+}
+
+std::string SqliteGenerator::referenceCaseSql(const std::string& sql, const sqldb::StoredColumn& stored,
+                                              const CatalogColumn& column, const std::string& held) {
     const std::string v = "\"__ref\".\"v\"";
     const std::string lookup = codeLookupSql(stored, storeTable_->schema, v);
     // A catalogue without the table of the records has none to hold a value to.
@@ -279,6 +310,7 @@ std::string SqliteGenerator::uniqueCheckedSql(const std::string& sql, const sqld
 }
 
 std::string SqliteGenerator::referenceRefusedSql(const std::string& value, const sqldb::StoredColumn& column) {
+    // (tsql_ref refuses on its own; this serves the unique columns.)
     return "tsql_refused(" + value + ", " + std::to_string(storedColumnNumber(column)) + ")";
 }
 
@@ -376,8 +408,9 @@ void SqliteGenerator::planInsert(const InsertStmt& s) {
         ref.sql = "\"__src\".\"c" + std::to_string(i + 1) + "\"";
         ref.bound = false;
         ref.slot.reset();
-        std::string c = referenceCheckedSql(
-            convertForStore(item.bound ? ref : checkedAsStored(ref, *columns[i]), *columns[i]), *columns[i]);
+        std::string c =
+            referenceCheckedSql(convertForStore(item.bound ? ref : checkedAsStored(ref, *columns[i]), *columns[i]),
+                                *columns[i], {}, {}, &item);
         if (c != ref.sql) needsConversion = true;
         converted.push_back(c);
     }

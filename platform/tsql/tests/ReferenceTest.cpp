@@ -99,6 +99,19 @@ TEST_P(References, AReferenceLeftAsTheRowHoldsItOrCopiedAsItStandsPasses) {
               "A001|2;A003|2");
 }
 
+// The records a statement found are found again at its next run: the same
+// statement, run again after the record went, is refused.
+TEST_P(References, AStatementRunAgainLooksItsRecordsUpAgain) {
+    fixture::change(*db, "create table #cards (c varchar(20), e int)");
+    const std::string copy =
+        "delete from #cards insert into #cards values (?, 1), (?, 1) "
+        "insert into T_Pos_VipRecord (FCardId, FCardType, forderid) select c, '01', e from #cards";
+    EXPECT_EQ(storedOrTold(*db, copy, {Value("C1"), Value("C2")}), "stored");
+    fixture::change(*db, "update t_Emp set FDeleted = 1 where FItemID = 1");
+    EXPECT_EQ(storedOrTold(*db, copy, {Value("C3"), Value("C4")}), kSalesmanGone);
+    EXPECT_EQ(render(query(*db, "select count(*) from T_Pos_VipRecord where FCardId like 'C%'")), "2");
+}
+
 // A card's face number names one card: no write gives it a second.
 TEST_P(References, AFaceNumberAnotherCardHoldsIsRefused) {
     const std::string taken = "【卡面卡号】“F001”已被其他记录使用，不能重复：请重新输入。";

@@ -1450,9 +1450,8 @@ std::string typedBox(const SaveEntry& entry) {
     return {};
 }
 
-std::vector<GoneReference> goneRecords(const std::string& what, const std::string& table,
-                                       const std::string& condition, const std::string& flag,
-                                       const std::string& choose, const std::string& save,
+std::vector<GoneReference> goneRecords(const std::string& what, const std::string& table, const std::string& condition,
+                                       const std::string& flag, const std::string& choose, const std::string& save,
                                        const std::string& control) {
     std::vector<GoneReference> gone;
     if (!flag.empty())
@@ -1528,8 +1527,8 @@ std::string renderSaveTable() {
         std::string walked;
         for (const auto& r : e.references)
             walked += (walked.empty() ? ", with " : " and ") + r.what + " " + r.how + " meanwhile";
-        page << "| " << where << " | " << e.action << " | " << e.tables << " | " << referencesChecked(e.tables)
-             << " | " << e.compared << " | " << e.told << " | " << (e.journal.empty() ? "none" : e.journal) << " | "
+        page << "| " << where << " | " << e.action << " | " << e.tables << " | " << referencesChecked(e.tables) << " | "
+             << e.compared << " | " << e.told << " | " << (e.journal.empty() ? "none" : e.journal) << " | "
              << (e.writers.empty() ? "-" : e.writers) << " | "
              << (e.provedBy.empty() ? "the save walk" + walked : e.provedBy) << " |\n";
     }

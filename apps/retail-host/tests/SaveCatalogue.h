@@ -111,10 +111,9 @@ struct SaveEntry {
 
 // The two ways another clerk takes a record away: disabled (its `flag` set
 // to 1; none for a kind of record that cannot be disabled) and deleted.
-std::vector<GoneReference> goneRecords(const std::string& what, const std::string& table,
-                                       const std::string& condition, const std::string& flag = "FDeleted",
-                                       const std::string& choose = "", const std::string& save = "",
-                                       const std::string& control = "");
+std::vector<GoneReference> goneRecords(const std::string& what, const std::string& table, const std::string& condition,
+                                       const std::string& flag = "FDeleted", const std::string& choose = "",
+                                       const std::string& save = "", const std::string& control = "");
 
 // A message box telling that the shop may not be written, answered.
 inline constexpr const char* kReadOnlyTold = "expect dialog-contains 数据库只能读、不能写\nanswer OK\n";

@@ -412,8 +412,8 @@ TEST_P(SaveWalk, ARecordChosenAndTakenAwayBeforeTheSaveIsConfirmedIsRefused) {
         for (const hosttest::GoneReference& r : e->references) {
             SCOPED_TRACE(e->key + ": " + r.what + " " + r.how);
             std::string chose, refused;
-            const std::string read = a.act(withValue(e->open + r.choose, e->values[0]),
-                                           r.control.empty() ? e->control : r.control, chose);
+            const std::string read =
+                a.act(withValue(e->open + r.choose, e->values[0]), r.control.empty() ? e->control : r.control, chose);
             EXPECT_EQ(chose, "") << "clerk A could not choose:\n" << read;
             // Another clerk, between the choice and the confirmation.
             for (const std::string& sql : r.gone) journals_->exec(sql);

@@ -45,8 +45,7 @@ TEST_F(TypedReferences, EachBoxTakesTheRecordATextNamesOrRefusesItNamingTheBox) 
         if (r.namesake.empty()) continue;
         // A name another record shares names neither: refused as shared.
         exec(r.namesake);
-        const std::string shared =
-            r.open + type + hosttest::scriptWord(r.named) + "\n" + r.leave + r.shared + r.close;
+        const std::string shared = r.open + type + hosttest::scriptWord(r.named) + "\n" + r.leave + r.shared + r.close;
         const int sharedRc = runHere("run " + r.run, shared);
         EXPECT_TRUE(sharedRc == 0 && output.find("!!") == std::string::npos) << shared << "\n" << output;
         exec(r.unshare);

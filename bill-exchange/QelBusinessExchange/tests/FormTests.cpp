@@ -229,7 +229,8 @@ TEST_F(SaleBillForm, ACustomerGoneSinceItWasChosenMakesNoBill) {
             set dtpStart 2024-05-02
             set dtpEnd 2024-05-02
             click cmdRun
-            expect dialog )") + told + R"(
+            expect dialog )") +
+                 told + R"(
             answer OK
             click cmdExit
         )");

@@ -12,11 +12,11 @@
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "ado/Connection.h"
-#include "sqldb/DbConnection.h"
 #include "automation/ErrorTrap.h"
 #include "host/AccountSet.h"
 #include "host/FailureCauses.h"
 #include "host/WriteTransaction.h"
+#include "sqldb/DbConnection.h"
 #include "vb/Strings.h"
 
 namespace QelMCardManage {

@@ -12,7 +12,6 @@
 #include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/OperationId.h"
 #include "ado/Connection.h"
-#include "sqldb/DbConnection.h"
 #include "ado/Recordset.h"
 #include "ado/RecordsetChecks.h"
 #include "automation/ErrorTrap.h"
@@ -21,6 +20,7 @@
 #include "host/Language.h"
 #include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
+#include "sqldb/DbConnection.h"
 #include "vb/DateTime.h"
 #include "vb/Format.h"
 

@@ -6,12 +6,12 @@
 #include "QelMCardManage/MoneyOperation.h"
 #include "QelMCardManage/OperationId.h"
 #include "ado/Connection.h"
-#include "sqldb/DbConnection.h"
 #include "ado/Errors.h"
 #include "automation/ErrorTrap.h"
 #include "host/FailureCauses.h"
 #include "host/Language.h"
 #include "host/WriteTransaction.h"
+#include "sqldb/DbConnection.h"
 
 namespace QelMCardManage {
 

@@ -16,7 +16,6 @@
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SqlText.h"
 #include "ado/Connection.h"
-#include "sqldb/DbConnection.h"
 #include "ado/Recordset.h"
 #include "automation/Convert.h"
 #include "automation/ErrorTrap.h"
@@ -24,6 +23,7 @@
 #include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
+#include "sqldb/DbConnection.h"
 #include "vb/DateTime.h"
 
 namespace QelMCardManage {

@@ -38,8 +38,8 @@ std::shared_ptr<frmMCEdit> openedEditor(int mode, const std::string& card, const
     } else {
         auto tier = automation::CreateObject("QelMMCBaseData.VIPMaintain");
         tier->let("BaseNumber", "50");
-        auto rows =
-            std::dynamic_pointer_cast<lumo::Vector>(tier->call("GetList", "FCardId = '" + card + "'", "", true).toObject());
+        auto rows = std::dynamic_pointer_cast<lumo::Vector>(
+            tier->call("GetList", "FCardId = '" + card + "'", "", true).toObject());
         editor->setInfo(std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(1).toObject()));
     }
     editor->setReturnInformation(ZarVBF::ReturnCollection::create());
@@ -78,7 +78,8 @@ TEST(ChosenRecordGone, ABatchOfATypeDeletedAfterItWasChosenMakesNoCard) {
     shop.run("delete from T_Pos_VipType where FTypeId = '02'");
     w->cmdOK.userClick();
     EXPECT_TRUE(s.finished());
-    EXPECT_NE(s.dialogs().back().request.text.find("制卡中止,共生成了0张会员卡"), std::string::npos) << s.dialogs().back().request.text;
+    EXPECT_NE(s.dialogs().back().request.text.find("制卡中止,共生成了0张会员卡"), std::string::npos)
+        << s.dialogs().back().request.text;
     EXPECT_EQ(shop.value("select count(*) from T_Pos_VipRecord where FCardId like '77%'").toInteger(), 0);
     EXPECT_EQ(w->card(6).text(), "7700000001");
 }
@@ -99,7 +100,8 @@ TEST(ChosenRecordGone, ANewCardOfATypeDeletedBeforeItsSaveIsNotSaved) {
 TEST(ChosenRecordGone, ASalesmanDeletedOrDisabledAfterItWasTypedIsNotSaved) {
     MemberUiShop shop(memberCardRows());
     shop.run("insert into t_Emp (FItemID, FNumber, FName) values (402, '002', '李强'), (403, '003', '张伟')");
-    for (const char* gone : {"delete from t_Emp where FItemID = 403", "update t_Emp set FDeleted = 1 where FItemID = 403"}) {
+    for (const char* gone :
+         {"delete from t_Emp where FItemID = 403", "update t_Emp set FDeleted = 1 where FItemID = 403"}) {
         SCOPED_TRACE(gone);
         ui::Session s;
         testsupport::StagedScript clerk;
@@ -112,8 +114,9 @@ TEST(ChosenRecordGone, ASalesmanDeletedOrDisabledAfterItWasTypedIsNotSaved) {
                              "FCardId = 'A001'")
                       .text(),
                   "张三|0");
-        shop.run("delete from t_Emp where FItemID = 403 insert into t_Emp (FItemID, FNumber, FName) values (403, "
-                 "'003', '张伟')");
+        shop.run(
+            "delete from t_Emp where FItemID = 403 insert into t_Emp (FItemID, FNumber, FName) values (403, "
+            "'003', '张伟')");
     }
 }
 

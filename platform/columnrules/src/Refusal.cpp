@@ -62,8 +62,8 @@ constexpr Wording kRecordGone = {"{1}选择的记录已被删除或禁用，不�
                                  "{1}: the record chosen has been deleted or disabled and can no longer be used: "
                                  "choose another."};
 constexpr Wording kTaken = {"{1}“{2}”已被其他记录使用，不能重复：请重新输入。",
-                             "{1}「{2}」已被其他記錄使用，不能重複：請重新輸入。",
-                             "{1}: \"{2}\" is used by another record already and cannot be used twice: type another."};
+                            "{1}「{2}」已被其他記錄使用，不能重複：請重新輸入。",
+                            "{1}: \"{2}\" is used by another record already and cannot be used twice: type another."};
 constexpr Wording kTitle = {"提示", "提示", "Note"};
 constexpr Wording kField = {"【{1}】", "【{1}】", "\"{1}\""};
 

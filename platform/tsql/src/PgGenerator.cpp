@@ -266,8 +266,8 @@ std::string PgGenerator::referenceRefusedSql(const std::string& value, const sql
     // stands (sqldb's CopiedAsHeld): asked only where the check failed.
     return "CASE WHEN pg_catalog.current_setting('tsql.reference_check', true) = 'held' THEN " + value +
            " ELSE (SELECT " + value + " FROM public.tsqlrt_fail('" + std::string(sqldb::kRefusedState) +
-           "', 8114, pg_catalog.replace(" + stringLiteral(refusal) + ", pg_catalog.chr(1), pg_catalog.rtrim(" +
-           value + "::text)))) END";
+           "', 8114, pg_catalog.replace(" + stringLiteral(refusal) + ", pg_catalog.chr(1), pg_catalog.rtrim(" + value +
+           "::text)))) END";
 }
 
 std::string PgGenerator::fitSql(const std::string& sql, std::size_t size, bool unicode) {

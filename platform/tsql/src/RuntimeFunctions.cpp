@@ -468,8 +468,9 @@ void referenceEntry(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_value* value = argv[0];
     const int type = sqlite3_value_type(value);
     auto* found = static_cast<FoundRecords*>(sqlite3_get_auxdata(ctx, 2));
-    if (type == SQLITE_NULL || (type == SQLITE_INTEGER && (sqlite3_value_int64(value) == 0 ||
-                                                           (found && found->numbers.count(sqlite3_value_int64(value)))))) {
+    if (type == SQLITE_NULL ||
+        (type == SQLITE_INTEGER &&
+         (sqlite3_value_int64(value) == 0 || (found && found->numbers.count(sqlite3_value_int64(value)))))) {
         sqlite3_result_value(ctx, value);
         return;
     }

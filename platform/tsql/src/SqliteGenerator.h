@@ -286,8 +286,8 @@ protected:
     // (referenceCaseSql).
     virtual std::string referenceLookedUpSql(const std::string& sql, const sqldb::StoredColumn& stored,
                                              const CatalogColumn& column, const std::string& held);
-    std::string referenceCaseSql(const std::string& sql, const sqldb::StoredColumn& stored,
-                                 const CatalogColumn& column, const std::string& held);
+    std::string referenceCaseSql(const std::string& sql, const sqldb::StoredColumn& stored, const CatalogColumn& column,
+                                 const std::string& held);
     std::string uniqueCheckedSql(const std::string& sql, const sqldb::StoredColumn& stored, const CatalogColumn& column,
                                  const std::string& held, const std::string& self);
     // The SQL that refuses a reference's value (the record gone) or a unique

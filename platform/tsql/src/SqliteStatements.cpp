@@ -218,8 +218,7 @@ std::string SqliteGenerator::codeTableLookupSql(const sqldb::StoredColumn& store
     std::string condition = quote(key.name) + " = " + value;
     if (key.type.isText())
         condition = blanksIgnoredSql(quote(key.name)) + collateSql() + " = " + blanksIgnoredSql(value);
-    else if (stored.type.isText())
-        condition = keyAsTextSql(quote(key.name), value);
+    else if (stored.type.isText()) condition = keyAsTextSql(quote(key.name), value);
     // A record that may be chosen: each condition's column holds its value
     // (a column without one counts as holding it).
     for (const auto& [column, held] : stored.usable) {
@@ -301,7 +300,7 @@ std::string SqliteGenerator::uniqueCheckedSql(const std::string& sql, const sqld
     if (!held.empty()) passes += " OR " + (column.type.isText() ? textCompareSql(v, "=", held) : v + " = " + held);
     const std::string other = "\"__other\"";
     std::string sameValue = column.type.isText() ? textCompareSql(other + "." + quote(column.name), "=", v)
-                                                  : other + "." + quote(column.name) + " = " + v;
+                                                 : other + "." + quote(column.name) + " = " + v;
     // Another row: not the one an UPDATE writes.
     if (!self.empty()) sameValue += " AND " + other + "." + rowidSql() + " <> " + self;
     return "(SELECT CASE WHEN " + passes + " OR NOT EXISTS (SELECT 1 FROM " +
@@ -380,8 +379,9 @@ void SqliteGenerator::planInsert(const InsertStmt& s) {
             values += values.empty() ? "(" : ", (";
             for (std::size_t i = 0; i < row.size(); ++i) {
                 GenValue v = gen(*row[i], scope);
-                values += (i ? ", " : "") +
-                          referenceCheckedSql(convertForStore(checkedAsStored(v, *columns[i]), *columns[i]), *columns[i]);
+                values +=
+                    (i ? ", " : "") +
+                    referenceCheckedSql(convertForStore(checkedAsStored(v, *columns[i]), *columns[i]), *columns[i]);
                 checkStored(v, table, *columns[i]);
             }
             values += ")";

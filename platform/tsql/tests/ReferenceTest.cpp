@@ -12,8 +12,8 @@
 
 #include "AccountSetTest.h"
 
-using fixture::render;
 using fixture::query;
+using fixture::render;
 using sqldb::DbError;
 using sqldb::Value;
 
@@ -51,7 +51,8 @@ TEST_P(References, AWriteNamesOnlyARecordThatIsThereAndInUse) {
         {"update T_Pos_VipRecord set forderid = 3 where FCardId = 'A003'", {}, kSalesmanGone},
         {"update T_Pos_VipRecord set forderid = 4 where FCardId = 'A003'", {}, kSalesmanGone},
         {"update T_Pos_VipRecord set forderid = ? where FCardId = 'A003'", {Value(4)}, kSalesmanGone},
-        {"declare @e int set @e = 3 update T_Pos_VipRecord set forderid = @e where FCardId = 'A003'", {},
+        {"declare @e int set @e = 3 update T_Pos_VipRecord set forderid = @e where FCardId = 'A003'",
+         {},
          kSalesmanGone},
         {"update T_Pos_VipRecord set forderid = forderid + 2 where FCardId = 'A003'", {}, kSalesmanGone},
         // What names no record: 0, null.
@@ -68,10 +69,16 @@ TEST_P(References, AWriteNamesOnlyARecordThatIsThereAndInUse) {
         {"insert into T_Pos_VipRecord (FCardId, FCardType) values ('B6', '01 ')", {}, "stored"},
         // Gifts for every type; a warehouse disabled; a partner of either kind.
         {"insert into T_Pos_VipGift (FItemID, FCardType, FBranchID) values (10, 'All', 3)", {}, "stored"},
-        {"insert into T_Pos_VipGift (FItemID, FCardType, FBranchID) values (10, '01', 6)", {},
+        {"insert into T_Pos_VipGift (FItemID, FCardType, FBranchID) values (10, '01', 6)",
+         {},
          "【对应仓库】选择的记录已被删除或禁用，不能再使用：请重新选择。"},
-        {"insert into ICStockBill (FInterID, FBillNo, FDate, FTranType, FSupplyID) values (9001, 'W1', '2024-05-15', 1, 1)", {}, "stored"},
-        {"insert into ICStockBill (FInterID, FBillNo, FDate, FTranType, FSupplyID) values (9002, 'W2', '2024-05-15', 21, 77)", {},
+        {"insert into ICStockBill (FInterID, FBillNo, FDate, FTranType, FSupplyID) values (9001, 'W1', '2024-05-15', "
+         "1, 1)",
+         {},
+         "stored"},
+        {"insert into ICStockBill (FInterID, FBillNo, FDate, FTranType, FSupplyID) values (9002, 'W2', '2024-05-15', "
+         "21, 77)",
+         {},
          "【客户】选择的记录已被删除或禁用，不能再使用：请重新选择。"},
     };
     for (const auto& c : cases) EXPECT_EQ(storedOrTold(*db, c.batch, c.params), c.told) << c.batch;
@@ -121,7 +128,8 @@ TEST_P(References, AFaceNumberAnotherCardHoldsIsRefused) {
         std::string told;
     } cases[] = {
         {"insert into T_Pos_VipRecord (FCardId, FCardFlowno, FCardType) values ('B1', 'F001', '01')", {}, taken},
-        {"insert into T_Pos_VipRecord (FCardId, FCardFlowno, FCardType) values ('B1', ?, '01')", {Value("f001 ")},
+        {"insert into T_Pos_VipRecord (FCardId, FCardFlowno, FCardType) values ('B1', ?, '01')",
+         {Value("f001 ")},
          "【卡面卡号】“f001”已被其他记录使用，不能重复：请重新输入。"},
         {"update T_Pos_VipRecord set FCardFlowno = 'F001' where FCardId = 'A002'", {}, taken},
         {"update T_Pos_VipRecord set FCardFlowno = FCardFlowno where FCardId = 'A002'", {}, "stored"},

@@ -112,8 +112,9 @@ TEST(CounterWindows, ALesseeGoneBeforeTheSaveIsRefused) {
 // by the name the box shows); and the shared name typed is refused as shared,
 // the number asked for.
 TEST(CounterWindows, ALesseeTakenByNumberIsFoundAgainByItsIdAndASharedNameAsksForTheNumber) {
-    RetailUiShop shop(std::string(kCounters) +
-                      "insert into t_Supplier (FItemID, FNumber, FName, Fsaleway) values (206, '006', '金鑫珠宝', 'D');");
+    RetailUiShop shop(
+        std::string(kCounters) +
+        "insert into t_Supplier (FItemID, FNumber, FName, Fsaleway) values (206, '006', '金鑫珠宝', 'D');");
     testsupport::StagedScript clerk;
     clerk
         .script(R"(

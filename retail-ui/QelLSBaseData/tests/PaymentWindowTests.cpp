@@ -123,7 +123,8 @@ TEST(PaymentWindows, ASettlementNameTwoShareAsksForTheNumber) {
 // refused as gone (looked up again by its id), nothing written, the box
 // keeping what was typed.
 TEST(PaymentWindows, ASettlementGoneAfterItWasTypedIsNotSaved) {
-    for (const char* gone : {"delete from t_Settle where FItemID = 3", "update t_Settle set FDeleted = 1 where FItemID = 3"}) {
+    for (const char* gone :
+         {"delete from t_Settle where FItemID = 3", "update t_Settle set FDeleted = 1 where FItemID = 3"}) {
         SCOPED_TRACE(gone);
         RetailUiShop shop(kPayWayRows);
         testsupport::StagedScript clerk;

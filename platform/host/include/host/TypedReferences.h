@@ -80,8 +80,7 @@ struct TakenRecord {
     bool taken() const { return outcome == Outcome::Blank || outcome == Outcome::Held || outcome == Outcome::Named; }
 };
 TakenRecord recordTaken(const std::shared_ptr<ado::Connection>& accountSet, const LookupSource& source,
-                        std::string_view text, std::string_view heldId, bool showsHeld,
-                        const std::string& filter = {});
+                        std::string_view text, std::string_view heldId, bool showsHeld, const std::string& filter = {});
 // The refusal of what a box did not take, naming the field ("" for one taken).
 std::string refusalText(const TakenRecord& taken, std::string_view field, std::string_view text);
 // What a box shows for a record it holds that is gone (deleted since it was

@@ -280,8 +280,7 @@ TEST_F(SaleBillForm, ACustomerGoneWhileTheRunIsConfirmedMakesNoBill) {
 
 // A customer typed by its number whose name another customer shares: the
 // check after the question finds it again by its id, never by the name the
-// box shows, so that disabled meanwhile it makes no bill for the namesake;
-// and the shared name typed is refused as shared, the number asked for.
+// box shows, so that disabled meanwhile it makes no bill for the namesake.
 TEST_F(SaleBillForm, ACustomerTakenByNumberIsNeverItsNamesake) {
     for (const auto& [progId, question] :
          {std::pair{"QelBusinessExchange.CreateSaleBill", "确定要按当前设置生成销售单吗？"},
@@ -297,11 +296,6 @@ TEST_F(SaleBillForm, ACustomerTakenByNumberIsNeverItsNamesake) {
                 set dtpStart 2024-05-02
                 set dtpEnd 2024-05-02
                 pick cmbDept 门店部
-                set txtCust 城南小区物业
-                focus cmbDept
-                click cmdRun
-                expect dialog 【客户名称】“城南小区物业”是多条记录共有的名称：请输入它的代码，或从列表中选择。
-                answer OK
                 set txtCust C03
                 focus cmbDept
                 expect txtCust.Text 城南小区物业
@@ -320,6 +314,27 @@ TEST_F(SaleBillForm, ACustomerTakenByNumberIsNeverItsNamesake) {
         EXPECT_TRUE(clerk.finished());
         EXPECT_EQ(rows("select count(*) from ICStockBill"), "0");
     }
+}
+
+// A name two customers share names neither: 生成 refuses it as shared and
+// asks for the number, as every box that takes a record by typing does.
+TEST_F(SaleBillForm, ACustomerNameTwoShareAsksForTheNumber) {
+    run("insert into t_Organization (FItemID, FNumber, FName) values (503, 'C03', '城南小区物业'), "
+        "(504, 'C04', '城南小区物业')");
+    ui::Session s(R"(
+        set dtpStart 2024-05-02
+        set dtpEnd 2024-05-02
+        pick cmbDept 门店部
+        set txtCust 城南小区物业
+        focus cmbDept
+        click cmdRun
+        expect dialog 【客户名称】“城南小区物业”是多条记录共有的名称：请输入它的代码，或从列表中选择。
+        answer OK
+        click cmdExit
+    )");
+    show();
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(rows("select count(*) from ICStockBill"), "0");
 }
 
 TEST_F(SaleBillForm, NoStartPeriodRefusesBeforeTheForm) {

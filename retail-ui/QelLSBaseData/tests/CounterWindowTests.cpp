@@ -109,9 +109,8 @@ TEST(CounterWindows, ALesseeGoneBeforeTheSaveIsRefused) {
 
 // A lessee taken by its number whose name another shares: disabled before
 // 确定, the counter goes to neither (the recheck looks it up by its id, not
-// by the name the box shows); and the shared name typed is refused as shared,
-// the number asked for.
-TEST(CounterWindows, ALesseeTakenByNumberIsFoundAgainByItsIdAndASharedNameAsksForTheNumber) {
+// by the name the box shows).
+TEST(CounterWindows, ALesseeTakenByNumberIsFoundAgainByItsIdNeverByItsName) {
     RetailUiShop shop(
         std::string(kCounters) +
         "insert into t_Supplier (FItemID, FNumber, FName, Fsaleway) values (206, '006', '金鑫珠宝', 'D');");
@@ -123,11 +122,6 @@ TEST(CounterWindows, ALesseeTakenByNumberIsFoundAgainByItsIdAndASharedNameAsksFo
             set txtID 0103
             set txtName 珠宝
             focus itSup
-            set itSup 金鑫珠宝
-            focus txtStation
-            expect dialog 【承租人】“金鑫珠宝”是多条记录共有的名称：请输入它的代码，或从列表中选择。
-            answer OK
-            expect focus itSup
             set itSup 005
             focus txtStation
             expect itSup 金鑫珠宝
@@ -145,6 +139,30 @@ TEST(CounterWindows, ALesseeTakenByNumberIsFoundAgainByItsIdAndASharedNameAsksFo
         )");
     shop.show(621, clerk);
     EXPECT_EQ(shop.rows("select count(*) from T_Pos_Counter where FNumber = '0103'"), "0\n");
+}
+
+// A lessee's name another shares is refused as shared, the number asked for.
+TEST(CounterWindows, ALesseeNameTwoShareAsksForTheNumber) {
+    RetailUiShop shop(std::string(kCounters) +
+                      "insert into t_Supplier (FItemID, FNumber, FName, Fsaleway) values (206, '006', '金鑫珠宝', 'D');");
+    shop.show(621, R"(
+        click cmdAdd
+        expect form frmCounterEdit
+        set txtID 0103
+        set txtName 珠宝
+        focus itSup
+        set itSup 金鑫珠宝
+        focus txtStation
+        expect dialog 【承租人】“金鑫珠宝”是多条记录共有的名称：请输入它的代码，或从列表中选择。
+        answer OK
+        expect focus itSup
+        set itSup 006
+        focus txtStation
+        click btnOk
+        expect form frmCounter
+        click cmdOK
+    )");
+    EXPECT_EQ(shop.rows("select FSupID from T_Pos_Counter where FNumber = '0103'"), "206\n");
 }
 
 TEST(CounterWindows, TheEditWindowTakesEnterAsTabAndEscapeAsCancel) {

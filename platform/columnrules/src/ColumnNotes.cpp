@@ -45,6 +45,18 @@ constexpr ColumnNote chosen(const char* table, const char* column, const char* c
                             const char* none = nullptr) {
     return {table, column, caption, -1, 0, false, false, refTable, key, true, nullptr, {usable, also}, none};
 }
+// A column naming a record of either of two kinds (a bill's partner, a
+// customer or a supplier), chosen.
+constexpr ColumnNote chosenOfEither(const char* table, const char* column, const char* caption, const char* refTable,
+                                    const char* alsoTable, const char* key) {
+    return {table, column, caption, -1, 0, false, false, refTable, key, true, alsoTable, {kInUse}};
+}
+// A column whose value no two rows share (a blank text aside).
+constexpr ColumnNote distinct(const char* table, const char* column, const char* caption) {
+    ColumnNote note{table, column, caption};
+    note.unique = true;
+    return note;
+}
 // A column naming a record that is not chosen but carried (an item of a POS
 // sale, a gift's item): the record must still be there, disabled or not.
 constexpr ColumnNote carried(const char* table, const char* column, const char* caption, const char* refTable,
@@ -58,20 +70,7 @@ constexpr ColumnNote kNotes[] = {
     // Member cards.
     field("T_Pos_VipRecord", "FCardId", "会员卡号"),
     // A face number names one card: the desk finds a card by it.
-    {"T_Pos_VipRecord",
-     "FCardFlowno",
-     "卡面卡号",
-     -1,
-     0,
-     false,
-     false,
-     nullptr,
-     nullptr,
-     false,
-     nullptr,
-     {},
-     nullptr,
-     true},
+    distinct("T_Pos_VipRecord", "FCardFlowno", "卡面卡号"),
     chosen("T_Pos_VipRecord", "FCardType", "卡类别", "T_Pos_VipType", "FTypeId", {}),
     chosen("T_Pos_VipRecord", "forderid", "业务员", "t_Emp", "FItemID"),
     chosen("T_Pos_VipRecord", "degree", "文化程度", "t_SubMessage", "FInterID", kInUse, auxiliaryType("23")),
@@ -220,18 +219,7 @@ constexpr ColumnNote kNotes[] = {
     // partner, department, clerk, sale type and biller chosen for the run;
     // the items, units and warehouses the sales carry. A stock bill's clerk
     // is no reference: a gift bill names the account set's super user there.
-    {"ICStockBill",
-     "FSupplyID",
-     "客户",
-     -1,
-     0,
-     false,
-     false,
-     "t_Organization",
-     "FItemID",
-     true,
-     "t_Supplier",
-     {kInUse}},
+    chosenOfEither("ICStockBill", "FSupplyID", "客户", "t_Organization", "t_Supplier", "FItemID"),
     chosen("ICStockBill", "FDeptID", "销售部门", "t_Department", "FItemID"),
     chosen("ICStockBill", "FSaleStyle", "销售方式", "t_SubMessage", "FInterID", kInUse, auxiliaryType("101")),
     chosen("ICStockBill", "FBillerID", "制单人", "t_User", "FUserID", kNotForbidden),

@@ -56,11 +56,6 @@ NamedRecord namedRecord(const std::shared_ptr<ado::Connection>& accountSet, cons
     return onlyRowWith(accountSet, source, "FName", typed, filter);
 }
 
-std::shared_ptr<LookupItem> recordNamed(const std::shared_ptr<ado::Connection>& accountSet, const LookupSource& source,
-                                        std::string_view text, const std::string& filter) {
-    return namedRecord(accountSet, source, text, filter).record;
-}
-
 std::shared_ptr<LookupItem> recordWithId(const std::shared_ptr<ado::Connection>& accountSet, const LookupSource& source,
                                          std::string_view id, const std::string& filter) {
     const std::string held = withoutBlanks(id);

@@ -143,8 +143,9 @@ TEST(CounterWindows, ALesseeTakenByNumberIsFoundAgainByItsIdNeverByItsName) {
 
 // A lessee's name another shares is refused as shared, the number asked for.
 TEST(CounterWindows, ALesseeNameTwoShareAsksForTheNumber) {
-    RetailUiShop shop(std::string(kCounters) +
-                      "insert into t_Supplier (FItemID, FNumber, FName, Fsaleway) values (206, '006', '金鑫珠宝', 'D');");
+    RetailUiShop shop(
+        std::string(kCounters) +
+        "insert into t_Supplier (FItemID, FNumber, FName, Fsaleway) values (206, '006', '金鑫珠宝', 'D');");
     shop.show(621, R"(
         click cmdAdd
         expect form frmCounterEdit

@@ -12,11 +12,11 @@
 // and what names none.
 //
 //   host::bindToRecords(txtCust, "客户");                        // once, as the form is built
-//   auto taken = host::recordTaken(accountSet, *host::LookupSources::itemClass(8), itSup.text(),
-//                                  itSup.itemId(), showsHeld, "Fsaleway = 'D'");
+//   auto taken = host::takeIntoBox(itSup, &host::AccountSet::openCurrent,   // a lookup box, left or saved
+//                                  *host::LookupSources::itemClass(8), "Fsaleway = 'D'");
 //   if (!taken.taken()) refuse(host::refusalText(taken, itSup.fieldName(), itSup.text()));
 //   auto named = host::namedRecord(accountSet, *host::LookupSources::itemClass(1), typed);
-//   if (named.record) ... named.record->itemID() ...
+//   if (named.record) ... named.record->itemID() ... else if (named.shared) ... the number asked for
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,9 +45,6 @@ struct NamedRecord {
 // the account set the caller gives; raises what the database raises.
 NamedRecord namedRecord(const std::shared_ptr<ado::Connection>& accountSet, const LookupSource& source,
                         std::string_view text, const std::string& filter = {});
-// namedRecord's record alone.
-std::shared_ptr<LookupItem> recordNamed(const std::shared_ptr<ado::Connection>& accountSet, const LookupSource& source,
-                                        std::string_view text, const std::string& filter = {});
 
 // The record of the source whose id (FItemID) is `id`, among those meeting
 // `filter`; nullptr when it is gone or no longer among them (deleted or

@@ -360,6 +360,15 @@ void frmMCEdit::fillFields() {
                 box(i).setItemId(id.isEmptyOrNull() ? std::string(i == 8 ? "0" : "") : id.textOrEmpty());
                 box(i).setItemNumber(valueOf(r, f.numberKey).textOrEmpty());
                 box(i).setItemName(valueOf(r, f.nameKey).textOrEmpty());
+                // A record the card names that is gone since (a salesman
+                // deleted) is shown as such, never as none, also while the
+                // box shows numbers; left as it is, a save writes nothing of it.
+                if (host::holdsRecord(box(i).itemId()) && vb::Trim(box(i).itemName()).empty()) {
+                    box(i).setItemName(host::goneRecordMark());
+                    if (vb::Trim(box(i).itemNumber()).empty()) box(i).setItemNumber(box(i).itemName());
+                    box(i).setText(box(i).itemName());
+                }
+                loadedIds_[i] = idOrZero(i);
             }
         }
         txtPwd.setText(vb::Trim(valueOf(r, "password").textOrEmpty()));
@@ -558,6 +567,12 @@ double frmMCEdit::numberOf(int index) {
 std::string frmMCEdit::idOrZero(int index) {
     if (box(index).text().empty()) return "0";
     return std::to_string(static_cast<int64_t>(vb::Val(box(index).itemId())));
+}
+
+bool frmMCEdit::referenceChanged(int index) {
+    if (editMode_ == 1) return true;
+    const auto loaded = loadedIds_.find(index);
+    return loaded == loadedIds_.end() || loaded->second != idOrZero(index);
 }
 
 std::string frmMCEdit::statusCode() {

@@ -15,6 +15,7 @@
 // clerk changed since the window read it is refused and told
 // ("记录已被其他用户修改，请重新读取！"); the window keeps what was typed.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -110,6 +111,9 @@ private:
     // The fee typed, in whole cents (error 6 or 13 naming 会费 for what is no amount).
     std::int64_t fee();
     std::string idOrZero(int index);
+    // Whether a lookup box holds another record than the card named as it
+    // was read: only such a reference is written by a change of the card.
+    bool referenceChanged(int index);
     std::shared_ptr<lumo::Dictionary> cardRecord();
     // The card as the member-card tier lists it now, or nullptr.
     std::shared_ptr<lumo::Dictionary> storedCard(automation::Object& tier);
@@ -130,6 +134,7 @@ private:
     std::string curCardID_;
     std::string curTypeID_;
     std::string loadedStatus_;  // the card's status as it was read, which a save of another status is guarded on
+    std::map<int, std::string> loadedIds_;  // the record each lookup box held as the card was read ("0": none)
     // The card as the window read it (or as its last save left it): a save
     // over what another clerk changed since is refused (host/RecordAsRead.h).
     std::shared_ptr<lumo::Dictionary> asRead_;

@@ -101,39 +101,19 @@ bool frmCounterEdit::FillInputInformation() {
 }
 
 bool frmCounterEdit::lesseeTaken() {
-    const std::string typed = vb::Trim(itSup.text());
-    if (typed.empty()) {
-        itSup.setItemId("0");
-        itSup.setItemNumber("");
-        itSup.setItemName("");
-        return true;
-    }
-    // The lessee shown is kept while it is still one: a supplier another
-    // clerk deleted, disabled or no longer leases to since it was chosen is
-    // looked for again by the text.
-    if ((typed == itSup.itemName() || typed == itSup.itemNumber()) && vb::Val(itSup.itemId()) != 0) {
-        try {
-            if (host::recordWithId(host::AccountSet::openCurrent(), *host::LookupSources::itemClass(8), itSup.itemId(),
-                                   "Fsaleway = 'D'"))
-                return true;
-        } catch (...) {
-            ZarVBF::XWF::global().handleError(automation::TrapError());
-            return false;
-        }
-    }
-    return takeTypedLessee(typed);
-}
-
-bool frmCounterEdit::takeTypedLessee(const std::string& typed) {
+    host::TakenRecord taken;
     try {
-        if (host::takeRecordNamed(itSup, host::AccountSet::openCurrent(), *host::LookupSources::itemClass(8),
-                                  "Fsaleway = 'D'"))
-            return true;
+        // The lessee shown is found again by its id, never by the name shown,
+        // which a namesake may share: one another clerk deleted, disabled or
+        // no longer leases to since it was chosen is refused as such.
+        taken = host::takeIntoBox(itSup, &host::AccountSet::openCurrent, *host::LookupSources::itemClass(8),
+                                  "Fsaleway = 'D'");
     } catch (...) {
         ZarVBF::XWF::global().handleError(automation::TrapError());
         return false;
     }
-    ZarVBF::XWF::global().alert(host::unknownRecordText(itSup.fieldName(), typed));
+    if (taken.taken()) return true;
+    ZarVBF::XWF::global().alert(host::refusalText(taken, itSup.fieldName(), itSup.text()));
     return false;
 }
 

@@ -101,6 +101,8 @@ TEST(PointDeduction, RefusedBeyondTheRemainingPointsAndWrittenWithinThem) {
         answer OK
         set itNo(0) P2
         click cmdSearch(0)
+        expect dialog 数据已经改变，是否保存？
+        answer No
         edit vsDetail(0) 3 1 30
         click cmdOk
         expect dialog 是否确定对列表中会员进行积分冲减
@@ -238,6 +240,9 @@ TEST(PointSave, NegativePointsAreRefusedAtTheirCell) {
         answer OK
         expect vsDetail(0).ActiveCol 3
         click optPoint(1)
+        expect dialog 数据已经改变，是否保存？
+        answer No
+        expect cell vsDetail(0) 3 1 0.00
         edit vsDetail(0) 3 1 -15
         click cmdOk
         answer Yes

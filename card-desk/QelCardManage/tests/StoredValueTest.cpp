@@ -20,6 +20,7 @@
 #include "host/ProxyGlobal.h"
 #include "sqldb/Value.h"
 #include "testsupport/ActionAtNotice.h"
+#include "testsupport/LeaveForm.h"
 #include "testsupport/PgCluster.h"
 #include "ui/Session.h"
 
@@ -183,7 +184,7 @@ TEST(StoredValueWindow, ABalanceChangedByAnotherDeskIsAddedToNotOverwritten) {
     EXPECT_EQ(shop.value("select convert(varchar(20), FOldAmt) + '|' + convert(varchar(20), FResidualAmt) from "
                          "T_Pos_AddMoneyList"),
               "70|80");
-    form->unload();
+    testsupport::leaveForm(s, *form);
     EXPECT_TRUE(s.finished());
 }
 
@@ -201,7 +202,7 @@ TEST(StoredValueWindow, AnAmountBeyondExactCentsIsRefusedBeforeTheConfirmationAl
     EXPECT_FALSE(form->Save(1));
     EXPECT_EQ(storedBalance(shop, "C110"), "20");
     EXPECT_EQ(shop.value("select count(*) from T_Pos_AddMoneyList"), "0");
-    form->unload();
+    testsupport::leaveForm(s, *form);
     EXPECT_TRUE(s.finished());
 }
 
@@ -252,7 +253,7 @@ TEST(StoredValueWindow, TopUpRowsAreCheckedBeforeTheSave) {
             EXPECT_EQ(grid.activeCol(), c.activeCol) << c.name;
             EXPECT_EQ(grid.activeRow(), 1) << c.name;
         }
-        form->unload();
+        testsupport::leaveForm(s, *form);
     }
 }
 
@@ -277,7 +278,7 @@ TEST(StoredValueWindow, ATopUpIsCheckedAgainstLimitsThatCouldNotBeReadWhenTheWin
     s.script("expect dialog 充值金额已经大于会员设置画面设定的最大充值金额500，请修正！\nanswer OK");
     EXPECT_FALSE(form->CheckAmounts(1)) << "read again, the maximum holds";
     EXPECT_TRUE(s.finished());
-    form->unload();
+    testsupport::leaveForm(s, *form);
 }
 
 struct StoredSingleCardCheckCase {
@@ -329,7 +330,7 @@ TEST(StoredValueWindow, TheSingleCardPageChecksItsCardAndAmounts) {
             ASSERT_NE(form->activeControl(), nullptr) << c.name;
             EXPECT_EQ(form->activeControl()->name(), c.focus) << c.name;
         }
-        form->unload();
+        testsupport::leaveForm(s, *form);
     }
 }
 
@@ -409,7 +410,7 @@ TEST(StoredValueWindow, AYesToAPaidAmountDoesNotLetALaterRowPass) {
         "expect dialog 充值金额不允许为负数！\nanswer OK");
     EXPECT_FALSE(form->CheckAmounts(1));
     EXPECT_EQ(grid.activeRow(), 2);
-    form->unload();
+    testsupport::leaveForm(s, *form);
     EXPECT_TRUE(s.finished());
 }
 
@@ -884,7 +885,7 @@ TEST(StoredValueAtASharingBranch, ABalanceHeadOfficeCannotGiveStopsTheSave) {
     EXPECT_FALSE(form->Save(1));
     EXPECT_EQ(shop.value("select count(*) from T_Pos_AddMoneyList"), "0");
     EXPECT_EQ(storedBalance(shop, "C110"), "20");
-    form->unload();
+    testsupport::leaveForm(s, *form);
     EXPECT_TRUE(s.finished());
 }
 

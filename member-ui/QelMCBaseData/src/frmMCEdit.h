@@ -58,7 +58,6 @@ public:
 
     bool validateInput();
     bool saveCard();
-    bool confirmSaveChanges();
     bool modified() const { return modified_; }
     bool readOnly() const { return readOnly_; }
 
@@ -99,6 +98,12 @@ private:
     void willMove(int& status);
     void moveComplete(int status);
     void saveClicked();
+    // Each lookup box holds the record its text names (a text that names
+    // none is refused, naming the box, which takes the focus): a save never
+    // takes the record a box held before the clerk typed over it.
+    bool lookupBoxesHoldTheirText();
+    // The card typed checked and saved, reported to the opener; false when refused, told.
+    bool saveTypedCard();
     void reportSaved();
     void setDateText(int index, const std::string& text);
     std::string statusCode();
@@ -135,7 +140,6 @@ private:
     bool savingFlag_ = false;
     bool accFlag_ = false;
     bool readOnly_ = false;
-    bool closing_ = false;            // the close was confirmed already
     bool showingNumber_ = false;      // the window itself swaps a lookup box's name for its number
     automation::ObjectPtr nameList_;  // the pop-up name list, made at the first lookup box entered
     // The save's change waits for head office, which the replay told instead of "已保存".

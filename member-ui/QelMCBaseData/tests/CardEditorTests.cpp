@@ -252,6 +252,8 @@ TEST(CardEditor, AnIssueAtABranchSharingCardsNeedsHeadOfficeAndToldWhenItFailsTh
             expect dialog 修改密码需要与总部联网，请先联网！
             answer OK
             close
+            expect dialog 当前数据已修改，是否保存？
+            answer No
         )");
         runEditor(4, "A003");
         EXPECT_EQ(shop.value("select FCardStatus + FVipName from T_Pos_VipRecord where FCardId = 'A003'").text(),

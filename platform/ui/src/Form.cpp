@@ -8,7 +8,9 @@
 #include "ui/CommandButton.h"
 #include "ui/ControlArrayObject.h"
 #include "ui/ControlsCollection.h"
+#include "ui/Dialogs.h"
 #include "ui/Screen.h"
+#include "ui/Texts.h"
 
 namespace ui {
 
@@ -221,6 +223,8 @@ void Form::setVisible(bool v) {
 bool Form::unload(int mode) {
     if (!loaded_) return true;
     auto self = std::static_pointer_cast<Form>(shared_from_this());
+    if (!mayDropTypedWork()) return false;
+    if (!loaded_) return true;  // the save closed the window itself
     Variant q[] = {Variant(static_cast<int16_t>(0)), Variant(static_cast<int16_t>(mode))};
     raise("QueryUnload", q);
     if (q[0].toLong() != 0 || !loaded_) return !loaded_;
@@ -233,6 +237,29 @@ bool Form::unload(int mode) {
     activeControl_ = nullptr;
     app().formUnloaded(*this);
     return true;
+}
+
+void Form::guardTypedWork(TypedWorkRule rule) { typedWork_ = std::move(rule); }
+
+bool Form::mayDropTypedWork() {
+    if (!loaded_ || askingTypedWork_ || !typedWork_.holds || !typedWork_.holds()) return true;
+    // The rule may be given again while it runs (a save that reopens the record).
+    const TypedWorkRule rule = typedWork_;
+    askingTypedWork_ = true;
+    struct Asked {
+        bool& asking;
+        ~Asked() { asking = false; }
+    } asked{askingTypedWork_};
+    const std::string question = rule.question.empty() ? uiText("数据已经修改，是否保存？") : rule.question;
+    const std::string title = rule.title.empty() ? uiText("信息提示") : rule.title;
+    const int answer = MsgBox(question, vbYesNoCancel | vbQuestion, title);
+    if (answer == vbNo) {
+        if (rule.drop) rule.drop();
+        return true;
+    }
+    if (answer != vbYes) return false;
+    // A save refused or failed has told why; the window stays with what was typed.
+    return rule.save && rule.save() && !rule.holds();
 }
 
 void Form::discard() {

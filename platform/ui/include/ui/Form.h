@@ -29,6 +29,7 @@
 
 #include "automation/Callback.h"
 #include "ui/Control.h"
+#include "ui/TypedWork.h"
 
 namespace ui {
 
@@ -75,7 +76,8 @@ public:
     void load();
     void show(int modal = vbModeless);
     void hide();
-    // QueryUnload and Unload run first; false when one of them cancelled.
+    // The question on typed work (ui/TypedWork.h), then QueryUnload and
+    // Unload; false when the clerk kept the typed work or one of them cancelled.
     bool unload(int unloadMode = vbFormCode);
     bool isLoaded() const { return loaded_; }
     // Show runs and the form is not on the screen yet: its Load, Resize and
@@ -154,6 +156,17 @@ public:
     void setDefaultButton(CommandButton* b);  // nullptr clears
     void setCancelButton(CommandButton* b);
 
+    // Typed work (ui/TypedWork.h): the window's rule, given once; an empty
+    // rule (no `holds`) guards nothing.
+    void guardTypedWork(TypedWorkRule rule);
+    // Whether the window holds typed work its rule would ask about now.
+    bool holdsTypedWork() const { return loaded_ && typedWork_.holds && typedWork_.holds(); }
+    // Before a road drops what the window holds: nothing held goes on at
+    // once; else the question, and true when the clerk saved it (是) or let
+    // it go (否); false when he kept it (取消) or the save did not stand.
+    // A road taken while the question or its save is on goes on.
+    bool mayDropTypedWork();
+
     // Events.
     int onLoad(automation::Callback<void()> handler);
     int onActivate(automation::Callback<void()> handler);
@@ -211,6 +224,8 @@ private:
     int designedWidth_ = 0;
     int designedHeight_ = 0;
     int modalDepth_ = 0;
+    TypedWorkRule typedWork_;
+    bool askingTypedWork_ = false;
     Control* activeControl_ = nullptr;
     CommandButton* defaultButton_ = nullptr;
     CommandButton* cancelButton_ = nullptr;

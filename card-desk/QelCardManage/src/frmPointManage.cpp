@@ -126,6 +126,8 @@ frmPointManage::frmPointManage() : Form("frmPointManage") {
     cmdBatchAdd.onClick([this](int page) { copyDown(page); });
     cmdDel.onClick([this](int page) { deleteRow(page); });
     cmdOk.onClick([this] { confirm(); });
+    // 取消 waits on no box's check of the search it holds: the question below decides.
+    cmdCancel.setCausesValidation(false);
     cmdCancel.onClick([this] { unload(); });
     // Points, offers or redemptions typed and not saved are asked about
     // before a close, a new query of their page or another operation drops them.
@@ -710,8 +712,9 @@ bool frmPointManage::pageHoldsTypedWork(int page) const {
                          : page == GiftSetupPage ? m_bGiftSetupChanged
                                                  : m_bExchangeChanged;
     // A change of a page that lists no row leaves nothing to save; nor do
-    // points all 0, or no gift ticked.
-    if (!changed) return false;
+    // points all 0, or no gift ticked. A clearing's points are the cards'
+    // own, not typed: the cards listed next have theirs.
+    if (!changed || (page == PointsPage && currentOperation() == Clearing)) return false;
     for (int r = 1; r <= vsDetail[page].maxRows(); ++r) {
         if (page == GiftSetupPage) return true;
         if (page == RedemptionPage && vsDetail2.cellValue(columnOf(2, "Sel"), r) == "1") return true;

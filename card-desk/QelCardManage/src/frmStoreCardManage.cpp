@@ -126,6 +126,8 @@ frmStoreCardManage::frmStoreCardManage() : Form("frmStoreCardManage") {
         .save = [this] { return saveTypedPages(); },
     });
     cmdOk.onClick([this] { confirm(); });
+    // 取消 waits on no box's check of the search it holds: the question above decides.
+    cmdCancel.setCausesValidation(false);
     cmdCancel.onClick([this] { unload(); });
     cmdSearch.onClick([this](int p) { QueryCards(static_cast<int16_t>(p), nullptr, true); });
     cmdDel.onClick([this](int p) { DeleteGridRow(static_cast<int16_t>(p)); });

@@ -79,7 +79,16 @@ void Form::removeControl(Control& c) {
     for (Control* o : tabOrder()) o->tabIndex_ = n++;
 }
 
+Control* Form::unvalidated() const {
+    auto c = unvalidated_.lock();
+    auto* control = dynamic_cast<Control*>(c.get());
+    return control && control->form() == this ? control : nullptr;
+}
+
+void Form::setUnvalidated(Control* c) { unvalidated_ = c ? c->weak_from_this() : std::weak_ptr<automation::Object>(); }
+
 void Form::forgetControl(Control* c) {
+    if (unvalidated() == c) unvalidated_.reset();
     if (activeControl_ == c) activeControl_ = nullptr;
     if (defaultButton_ == c) defaultButton_ = nullptr;
     if (cancelButton_ == c) cancelButton_ = nullptr;

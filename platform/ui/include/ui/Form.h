@@ -188,6 +188,10 @@ public:
     void enterModal() { ++modalDepth_; }
     void leaveModal() { --modalDepth_; }
     void forgetControl(Control* c);
+    // The box the focus left for a control that validates nothing, not
+    // validated since (Application::setFocus); nullptr when none.
+    Control* unvalidated() const;
+    void setUnvalidated(Control* c);
     // Drops the form without events (the application's reset).
     void discard();
 
@@ -224,6 +228,7 @@ private:
     int designedWidth_ = 0;
     int designedHeight_ = 0;
     int modalDepth_ = 0;
+    std::weak_ptr<automation::Object> unvalidated_;
     TypedWorkRule typedWork_;
     bool askingTypedWork_ = false;
     Control* activeControl_ = nullptr;

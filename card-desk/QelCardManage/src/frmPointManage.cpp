@@ -494,14 +494,12 @@ void frmPointManage::chooseOperation(int index) {
     if (index == m_iOperationShown || m_bChoosingOperation) return;
     // Another operation puts its own points in the rows: the points typed for
     // this one are asked about first, under the operation they were typed for.
-    if (pageHoldsTypedWork(PointsPage)) {
-        m_bChoosingOperation = true;
-        optPoint[m_iOperationShown].setValue(true);
-        const bool mayGoOn = mayDropTypedWork();
-        if (mayGoOn) optPoint[index].setValue(true);
-        m_bChoosingOperation = false;
-        if (!mayGoOn) return;
-    }
+    m_bChoosingOperation = true;
+    optPoint[m_iOperationShown].setValue(true);
+    const bool mayGoOn = mayDropTypedWork();
+    if (mayGoOn) optPoint[index].setValue(true);
+    m_bChoosingOperation = false;
+    if (!mayGoOn) return;
     m_iOperationShown = index;
     try {
         vsDetail0.setText(columnOf(0, "FVipNum"), 0, automation::Variant(optPoint[index].caption()));

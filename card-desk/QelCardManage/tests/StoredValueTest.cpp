@@ -170,6 +170,49 @@ TEST(StoredValueWindow, ARowIsSavedAsShownHoweverTheTypingEnded) {
     }
 }
 
+// An amount typed for one card is asked about before a query of another
+// card takes its place, whichever way the query is made: 取消 keeps the
+// card and the amount, 否 lets the amount go, 是 saves it first.
+TEST(StoredValueWindow, AQueryOfAnotherCardAsksBeforeTheAmountTypedGoes) {
+    struct Case {
+        const char* typed;  // the page's query of C110 and the amount typed
+        const char* query;  // another card's query
+        const char* answer;
+        const char* saving;  // the save's own steps after 是
+        const char* listed;  // the page afterwards: the card and its amount
+        const char* journal;
+    };
+    const char* const topUp = "set itNo(1) C110\nclick cmdSearch(1)\nedit vsDetail(1) 3 1 100\ncell vsDetail(1) 4 1";
+    const char* const conversion = "key ^{TAB}\nset itNo(2) C110\nclick cmdSearch(2)\nedit vsDetail(2) 3 1 1350";
+    const Case cases[] = {
+        {topUp, "set itNo(1) C100\nclick cmdSearch(1)", "Cancel", "", "C110 100.00", ""},
+        {topUp, "set itNo(1) C100\nclick cmdSearch(1)", "No", "", "C100 0.00", ""},
+        {topUp, "focus itNo(1)\nkey ^a\ntype C100\nkey {ENTER}", "No", "", "C100 0.00", ""},
+        {topUp, "set itNo(1) C100\nclick cmdSearch(1)", "Yes",
+         "expect dialog 是否确认【会员卡充值】?\nanswer Yes\nexpect dialog 已保存\nanswer OK", "C100 0.00", "100|100"},
+        {conversion, "set itNo(2) C100\nclick cmdSearch(2)", "Cancel", "", "C110 1300.00", ""},
+        {conversion, "set itNo(2) C100\nclick cmdSearch(2)", "Yes",
+         "expect dialog 是否确认【积分转储值】?\nanswer Yes\nexpect dialog 已保存\nanswer OK", "C100 0.00", "25|0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.query) + " " + c.answer);
+        DeskShop shop(storedValueRows());
+        const std::string page = c.typed == topUp ? "1" : "2";
+        ui::Session s(std::string(c.typed) + "\n" + c.query + "\nexpect dialog 数据已经修改，是否保存？\nanswer " +
+                      c.answer + "\n" + c.saving + "\nread vsDetail(" + page + ") 1 1\nread vsDetail(" + page +
+                      ") 3 1\nclose\n" +
+                      (std::string(c.answer) == "Cancel" ? "expect dialog 数据已经修改，是否保存？\nanswer No\n" : ""));
+        openStoredValue(1);
+        EXPECT_TRUE(s.finished());
+        const std::string listed(c.listed);
+        EXPECT_EQ(s.transcript(), "vsDetail(" + page + ") 1 1 = " + listed.substr(0, 4) + "\nvsDetail(" + page +
+                                      ") 3 1 = " + listed.substr(5) + "\n");
+        EXPECT_EQ(shop.column("select convert(varchar(20), FPlusAmt) + '|' + convert(varchar(20), isnull(FPlusRealAmt, "
+                              "0)) from T_Pos_AddMoneyList where FCardId = 'C110'"),
+                  c.journal);
+    }
+}
+
 TEST(StoredValueWindow, ABalanceChangedByAnotherDeskIsAddedToNotOverwritten) {
     DeskShop shop(storedValueRows());
     ui::Session s;

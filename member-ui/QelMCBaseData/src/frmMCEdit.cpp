@@ -626,6 +626,17 @@ bool frmMCEdit::saveTypedCard() {
     return true;
 }
 
+void frmMCEdit::editIssuedCard() {
+    // The card issued is in use now: the editor stays on it as its editor, so
+    // that a next save changes it and never issues it a second time. Its
+    // navigator, over the cards still to issue, goes.
+    editMode_ = 2;
+    setCaption("会员卡-修改");
+    adoMC.setVisible(false);
+    loadedStatus_ = asRead_ ? vb::Trim(valueOf(*asRead_, "FCardStatus").textOrEmpty()) : vb::Trim(statusCode());
+    applyFieldLocks(false, readOnly_ ? BoxCount - 1 : 11);
+}
+
 void frmMCEdit::saveClicked() {
     try {
         waitsForHeadOffice_ = false;
@@ -652,6 +663,8 @@ void frmMCEdit::saveClicked() {
                 loading_ = false;
             }
             box(7).setEnabled(box(7).listIndex() == 1);
+        } else if (editMode_ == 4) {
+            editIssuedCard();
         }
         modified_ = false;
         snapshot_ = takeSnapshot();

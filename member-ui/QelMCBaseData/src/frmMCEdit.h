@@ -98,6 +98,8 @@ private:
     void willMove(int& status);
     void moveComplete(int status);
     void saveClicked();
+    // After an issue: the editor goes on as the issued card's editor.
+    void editIssuedCard();
     // Each lookup box holds the record its text names (a text that names
     // none is refused, naming the box, which takes the focus): a save never
     // takes the record a box held before the clerk typed over it.

@@ -828,21 +828,21 @@ std::string shownCell(QWidget& grid, int col, int row) {
     return view->model()->index(row - 1, col - 1).data().toString().toStdString();
 }
 
-// An amount typed for a card and a query of another: the question comes up
-// on the screen, 取消 keeps the card and the amount drawn in the grid, 否
+// An amount typed for a card and a query of another (cards no other test
+// of the screen changes): the question comes up on the screen, 取消 keeps the card and the amount drawn in the grid, 否
 // lists the other card; nothing of the amount is stored.
 TEST_F(WindowsOnAScreen, AQueryOfAnotherCardAsksBeforeTheAmountTypedGoes) {
-    const std::string before = one("select count(*) from T_Pos_AddMoneyList where FCardId = '8800000004'");
+    const std::string before = one("select count(*) from T_Pos_AddMoneyList where FCardId = '8800000010'");
     hand(R"(
         click itNo(1)
-        type 8800000004
+        type 8800000010
         click cmdSearch(1)
         hasrows vsDetail(1)
         click vsDetail(1) 3 1
         type 100
         click itNo(1)
         key ctrl+a
-        type 8800000009
+        type 8800000011
         click cmdSearch(1)
     )");
     waitUntil([this] { return windows->dialogWindow() != nullptr; }, "no question before the query");
@@ -850,17 +850,17 @@ TEST_F(WindowsOnAScreen, AQueryOfAnotherCardAsksBeforeTheAmountTypedGoes) {
     hand("answer Cancel");
     waitUntil([this] { return windows->dialogWindow() == nullptr; }, "the question stayed");
     then([this] {
-        EXPECT_EQ(shownCell(widgetOf("vsDetail(1)"), 1, 1), "8800000004");
+        EXPECT_EQ(shownCell(widgetOf("vsDetail(1)"), 1, 1), "8800000010");
         EXPECT_EQ(shownCell(widgetOf("vsDetail(1)"), 3, 1), "100.00");
     });
     hand("click cmdSearch(1)");
     waitUntil([this] { return windows->dialogWindow() != nullptr; }, "no question before the query again");
     hand("answer No");
-    waitUntil([this] { return shownCell(widgetOf("vsDetail(1)"), 1, 1) == "8800000009"; },
+    waitUntil([this] { return shownCell(widgetOf("vsDetail(1)"), 1, 1) == "8800000011"; },
               [this] { return "the other card is not listed: " + shownCell(widgetOf("vsDetail(1)"), 1, 1); });
     hand("click cmdCancel");
     ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100108"));
-    EXPECT_EQ(one("select count(*) from T_Pos_AddMoneyList where FCardId = '8800000004'"), before);
+    EXPECT_EQ(one("select count(*) from T_Pos_AddMoneyList where FCardId = '8800000010'"), before);
 }
 
 // 保存 with 连续新增 ticked, by the mouse: "已保存" comes up, the boxes are

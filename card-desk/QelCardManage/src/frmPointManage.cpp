@@ -710,11 +710,11 @@ bool frmPointManage::pageHoldsTypedWork(int page) const {
                          : page == GiftSetupPage ? m_bGiftSetupChanged
                                                  : m_bExchangeChanged;
     // A change of a page that lists no row leaves nothing to save; nor do
-    // points all 0, or no gift ticked. A clearing's points are the cards'
-    // own, not typed: the cards listed next have theirs.
-    if (!changed || (page == PointsPage && currentOperation() == Clearing)) return false;
+    // points all 0, or no gift ticked. A clearing chosen for the cards listed
+    // is the work itself.
+    if (!changed) return false;
     for (int r = 1; r <= vsDetail[page].maxRows(); ++r) {
-        if (page == GiftSetupPage) return true;
+        if (page == GiftSetupPage || (page == PointsPage && currentOperation() == Clearing)) return true;
         if (page == RedemptionPage && vsDetail2.cellValue(columnOf(2, "Sel"), r) == "1") return true;
         if (page == PointsPage) {
             const std::string points = vb::Trim(cell(0, "FVipNum", r));

@@ -76,7 +76,10 @@ thread_local std::shared_ptr<ado::Recordset> tPointPageRows;
 // ---- LoadPage -------------------------------------------------------------------
 
 bool frmPointManage::loadPage(int page, const std::string& extraFilter, bool checkOnline) {
-    if (!m_bRequeryAfterSave && pageHoldsTypedWork(page) && !mayDropTypedWork()) {
+    // The rows listed afresh take the place of what was typed on the page. A
+    // clearing goes on over the cards listed next, with their own points.
+    const bool clearing = page == PointsPage && currentOperation() == Clearing;
+    if (!m_bRequeryAfterSave && !clearing && pageHoldsTypedWork(page) && !mayDropTypedWork()) {
         m_bSearchFound = false;
         return false;
     }

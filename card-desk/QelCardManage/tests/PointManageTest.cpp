@@ -81,15 +81,21 @@ TEST(PointWindow, PointsTypedAreAskedAboutBeforeASearchOrAnotherOperationDropsTh
          "expect optPoint(0) True\nexpect cell vsDetail(0) 3 0 积分奖励\nexpect cell vsDetail(0) 3 1 10.00\n", ""},
         {"click optPoint(1)", "Yes", saved, "expect optPoint(1) True\nexpect cell vsDetail(0) 3 0 积分冲减\n",
          "P3/3/10"},
-        {"click optPoint(2)", "No", "", "expect optPoint(2) True\nexpect cell vsDetail(0) 3 0 积分清零\n", ""},
+        // The clearing chosen for the cards listed is asked about in turn as the window closes.
+        {"click optPoint(2)", "No", "",
+         "expect optPoint(2) True\nexpect cell vsDetail(0) 3 0 积分清零\nclick cmdCancel\n"
+         "expect dialog 数据已经改变，是否保存？\nanswer No\n",
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.road) + " " + c.answer);
         DeskShop shop(pointRows());
         const bool kept = std::string(c.answer) == "Cancel";
+        const bool closed = std::string(c.after).find("click cmdCancel") != std::string::npos;
         ui::Session s(std::string("set itNo(0) P3\nclick cmdSearch(0)\nedit vsDetail(0) 3 1 10\n") + c.road +
                       "\nexpect dialog 数据已经改变，是否保存？\nanswer " + c.answer + "\n" + c.saving + c.after +
-                      "click cmdCancel\n" + (kept ? "expect dialog 数据已经改变，是否保存？\nanswer No\n" : ""));
+                      (closed ? "" : "click cmdCancel\n") +
+                      (kept ? "expect dialog 数据已经改变，是否保存？\nanswer No\n" : ""));
         openPointWindow();
         EXPECT_TRUE(s.finished());
         EXPECT_EQ(rowOf(shop, "select FCardId, flag, FVipNum from T_Pos_VipGiftList"), *c.journal ? c.journal : "");

@@ -301,10 +301,10 @@ TEST(CardTypeEditorTracking, ASaveThatLeavesTheEditorOpenSaysSoAndTheNextSaveMak
         newTypeEditor()->show(1);
         EXPECT_TRUE(s.finished());
         std::string types;
-        for (const char* code : {"07", "08"}) {
-            const std::string name =
-                shop.value("select type_name from T_Pos_VipType where FTypeId='" + std::string(code) + "'").text();
-            if (!name.empty()) types += (types.empty() ? "" : ",") + std::string(code) + name;
+        for (const std::string code : {"07", "08"}) {
+            const std::string where = " from T_Pos_VipType where FTypeId='" + code + "'";
+            if (shop.value("select count(*)" + where).toInteger() == 0) continue;
+            types += (types.empty() ? "" : ",") + code + shop.value("select type_name" + where).text();
         }
         EXPECT_EQ(types, c.types);
     }

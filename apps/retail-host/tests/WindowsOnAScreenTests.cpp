@@ -585,6 +585,7 @@ TEST_F(WindowsOnAScreen, TheClipboardIsTheServersAndWhatIsPastedIsCheckedAsTyped
         key Return
         script expect cell vsDetail(1) 4 1 1200.00
         key alt+c
+        answer No
     )");
     ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100108"));
 }

@@ -576,12 +576,19 @@ void frmStoreCardManage::confirm() {
 bool frmStoreCardManage::pageHoldsTypedAmounts(int16_t page) const {
     if (page != TopUpPage && page != ConversionPage) return false;
     const ui::SpreadGrid& grid = page == TopUpPage ? vsDetail1 : vsDetail2;
-    const int col = page == TopUpPage ? chargeColumn("FChargeAmt") : convertColumn("FPoint");
-    for (int row = 1; col > 0 && row <= grid.dataRowCnt(); ++row) {
-        const std::string text = vb::Trim(grid.getText(col, row));
-        if (text.empty()) continue;
-        const auto hundredths = QelMCardManage::countableHundredths(text);
-        if (!hundredths || *hundredths != 0) return true;
+    // The figures a clerk types (the amount topped up and paid, the points
+    // turned) and a top-up's remark: the page lists them 0 and empty.
+    const int figures[] = {page == TopUpPage ? chargeColumn("FChargeAmt") : convertColumn("FPoint"),
+                           page == TopUpPage ? chargeColumn("FActualAmt") : 0};
+    const int remark = page == TopUpPage ? chargeColumn("other1") : 0;
+    for (int row = 1; row <= grid.dataRowCnt(); ++row) {
+        if (remark > 0 && !vb::Trim(grid.getText(remark, row)).empty()) return true;
+        for (int col : figures) {
+            const std::string text = col > 0 ? vb::Trim(grid.getText(col, row)) : std::string();
+            if (text.empty()) continue;
+            const auto hundredths = QelMCardManage::countableHundredths(text);
+            if (!hundredths || *hundredths != 0) return true;
+        }
     }
     return false;
 }

@@ -184,7 +184,9 @@ TEST(StoredValueWindow, AQueryOfAnotherCardAsksBeforeTheAmountTypedGoes) {
     };
     const char* const topUp = "set itNo(1) C110\nclick cmdSearch(1)\nedit vsDetail(1) 3 1 100\ncell vsDetail(1) 4 1";
     const char* const conversion = "key ^{TAB}\nset itNo(2) C110\nclick cmdSearch(2)\nedit vsDetail(2) 3 1 1350";
+    const char* const remark = "set itNo(1) C110\nclick cmdSearch(1)\nedit vsDetail(1) 8 1 月卡\ncell vsDetail(1) 4 1";
     const Case cases[] = {
+        {remark, "set itNo(1) C100\nclick cmdSearch(1)", "Cancel", "", "C110 0.00", ""},
         {topUp, "set itNo(1) C100\nclick cmdSearch(1)", "Cancel", "", "C110 100.00", ""},
         {topUp, "set itNo(1) C100\nclick cmdSearch(1)", "No", "", "C100 0.00", ""},
         {topUp, "focus itNo(1)\nkey ^a\ntype C100\nkey {ENTER}", "No", "", "C100 0.00", ""},
@@ -197,7 +199,7 @@ TEST(StoredValueWindow, AQueryOfAnotherCardAsksBeforeTheAmountTypedGoes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.query) + " " + c.answer);
         DeskShop shop(storedValueRows());
-        const std::string page = c.typed == topUp ? "1" : "2";
+        const std::string page = c.typed == conversion ? "2" : "1";
         ui::Session s(std::string(c.typed) + "\n" + c.query + "\nexpect dialog 数据已经修改，是否保存？\nanswer " +
                       c.answer + "\n" + c.saving + "\nread vsDetail(" + page + ") 1 1\nread vsDetail(" + page +
                       ") 3 1\nclose\n" +

@@ -201,9 +201,13 @@ frmMCEdit::frmMCEdit() : Form("frmMCEdit") {
     // A card typed and not saved is asked about before a close (取消, q, the
     // close box) or a move to another card drops it.
     guardTypedWork({
-        .holds = [this] { return modified_; },
+        // A new card's password counts as typed as well (its boxes start empty).
+        .holds =
+            [this] {
+                return modified_ || (editMode_ == 1 && (!txtPwd.text().empty() || !txtConfirmPsw.text().empty()));
+            },
         .save = [this] { return saveTypedCard(); },
-        .drop = [this] { modified_ = false; },
+        .drop = [this] { forgetTyping(); },
         .question = "当前数据已修改，是否保存？",
     });
     onQueryUnload([this](bool&, int) {
@@ -622,8 +626,17 @@ bool frmMCEdit::saveTypedCard() {
     waitsForHeadOffice_ = false;
     if (!lookupBoxesHoldTheirText() || !validateInput() || !saveCard()) return false;
     reportSaved();
-    modified_ = false;
+    forgetTyping();
     return true;
+}
+
+void frmMCEdit::forgetTyping() {
+    modified_ = false;
+    // A new card's password went with the card: nothing of it stays typed.
+    if (editMode_ == 1) {
+        txtPwd.setText("");
+        txtConfirmPsw.setText("");
+    }
 }
 
 void frmMCEdit::editIssuedCard() {
@@ -646,7 +659,7 @@ void frmMCEdit::saveClicked() {
         if ((editMode_ != 1 || chkContinue.checked()) && !waitsForHeadOffice_) tellSaved();
         if (editMode_ == 1) {
             if (!chkContinue.checked()) {
-                modified_ = false;
+                forgetTyping();
                 unload();
                 return;
             }

@@ -106,6 +106,8 @@ private:
     bool lookupBoxesHoldTheirText();
     // The card typed checked and saved, reported to the opener; false when refused, told.
     bool saveTypedCard();
+    // Nothing typed is held any more (saved, or let go).
+    void forgetTyping();
     void reportSaved();
     void setDateText(int index, const std::string& text);
     std::string statusCode();

@@ -243,6 +243,23 @@ TEST(CardEditor, AnIssueWritesOnlyWhileTheCardIsNotIssued) {
     EXPECT_EQ(shop.value("select FVipName from T_Pos_VipRecord where FCardId = 'A003'").text(), "王五");
 }
 
+// A new card's password is typed work as well: closing over it alone asks.
+TEST(CardEditor, ANewCardsPasswordAloneIsAskedAboutOnClosing) {
+    MemberUiShop shop(memberCardRows());
+    ui::Session s(R"(
+        set txtPwd 123456
+        click cmdCancel
+        expect dialog 当前数据已修改，是否保存？
+        answer Cancel
+        expect form frmMCEdit
+        click cmdCancel
+        expect dialog 当前数据已修改，是否保存？
+        answer No
+    )");
+    runEditor(1, "", "02");
+    EXPECT_TRUE(s.finished());
+}
+
 // The card issued stays in the editor, which goes on as its editor: the
 // next save changes the card's member data and never issues it again (nor
 // tells the clerk that another changed it).

@@ -319,7 +319,7 @@ void addMemberCards(Catalogue& c) {
          .writers = "VIPMaintain::setItemDeleted",
          .open = find("WK0003"),
          .control = "Ldg",
-         .save = "click tblViewItem iDisable\nexpect dialog 您是否确定禁用选择的会员卡?\nanswer Yes\n",
+         .save = "click tblViewItem iDisable\nexpect dialog 您是否确定禁用会员卡【WK0003】?\nanswer Yes\n",
          .confirmed = {{"Ldg * 2", "select FCardId from T_Pos_VipRecord where FCardId = 'WK0003' and FDeleted = 1"}}});
     c.entries.push_back({.key = "20100102 enable",
                          .run = run,

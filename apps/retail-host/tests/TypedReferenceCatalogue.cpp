@@ -152,7 +152,10 @@ std::vector<TypedReference> buildReferences() {
          .heldSql = "select FCurrencyID from t_Currency where FNumber = 'HKD'",
          .unknown = "USX",
          .refused = "expect dialog 输入的币别不存在！\nanswer OK\nexpect focus txtCurrence\nset txtCurrence \"\"\n",
-         .close = "click btnCancel\nexpect form frmNonExchInCome\nclick cmdOK\n"});
+         // The rate the currency typed brought stays in its box: leaving asks about it.
+         .close =
+             "click btnCancel\nexpect dialog 数据已经修改，是否保存？\nanswer No\nexpect form frmNonExchInCome\nclick "
+             "cmdOK\n"});
     r.push_back({.run = "20080209",
                  .form = "frmPayMentTypeEdit",
                  .box = "txtCurrence",

@@ -63,7 +63,6 @@ public:
 
     bool validateInput();
     bool saveCard();
-    bool confirmSaveChanges();
     bool modified() const { return modified_; }
     bool readOnly() const { return readOnly_; }
 
@@ -104,6 +103,16 @@ private:
     void willMove(int& status);
     void moveComplete(int status);
     void saveClicked();
+    // After an issue: the editor goes on as the issued card's editor.
+    void editIssuedCard();
+    // Each lookup box holds the record its text names (a text that names
+    // none is refused, naming the box, which takes the focus): a save never
+    // takes the record a box held before the clerk typed over it.
+    bool lookupBoxesHoldTheirText();
+    // The card typed checked and saved, reported to the opener; false when refused, told.
+    bool saveTypedCard();
+    // Nothing typed is held any more (saved, or let go).
+    void forgetTyping();
     void reportSaved();
     void setDateText(int index, const std::string& text);
     std::string statusCode();
@@ -144,7 +153,6 @@ private:
     bool savingFlag_ = false;
     bool accFlag_ = false;
     bool readOnly_ = false;
-    bool closing_ = false;            // the close was confirmed already
     bool showingNumber_ = false;      // the window itself swaps a lookup box's name for its number
     automation::ObjectPtr nameList_;  // the pop-up name list, made at the first lookup box entered
     // The save's change waits for head office, which the replay told instead of "已保存".

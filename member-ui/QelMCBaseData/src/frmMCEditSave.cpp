@@ -279,21 +279,6 @@ bool frmMCEdit::saveCard() {
     }
 }
 
-bool frmMCEdit::confirmSaveChanges() {
-    if (!modified_) return true;
-    if (QelMCardManage::SharesCardsWithHeadOffice()) return true;
-    if (!ZarVBF::XWF::global().confirm("当前数据已修改，是否保存？", false)) {
-        modified_ = false;
-        return true;
-    }
-    if (!validateInput()) return false;
-    // A save that failed keeps the window and what was typed in it.
-    if (!saveCard()) return false;
-    reportSaved();
-    modified_ = false;
-    return true;
-}
-
 bool frmMCEdit::takeTypedRecord(int index) {
     auto& b = box(index);
     const auto source = recordsOf(index);

@@ -62,6 +62,7 @@ frmCounterEdit::frmCounterEdit() : EditWindow("frmCounterEdit", "柜台") {
     itSup.onGotFocus([this] { itSup.setText(itSup.itemNumber()); });
     itSup.onLostFocus([this] { itSup.setText(itSup.itemName()); });
     itSup.onValidate([this](bool& cancel) { cancel = !lesseeTaken(); });
+    itSup.onChange([this] { refreshOkButton(); });
     host::bindToRecords(itSup, "承租人");
     itSup.on("ButtonClick", [this](std::span<Variant>) { lessee(); });
     itSup.onKeyDown([this](int& keyCode, int) {
@@ -133,13 +134,13 @@ void frmCounterEdit::viewSupData(int32_t id) {
 
 void frmCounterEdit::refreshOkButton() {
     bool empty = txtID.text().empty() || txtName.text().empty() || vb::Trim(txtName.text()).empty();
-    if (empty) {
-        btnOk.setEnabled(false);
-        return;
-    }
-    bool changed = differs(txtID) || differs(txtName) || differs(txtArea) || differs(txtStation) || differs(txtDesc);
-    btnOk.setEnabled(changed);
+    // A lessee is chosen only for a new counter.
+    const bool lesseeTyped = editMode() == EditAdd && !vb::Trim(itSup.text()).empty();
+    bool changed = differs(txtID) || differs(txtName) || differs(txtArea) || differs(txtStation) || differs(txtDesc) ||
+                   lesseeTyped;
+    // What was typed is asked about on closing, whether or not it can be saved yet.
     moduleState().editChanged = changed;
+    btnOk.setEnabled(!empty && changed);
 }
 
 void frmCounterEdit::lessee() {

@@ -176,6 +176,13 @@ TEST(CounterWindows, TheEditWindowTakesEnterAsTabAndEscapeAsCancel) {
         key {ENTER}
         expect focus txtName
         key {ESC}
+        expect dialog 数据已经修改，是否保存？
+        answer Cancel
+        expect form frmCounterEdit
+        expect txtID 0103
+        key {ESC}
+        expect dialog 数据已经修改，是否保存？
+        answer No
         expect form frmCounter
         click cmdOK
     )");

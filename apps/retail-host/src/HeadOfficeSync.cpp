@@ -45,13 +45,22 @@ QelMCardManage::HeadOfficeAlignment::InLine alignCards() {
     try {
         return QelMCardManage::HeadOfficeAlignment::bringInLine({});
     } catch (...) {
-        return {0, host::toldFailure(automation::TrapError())};
+        QelMCardManage::HeadOfficeAlignment::InLine failed;
+        failed.failure = host::toldFailure(automation::TrapError());
+        return failed;
     }
 }
 
+// What the copies became: aligned, a card's own data set aside (each
+// named), left as the shop holds them while their changes wait.
 void tell(std::ostream& out, const QelMCardManage::HeadOfficeAlignment::InLine& inLine) {
     if (inLine.aligned > 0)
         sayOnCommandLine(out, tr("已使 {} 张会员卡的本店数据与总部一致。", {std::to_string(inLine.aligned)}));
+    for (const auto& card : inLine.setAside)
+        sayOnCommandLine(out, QelMCardManage::HeadOfficeAlignment::describe(card));
+    if (inLine.waiting > 0)
+        sayOnCommandLine(out, tr("{} 张会员卡的变动还在等待发送到总部：这些卡的本店数据在发送后才与总部一致。",
+                                 {std::to_string(inLine.waiting)}));
     if (!inLine.failure.empty())
         sayOnCommandLine(out, tr("没有使会员卡的本店数据与总部一致: {}", {""}) + shownLines(inLine.failure));
 }
@@ -193,7 +202,8 @@ int HeadOfficeSync::command(std::ostream& out, bool takeOver) {
     const auto landed = QelMCardManage::OutOfUseLandings::bringIn();
     tell(out, landed);
     const auto inLine = alignCards();
-    if (inLine.aligned == 0 && inLine.failure.empty()) sayOnCommandLine(out, tr("每张会员卡的本店数据都与总部一致。"));
+    if (inLine.aligned == 0 && inLine.waiting == 0 && inLine.failure.empty())
+        sayOnCommandLine(out, tr("每张会员卡的本店数据都与总部一致。"));
     tell(out, inLine);
     return sent.counted && sent.waiting == 0 && cards.failure.empty() && copied.failure.empty() &&
                    landed.failure.empty() && inLine.failure.empty()

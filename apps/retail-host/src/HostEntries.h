@@ -41,6 +41,7 @@ enum class EntryId {
     Password,
     Init,
     Sync,
+    TakeOver,
     OutOfUse,
     Functions,
     AccountControlService,

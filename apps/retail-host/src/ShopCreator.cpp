@@ -341,6 +341,13 @@ void ShopCreator::createAccountSet(const ShopFolder& folder, const ShopSettings&
         // And where it was drawn: a copy of the folder elsewhere is another installation.
         db->execute("insert into t_SystemProfile (FCategory, FKey, FValue) values ('VIP', 'BranchKeyPlace', ?)",
                     std::vector<sqldb::Value>{QelMCardManage::BranchInstallation::placeOf(folder.connectString(s))});
+        // Every card it holds is head office's from the start (a demo
+        // branch's are checked against head office's below): a card that
+        // differs later is head office's change, not another card.
+        db->execute(
+            "insert into t_SystemProfile (FCategory, FKey, FValue) values ('VIP', 'CardsAlignedSince', "
+            "convert(varchar(19), getdate(), 120))",
+            std::vector<sqldb::Value>{});
     }
     if (options_.demo) generateDemoRows(*db);
 }

@@ -12,6 +12,8 @@
 #include <string>
 
 #include "HostProgramTest.h"
+#include "MemberCardCodec/AmountScrambler.h"
+#include "host/PasswordHash.h"
 #include "sqldb/Database.h"
 #include "sqldb/PgConnection.h"
 #include "testsupport/PgCluster.h"
@@ -401,11 +403,11 @@ TEST_F(ServerShopInTheHost, ACopiedBranchIsAnotherInstallationThatHeadOfficeRefu
     EXPECT_EQ(serverValue(headOffice, sentCopy), "0");
     EXPECT_EQ(run("sync " + shopArgument(), ""), 0) << output;
 
-    EXPECT_EQ(run("sync --take-over " + copyArgument, ""), 0) << output;
+    EXPECT_EQ(run("sync --take-over " + copyArgument + " --user demo", "Pa55-w0rd!\n"), 0) << output;
     EXPECT_TRUE(has("已把 1 笔操作发送到总部。")) << output;
     EXPECT_EQ(serverValue(headOffice, sentCopy), "1");
     EXPECT_EQ(run("sync " + shopArgument(), ""), 1) << output;
-    EXPECT_TRUE(has("已经属于另一个分店")) << output;
+    EXPECT_TRUE(has("交给了另一个安装")) << output;
 }
 
 // Head office's server asks for a password libpq does not have: asked once
@@ -446,6 +448,139 @@ TEST_F(ServerShopInTheHost, HeadOfficeItselfOnTheServer) {
     ASSERT_EQ(run(shopArgument(), password() + "demo\nPa55-w0rd!\nq\n"), 0) << output;
     EXPECT_TRUE(has("（总部）")) << output;
     EXPECT_TRUE(has("欢迎，demo")) << output;
+}
+
+// A shop moved for good, by the branch's administrator only: the copy of
+// branch 04's folder takes it over, handing head office what the folder kept
+// waiting (+50, queued before the copy was made). The old place, refused
+// from then on, says why (its windows too), drops what head office holds
+// and names what it still keeps (+30, queued after the copy), which its
+// administrator hands over for the new place to copy in. Each is named
+// (card, amount, when), once on every side, and the new place's card and
+// journal are head office's.
+TEST_F(ServerShopInTheHost, ATakeOverNeedsAnAdministratorAndStrandsNoWaitingChangeOrJournalRow) {
+    const std::string headOffice = cluster.createDatabase("hqmove");
+    ASSERT_EQ(run("init '" + shop.string() + "' --demo --demo-settings '" + (dir.path() / "demo.settings").string() +
+                      "' --role branch-shared --branch-number 04 --branch-id 14 --head-office-server '" +
+                      connectionString(headOffice) + "'",
+                  password()),
+              0)
+        << output;
+    lightenDemoPassword();
+    {
+        // A clerk of the branch: every user's group only.
+        const auto light = host::PasswordHash::make("Pa55-w0rd!", 1);
+        sqldb::Database db((shop / "data" / "retail.db").string());
+        db.query(
+            "insert into t_User (FUserID, FName, FDescription, FType, FGroupID, FForbidden, FPasswordHash, "
+            "FPasswordSalt) values (1002, 'clerk', '店员', 0, 0, 0, ?, ?)",
+            std::vector<sqldb::Value>{light.hash, light.salt});
+        db.exec("insert into t_Group (FGroupID, FUserID) values (0, 1002)");
+    }
+    ::setenv("PGPASSWORD", cluster.password().c_str(), 1);
+    struct Unset {
+        ~Unset() { ::unsetenv("PGPASSWORD"); }
+    } unset;
+    ASSERT_EQ(run("sync " + shopArgument(), ""), 0) << output;
+    const std::string card =
+        one("select r.FCardId from T_Pos_VipRecord r, T_Pos_VipType t where t.FTypeId = r.FCardType and "
+            "t.FSavingFlag = '1' and r.FCardStatus = '0' and r.FDeleted = 0 and r.FVipEndDate > date('now', '+1 day') "
+            "order by r.FCardId limit 1");
+    sqldb::PgConnection admin(cluster.parameters(headOffice));
+    // A top-up at a shop; head office refusing it (its log table away) keeps it waiting there. Its operation.
+    auto topUp = [&](const fs::path& at, const std::string& amount, bool headOfficeRefuses) {
+        if (headOfficeRefuses) admin.exec(R"(ALTER TABLE "t_Log" RENAME TO "t_Log_away")");
+        const fs::path file = dir.path() / "topup.script";
+        std::ofstream(file) << "set itNo(1) " + card + "\nclick cmdSearch(1)\nedit vsDetail(1) 3 1 " + amount +
+                                   "\nclick cmdOk\nanswer Yes\nexpect dialog-contains " +
+                                   (headOfficeRefuses ? "本店数据已保存" : "已保存") + "\nanswer OK\nclick cmdCancel\n";
+        EXPECT_EQ(run("run 20100108 --script '" + file.string() + "' --shop '" + at.string() + "' --user demo",
+                      "Pa55-w0rd!\n"),
+                  0)
+            << output;
+        if (headOfficeRefuses) admin.exec(R"(ALTER TABLE "t_Log_away" RENAME TO "t_Log")");
+        return sqldb::Database((at / "data" / "retail.db").string())
+            .query("select FOperationID from T_Pos_AddMoneyList where FCardId = ? order by FFlowID desc limit 1",
+                   std::vector<sqldb::Value>{card})
+            .at(0, 0)
+            .toText();
+    };
+    auto onCopy = [&](const std::string& sql) {
+        const auto set = sqldb::Database((dir.path() / "copy" / "data" / "retail.db").string()).query(sql);
+        return set.rowCount() ? set.at(0, 0).toText() : std::string("<none>");
+    };
+    auto heldAt = [&](const std::string& operation) {
+        return serverValue(headOffice, "select count(*) from T_Pos_AddMoneyList where FOperationID = '" + operation + "'");
+    };
+    const std::string fifty = topUp(shop, "50", true);
+    const fs::path copy = dir.path() / "copy";
+    fs::copy(shop, copy, fs::copy_options::recursive);
+    const std::string copyArgument = "--shop '" + copy.string() + "'";
+    const std::string thirty = topUp(shop, "30", true);
+    ASSERT_EQ(heldAt(fifty) + heldAt(thirty), "00");
+    ASSERT_EQ(one("select count(*) from T_Pos_HeadOfficeQueue"), "2");
+    const std::string key = "select FBranchKey from T_Pos_BranchLink where FBranchNo = '04'";
+    const std::string keyBefore = serverValue(headOffice, key);
+
+    // A clerk of the branch may not take it over: refused, nothing sent.
+    EXPECT_EQ(run("sync --take-over " + copyArgument + " --user clerk", "Pa55-w0rd!\n"), 4) << output;
+    EXPECT_TRUE(has("权限对象 3820/70，")) << output;
+    EXPECT_EQ(serverValue(headOffice, key), keyBefore);
+    EXPECT_EQ(heldAt(fifty), "0");
+
+    ASSERT_EQ(run("sync --take-over " + copyArgument + " --user demo", "Pa55-w0rd!\n"), 0) << output;
+    EXPECT_TRUE(has("总部已把本店记为分店 04 的这一个安装")) << output;
+    EXPECT_TRUE(has("本店交给总部的 1 笔操作：")) << output;
+    EXPECT_TRUE(has("会员卡【" + card + "】储值 +50.00 元")) << output;
+    EXPECT_TRUE(has("retail-host sync --hand-over")) << output;
+    EXPECT_EQ(heldAt(fifty), "1");
+    EXPECT_EQ(serverValue(headOffice, "select FUserName from T_Pos_BranchTakeOver where FBranchNo = '04'"), "demo");
+
+    // The old place: refused; what head office holds leaves its queue; the rest is named with its road.
+    EXPECT_EQ(run("sync " + shopArgument(), ""), 1) << output;
+    EXPECT_TRUE(has("交给了另一个安装")) << output;
+    EXPECT_TRUE(has("总部已经有本店等待发送的 1 笔操作")) << output;
+    EXPECT_TRUE(has("本店还有 1 笔操作没有发送到总部：")) << output;
+    EXPECT_TRUE(has("会员卡【" + card + "】储值 +30.00 元")) << output;
+    EXPECT_FALSE(has("+50.00")) << output;
+    EXPECT_EQ(heldAt(thirty), "0");
+    // Its stored-value window says so too, not that head office must be reached first.
+    {
+        const fs::path file = dir.path() / "search.script";
+        std::ofstream(file) << "set itNo(1) " + card +
+                                   "\nclick cmdSearch(1)\nexpect dialog-contains 交给了另一个安装\nanswer OK\nclick cmdCancel\n";
+        EXPECT_EQ(run("run 20100108 --script '" + file.string() + "' " + shopArgument() + " --user demo",
+                      "Pa55-w0rd!\n"),
+                  0)
+            << output;
+        EXPECT_FALSE(has("请联网后再充值")) << output;
+    }
+
+    // Handing over is the administrator's too.
+    EXPECT_EQ(run("sync --hand-over " + shopArgument() + " --user clerk", "Pa55-w0rd!\n"), 4) << output;
+    EXPECT_EQ(heldAt(thirty), "0");
+    ASSERT_EQ(run("sync --hand-over " + shopArgument() + " --user demo", "Pa55-w0rd!\n"), 0) << output;
+    EXPECT_TRUE(has("已把 1 笔操作交给总部：")) << output;
+    EXPECT_TRUE(has("会员卡【" + card + "】储值 +30.00 元")) << output;
+    EXPECT_EQ(heldAt(thirty), "1");
+    EXPECT_EQ(one("select count(*) from T_Pos_HeadOfficeQueue"), "0");
+    EXPECT_EQ(run("sync " + shopArgument(), ""), 1) << output;
+    EXPECT_FALSE(has("没有发送到总部")) << output;
+
+    ASSERT_EQ(run("sync " + copyArgument, ""), 0) << output;
+    EXPECT_TRUE(has("会员卡【" + card + "】储值 +30.00 元")) << output;
+    // Every change once on every side; the new place's card and journal are head office's.
+    for (const auto& operation : {fifty, thirty}) {
+        EXPECT_EQ(heldAt(operation), "1") << operation;
+        EXPECT_EQ(onCopy("select count(*) from T_Pos_AddMoneyList where FOperationID = '" + operation + "'"), "1")
+            << operation;
+    }
+    const std::string journal = "select sum(FPlusAmt) from T_Pos_AddMoneyList where FCardId = '" + card + "'";
+    EXPECT_EQ(std::stod(serverValue(headOffice, journal)), std::stod(onCopy(journal)));
+    EXPECT_EQ(MemberCardCodec::DecryptAmount(onCopy("select FResidualAmt from T_Pos_VipRecord where FCardId = '" +
+                                                    card + "'")),
+              MemberCardCodec::DecryptAmount(serverValue(
+                  headOffice, "select FResidualAmt from T_Pos_VipRecord where FCardId = '" + card + "'")));
 }
 
 }  // namespace

@@ -49,13 +49,13 @@ OutOfUseLandings::Result OutOfUseLandings::bringIn() {
     try {
         auto headOffice = OpenSharedHeadOffice(result.failure);
         if (!headOffice) return result;
-        auto held =
-            host::runSql(*headOffice,
-                         std::string("select ") + kLandingColumns +
-                             " from T_Pos_OutOfUseLanding l, T_Pos_VipOperation o where o.FOperationID = "
-                             "l.FOperationID and o.FBranchNo = ? and (o.FBranchKey is null or o.FBranchKey = ?) "
-                             "order by l.FLandDate, l.FOperationID, l.FCardId",
-                         {sqldb::Value(GetBranchNum()), sqldb::Value(BranchInstallation::knownKey())});
+        std::vector<sqldb::Value> parameters;
+        const std::string branchs = BranchInstallation::branchOperations("o", parameters);
+        auto held = host::runSql(*headOffice,
+                                 std::string("select ") + kLandingColumns +
+                                     " from T_Pos_OutOfUseLanding l, T_Pos_VipOperation o where o.FOperationID = "
+                                     "l.FOperationID and " + branchs + " order by l.FLandDate, l.FOperationID, l.FCardId",
+                                 parameters);
         headOffice->close();
         const auto* rows = held.lastResultSet();
         if (!rows || rows->rowCount() == 0) return result;

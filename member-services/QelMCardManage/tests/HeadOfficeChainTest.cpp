@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "BranchOperations.h"
 #include "MemberCardCodec/AmountScrambler.h"
@@ -25,8 +27,10 @@
 #include "QelMCardManage/MoneyOperation.h"
 #include "QelMCardManage/OutOfUseLandings.h"
 #include "automation/Error.h"
+#include "sqldb/Database.h"
 #include "sqldb/PgConnection.h"
 #include "testsupport/PgCluster.h"
+#include "testsupport/SharingBranches.h"
 
 namespace {
 
@@ -423,6 +427,100 @@ TEST(HeadOfficeReads, AReadThatMeetsAnotherWritersLockIsToldBusyNotUnreachable) 
     }
     writer.exec("ROLLBACK");
     EXPECT_TRUE(told.starts_with("总部数据库正忙，请稍后再试。")) << told;
+}
+
+// The branch's folder copied for a move while the original goes on (an
+// online +25 after the copy); two copies read which installation head office
+// holds. The first takes the branch over: its journal then holds the old
+// place's +25, named, and its card is head office's. The second, taking it
+// over on what it read before, is refused, and head office keeps the first.
+TEST(BranchInstallation, ATakeOverCopiesTheOldPlacesOperationsInAndOfTwoAtOnceOneStands) {
+    auto& server = PgCluster::shared();
+    testsupport::ServerBack back(server);
+    MemberTier::registerOnce();
+    testsupport::SharingBranches chain(server, 1, memberRows());
+    BranchInstallation::forget();
+    const std::string original = chain.loginProperties(0);
+    {
+        ShopLogin clerk(original);
+        auto headOffice = OpenHeadOfficeConnectionToEnrol();
+        ASSERT_TRUE(headOffice) << LastHeadOfficeLinkFailure();
+        CatchUpHeadOffice(*headOffice);
+        ASSERT_EQ(BranchInstallation::confirm(headOffice, "HQ/CENTRAL"), "");
+        headOffice->close();
+    }
+    chain.branch(0).close();
+    // The copies' logins: the same branch in another file.
+    std::vector<std::string> copies;
+    for (const char* name : {"moved-a.db", "moved-b.db"}) {
+        const auto file = chain.branch(0).path().parent_path() / name;
+        std::filesystem::copy_file(chain.branch(0).path(), file);
+        std::string login = original;
+        login.replace(login.find(chain.branch(0).path().string()), chain.branch(0).path().string().size(),
+                      file.string());
+        copies.push_back(login);
+    }
+    std::string twentyFive;
+    {
+        ShopLogin clerk(original);
+        const auto operation = branchops::topUp("C001", 25);
+        twentyFive = operation.operationId;
+        ASSERT_EQ(SaveMoneyOperation(operation), MoneySaved::Now);
+    }
+    std::vector<std::string> seen;
+    for (const auto& copy : copies) {
+        ShopLogin clerk(copy);
+        auto headOffice = OpenHeadOfficeConnectionToEnrol();
+        ASSERT_TRUE(headOffice) << LastHeadOfficeLinkFailure();
+        seen.push_back(BranchInstallation::heldKey(*headOffice));
+        headOffice->close();
+    }
+    const auto onCopy = [&](const std::string& sql) {
+        sqldb::Database db((chain.branch(0).path().parent_path() / "moved-a.db").string());
+        const auto rows = db.query(sql);
+        return rows.rowCount() ? rows.at(0, 0).toText() : std::string("<none>");
+    };
+    const std::string journal =
+        "select count(*) || '/' || coalesce(sum(FPlusAmt), 0) from T_Pos_AddMoneyList where FOperationID = '" +
+        twentyFive + "'";
+    ASSERT_EQ(onCopy(journal), "0/0");
+    std::string winner;
+    {
+        ShopLogin clerk(copies[0]);
+        auto headOffice = OpenHeadOfficeConnectionToEnrol();
+        BranchInstallation::takeOver(headOffice, "HQ/CENTRAL", seen[0], "administrator");
+        headOffice->close();
+        winner = BranchInstallation::key();
+        const auto copied = HeadOfficeCopyIn::bringIn();
+        EXPECT_EQ(copied.failure, "");
+        EXPECT_EQ(copied.copied, 1);
+        ASSERT_EQ(copied.described.size(), 1u);
+        EXPECT_NE(copied.described[0].find("会员卡【C001】储值 +25.00 元"), std::string::npos) << copied.described[0];
+    }
+    EXPECT_EQ(onCopy(journal), "1/25.0");
+    const branchops::Query movedCopy = [&](const std::string& sql) {
+        sqldb::Database db((chain.branch(0).path().parent_path() / "moved-a.db").string());
+        return db.execute(sql, std::vector<sqldb::Value>{});
+    };
+    EXPECT_EQ(branchops::cardOf(movedCopy, "C001"), branchops::cardOf(branchops::onHeadOffice(chain), "C001"));
+    EXPECT_EQ(branchops::cardOf(movedCopy, "C001").substr(0, 2), "75");
+    {
+        ShopLogin clerk(copies[1]);
+        auto link = OpenHeadOfficeConnectionToEnrol();
+        try {
+            BranchInstallation::takeOver(link, "HQ/CENTRAL", seen[1], "administrator");
+            ADD_FAILURE() << "a second take-over on what it read before the first stood";
+        } catch (const automation::AutomationError& refused) {
+            EXPECT_NE(refused.description().find("另一个安装已经接替了"), std::string::npos) << refused.description();
+        }
+        link->close();
+    }
+    EXPECT_EQ(branchops::onHeadOffice(chain)("select FBranchKey from T_Pos_BranchLink where FBranchNo = '02'")
+                  .lastResultSet()
+                  ->at(0, 0)
+                  .toText(),
+              winner);
+    BranchInstallation::forget();
 }
 
 }  // namespace

@@ -204,18 +204,53 @@ void HostProgram::askHeadOfficePassword() { HeadOfficeSync::askPassword(prompter
 int HostProgram::outOfUse() {
     auto& out = prompter_.out();
     if (logIn() != Login::LoggedIn) return 1;
-    // The list names cards and amounts of the stored-value window's: its right.
+    // The list names cards and amounts of the stored-value window's, and the
+    // move is a stored-value operation: its right.
     int rc = FormRun::RefusedExitCode;
     if (allowed(hostEntry(EntryId::OutOfUse))) {
-        auto db = host::AccountSet::openCurrent();
-        const auto landings = QelMCardManage::OutOfUseLandings::list(*db);
-        if (landings.empty()) out << tr("没有落在停用会员卡上的充值或积分。") << '\n';
-        for (const auto& landing : landings) out << QelMCardManage::OutOfUseLandings::describe(landing) << '\n';
-        rc = 0;
+        try {
+            rc = options_.moveFrom.empty() ? listOutOfUse() : moveOutOfUse();
+        } catch (const std::exception& e) {
+            sayOnCommandLine(out, failureText(tr("没有能处理落在停用会员卡上的充值和积分。"), e));
+            rc = 1;
+        }
     }
     OpenLoginRecord::end();
     host::HostSession::end();
     return rc;
+}
+
+int HostProgram::listOutOfUse() {
+    auto& out = prompter_.out();
+    const auto standing = QelMCardManage::OutOfUseLandings::standing();
+    if (!standing.failure.empty())
+        sayOnCommandLine(out, tr("总部现在读不出来，下面是本店记下的、落在停用会员卡上的充值和积分，卡的状态是本店的: {}",
+                                 {""}) +
+                                  shownLines(standing.failure));
+    if (standing.landings.empty()) out << tr("没有落在停用会员卡上的充值或积分。") << '\n';
+    for (const auto& landing : standing.landings)
+        out << QelMCardManage::OutOfUseLandings::describeStanding(landing) << '\n';
+    return 0;
+}
+
+int HostProgram::moveOutOfUse() {
+    auto& out = prompter_.out();
+    if (readOnly_) {
+        out << tr("门店以只读方式打开，不能转移落在停用会员卡上的充值和积分。") << '\n';
+        return 1;
+    }
+    try {
+        const auto moved = QelMCardManage::OutOfUseLandings::move(options_.moveFrom, options_.moveTo);
+        sayOnCommandLine(out, tr("已把落在停用会员卡【{}】上的 {} 元和 {} 积分转到会员卡【{}】上，两张卡的账中各记了一笔。",
+                                 {options_.moveFrom, moved.amount, moved.points, options_.moveTo}));
+        if (!moved.failure.empty())
+            sayOnCommandLine(out, tr("总部已经转好，本店还没有记下这次转移，下次同步时补齐: {}", {""}) +
+                                      shownLines(moved.failure));
+        return 0;
+    } catch (const automation::AutomationError& e) {
+        sayOnCommandLine(out, failureText(tr("没有转移落在停用会员卡上的充值和积分。"), e));
+        return 1;
+    }
 }
 
 int HostProgram::open() {

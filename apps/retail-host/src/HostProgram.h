@@ -35,7 +35,8 @@ public:
     // Sends the changes that wait for head office, without a login; with
     // --take-over or --hand-over after an administrator's login.
     int sync();
-    // Lists the top-ups and awards head office applied to a card out of use.
+    // Lists the top-ups and awards that landed on a card out of use and are
+    // still there; with --move, moves them to a card in use.
     int outOfUse();
 
 private:
@@ -70,6 +71,8 @@ private:
     // Whether the logged-in user holds the entry's right; the refusal
     // printed when not.
     bool allowed(const HostEntry& entry);
+    int listOutOfUse();
+    int moveOutOfUse();
 
     const CommandLine& options_;
     Prompter& prompter_;

@@ -12,6 +12,8 @@
 #include <string>
 
 #include "HostProgramTest.h"
+#include "QelMCardManage/HeadOfficeLink.h"
+#include "ServerRights.h"
 #include "MemberCardCodec/AmountScrambler.h"
 #include "host/PasswordHash.h"
 #include "sqldb/Database.h"
@@ -581,6 +583,110 @@ TEST_F(ServerShopInTheHost, ATakeOverNeedsAnAdministratorAndStrandsNoWaitingChan
                                                     card + "'")),
               MemberCardCodec::DecryptAmount(serverValue(
                   headOffice, "select FResidualAmt from T_Pos_VipRecord where FCardId = '" + card + "'")));
+}
+
+// A chain whose shops log in to the server as logins of their own, made by
+// the server's administrator: `init` checks every right the new shop's
+// login needs on each database before it makes anything, names the missing
+// one and leaves nothing behind; given the rights the docs list (the
+// statements ServerRights renders), it makes the shop, and the branch lives
+// on them: head office's card taken in, topped up, sent, synchronised.
+TEST_F(ServerShopInTheHost, InitChecksEveryRightOfItsLoginsBeforeItMakesAnything) {
+    sqldb::PgConnection admin(cluster.parameters());
+    // The account-control catalogue as the server's own login made it.
+    ASSERT_EQ(initOnServer(cluster.createDatabase("first"), password()), 0) << output;
+    fs::remove_all(shop);
+    const std::string suffix = cluster.createDatabase("rights");
+    const std::string clerk = "clerk_" + suffix, branch = "branch02_" + suffix;
+    admin.exec("CREATE ROLE \"" + clerk + "\" LOGIN PASSWORD 'Clerk-pw-1'");
+    admin.exec("CREATE ROLE \"" + branch + "\" LOGIN PASSWORD 'Branch-pw-1'");
+    const std::string clerksDatabase = "shop_" + suffix;
+    admin.exec("CREATE DATABASE \"" + clerksDatabase + "\" OWNER \"" + clerk + "\"");
+    auto as = [&](const std::string& database, const std::string& login) {
+        return "Host=" + cluster.socketDirectory() + ";Port=" + cluster.port() + ";Database=" + database +
+               ";User ID=" + login;
+    };
+    auto tablesOf = [&](const std::string& database) {
+        return sqldb::PgConnection(cluster.parameters(database))
+            .query("SELECT count(*) FROM pg_catalog.pg_tables WHERE schemaname = 'public'")
+            .at(0, 0)
+            .toText();
+    };
+    const std::string demo = " --demo --demo-settings '" + (dir.path() / "demo.settings").string() + "'";
+    const std::string initClerk = "init '" + shop.string() + "'" + demo + " --server '" + as(clerksDatabase, clerk) + "'";
+    EXPECT_EQ(run(initClerk, "Clerk-pw-1\n"), 1) << output;
+    EXPECT_TRUE(has("上的数据库“AcctCtl”没有给用户“" + clerk + "”")) << output;
+    EXPECT_TRUE(has("权限")) << output;
+    EXPECT_TRUE(has("docs/branches.md")) << output;
+    EXPECT_FALSE(fs::exists(shop));
+    EXPECT_EQ(tablesOf(clerksDatabase), "0");
+    sqldb::PgConnection(cluster.parameters("AcctCtl")).exec(retailhost::ServerRights::accountControlGrants(clerk));
+    ASSERT_EQ(run(initClerk, "Clerk-pw-1\n"), 0) << output;
+    EXPECT_GT(std::stoi(serverValue(clerksDatabase, "select count(*) from T_Pos_VipRecord")), 1000);
+
+    // A sharing branch whose own login reaches a head office another login made.
+    const std::string headOffice = cluster.createDatabase("hqrights");
+    ASSERT_EQ(run("init '" + (dir.path() / "hq").string() + "' --role head-office --server '" +
+                      connectionString(headOffice) + "'",
+                  password() + "Adm1n-pw!\nAdm1n-pw!\n"),
+              0)
+        << output;
+    serverValue(headOffice,
+                "insert into T_Pos_VipType (FTypeId, type_name, FSaleWay, FAccFlag, FSavingFlag) values ('01', '储值卡', "
+                "'0', '1', '1') insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, "
+                "FResidualAmt, FDeleted) values ('5500000001', '01', '赵六', '2099-12-31', '0', '0', 0) select 1");
+    const fs::path branchShop = dir.path() / "b02";
+    const std::string initBranch = "init '" + branchShop.string() +
+                                   "' --role branch-shared --branch-number 02 --branch-id 12 --head-office-server '" +
+                                   as(headOffice, branch) + "'";
+    EXPECT_EQ(run(initBranch, "Branch-pw-1\nAdm1n-pw!\nAdm1n-pw!\n"), 1) << output;
+    EXPECT_TRUE(has("上的数据库“" + headOffice + "”没有给用户“" + branch + "”")) << output;
+    EXPECT_TRUE(has("权限")) << output;
+    EXPECT_FALSE(fs::exists(branchShop / "shop.settings"));
+    EXPECT_EQ(serverValue(headOffice, "select count(*) from T_Pos_BranchLink"), "0");
+    sqldb::PgConnection(cluster.parameters(headOffice)).exec(retailhost::ServerRights::headOfficeGrants(branch));
+    ASSERT_EQ(run(initBranch, "Branch-pw-1\nAdm1n-pw!\nAdm1n-pw!\n"), 0) << output;
+
+    ::setenv("PGPASSWORD", "Branch-pw-1", 1);
+    struct Unset {
+        ~Unset() { ::unsetenv("PGPASSWORD"); }
+    } unset;
+    const std::string branchArgument = "--shop '" + branchShop.string() + "'";
+    ASSERT_EQ(run("sync " + branchArgument, ""), 0) << output;
+    EXPECT_TRUE(has("已从总部取来本店没有的 1 个会员卡类别和 1 张会员卡。")) << output;
+    const fs::path script = dir.path() / "topup.script";
+    std::ofstream(script) << "set itNo(1) 5500000001\nclick cmdSearch(1)\nedit vsDetail(1) 3 1 10\nclick "
+                             "cmdOk\nanswer Yes\nexpect dialog 已保存\nanswer OK\nclick cmdCancel\n";
+    ASSERT_EQ(run("run 20100108 --script '" + script.string() + "' " + branchArgument + " --user administrator",
+                  "Adm1n-pw!\n"),
+              0)
+        << output;
+    EXPECT_EQ(serverValue(headOffice, "select count(*) from T_Pos_AddMoneyList where FCardId = '5500000001'"), "1");
+    ASSERT_EQ(run("sync " + branchArgument, ""), 0) << output;
+    EXPECT_TRUE(has("没有等待发送到总部的操作。")) << output;
+    EXPECT_FALSE(has("权限")) << output;
+    // The branch moved for good, and its list of money on cards out of use, on the same rights.
+    const fs::path moved = dir.path() / "b02-moved";
+    fs::copy(branchShop, moved, fs::copy_options::recursive);
+    ASSERT_EQ(run("sync --take-over --shop '" + moved.string() + "' --user administrator", "Adm1n-pw!\n"), 0) << output;
+    EXPECT_FALSE(has("权限")) << output;
+    ASSERT_EQ(run("out-of-use --shop '" + moved.string() + "' --user administrator", "Adm1n-pw!\n"), 0) << output;
+    EXPECT_TRUE(has("没有落在停用会员卡上的充值或积分。")) << output;
+}
+
+// What docs/branches.md says is what the program does: the statements that
+// give a new shop's logins the rights init checks, and what each operation
+// that needs head office says when head office does not answer.
+TEST(BranchDocs, TheDocsGiveTheRightsInitChecksAndWhatEachOperationDoesWithoutHeadOffice) {
+    const std::string page = hosttest::fileText(fs::path(RETAIL_TREE) / "docs" / "branches.md");
+    EXPECT_NE(page.find(retailhost::ServerRights::accountControlGrants("clerk")), std::string::npos)
+        << retailhost::ServerRights::accountControlGrants("clerk");
+    EXPECT_NE(page.find(retailhost::ServerRights::headOfficeGrants("branch02")), std::string::npos)
+        << retailhost::ServerRights::headOfficeGrants("branch02");
+    for (int16_t operation = QelMCardManage::PointsDeduction; operation <= QelMCardManage::CardChange; ++operation)
+        EXPECT_NE(page.find("\"" + QelMCardManage::HeadOfficeRefusal(operation) + "\""), std::string::npos)
+            << QelMCardManage::HeadOfficeRefusal(operation);
+    EXPECT_EQ(page.find("top-ups and awards wait in the queue"), std::string::npos);
 }
 
 }  // namespace

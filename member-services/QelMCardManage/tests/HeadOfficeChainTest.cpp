@@ -6,10 +6,12 @@
 // which head office refuses and which copies in nothing of the other's.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BranchOperations.h"
@@ -521,6 +523,41 @@ TEST(BranchInstallation, ATakeOverCopiesTheOldPlacesOperationsInAndOfTwoAtOnceOn
                   .toText(),
               winner);
     BranchInstallation::forget();
+}
+
+// Head office stops while the branch takes in its cards, a transaction of
+// cards at a time: the take-in says head office could not be reached (the
+// connection's cause), never a database error of its own; what came in
+// stays, and the next take-in brings the rest, each card once.
+TEST(HeadOfficeCards, HeadOfficeStoppedDuringATakeInIsToldAsUnreachable) {
+    auto& server = PgCluster::shared();
+    testsupport::ServerBack back(server);
+    MemberTier tier(ShopRole::BranchSharedOnline, memberRows(), memberRows(), 16394, &server);
+    sqldb::PgConnection(server.parameters(tier.shop().serverHeadOffice()->name()))
+        .exec("INSERT INTO \"T_Pos_VipRecord\" (\"FCardId\", \"FCardType\", \"FVipName\", \"FVipEndDate\", "
+              "\"FCardStatus\", \"FResidualAmt\", \"FAccNum\") SELECT 'M' || lpad(i::text, 5, '0'), '01', '会员' || i, "
+              "timestamp '2099-12-31', '0', '0', i % 7 FROM generate_series(1, 4000) AS i");
+    const std::string shopFile = tier.shop().shop().path().string();
+    std::thread stopper([&] {
+        // Once the first cards are in, head office goes away.
+        for (int tries = 0; tries < 30000; ++tries) {
+            sqldb::Database shop(shopFile);
+            if (shop.query("select count(*) from T_Pos_VipRecord").at(0, 0).toInteger() > 4) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        server.stop();
+    });
+    const auto in = HeadOfficeCards::bringIn();
+    stopper.join();
+    server.start();
+    EXPECT_LT(in.cards, 4000);
+    EXPECT_NE(in.failure.find("连不上数据库服务器"), std::string::npos) << in.failure;
+    EXPECT_EQ(in.failure.find("数据库出错"), std::string::npos) << in.failure;
+    EXPECT_EQ(in.failure.find("the database is closed"), std::string::npos) << in.failure;
+    const auto rest = HeadOfficeCards::bringIn();
+    EXPECT_EQ(rest.failure, "");
+    EXPECT_EQ(in.cards + rest.cards, 4000);
+    EXPECT_EQ(text(tier, false, "select count(*) from T_Pos_VipRecord"), "4004");
 }
 
 }  // namespace

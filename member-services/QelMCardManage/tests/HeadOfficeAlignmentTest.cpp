@@ -236,6 +236,9 @@ TEST(HeadOfficeAlignment, ANumberTheBranchHeldWithItsOwnDataIsSetAsideAndNamed) 
     MemberTier::registerOnce();
     testsupport::SharingBranches chain(server, 1, memberRows());
     const Query headOffice = onHeadOffice(chain), branch = onBranch(chain, 0);
+    // A branch that shared its cards before it held head office's whole
+    // card: it has never aligned them whole.
+    chain.branch(0).run("delete from t_SystemProfile where FCategory = 'VIP' and FKey = 'CardsAlignedSince'");
     chain.headOffice().run(
         "insert into T_Pos_VipRecord (FCardId, FCardFlowno, FCardType, FVipName, FVipEndDate, FCardStatus, "
         "FResidualAmt, FAccNum) values ('C005', 'HQ-5', '01', '何强', '2099-12-31', '0', '" +

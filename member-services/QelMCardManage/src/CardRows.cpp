@@ -131,17 +131,17 @@ std::string CardRows::listOf(const std::vector<std::string>& columns) {
     return list;
 }
 
+void CardRows::take(sqldb::BatchResult read) {
+    auto rows = read.takeLastResultSet();
+    if (!rows) return;
+    const auto& kept = reads_.emplace_back(std::move(*rows));
+    const std::size_t card = kept.findColumn("FCardId").value_or(0);
+    for (std::size_t r = 0; r < kept.rowCount(); ++r) index_[vb::RTrim(kept.at(r, card).toText())] = Row{&kept, r};
+}
+
 CardRows::CardRows(ado::Connection& connection, const std::vector<std::string>& columns,
                    const std::vector<std::string>& cards) {
     const std::string select = "select " + listOf(columns) + " from T_Pos_VipRecord";
-    auto take = [&](sqldb::BatchResult read) {
-        auto rows = read.takeLastResultSet();
-        if (!rows) return;
-        const auto& kept = reads_.emplace_back(std::move(*rows));
-        const std::size_t card = kept.findColumn("FCardId").value_or(0);
-        for (std::size_t r = 0; r < kept.rowCount(); ++r)
-            index_[vb::RTrim(kept.at(r, card).toText())] = Row{&kept, r};
-    };
     if (cards.empty()) take(host::runSql(connection, select));
     for (std::size_t from = 0; from < cards.size(); from += kRowsPerRead) {
         std::string markers;
@@ -151,6 +151,25 @@ CardRows::CardRows(ado::Connection& connection, const std::vector<std::string>& 
             numbers.emplace_back(cards[i]);
         }
         take(host::runSql(connection, select + " where FCardId in (" + markers + ")", numbers));
+    }
+}
+
+void CardRows::forEachPage(ado::Connection& connection, const std::vector<std::string>& columns, std::size_t size,
+                           const std::function<void(const CardRows& page)>& page) {
+    const std::string select =
+        "select top " + std::to_string(size) + " " + listOf(columns) + " from T_Pos_VipRecord";
+    std::optional<sqldb::Value> after;
+    for (;;) {
+        CardRows rows;
+        if (after) rows.take(host::runSql(connection, select + " where FCardId > ? order by FCardId", {*after}));
+        else rows.take(host::runSql(connection, select + " order by FCardId"));
+        if (rows.reads_.empty()) return;
+        const auto& read = rows.reads_.back();
+        const std::size_t count = read.rowCount();
+        if (count == 0) return;
+        page(rows);
+        if (count < size) return;
+        after = read.at(count - 1, read.findColumn("FCardId").value_or(0)).value();
     }
 }
 
@@ -166,16 +185,31 @@ std::string CardRows::comparable(const sqldb::ValueRef& value) {
     return text;
 }
 
-std::string CardRows::comparableText(const Row& row) {
-    std::string text;
-    for (std::size_t c = 0; c < row.columns(); ++c) {
-        appendComparable(text, row.value(c));
-        text += '\x02';
+namespace {
+
+// The same value, read the same way: a copy taken in from the other database
+// holds its values as they were read there.
+bool sameAsRead(const sqldb::ValueRef& one, const sqldb::ValueRef& other) {
+    if (one.kind() != other.kind()) return false;
+    switch (one.kind()) {
+        case sqldb::ValueKind::Null: return true;
+        case sqldb::ValueKind::Integer: return one.integer() == other.integer();
+        case sqldb::ValueKind::Real: return one.real() == other.real();
+        case sqldb::ValueKind::Text: return one.text() == other.text();
+        case sqldb::ValueKind::Blob: return std::ranges::equal(one.bytes(), other.bytes());
     }
-    return text;
+    return false;
 }
 
-bool CardRows::same(const Row& one, const Row& other) { return comparableText(one) == comparableText(other); }
+}  // namespace
+
+bool CardRows::same(const Row& one, const Row& other) {
+    for (std::size_t c = 0; c < one.columns(); ++c) {
+        const auto mine = one.value(c), theirs = other.value(c);
+        if (!sameAsRead(mine, theirs) && comparable(mine) != comparable(theirs)) return false;
+    }
+    return true;
+}
 
 bool CardRows::sameIn(const Row& one, const Row& other, const std::string& column) {
     const auto mine = one.rows->findColumn(column), theirs = other.rows->findColumn(column);

@@ -12,6 +12,7 @@
 //   if (!CardRows::same(shop.row("C001"), held.row("C001"))) ...
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -47,6 +48,11 @@ public:
     // every card when `cards` is empty. Raises the database's error.
     CardRows(ado::Connection& connection, const std::vector<std::string>& columns,
              const std::vector<std::string>& cards = {});
+    // Every card's row, a page of `size` cards at a time in the order of
+    // their numbers, each page handed to `page` and let go after it: a read
+    // of every card that holds no more than a page. Raises the database's error.
+    static void forEachPage(ado::Connection& connection, const std::vector<std::string>& columns, std::size_t size,
+                            const std::function<void(const CardRows& page)>& page);
     CardRows(const CardRows&) = delete;
     CardRows& operator=(const CardRows&) = delete;
 
@@ -54,10 +60,8 @@ public:
     std::optional<Row> row(const std::string& card) const;
     // Every card of the read, by number (trailing blanks dropped).
     const std::map<std::string, Row>& cards() const { return index_; }
-    // The row's values as one text that another read's row of the same card
-    // gives too where they hold the same (comparable values, each ended).
-    static std::string comparableText(const Row& row);
-    // Whether two rows of the same columns hold the same card.
+    // Whether two rows of the same columns hold the same card: value for
+    // value as read, and only where they differ as read, as comparable.
     static bool same(const Row& one, const Row& other);
     // Whether the two rows hold the same value in the column (by name).
     static bool sameIn(const Row& one, const Row& other, const std::string& column);
@@ -70,6 +74,9 @@ public:
     static std::string comparable(const sqldb::ValueRef& value);
 
 private:
+    CardRows() = default;
+    void take(sqldb::BatchResult read);
+
     std::deque<sqldb::ResultSet> reads_;  // a deque: the rows keep their place as reads are added
     std::map<std::string, Row> index_;
 };

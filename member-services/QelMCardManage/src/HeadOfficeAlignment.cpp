@@ -279,28 +279,40 @@ struct WholePlan {
 
 // The shop's cards and head office's, each read whole once; the cards that
 // differ read again at the shop as `of` reads them.
+// Head office's cards read at a time when every card is compared: the
+// memory of a sync holds the shop's cards and one page of head office's.
+constexpr size_t kHeadOfficePage = 10000;
+
 void planWhole(ado::Connection& shop, ado::Connection& headOffice, const std::vector<std::string>& cards,
                bool mayBeSetAside, WholePlan& plan) {
     const auto columns = CardRows::commonColumns(shop, headOffice);
     const CardRows own(shop, columns, cards);
+    plan.first = host::ProfileValues(shop).value("VIP", kAlignedSince).empty();
+    const std::set<std::string> owned = ownCards(shop);
+    // The cards whose rows differ, and, at the first alignment, every number
+    // head office holds.
+    std::vector<std::string> differing;
+    std::set<std::string> atHeadOffice;
+    const auto compare = [&](const CardRows& held) {
+        for (const auto& [card, theirs] : held.cards()) {
+            if (plan.first) atHeadOffice.insert(card);
+            const auto mine = own.row(card);
+            if (mine && !CardRows::same(*mine, theirs)) differing.push_back(card);
+        }
+    };
     std::optional<CardRows> held;
     try {
-        held.emplace(headOffice, columns, cards);
+        if (cards.empty()) CardRows::forEachPage(headOffice, columns, kHeadOfficePage, compare);
+        else compare(CardRows(headOffice, columns, cards));
+        // Only the cards that differ are kept whole, read again.
+        if (!differing.empty()) held.emplace(headOffice, columns, differing);
     } catch (...) {
         plan.failure = host::toldFailure(automation::TrapError());
         return;
     }
-    plan.first = host::ProfileValues(shop).value("VIP", kAlignedSince).empty();
-    const std::set<std::string> owned = ownCards(shop);
-    std::vector<std::string> differing;
-    for (const auto& [card, row] : own.cards()) {
-        const auto other = held->row(card);
-        if (!other) {
-            if (plan.first) plan.onlyAtTheShop.push_back(card);
-            continue;
-        }
-        if (!CardRows::same(row, *other)) differing.push_back(card);
-    }
+    if (plan.first)
+        for (const auto& [card, row] : own.cards())
+            if (!atHeadOffice.contains(card)) plan.onlyAtTheShop.push_back(card);
     for (size_t from = 0; from < differing.size(); from += kCardsPerRead) {
         const std::vector<std::string> chunk(
             differing.begin() + static_cast<std::ptrdiff_t>(from),

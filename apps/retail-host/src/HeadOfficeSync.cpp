@@ -43,8 +43,10 @@ void tell(std::ostream& out, const QelMCardManage::HeadOfficeSender::Result& sen
                                  {std::to_string(sent.alreadyHeld)}));
     if (!sent.counted) sayOnCommandLine(out, tr("等待发送到总部的操作读不出来: {}", {""}) + shownLines(sent.failure));
     else if (sent.waiting > 0)
-        sayOnCommandLine(
-            out, tr("还有 {} 笔操作等待发送到总部: {}", {std::to_string(sent.waiting), ""}) + shownLines(sent.failure));
+        sayOnCommandLine(out, tr("还有 {} 笔操作等待发送到总部: {}", {std::to_string(sent.waiting), ""}) +
+                                  shownLines(sent.failure.empty() && sent.othersSending
+                                                 ? tr("本机的另一个程序正在发送它们。")
+                                                 : sent.failure));
 }
 
 // Every card whose copy differs from head office's, and none of whose

@@ -33,6 +33,15 @@ protected:
 
     testsupport::PgCluster& cluster = testsupport::PgCluster::shared();
 
+    // The server's password for the runs that take no login (sync), from
+    // the environment as libpq reads it, while the object lives.
+    struct ServerPassword {
+        explicit ServerPassword(const std::string& password) { ::setenv("PGPASSWORD", password.c_str(), 1); }
+        ~ServerPassword() { ::unsetenv("PGPASSWORD"); }
+        ServerPassword(const ServerPassword&) = delete;
+        ServerPassword& operator=(const ServerPassword&) = delete;
+    };
+
     // The connection string of a database of the cluster, without password.
     std::string connectionString(const std::string& database) const {
         return "Host=" + cluster.socketDirectory() + ";Port=" + cluster.port() + ";Database=" + database +
@@ -182,10 +191,7 @@ TEST_F(ServerShopInTheHost, ASharingBranchGetsItsHeadOfficeOnTheServerAndTheSame
     // Another branch redeemed points of a card at head office: sync brings
     // the branch's copy in line. Without a login head office's password comes
     // from libpq, here from the environment.
-    ::setenv("PGPASSWORD", cluster.password().c_str(), 1);
-    struct Unset {
-        ~Unset() { ::unsetenv("PGPASSWORD"); }
-    } unset;
+    const ServerPassword serverPassword(cluster.password());
     const std::string card =
         branch.query("select min(FCardId) from T_Pos_VipRecord where FCardStatus = '0'").at(0, 0).toText();
     const std::string points = "select FDecNum from T_Pos_VipRecord where FCardId = '" + card + "'";
@@ -241,10 +247,7 @@ TEST_F(ServerShopInTheHost, ABranchWhoseNumberOrIdHeadOfficeHasGivenIsNotMade) {
     // away here): the first one's sync records it under its number, id and
     // key; a second one with the same number and id is refused at its sync
     // and sends nothing.
-    ::setenv("PGPASSWORD", cluster.password().c_str(), 1);
-    struct Unset {
-        ~Unset() { ::unsetenv("PGPASSWORD"); }
-    } unset;
+    const ServerPassword serverPassword(cluster.password());
     const std::string registered =
         "select count(*) from T_Pos_BranchLink where FBranchNo = '02' and FBranchID = 12 and FBranchKey <> ''";
     serverValue(headOffice, "delete from T_Pos_BranchLink select 1");
@@ -342,10 +345,7 @@ TEST_F(ServerShopInTheHost, CardsAndTypesMadeAtHeadOfficeReachTheBranch) {
                   password()),
               0)
         << output;
-    ::setenv("PGPASSWORD", cluster.password().c_str(), 1);
-    struct Unset {
-        ~Unset() { ::unsetenv("PGPASSWORD"); }
-    } unset;
+    const ServerPassword serverPassword(cluster.password());
     auto makeCard = [&](const std::string& card) {
         serverValue(headOffice,
                     "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, "
@@ -383,10 +383,7 @@ TEST_F(ServerShopInTheHost, ACopiedBranchIsAnotherInstallationThatHeadOfficeRefu
                   password()),
               0)
         << output;
-    ::setenv("PGPASSWORD", cluster.password().c_str(), 1);
-    struct Unset {
-        ~Unset() { ::unsetenv("PGPASSWORD"); }
-    } unset;
+    const ServerPassword serverPassword(cluster.password());
     ASSERT_EQ(run("sync " + shopArgument(), ""), 0) << output;
     const fs::path copy = dir.path() / "copy";
     fs::copy(shop, copy, fs::copy_options::recursive);
@@ -479,10 +476,7 @@ TEST_F(ServerShopInTheHost, ATakeOverNeedsAnAdministratorAndStrandsNoWaitingChan
             std::vector<sqldb::Value>{light.hash, light.salt});
         db.exec("insert into t_Group (FGroupID, FUserID) values (0, 1002)");
     }
-    ::setenv("PGPASSWORD", cluster.password().c_str(), 1);
-    struct Unset {
-        ~Unset() { ::unsetenv("PGPASSWORD"); }
-    } unset;
+    const ServerPassword serverPassword(cluster.password());
     ASSERT_EQ(run("sync " + shopArgument(), ""), 0) << output;
     const std::string card =
         one("select r.FCardId from T_Pos_VipRecord r, T_Pos_VipType t where t.FTypeId = r.FCardType and "
@@ -647,10 +641,7 @@ TEST_F(ServerShopInTheHost, InitChecksEveryRightOfItsLoginsBeforeItMakesAnything
     sqldb::PgConnection(cluster.parameters(headOffice)).exec(retailhost::ServerRights::headOfficeGrants(branch));
     ASSERT_EQ(run(initBranch, "Branch-pw-1\nAdm1n-pw!\nAdm1n-pw!\n"), 0) << output;
 
-    ::setenv("PGPASSWORD", "Branch-pw-1", 1);
-    struct Unset {
-        ~Unset() { ::unsetenv("PGPASSWORD"); }
-    } unset;
+    const ServerPassword serverPassword("Branch-pw-1");
     const std::string branchArgument = "--shop '" + branchShop.string() + "'";
     ASSERT_EQ(run("sync " + branchArgument, ""), 0) << output;
     EXPECT_TRUE(has("已从总部取来本店没有的 1 个会员卡类别和 1 张会员卡。")) << output;

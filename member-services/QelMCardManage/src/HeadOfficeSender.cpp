@@ -168,10 +168,7 @@ HeadOfficeSender::Result HeadOfficeSender::sendFrom(Road road, bool waitForOther
         const bool mine = !inside && maySend(database, sending, waitForOthers);
         if (mine) HeadOfficeSender(local, road).sendAll(result);
         result.waiting = HeadOfficeQueue::waiting(*local);
-        // Never a count without its reason.
-        if (result.waiting > 0 && result.failure.empty())
-            result.failure = host::translate(inside ? "这次保存还没有结束，它的操作在保存结束后发送。"
-                                                    : "本机的另一个程序正在发送它们。");
+        result.othersSending = !inside && !mine;
     } catch (...) {
         result.failure = host::toldFailure(automation::TrapError());
         try {

@@ -398,7 +398,7 @@ TEST(HeadOfficeDecision, ASaveWhileAnotherWriterHoldsHeadOfficeIsToldBusyAndNeit
 // Another process of the computer sends the branch's queue (here a thread,
 // held at head office's write lock): a send that waits for others (sync,
 // the start) waits for it and finds nothing left; one that does not says
-// why the change still waits, never a count without its reason.
+// that the other sends it, never a count without its reason.
 TEST(HeadOfficeQueue, ASendThatFindsAnotherSendingWaitsForItOrSaysWhy) {
     auto& server = PgCluster::shared();
     testsupport::ServerBack back(server);
@@ -422,7 +422,7 @@ TEST(HeadOfficeQueue, ASendThatFindsAnotherSendingWaitsForItOrSaysWhy) {
         release.join();
         if (!waits) {
             EXPECT_EQ(sent.waiting, 1);
-            EXPECT_EQ(sent.failure, "本机的另一个程序正在发送它们。");
+            EXPECT_TRUE(sent.othersSending);
             writer.exec("select pg_advisory_unlock_all()");
         } else {
             EXPECT_EQ(sent.waiting, 0);

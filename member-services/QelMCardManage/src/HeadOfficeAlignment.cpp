@@ -412,8 +412,9 @@ HeadOfficeAlignment::InLine HeadOfficeAlignment::bringInLine(const std::vector<s
         if (card.setsAside) inLine.setAside.push_back(card.told);
     }
     // Every card aligned once: from now on a difference is head office's
-    // change, but under a number only the shop held then.
-    if (cards.empty() && plan.first) {
+    // change, but under a number only the shop held then. A card whose
+    // change waited is looked at as a first time again, at the next sync.
+    if (cards.empty() && plan.first && plan.waiting == 0) {
         host::WriteTransaction unit(shop);
         for (const auto& card : plan.onlyAtTheShop)
             host::runSql(*shop,

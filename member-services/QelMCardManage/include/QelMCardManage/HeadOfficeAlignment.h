@@ -97,7 +97,8 @@ public:
     // transaction of its own, under the guard of `of`: both sides' rows are
     // read once, and only the cards that differ are read as `of` reads them.
     // The first alignment of every card (VIP CardsAlignedSince not set yet)
-    // records the numbers only the shop holds (T_Pos_OwnCard) and sets it.
+    // records the numbers only the shop holds (T_Pos_OwnCard) and sets it,
+    // once no card's change waits.
     // Raises when the account set cannot be read or written; head office
     // that cannot be read aligns nothing and says why. setsAside false (a
     // window's take-in, which tells nothing): a card whose own data would be

@@ -43,10 +43,10 @@ void tell(std::ostream& out, const QelMCardManage::HeadOfficeSender::Result& sen
                                  {std::to_string(sent.alreadyHeld)}));
     if (!sent.counted) sayOnCommandLine(out, tr("等待发送到总部的操作读不出来: {}", {""}) + shownLines(sent.failure));
     else if (sent.waiting > 0)
-        sayOnCommandLine(out, tr("还有 {} 笔操作等待发送到总部: {}", {std::to_string(sent.waiting), ""}) +
-                                  shownLines(sent.failure.empty() && sent.othersSending
-                                                 ? tr("本机的另一个程序正在发送它们。")
-                                                 : sent.failure));
+        sayOnCommandLine(
+            out, tr("还有 {} 笔操作等待发送到总部: {}", {std::to_string(sent.waiting), ""}) +
+                     shownLines(sent.failure.empty() && sent.othersSending ? tr("本机的另一个程序正在发送它们。")
+                                                                           : sent.failure));
 }
 
 // Every card whose copy differs from head office's, and none of whose
@@ -67,8 +67,7 @@ QelMCardManage::HeadOfficeAlignment::InLine alignCards() {
 void tell(std::ostream& out, const QelMCardManage::HeadOfficeAlignment::InLine& inLine) {
     if (inLine.aligned > 0)
         sayOnCommandLine(out, tr("已使 {} 张会员卡的本店数据与总部一致。", {std::to_string(inLine.aligned)}));
-    for (const auto& card : inLine.setAside)
-        sayOnCommandLine(out, QelMCardManage::HeadOfficeAlignment::describe(card));
+    for (const auto& card : inLine.setAside) sayOnCommandLine(out, QelMCardManage::HeadOfficeAlignment::describe(card));
     if (inLine.waiting > 0)
         sayOnCommandLine(out, tr("{} 张会员卡的变动还在等待发送到总部：这些卡的本店数据在发送后才与总部一致。",
                                  {std::to_string(inLine.waiting)}));
@@ -126,15 +125,15 @@ void nameWhatWaits(std::ostream& out, ado::Connection* headOffice) {
             for (const auto& change : QelMCardManage::HeadOfficeQueue::waitingChanges(*shop)) {
                 if (!QelMCardManage::OperationId::recorded(*headOffice, change.operationId)) continue;
                 host::WriteTransaction unit(shop);
-                held += static_cast<int>(
-                    host::runSql(*shop, "delete from T_Pos_HeadOfficeQueue where FOperationID = ?",
-                                 {sqldb::Value(change.operationId)})
-                        .recordsAffected());
+                held += static_cast<int>(host::runSql(*shop, "delete from T_Pos_HeadOfficeQueue where FOperationID = ?",
+                                                      {sqldb::Value(change.operationId)})
+                                             .recordsAffected());
                 unit.commit();
             }
             if (held > 0)
-                sayOnCommandLine(out, tr("总部已经有本店等待发送的 {} 笔操作（由接替本店的门店发送）：已从等待发送的操作中去掉。",
-                                         {std::to_string(held)}));
+                sayOnCommandLine(
+                    out, tr("总部已经有本店等待发送的 {} 笔操作（由接替本店的门店发送）：已从等待发送的操作中去掉。",
+                            {std::to_string(held)}));
             takenOver = QelMCardManage::BranchInstallation::takenOver(*headOffice);
         }
         const auto changes = QelMCardManage::HeadOfficeQueue::waitingChanges(*shop);
@@ -149,8 +148,8 @@ void nameWhatWaits(std::ostream& out, ado::Connection* headOffice) {
                                      "retail-host sync --take-over；否则请在分店 {} 现在的安装上重新办理它们。",
                                      {QelMCardManage::GetBranchNum()}));
     } catch (...) {
-        sayOnCommandLine(out, tr("等待发送到总部的操作读不出来: {}", {""}) +
-                                  shownLines(host::toldFailure(automation::TrapError())));
+        sayOnCommandLine(
+            out, tr("等待发送到总部的操作读不出来: {}", {""}) + shownLines(host::toldFailure(automation::TrapError())));
     }
 }
 
@@ -203,8 +202,8 @@ int handOver(std::ostream& out) {
     try {
         before = waitingChanges();
     } catch (...) {
-        sayOnCommandLine(out, tr("等待发送到总部的操作读不出来: {}", {""}) +
-                                  shownLines(host::toldFailure(automation::TrapError())));
+        sayOnCommandLine(
+            out, tr("等待发送到总部的操作读不出来: {}", {""}) + shownLines(host::toldFailure(automation::TrapError())));
         return 1;
     }
     if (before.empty()) {

@@ -194,8 +194,7 @@ bool HostProgram::allowed(const HostEntry& entry) {
                    right.source)
             .toBool())
         return true;
-    prompter_.out() << host::SecurityInfo::refusalText(right.group, right.objectId, right.access, right.source)
-                    << '\n';
+    prompter_.out() << host::SecurityInfo::refusalText(right.group, right.objectId, right.access, right.source) << '\n';
     return false;
 }
 
@@ -224,9 +223,9 @@ int HostProgram::listOutOfUse() {
     auto& out = prompter_.out();
     const auto standing = QelMCardManage::OutOfUseLandings::standing();
     if (!standing.failure.empty())
-        sayOnCommandLine(out, tr("总部现在读不出来，下面是本店记下的、落在停用会员卡上的充值和积分，卡的状态是本店的: {}",
-                                 {""}) +
-                                  shownLines(standing.failure));
+        sayOnCommandLine(
+            out, tr("总部现在读不出来，下面是本店记下的、落在停用会员卡上的充值和积分，卡的状态是本店的: {}", {""}) +
+                     shownLines(standing.failure));
     if (standing.landings.empty()) out << tr("没有落在停用会员卡上的充值或积分。") << '\n';
     for (const auto& landing : standing.landings)
         out << QelMCardManage::OutOfUseLandings::describeStanding(landing) << '\n';
@@ -241,11 +240,12 @@ int HostProgram::moveOutOfUse() {
     }
     try {
         const auto moved = QelMCardManage::OutOfUseLandings::move(options_.moveFrom, options_.moveTo);
-        sayOnCommandLine(out, tr("已把落在停用会员卡【{}】上的 {} 元和 {} 积分转到会员卡【{}】上，两张卡的账中各记了一笔。",
-                                 {options_.moveFrom, moved.amount, moved.points, options_.moveTo}));
+        sayOnCommandLine(out,
+                         tr("已把落在停用会员卡【{}】上的 {} 元和 {} 积分转到会员卡【{}】上，两张卡的账中各记了一笔。",
+                            {options_.moveFrom, moved.amount, moved.points, options_.moveTo}));
         if (!moved.failure.empty())
-            sayOnCommandLine(out, tr("总部已经转好，本店还没有记下这次转移，下次同步时补齐: {}", {""}) +
-                                      shownLines(moved.failure));
+            sayOnCommandLine(
+                out, tr("总部已经转好，本店还没有记下这次转移，下次同步时补齐: {}", {""}) + shownLines(moved.failure));
         return 0;
     } catch (const automation::AutomationError& e) {
         sayOnCommandLine(out, failureText(tr("没有转移落在停用会员卡上的充值和积分。"), e));

@@ -56,8 +56,8 @@ std::string textOf(sqldb::PgConnection& db, const std::string& sql, const std::v
 
 // The schema's privilege the user lacks, if any.
 std::optional<std::string> missingOnSchema(sqldb::PgConnection& db, const char* schema, const char* privilege) {
-    const std::string exists = textOf(db, "SELECT count(*) FROM pg_catalog.pg_namespace WHERE nspname = $1::text",
-                                      {sqldb::Value(schema)});
+    const std::string exists =
+        textOf(db, "SELECT count(*) FROM pg_catalog.pg_namespace WHERE nspname = $1::text", {sqldb::Value(schema)});
     if (exists == "0") return std::nullopt;
     if (textOf(db, "SELECT pg_catalog.has_schema_privilege($1::text, $2::text)::int",
                {sqldb::Value(schema), sqldb::Value(privilege)}) == "1")
@@ -67,11 +67,11 @@ std::optional<std::string> missingOnSchema(sqldb::PgConnection& db, const char* 
 
 // A function of the engine's or the cards' schemas the user may not run.
 std::optional<std::string> missingOnFunctions(sqldb::PgConnection& db) {
-    const std::string function = textOf(
-        db,
-        "SELECT p.oid::regprocedure::text FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_namespace n ON n.oid = "
-        "p.pronamespace WHERE n.nspname IN ('public', 'dbo') AND p.prokind = 'f' AND NOT "
-        "pg_catalog.has_function_privilege(p.oid, 'EXECUTE') ORDER BY 1 LIMIT 1");
+    const std::string function =
+        textOf(db,
+               "SELECT p.oid::regprocedure::text FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_namespace n ON n.oid = "
+               "p.pronamespace WHERE n.nspname IN ('public', 'dbo') AND p.prokind = 'f' AND NOT "
+               "pg_catalog.has_function_privilege(p.oid, 'EXECUTE') ORDER BY 1 LIMIT 1");
     if (function.empty()) return std::nullopt;
     return tr("函数“{}”的“{}”权限", {function, "EXECUTE"});
 }
@@ -94,7 +94,8 @@ std::optional<std::string> missingOnTable(sqldb::PgConnection& db, const std::st
         "c.relnamespace WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p', 'v') AND pg_catalog.lower(c.relname) "
         "= pg_catalog.lower($1::text)",
         std::vector<sqldb::Value>{sqldb::Value(table)});
-    if (found.rowCount() == 0) return tr("表“{}”（数据库里没有这个表：请先以这个数据库自己的登录运行程序，把它更新）", {table});
+    if (found.rowCount() == 0)
+        return tr("表“{}”（数据库里没有这个表：请先以这个数据库自己的登录运行程序，把它更新）", {table});
     for (const char* privilege : privileges)
         if (textOf(db, "SELECT pg_catalog.has_table_privilege($1::oid, $2::text)::int",
                    {found.at(0, 0).value(), sqldb::Value(privilege)}) != "1")
@@ -126,9 +127,10 @@ std::optional<std::string> ServerRights::missingInAccountControl(sqldb::PgConnec
     for (size_t r = 0; r < tables.rowCount(); ++r) {
         const std::string table = tables.at(r, 0).toText();
         const bool counter = table == "tsqlrt_schema_version";
-        if (auto missing = missingOnTable(db, table, counter ? std::vector<const char*>{"SELECT"}
-                                                             : std::vector<const char*>(std::begin(kEveryTable),
-                                                                                        std::end(kEveryTable))))
+        if (auto missing =
+                missingOnTable(db, table,
+                               counter ? std::vector<const char*>{"SELECT"}
+                                       : std::vector<const char*>(std::begin(kEveryTable), std::end(kEveryTable))))
             return missing;
     }
     if (auto missing = missingOnSequences(db)) return missing;

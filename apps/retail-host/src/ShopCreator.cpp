@@ -283,9 +283,10 @@ void ShopCreator::checkServers(ShopSettings& s) {
     auto requireRight = [](const ServerLocation& where, const std::string& database,
                            const std::optional<std::string>& missing) {
         if (!missing) return;
-        throw HostFailure(tr("数据库服务器 {} 上的数据库“{}”没有给用户“{}”{}：没有建立门店。请数据库管理员授予它"
-                             "（docs/branches.md 列出了所需的每一项权限），或者换一个有这些权限的登录。",
-                             {where.name, database, where.parameters.user, *missing}));
+        throw HostFailure(
+            tr("数据库服务器 {} 上的数据库“{}”没有给用户“{}”{}：没有建立门店。请数据库管理员授予它"
+               "（docs/branches.md 列出了所需的每一项权限），或者换一个有这些权限的登录。",
+               {where.name, database, where.parameters.user, *missing}));
     };
     if (accountSetServer_) {
         const auto& where = *accountSetServer_;

@@ -1474,8 +1474,8 @@ std::string renderSaveTable() {
             "rows | Written by | Proved by |\n|---|---|---|---|---|---|---|---|\n";
     for (const SaveEntry& e : catalogue().entries) {
         const SaveWindow* w = saveWindowOf(e);
-        const bool command = e.run == "password" || e.run == "init" || e.run.rfind("sync", 0) == 0 ||
-                             e.run.rfind("out-of-use", 0) == 0;
+        const bool command =
+            e.run == "password" || e.run == "init" || e.run.rfind("sync", 0) == 0 || e.run.rfind("out-of-use", 0) == 0;
         if (!w) w = windowRun(e.run);
         const std::string where = w                     ? w->caption + " (`run " + w->run + "`)"
                                   : e.run == kUnreached ? std::string("no window")

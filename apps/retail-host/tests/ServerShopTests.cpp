@@ -12,9 +12,9 @@
 #include <string>
 
 #include "HostProgramTest.h"
+#include "MemberCardCodec/AmountScrambler.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "ServerRights.h"
-#include "MemberCardCodec/AmountScrambler.h"
 #include "host/PasswordHash.h"
 #include "sqldb/Database.h"
 #include "sqldb/PgConnection.h"
@@ -506,7 +506,8 @@ TEST_F(ServerShopInTheHost, ATakeOverNeedsAnAdministratorAndStrandsNoWaitingChan
         return set.rowCount() ? set.at(0, 0).toText() : std::string("<none>");
     };
     auto heldAt = [&](const std::string& operation) {
-        return serverValue(headOffice, "select count(*) from T_Pos_AddMoneyList where FOperationID = '" + operation + "'");
+        return serverValue(headOffice,
+                           "select count(*) from T_Pos_AddMoneyList where FOperationID = '" + operation + "'");
     };
     const std::string fifty = topUp(shop, "50", true);
     const fs::path copy = dir.path() / "copy";
@@ -543,11 +544,11 @@ TEST_F(ServerShopInTheHost, ATakeOverNeedsAnAdministratorAndStrandsNoWaitingChan
     // Its stored-value window says so too, not that head office must be reached first.
     {
         const fs::path file = dir.path() / "search.script";
-        std::ofstream(file) << "set itNo(1) " + card +
-                                   "\nclick cmdSearch(1)\nexpect dialog-contains 交给了另一个安装\nanswer OK\nclick cmdCancel\n";
-        EXPECT_EQ(run("run 20100108 --script '" + file.string() + "' " + shopArgument() + " --user demo",
-                      "Pa55-w0rd!\n"),
-                  0)
+        std::ofstream(file)
+            << "set itNo(1) " + card +
+                   "\nclick cmdSearch(1)\nexpect dialog-contains 交给了另一个安装\nanswer OK\nclick cmdCancel\n";
+        EXPECT_EQ(
+            run("run 20100108 --script '" + file.string() + "' " + shopArgument() + " --user demo", "Pa55-w0rd!\n"), 0)
             << output;
         EXPECT_FALSE(has("请联网后再充值")) << output;
     }
@@ -573,10 +574,10 @@ TEST_F(ServerShopInTheHost, ATakeOverNeedsAnAdministratorAndStrandsNoWaitingChan
     }
     const std::string journal = "select sum(FPlusAmt) from T_Pos_AddMoneyList where FCardId = '" + card + "'";
     EXPECT_EQ(std::stod(serverValue(headOffice, journal)), std::stod(onCopy(journal)));
-    EXPECT_EQ(MemberCardCodec::DecryptAmount(onCopy("select FResidualAmt from T_Pos_VipRecord where FCardId = '" +
-                                                    card + "'")),
-              MemberCardCodec::DecryptAmount(serverValue(
-                  headOffice, "select FResidualAmt from T_Pos_VipRecord where FCardId = '" + card + "'")));
+    EXPECT_EQ(MemberCardCodec::DecryptAmount(
+                  onCopy("select FResidualAmt from T_Pos_VipRecord where FCardId = '" + card + "'")),
+              MemberCardCodec::DecryptAmount(
+                  serverValue(headOffice, "select FResidualAmt from T_Pos_VipRecord where FCardId = '" + card + "'")));
 }
 
 // A chain whose shops log in to the server as logins of their own, made by
@@ -607,7 +608,8 @@ TEST_F(ServerShopInTheHost, InitChecksEveryRightOfItsLoginsBeforeItMakesAnything
             .toText();
     };
     const std::string demo = " --demo --demo-settings '" + (dir.path() / "demo.settings").string() + "'";
-    const std::string initClerk = "init '" + shop.string() + "'" + demo + " --server '" + as(clerksDatabase, clerk) + "'";
+    const std::string initClerk =
+        "init '" + shop.string() + "'" + demo + " --server '" + as(clerksDatabase, clerk) + "'";
     EXPECT_EQ(run(initClerk, "Clerk-pw-1\n"), 1) << output;
     EXPECT_TRUE(has("上的数据库“AcctCtl”没有给用户“" + clerk + "”")) << output;
     EXPECT_TRUE(has("权限")) << output;
@@ -625,10 +627,11 @@ TEST_F(ServerShopInTheHost, InitChecksEveryRightOfItsLoginsBeforeItMakesAnything
                   password() + "Adm1n-pw!\nAdm1n-pw!\n"),
               0)
         << output;
-    serverValue(headOffice,
-                "insert into T_Pos_VipType (FTypeId, type_name, FSaleWay, FAccFlag, FSavingFlag) values ('01', '储值卡', "
-                "'0', '1', '1') insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, "
-                "FResidualAmt, FDeleted) values ('5500000001', '01', '赵六', '2099-12-31', '0', '0', 0) select 1");
+    serverValue(
+        headOffice,
+        "insert into T_Pos_VipType (FTypeId, type_name, FSaleWay, FAccFlag, FSavingFlag) values ('01', '储值卡', "
+        "'0', '1', '1') insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, "
+        "FResidualAmt, FDeleted) values ('5500000001', '01', '赵六', '2099-12-31', '0', '0', 0) select 1");
     const fs::path branchShop = dir.path() / "b02";
     const std::string initBranch = "init '" + branchShop.string() +
                                    "' --role branch-shared --branch-number 02 --branch-id 12 --head-office-server '" +

@@ -128,8 +128,7 @@ TEST(PointBranch, ADeductionOnACardHeadOfficeTookOutOfUseMeanwhileIsRefusedAsTha
         const char* stored;
     };
     for (const Case& c : {Case{"lost, its points spent", "FDecNum = 96, FCardStatus = '2'", "4.00", "挂失", "96/2"},
-                          Case{"changed for a new card", "FDecNum = 98, FCardStatus = '3'", "2.00", "作废",
-                               "98/3"}}) {
+                          Case{"changed for a new card", "FDecNum = 98, FCardStatus = '3'", "2.00", "作废", "98/3"}}) {
         SCOPED_TRACE(c.what);
         DeskShop shop(pointRows(), ShopRole::BranchSharedOnline, headOfficePointRows());
         testsupport::ActionAtNotice otherBranch("是否确定对列表中会员进行积分冲减", [&] {
@@ -147,11 +146,15 @@ TEST(PointBranch, ADeductionOnACardHeadOfficeTookOutOfUseMeanwhileIsRefusedAsTha
             answer Yes
             expect dialog 卡号【P2】已不在正常使用状态，不能保存！
             answer OK
-            expect cell vsDetail(0) 6 1 )") + c.pointsLeft + R"(
-            expect cell vsDetail(0) 4 1 )" + c.status + R"(
+            expect cell vsDetail(0) 6 1 )") +
+                      c.pointsLeft + R"(
+            expect cell vsDetail(0) 4 1 )" +
+                      c.status + R"(
             expect cell vsDetail(0) 3 1 30.00
-            expect itLeavePoint(0) )" + c.pointsLeft + R"(
-            expect itCardStatus(0) )" + c.status + R"(
+            expect itLeavePoint(0) )" +
+                      c.pointsLeft + R"(
+            expect itCardStatus(0) )" +
+                      c.status + R"(
             close
             expect dialog 数据已经改变，是否保存？
             answer No

@@ -215,9 +215,8 @@ std::string BranchInstallation::heldKey(ado::Connection& headOffice) {
     return {};
 }
 
-void BranchInstallation::takeOver(const std::shared_ptr<ado::Connection>& headOffice,
-                                  const std::string& headOfficeName, const std::string& replacing,
-                                  const std::string& user) {
+void BranchInstallation::takeOver(const std::shared_ptr<ado::Connection>& headOffice, const std::string& headOfficeName,
+                                  const std::string& replacing, const std::string& user) {
     if (!SharesCardsWithHeadOffice()) return;
     const std::string mine = key();
     {
@@ -231,11 +230,11 @@ void BranchInstallation::takeOver(const std::shared_ptr<ado::Connection>& headOf
         // Read before the administrator's word: another installation that
         // took the branch over since then stands, and this one is told.
         if (was != replacing && was != mine)
-            automation::raise(
-                automation::err::InvalidCall, kInstallationSource,
-                host::translate("在这次接替的同时，另一个安装已经接替了总部 {} 的分店 {}：本店没有接替它，也没有向总部发送任何操作。"
-                                "若这里确实接替原门店，请再执行一次 retail-host sync --take-over。",
-                                {headOfficeName, GetBranchNum()}));
+            automation::raise(automation::err::InvalidCall, kInstallationSource,
+                              host::translate("在这次接替的同时，另一个安装已经接替了总部 {} 的分店 "
+                                              "{}：本店没有接替它，也没有向总部发送任何操作。"
+                                              "若这里确实接替原门店，请再执行一次 retail-host sync --take-over。",
+                                              {headOfficeName, GetBranchNum()}));
         if (held.empty())
             host::runSql(
                 *headOffice,

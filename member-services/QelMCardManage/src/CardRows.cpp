@@ -156,8 +156,7 @@ CardRows::CardRows(ado::Connection& connection, const std::vector<std::string>& 
 
 void CardRows::forEachPage(ado::Connection& connection, const std::vector<std::string>& columns, std::size_t size,
                            const std::function<void(const CardRows& page)>& page) {
-    const std::string select =
-        "select top " + std::to_string(size) + " " + listOf(columns) + " from T_Pos_VipRecord";
+    const std::string select = "select top " + std::to_string(size) + " " + listOf(columns) + " from T_Pos_VipRecord";
     std::optional<sqldb::Value> after;
     for (;;) {
         CardRows rows;

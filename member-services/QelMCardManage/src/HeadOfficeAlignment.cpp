@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -225,8 +225,8 @@ HeadOfficeAlignment::SetAside describedAside(const std::string& card, const Card
 
 // Head office's whole row over the shop's, guarded as `of` guards; the
 // shop's row kept first where it is another card's.
-CardWrite wholeRow(const std::string& card, const CardRows::Row& held, const CardRows::Row& own,
-                   const ShopCard& copy, bool setsAside) {
+CardWrite wholeRow(const std::string& card, const CardRows::Row& held, const CardRows::Row& own, const ShopCard& copy,
+                   bool setsAside) {
     CardWrite write;
     auto& align = write.align;
     if (setsAside) {

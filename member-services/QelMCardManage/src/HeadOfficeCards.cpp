@@ -8,8 +8,8 @@
 
 #include "CardRows.h"
 #include "QelMCardManage/AppProperties.h"
-#include "QelMCardManage/HeadOfficeAlignment.h"
 #include "QelMCardManage/DataBaseUtility.h"
+#include "QelMCardManage/HeadOfficeAlignment.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "ado/Connection.h"
 #include "automation/ErrorTrap.h"

@@ -93,9 +93,10 @@ std::vector<HeadOfficeQueue::WaitingChange> HeadOfficeQueue::waitingChanges(ado:
         std::string amount, points;
     };
     std::map<std::string, std::map<std::string, Moved>> moved;
-    auto money = host::runSql(accountSet,
-                              "select FOperationID, FCardId, sum(FPlusAmt) from T_Pos_AddMoneyList where FOperationID in "
-                              "(select FOperationID from T_Pos_HeadOfficeQueue) group by FOperationID, FCardId");
+    auto money =
+        host::runSql(accountSet,
+                     "select FOperationID, FCardId, sum(FPlusAmt) from T_Pos_AddMoneyList where FOperationID in "
+                     "(select FOperationID from T_Pos_HeadOfficeQueue) group by FOperationID, FCardId");
     // A deduction, a redemption, a conversion or a clearing takes points
     // off; an award adds them.
     auto points = host::runSql(accountSet,
@@ -112,8 +113,12 @@ std::vector<HeadOfficeQueue::WaitingChange> HeadOfficeQueue::waitingChanges(ado:
     std::vector<WaitingChange> changes;
     const auto* rows = queued.lastResultSet();
     for (size_t r = 0; rows && r < rows->rowCount(); ++r) {
-        WaitingChange change{rows->at(r, 0).toText(), vb::RTrim(rows->at(r, 2).toText()), "", "",
-                             static_cast<int16_t>(rows->at(r, 1).toInteger()), rows->at(r, 3).toText()};
+        WaitingChange change{rows->at(r, 0).toText(),
+                             vb::RTrim(rows->at(r, 2).toText()),
+                             "",
+                             "",
+                             static_cast<int16_t>(rows->at(r, 1).toInteger()),
+                             rows->at(r, 3).toText()};
         auto journal = moved.find(change.operationId);
         if (journal == moved.end()) {
             changes.push_back(change);

@@ -20,8 +20,8 @@
 #include "host/LoginProperties.h"
 #include "host/WriteTransaction.h"
 #include "host/WriterConnections.h"
-#include "system/FileLock.h"
 #include "sqldb/DbError.h"
+#include "system/FileLock.h"
 #include "system/PrivateFiles.h"
 
 namespace QelMCardManage {

@@ -5,11 +5,11 @@
 #include <set>
 #include <utility>
 
+#include "OutOfUseMoveBatch.h"
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/BranchInstallation.h"
 #include "QelMCardManage/CardStatus.h"
 #include "QelMCardManage/DataBaseUtility.h"
-#include "OutOfUseMoveBatch.h"
 #include "QelMCardManage/HeadOfficeCopyIn.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/OperationId.h"
@@ -53,12 +53,13 @@ std::vector<OutOfUseLandings::Landing> landingsOf(sqldb::BatchResult& read) {
 // the one a change of card moved them to (however many times), and its status.
 std::pair<std::string, std::string> holderNow(ado::Connection& db, std::string card, std::string status) {
     for (int hops = 0; hops < 20 && vb::Trim(status) == "3"; ++hops) {
-        auto next = host::runSql(db,
-                                 "select k.FCardId, isnull(r.FCardStatus, '') from T_Pos_AddMoneyList j, "
-                                 "T_Pos_AddMoneyList k, T_Pos_VipRecord r where j.FCardId = ? and j.other1 = '换卡减值' "
-                                 "and j.FOperationID is not null and k.FOperationID = j.FOperationID and k.other1 = "
-                                 "'换卡加值' and k.FCardId <> j.FCardId and r.FCardId = k.FCardId",
-                                 {sqldb::Value(card)});
+        auto next =
+            host::runSql(db,
+                         "select k.FCardId, isnull(r.FCardStatus, '') from T_Pos_AddMoneyList j, "
+                         "T_Pos_AddMoneyList k, T_Pos_VipRecord r where j.FCardId = ? and j.other1 = '换卡减值' "
+                         "and j.FOperationID is not null and k.FOperationID = j.FOperationID and k.other1 = "
+                         "'换卡加值' and k.FCardId <> j.FCardId and r.FCardId = k.FCardId",
+                         {sqldb::Value(card)});
         const auto* rows = next.lastResultSet();
         if (!rows || rows->rowCount() == 0) break;
         card = vb::RTrim(rows->at(0, 0).toText());
@@ -79,7 +80,8 @@ OutOfUseLandings::Result OutOfUseLandings::bringIn() {
         auto held = host::runSql(*headOffice,
                                  std::string("select ") + kLandingColumns +
                                      " from T_Pos_OutOfUseLanding l, T_Pos_VipOperation o where o.FOperationID = "
-                                     "l.FOperationID and " + branchs + " order by l.FLandDate, l.FOperationID, l.FCardId",
+                                     "l.FOperationID and " +
+                                     branchs + " order by l.FLandDate, l.FOperationID, l.FCardId",
                                  parameters);
         headOffice->close();
         const auto* rows = held.lastResultSet();
@@ -146,11 +148,13 @@ std::string OutOfUseLandings::describeStanding(const Landing& landing) {
     const std::string road = host::translate(
         "可用 retail-host out-of-use --move {} --to 会员在用的卡号，在总部把它转到在用的卡上。", {landing.card});
     if (!landing.amount.empty())
-        return host::translate("分店 {} 在 {} 给会员卡【{}】充值 {} 元，落在停用的卡上；这张卡现在是“{}”状态，钱还不能用。",
-                               {landing.branch, landing.when, landing.card, landing.amount, now}) +
+        return host::translate(
+                   "分店 {} 在 {} 给会员卡【{}】充值 {} 元，落在停用的卡上；这张卡现在是“{}”状态，钱还不能用。",
+                   {landing.branch, landing.when, landing.card, landing.amount, now}) +
                road;
-    return host::translate("分店 {} 在 {} 给会员卡【{}】奖励 {} 积分，落在停用的卡上；这张卡现在是“{}”状态，积分还不能用。",
-                           {landing.branch, landing.when, landing.card, landing.points, now}) +
+    return host::translate(
+               "分店 {} 在 {} 给会员卡【{}】奖励 {} 积分，落在停用的卡上；这张卡现在是“{}”状态，积分还不能用。",
+               {landing.branch, landing.when, landing.card, landing.points, now}) +
            road;
 }
 
@@ -167,8 +171,9 @@ OutOfUseLandings::Moved OutOfUseLandings::move(const std::string& from, const st
     }
     Moved moved;
     moved.operationId = OperationId::make();
-    OutOfUseMoveBatch batch{vb::Trim(from), vb::Trim(to), std::to_string(GetLoginUserID()), GetBranchID(),
-                            GetBranchNum(),  moved.operationId, vb::Trim(GetLocalHostName()), vb::Trim(GetLocalIP())};
+    OutOfUseMoveBatch batch{
+        vb::Trim(from), vb::Trim(to),      std::to_string(GetLoginUserID()), GetBranchID(),
+        GetBranchNum(), moved.operationId, vb::Trim(GetLocalHostName()),     vb::Trim(GetLocalIP())};
     try {
         host::WriteTransaction unit(db);
         OperationId::record(*db, moved.operationId, batch.text());

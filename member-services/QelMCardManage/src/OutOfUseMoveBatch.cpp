@@ -39,15 +39,17 @@ std::string OutOfUseMoveBatch::text() const {
     b += stop("@@rowcount <> 1", "会员卡【%s】不存在。", from);
     b += stop("@FromStatus = '0'", "会员卡【%s】在用：落在它上面的钱和积分可以直接使用，不用转。", from);
     b += stop("@FromStatus not in ('1', '2', '3', '4')", "会员卡【%s】不是停用的卡，不能从它转出。", from);
-    line("select @ToText = isnull(r.FResidualAmt, ''), @ToStatus = r.FCardStatus, @ToType = r.FCardType from "
-         "T_Pos_VipRecord r where r.FCardId = " +
-         target + " and r.FDeleted = 0");
+    line(
+        "select @ToText = isnull(r.FResidualAmt, ''), @ToStatus = r.FCardStatus, @ToType = r.FCardType from "
+        "T_Pos_VipRecord r where r.FCardId = " +
+        target + " and r.FDeleted = 0");
     b += stop("@@rowcount <> 1", "会员卡【%s】不存在，不能转入。", to);
     b += stop(source + " = " + target, "会员卡【%s】不能转给它自己。", to);
     b += stop("@ToStatus <> '0'", "会员卡【%s】不在正常使用状态，不能转入。", to);
-    b += stop("@Amount <> 0 and not exists (select 1 from T_Pos_VipType where FTypeId = @ToType and FSavingFlag = "
-              "'1')",
-              "会员卡【%s】的类别不能储值，不能转入充值的钱。", to);
+    b += stop(
+        "@Amount <> 0 and not exists (select 1 from T_Pos_VipType where FTypeId = @ToType and FSavingFlag = "
+        "'1')",
+        "会员卡【%s】的类别不能储值，不能转入充值的钱。", to);
     b += stop("@Points <> 0 and not exists (select 1 from T_Pos_VipType where FTypeId = @ToType and FAccFlag = '1')",
               "会员卡【%s】的类别不积分，不能转入积分。", to);
     line("set @FromAmt = " + sqlHundredths("dbo.f_decrypt(@FromText)"));
@@ -89,10 +91,11 @@ std::string OutOfUseMoveBatch::text() const {
     line("update T_Pos_OutOfUseLanding set FMovedTo = " + target + ", FMoveOperationID = " + operation +
          " where FCardId = " + source + " and FMovedTo is null");
     // The log row of the move, in its transaction.
-    line("insert into t_Log (FDate,FUserID,FFunctionID,FStatement,FDescription,FMachineName,FIPAddress,FOperationID) "
-         "values (@Now, " +
-         user + ", 'MCM0001', 5, " + SqlString("储值管理---停用卡的充值和积分转到在用的卡：" + from + " → " + to) +
-         ", " + SqlString(machine) + ", " + SqlString(address) + ", " + operation + ")");
+    line(
+        "insert into t_Log (FDate,FUserID,FFunctionID,FStatement,FDescription,FMachineName,FIPAddress,FOperationID) "
+        "values (@Now, " +
+        user + ", 'MCM0001', 5, " + SqlString("储值管理---停用卡的充值和积分转到在用的卡：" + from + " → " + to) +
+        ", " + SqlString(machine) + ", " + SqlString(address) + ", " + operation + ")");
     return b;
 }
 

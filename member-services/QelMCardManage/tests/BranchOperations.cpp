@@ -167,12 +167,12 @@ std::string cardOf(const Query& run, const std::string& card) {
 }
 
 std::string memberOf(const Query& run, const std::string& card) {
-    auto read = run(
-        "select FCardType, isnull(FCardFlowno, ''), isnull(FVipName, ''), isnull(mobile, ''), isnull(FVipSex, ''), "
-        "isnull(convert(varchar(10), birthday, 120), ''), isnull(FVipAdd, ''), isnull(memo, ''), "
-        "isnull(convert(varchar(10), FVipStartDate, 120), ''), isnull(convert(varchar(10), FVipEndDate, 120), ''), "
-        "FCardStatus, isnull(password, '') from T_Pos_VipRecord where FCardId = " +
-        QelMCardManage::SqlString(card));
+    auto read =
+        run("select FCardType, isnull(FCardFlowno, ''), isnull(FVipName, ''), isnull(mobile, ''), isnull(FVipSex, ''), "
+            "isnull(convert(varchar(10), birthday, 120), ''), isnull(FVipAdd, ''), isnull(memo, ''), "
+            "isnull(convert(varchar(10), FVipStartDate, 120), ''), isnull(convert(varchar(10), FVipEndDate, 120), ''), "
+            "FCardStatus, isnull(password, '') from T_Pos_VipRecord where FCardId = " +
+            QelMCardManage::SqlString(card));
     const auto* rows = read.lastResultSet();
     if (!rows || rows->rowCount() != 1) return "no card " + card;
     // Trailing blanks of a fixed-width column are the server's padding.

@@ -282,7 +282,8 @@ TEST(HeadOfficeAlignment, ANumberTheBranchHeldWithItsOwnDataIsSetAsideAndNamed) 
     EXPECT_EQ(inLine.setAside[0].balance, "8.00");
     EXPECT_EQ(branchops::memberOf(branch, "C006"), branchops::memberOf(headOffice, "C006"));
 
-    chain.headOffice().run("update T_Pos_VipRecord set FVipName = '何强强', FCardType = '02' where FCardId = 'C005' select 1");
+    chain.headOffice().run(
+        "update T_Pos_VipRecord set FVipName = '何强强', FCardType = '02' where FCardId = 'C005' select 1");
     inLine = syncBranch(chain, 0);
     EXPECT_EQ(inLine.aligned, 1);
     EXPECT_TRUE(inLine.setAside.empty());

@@ -534,9 +534,10 @@ TEST(HeadOfficeCards, HeadOfficeStoppedDuringATakeInIsToldAsUnreachable) {
     testsupport::ServerBack back(server);
     MemberTier tier(ShopRole::BranchSharedOnline, memberRows(), memberRows(), 16394, &server);
     sqldb::PgConnection(server.parameters(tier.shop().serverHeadOffice()->name()))
-        .exec("INSERT INTO \"T_Pos_VipRecord\" (\"FCardId\", \"FCardType\", \"FVipName\", \"FVipEndDate\", "
-              "\"FCardStatus\", \"FResidualAmt\", \"FAccNum\") SELECT 'M' || lpad(i::text, 5, '0'), '01', '会员' || i, "
-              "timestamp '2099-12-31', '0', '0', i % 7 FROM generate_series(1, 4000) AS i");
+        .exec(
+            "INSERT INTO \"T_Pos_VipRecord\" (\"FCardId\", \"FCardType\", \"FVipName\", \"FVipEndDate\", "
+            "\"FCardStatus\", \"FResidualAmt\", \"FAccNum\") SELECT 'M' || lpad(i::text, 5, '0'), '01', '会员' || i, "
+            "timestamp '2099-12-31', '0', '0', i % 7 FROM generate_series(1, 4000) AS i");
     const std::string shopFile = tier.shop().shop().path().string();
     std::thread stopper([&] {
         // Once the first cards are in, head office goes away.

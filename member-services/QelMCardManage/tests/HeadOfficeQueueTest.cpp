@@ -432,8 +432,9 @@ TEST(HeadOfficeQueue, ASendThatFindsAnotherSendingWaitsForItOrSaysWhy) {
         sending.join();
         EXPECT_EQ(other.sent, 1) << other.failure;
         EXPECT_EQ(HeadOfficeQueue::waiting(), 0);
-        EXPECT_EQ(tier.shop().runOnHeadOffice("select count(*) from T_Pos_VipOperation where FOperationID = '" +
-                                              topUp.operationId + "'")
+        EXPECT_EQ(tier.shop()
+                      .runOnHeadOffice("select count(*) from T_Pos_VipOperation where FOperationID = '" +
+                                       topUp.operationId + "'")
                       .lastResultSet()
                       ->at(0, 0)
                       .toText(),

@@ -10,8 +10,8 @@
 
 #include "BranchOperations.h"
 #include "MemberCardCodec/AmountScrambler.h"
-#include "MemberTierFixture.h"
 #include "MemberRows.h"
+#include "MemberTierFixture.h"
 #include "QelMCardManage/HeadOfficeSender.h"
 #include "QelMCardManage/MCMaintain.h"
 #include "QelMCardManage/MoneyOperation.h"
@@ -106,8 +106,7 @@ TEST(OutOfUseCards, TheListShowsWhatStillStandsAtEveryBranchAndTheMoveTakesItToA
     server.stop();
     for (const auto& [card, amount] : {std::pair<const char*, double>{"C001", 60}, {"C002", 10}, {"O'NEIL", 40}}) {
         ShopLogin clerk(chain.loginProperties(1));
-        EXPECT_EQ(QelMCardManage::SaveMoneyOperation(branchops::topUp(card, amount)),
-                  QelMCardManage::MoneySaved::Now);
+        EXPECT_EQ(QelMCardManage::SaveMoneyOperation(branchops::topUp(card, amount)), QelMCardManage::MoneySaved::Now);
     }
     server.start();
     {
@@ -139,7 +138,8 @@ TEST(OutOfUseCards, TheListShowsWhatStillStandsAtEveryBranchAndTheMoveTakesItToA
         EXPECT_EQ(standing.landings[0].amount, "40.00");
         EXPECT_EQ(standing.landings[0].branch, "03");
         const std::string told = QelMCardManage::OutOfUseLandings::describeStanding(standing.landings[0]);
-        for (const char* said : {"O'NEIL", "40.00", "作废", "--move"}) EXPECT_NE(told.find(said), std::string::npos) << told;
+        for (const char* said : {"O'NEIL", "40.00", "作废", "--move"})
+            EXPECT_NE(told.find(said), std::string::npos) << told;
     }
     const auto sum = [&](const Query& run) {
         return std::stod(branchops::figuresOf(run, "O'NEIL")) + std::stod(branchops::figuresOf(run, "C001"));

@@ -76,11 +76,11 @@ struct MemberColumn {
     Kind kind;
 };
 constexpr MemberColumn kMemberColumns[] = {
-    {"FVipName", Kind::Text},     {"forderid", Kind::Number}, {"FVipTax", Kind::Number},  {"FOperDate", Kind::Date},
-    {"FVipSex", Kind::Text},      {"birthday", Kind::Date},   {"marriage", Kind::Text},   {"mobile", Kind::Text},
-    {"FVipTel", Kind::Text},      {"company", Kind::Text},    {"FVipEmail", Kind::Text},  {"FSocialId", Kind::Text},
-    {"FVipAdd", Kind::Text},      {"FVipZip", Kind::Text},    {"FSalaryLevel", Kind::Text}, {"degree", Kind::Number},
-    {"favor", Kind::Text},        {"memo", Kind::Text},       {"nation", Kind::Number},
+    {"FVipName", Kind::Text}, {"forderid", Kind::Number}, {"FVipTax", Kind::Number},    {"FOperDate", Kind::Date},
+    {"FVipSex", Kind::Text},  {"birthday", Kind::Date},   {"marriage", Kind::Text},     {"mobile", Kind::Text},
+    {"FVipTel", Kind::Text},  {"company", Kind::Text},    {"FVipEmail", Kind::Text},    {"FSocialId", Kind::Text},
+    {"FVipAdd", Kind::Text},  {"FVipZip", Kind::Text},    {"FSalaryLevel", Kind::Text}, {"degree", Kind::Number},
+    {"favor", Kind::Text},    {"memo", Kind::Text},       {"nation", Kind::Number},
 };
 
 // A value as head office's statement writes it.

@@ -245,10 +245,12 @@ TEST(MemberCardsAtASharingBranch, AChangeOfAMembersDataReachesHeadOfficeFieldByF
     card->setItem(host::RecordAsReadKey, Variant(asRead));
     EXPECT_TRUE(vip->call("Update", card).toBool());
     EXPECT_EQ(QelMCardManage::HeadOfficeQueue::waiting(), 1);
-    EXPECT_TRUE(QelMCardManage::HeadOfficeQueue::cardWaits("L1")) << "the branch's copy stays its own until head office has it";
+    EXPECT_TRUE(QelMCardManage::HeadOfficeQueue::cardWaits("L1"))
+        << "the branch's copy stays its own until head office has it";
     EXPECT_EQ(QelMCardManage::HeadOfficeSender::sendQueue().waiting, 0);
-    const std::string member = "select FVipName + '|' + isnull(mobile, '') + '|' + isnull(FVipAdd, '') from "
-                               "T_Pos_VipRecord where FCardId = 'L1'";
+    const std::string member =
+        "select FVipName + '|' + isnull(mobile, '') + '|' + isnull(FVipAdd, '') from "
+        "T_Pos_VipRecord where FCardId = 'L1'";
     EXPECT_EQ(tier.headOfficeValue(member).toText(), "新名字|13900000001|总部改的地址");
     EXPECT_EQ(QelMCardManage::HeadOfficeAlignment::bringInLine({}).failure, "");
     EXPECT_EQ(tier.shopValue(member).toText(), "新名字|13900000001|总部改的地址");

@@ -29,7 +29,7 @@ public:
         int32_t copied = 0;                   // operations copied in now
         std::vector<std::string> operations;  // their identifiers, in the order they were copied
         std::vector<std::string> described;   // each card of each, a line in the user's language
-        std::string failure;                  // why head office could not be read or the shop written ("" when it could)
+        std::string failure;  // why head office could not be read or the shop written ("" when it could)
     };
 
     // Every operation head office holds under the shop's branch number, made

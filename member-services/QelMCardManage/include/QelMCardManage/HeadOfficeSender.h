@@ -24,7 +24,7 @@ public:
         int32_t waiting = 0;      // changes still in the queue
         bool counted = true;      // false when the queue could not be read at all (failure says why)
         bool othersSending = false;  // another process of this computer sends them: left to it
-        std::string failure;      // why the oldest of them did not go ("" when none waits or othersSending)
+        std::string failure;         // why the oldest of them did not go ("" when none waits or othersSending)
     };
 
     // Sends what waits, oldest first, each at most once, and stops at the

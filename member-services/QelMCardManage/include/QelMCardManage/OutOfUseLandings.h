@@ -31,11 +31,11 @@ public:
     struct Landing {
         std::string operationId;
         std::string card;
-        std::string status;  // the card's status code when the change landed
-        std::string amount;  // "100.00", "" for an award
-        std::string points;  // "12.00", "" for a top-up
-        std::string when;    // the change's time at the branch, "yyyy-mm-dd hh:mi:ss"
-        std::string branch;  // the branch number
+        std::string status;          // the card's status code when the change landed
+        std::string amount;          // "100.00", "" for an award
+        std::string points;          // "12.00", "" for a top-up
+        std::string when;            // the change's time at the branch, "yyyy-mm-dd hh:mi:ss"
+        std::string branch;          // the branch number
         std::string statusNow = {};  // the card's status code now (standing)
     };
     struct Result {
@@ -68,8 +68,8 @@ public:
 
     struct Moved {
         std::string operationId;
-        std::string amount;  // "60.00"
-        std::string points;  // "0.00"
+        std::string amount;   // "60.00"
+        std::string points;   // "0.00"
         std::string failure;  // a save at the shop that did not follow head office's ("" when it did)
     };
     // Moves what landed on the card `from` (out of use) and was not moved

@@ -162,6 +162,12 @@ void nameWhatWaits(std::ostream& out, ado::Connection* headOffice) {
 bool enrolled(std::ostream& out, HeadOfficeSync::Mode mode, const std::string& user) {
     try {
         auto headOffice = QelMCardManage::OpenHeadOfficeConnectionToEnrol();
+        if (!headOffice && mode == HeadOfficeSync::Mode::TakeOver) {
+            // Only head office records a take-over: without it nothing changed.
+            sayOnCommandLine(out, tr("没有接替分店 {}: {}", {QelMCardManage::GetBranchNum(), ""}) +
+                                      shownLines(QelMCardManage::HeadOfficeUnreachableText()));
+            return false;
+        }
         if (!headOffice) {
             const std::string refused = QelMCardManage::BranchInstallation::refusal();
             if (refused.empty()) return true;

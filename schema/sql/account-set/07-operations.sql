@@ -73,8 +73,8 @@ if object_id('t_Log') is not null
 
 -- FBranchKey: the installation of the branch that made the operation (its
 -- "VIP" setting BranchKey), so that a branch copies in from head office only
--- the operations it made itself, never those of another installation that
--- worked under the same branch number.
+-- the operations of its own installations (this one, and those it took over),
+-- never those of a copy head office refused.
 if not exists (select 1 from syscolumns where id = object_id('T_Pos_VipOperation') and name = 'FBranchKey')
     alter table T_Pos_VipOperation add FBranchKey varchar(40) null;
 

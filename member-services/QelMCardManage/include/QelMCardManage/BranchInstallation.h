@@ -8,7 +8,7 @@
 // office does not know for the branch's number and id, so it sends nothing.
 // Head office keeps each branch's number, id and key (T_Pos_BranchLink) and
 // each operation's key (T_Pos_VipOperation.FBranchKey), so that a branch
-// copies in only what it made itself (HeadOfficeCopyIn.h).
+// copies in only what its own installations made (HeadOfficeCopyIn.h).
 //
 //   auto refused = QelMCardManage::BranchInstallation::confirm(*headOffice, "HQ/CENTRAL");  // at start and sync
 //   if (!refused.empty()) ... told; OpenHeadOfficeConnection gives nothing more in this process

@@ -258,6 +258,12 @@ void BranchInstallation::takeOver(const std::shared_ptr<ado::Connection>& headOf
     installations[installationDatabase()].refusal.clear();
 }
 
+void BranchInstallation::takeOver(const std::shared_ptr<ado::Connection>& headOffice,
+                                  const std::string& headOfficeName) {
+    if (!SharesCardsWithHeadOffice()) return;
+    takeOver(headOffice, headOfficeName, heldKey(*headOffice), {});
+}
+
 bool BranchInstallation::takenOver(ado::Connection& headOffice) {
     if (!SharesCardsWithHeadOffice()) return false;
     const std::string mine = knownKey();

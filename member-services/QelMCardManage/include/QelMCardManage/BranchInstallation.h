@@ -66,6 +66,9 @@ public:
     // at once one stands. Raises the databases' errors.
     static void takeOver(const std::shared_ptr<ado::Connection>& headOffice, const std::string& headOfficeName,
                          const std::string& replacing, const std::string& user);
+    // The same, replacing whichever installation head office holds as it is
+    // read here, for no named user.
+    static void takeOver(const std::shared_ptr<ado::Connection>& headOffice, const std::string& headOfficeName);
 
     // Whether head office recorded this installation as taken over for the
     // branch (by another that holds it now): its waiting operations may

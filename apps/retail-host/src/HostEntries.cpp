@@ -84,7 +84,12 @@ std::vector<HostEntry> makeEntries() {
         {EntryId::Init, "retail-host init DIR", "建立门店", none(Kind::NoLogin),
          "makes a new shop, which has no login yet"},
         {EntryId::Sync, "retail-host sync", "发送等待发送到总部的操作", none(Kind::NoLogin),
-         "sends only what clerks saved, and changes nothing new"},
+         "sends only what clerks saved, and takes in and aligns only what head office holds; which installation "
+         "head office knows for the branch is the take-over's (below)"},
+        {EntryId::TakeOver, "retail-host sync --take-over | --hand-over", "接替分店或交出原门店的操作",
+         hostObject(70, AccessRun, "retail-host.takeover"),
+         "the host's own: an administrator of the branch replaces the installation head office knows for it, or "
+         "hands over what the old place kept waiting"},
         {EntryId::OutOfUse, "retail-host out-of-use", "落在停用会员卡上的充值和积分",
          consoleFunctionRight(StoredValueFunction),
          "the object of the console's stored-value function 20100108, whose cards and amounts it lists"},

@@ -177,6 +177,25 @@ std::string cardOf(const Query& run, const std::string& card) {
     return figuresOf(run, card) + " " + (rows && rows->rowCount() ? rows->at(0, 0).toText() : "-");
 }
 
+std::string memberOf(const Query& run, const std::string& card) {
+    auto read =
+        run("select FCardType, isnull(FCardFlowno, ''), isnull(FVipName, ''), isnull(mobile, ''), isnull(FVipSex, ''), "
+            "isnull(convert(varchar(10), birthday, 120), ''), isnull(FVipAdd, ''), isnull(memo, ''), "
+            "isnull(convert(varchar(10), FVipStartDate, 120), ''), isnull(convert(varchar(10), FVipEndDate, 120), ''), "
+            "FCardStatus, isnull(password, '') from T_Pos_VipRecord where FCardId = " +
+            QelMCardManage::SqlString(card));
+    const auto* rows = read.lastResultSet();
+    if (!rows || rows->rowCount() != 1) return "no card " + card;
+    // Trailing blanks of a fixed-width column are the server's padding.
+    std::string text;
+    for (size_t c = 0; c < rows->columnCount(); ++c) {
+        std::string value = rows->at(0, c).toText();
+        while (!value.empty() && value.back() == ' ') value.pop_back();
+        text += value + "|";
+    }
+    return text + figuresOf(run, card);
+}
+
 std::string unbalancedRows(const std::function<sqldb::BatchResult(const std::string&)>& run) {
     auto rows =
         run("select FCardId, FOldAmt, FPlusAmt, FResidualAmt from T_Pos_AddMoneyList where abs(FOldAmt + FPlusAmt - "

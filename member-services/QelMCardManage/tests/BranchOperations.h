@@ -52,6 +52,10 @@ std::string figuresOf(const std::function<sqldb::BatchResult(const std::string&)
 // A card on a database, figures and status: "balance FAccNum FDecNum FCardStatus".
 std::string cardOf(const Query& run, const std::string& card);
 
+// A card on a database, whole: its member data, type, face number, dates,
+// figures, status and password, as "column=value" texts joined by "|".
+std::string memberOf(const Query& run, const std::string& card);
+
 // Rows of a database's stored-value journal whose old balance and amount do
 // not make the new balance ("" when there are none).
 std::string unbalancedRows(const std::function<sqldb::BatchResult(const std::string&)>& run);

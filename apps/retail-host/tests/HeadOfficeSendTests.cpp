@@ -200,7 +200,8 @@ TEST_F(HeadOfficeSendInTheHost, SyncSaysLandingsItCannotReadAndFails) {
         "insert into T_Pos_OutOfUseLanding_away (FOperationID, FCardId, FCardStatus, FAmount, FBranchNo) values "
         "('LANDED-1', 'C1', '3', 40, '02');"
         "create view T_Pos_OutOfUseLanding as select FOperationID, FCardId, FCardStatus, "
-        "FAmount + abs(-9223372036854775807 - 1) as FAmount, FPoints, FOperDate, FBranchNo, FLandDate "
+        "FAmount + abs(-9223372036854775807 - 1) as FAmount, FPoints, FOperDate, FBranchNo, FLandDate, FMovedTo, "
+        "FMoveOperationID "
         "from T_Pos_OutOfUseLanding_away");
     EXPECT_EQ(run("sync " + shopArgument(), ""), 1) << output;
     EXPECT_TRUE(has("没有能从总部取得落在停用卡上的操作: ")) << output;

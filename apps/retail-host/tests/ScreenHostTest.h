@@ -19,6 +19,19 @@
 //   dblclickat <ctl> <n>        a double-click on character n
 //   drag <ctl> <from> <to>      pressed before character `from`, released before `to`
 //   dblclick <ctl> <row>        a double-click on a row of a list or ledger (from 1)
+//   ctrlclick <ctl> <row>       a click with Ctrl held on a row of a list or ledger
+//   shiftclick <ctl> <row>      the same with Shift held
+//   rightclick <ctl> [<row> | <col> <row>]
+//                               the right button on a row of a list or ledger, a grid's
+//                               cell, else the middle of the control; a context menu it
+//                               opens is read (menushows) and closed with Escape
+//   menu <ctl> [<row> | <col> <row>] <item>
+//                               the same, and the menu's item (its text without its
+//                               access key) clicked
+//   menushows <item>...         the last context menu held these items, "-" before a
+//                               greyed one ("-" alone: no menu showed)
+//   node <tree> <text>          a click on the tree's node of that text
+//   wheel <ctl> <notches>       the wheel over the control (up when positive)
 //   tab <ctl> <n>               a tab (from 0) of a tab control
 //   tool <toolbar> <tool>       a tool of a toolbar
 //   drop <picker>               a date picker's calendar button
@@ -57,6 +70,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QRegularExpression>
 #include <QWindow>
 
 #include <cstdlib>
@@ -325,6 +340,59 @@ private:
         });
         watch->start(20);
     }
+    // A context menu that the right-click about to be sent may open, read
+    // and closed from within its own loop (Escape, or a click on `item`).
+    // Where none shows by a while after the click arrived, there is none.
+    void watchMenu(const std::string& item) {
+        menuShown_.clear();
+        auto* watch = new QTimer;
+        menuWatch_ = watch;
+        auto since = std::make_shared<QElapsedTimer>();
+        auto acted = std::make_shared<bool>(false);
+        QObject::connect(watch, &QTimer::timeout, [this, watch, item, since, acted] {
+            auto* menu = dynamic_cast<QMenu*>(QApplication::activePopupWidget());
+            const bool shown = menu && menu->isVisible();
+            auto finish = [this, watch] {
+                menuWatch_ = nullptr;
+                watch->deleteLater();
+            };
+            if (*acted) {
+                if (!shown) finish();
+                return;
+            }
+            if (shown) {
+                QAction* chosen = nullptr;
+                for (QAction* a : menu->actions()) {
+                    if (a->isSeparator()) continue;
+                    QString text = a->text();
+                    text.remove(QRegularExpression("\\(&.\\)|&"));
+                    menuShown_.push_back((a->isEnabled() ? "" : "-") + text.toStdString());
+                    if (text.toStdString() == item) chosen = a;
+                }
+                *acted = true;
+                if (!item.empty() && !chosen) ADD_FAILURE() << "the context menu has no " << item;
+                if (chosen && chosen->isEnabled()) input().click(menu->mapToGlobal(menu->actionGeometry(chosen).center()));
+                else input().key("Escape");
+                input().mark();
+                return;
+            }
+            if (!input().arrived()) return;
+            if (!since->isValid()) since->start();
+            if (since->elapsed() < 400) return;
+            if (!item.empty()) ADD_FAILURE() << "no context menu showed to choose " << item;
+            finish();
+        });
+        watch->start(20);
+    }
+    // The middle of the tree's node whose text is `text`.
+    QPoint nodeOf(const std::string& name, const std::string& text) {
+        auto* tree = dynamic_cast<QTreeWidget*>(&widgetOf(name));
+        if (!tree) throw std::runtime_error(name + " is no tree");
+        const auto found = tree->findItems(QString::fromStdString(text), Qt::MatchExactly | Qt::MatchRecursive);
+        if (found.isEmpty()) throw std::runtime_error(name + " shows no node " + text);
+        tree->scrollToItem(found.front());
+        return tree->viewport()->mapToGlobal(tree->visualItemRect(found.front()).center());
+    }
     QPoint popupRow(const std::string& text) {
         auto shown = ui::PopupWindow::shownPopups();
         QWidget* window = windows->popupWindow();
@@ -336,11 +404,15 @@ private:
                     QPoint(20, ui::PopupWindow::BorderWidth / 2 + shown.back()->rowMiddle(static_cast<int>(i) + 1)));
         throw std::runtime_error("the name list shows no row " + text);
     }
+    // The middle of the row's first cell drawn (a list's hidden column has no place).
     QPoint rowOf(const std::string& name, int row) {
         auto* view = dynamic_cast<QAbstractItemView*>(&widgetOf(name));
         if (!view) throw std::runtime_error(name + " is no list");
-        const QModelIndex i = view->model()->index(row - 1, 0);
-        return view->viewport()->mapToGlobal(view->visualRect(i).center());
+        for (int col = 0; col < view->model()->columnCount(); ++col) {
+            const QRect cell = view->visualRect(view->model()->index(row - 1, col));
+            if (cell.width() > 2 && cell.height() > 2) return view->viewport()->mapToGlobal(cell.center());
+        }
+        throw std::runtime_error(name + " draws no row " + std::to_string(row));
     }
     void handStep(const std::string& line) {
         std::vector<std::string> w = ui::ScriptInterpreter::tokenize(line);
@@ -391,6 +463,37 @@ private:
             });
         } else if (verb == "dblclick") {
             send([this, name = arg(1), row = std::stoi(arg(2))](auto& in) { in.doubleClick(rowOf(name, row)); });
+        } else if (verb == "ctrlclick" || verb == "shiftclick") {
+            send([this, name = arg(1), row = std::stoi(arg(2)), shift = verb == "shiftclick"](auto& in) {
+                in.click(rowOf(name, row), shift ? Qt::ShiftModifier : Qt::ControlModifier);
+            });
+        } else if (verb == "rightclick" || verb == "menu") {
+            const bool choosing = verb == "menu";
+            const size_t places = w.size() - 2 - (choosing ? 1 : 0);
+            if (w.size() < (choosing ? 3u : 2u) || places > 2) throw std::runtime_error("no step " + line);
+            const std::string item = choosing ? w.back() : std::string();
+            send([this, w, places, item](auto& in) {
+                const QPoint at = places == 2   ? cellOf(w[1], std::stoi(w[2]), std::stoi(w[3]))
+                                  : places == 1 ? rowOf(w[1], std::stoi(w[2]))
+                                                : middleOf(widgetOf(w[1]));
+                watchMenu(item);
+                in.rightClick(at);
+            });
+            waitUntil([this] { return menuWatch_ == nullptr; }, "the context menu was not closed");
+        } else if (verb == "menushows") {
+            then([this, w] {
+                const std::vector<std::string> expected(w.begin() + 1, w.end());
+                EXPECT_EQ(menuShown_, expected == std::vector<std::string>{"-"} ? std::vector<std::string>{} : expected)
+                    << "the context menu's items";
+            });
+        } else if (verb == "node") {
+            send([this, tree = arg(1), text = arg(2)](auto& in) { in.click(nodeOf(tree, text)); });
+        } else if (verb == "wheel") {
+            send([this, name = arg(1), notches = std::stoi(arg(2))](auto& in) {
+                QWidget& widget = widgetOf(name);
+                auto* view = dynamic_cast<QAbstractItemView*>(&widget);
+                in.wheel(middleOf(view ? *view->viewport() : widget), notches);
+            });
         } else if (verb == "tab") {
             send([this, name = arg(1), tab = std::stoi(arg(2))](auto& in) {
                 QWidget& w = widgetOf(name);
@@ -506,6 +609,8 @@ private:
     std::unique_ptr<realdisplay::ServerInput> input_;
     std::unique_ptr<realdisplay::ServerClipboard> clipboard_;
     QElapsedTimer inputSent_;  // running while the windows have not taken what was sent
+    QTimer* menuWatch_ = nullptr;     // watching for a context menu, while one may show
+    std::vector<std::string> menuShown_;  // the items of the last context menu
     std::function<bool()> waiting_;
 };
 

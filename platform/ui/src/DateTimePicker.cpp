@@ -10,6 +10,7 @@
 #include "automation/Convert.h"
 #include "ui/ActionRefusal.h"
 #include "ui/Application.h"
+#include "ui/Clipboard.h"
 #include "ui/InputRefusal.h"
 #include "ui/TextUnits.h"
 #include "ui/Texts.h"
@@ -344,6 +345,15 @@ void DateTimePicker::userTurnCalendarPage(int year, int month) {
 std::optional<std::string> DateTimePicker::textToCopy() {
     if (value_.isNull()) return std::nullopt;
     return text();
+}
+
+bool DateTimePicker::editCommandEnabled(EditCommand command) {
+    switch (command) {
+        case EditCommand::Copy: return textToCopy().has_value();
+        case EditCommand::Paste: return !clipboard().text().empty();
+        case EditCommand::SelectAll: return !value_.isNull() && !allSelected_;
+        default: return false;
+    }
 }
 
 void DateTimePicker::userPaste(const std::string& text) {

@@ -80,6 +80,9 @@ public:
     bool isInputBox() const override { return true; }
     bool takesClipboard() const override { return true; }
     void userPaste(const std::string& text) override;
+    // Its edit menu copies, pastes and selects the whole date; nothing of
+    // it is cut or deleted.
+    bool editCommandEnabled(EditCommand command) override;
     // Enter and Esc belong to the calendar while it is open.
     bool wantsKey(int keyCode, int shift) const override;
     // A field left half typed (a year of two digits) is taken as it stands.

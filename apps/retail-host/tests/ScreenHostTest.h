@@ -51,6 +51,8 @@
 //                               its bottom border holds nothing of its characters
 //   offer <text>                another program on the server copies the text (the clipboard is its)
 //   copied <text>               the clipboard, read through the server by another program, holds the text
+//   copiedrow <ctl> <row>...    the clipboard holds these rows of a list or grid as the screen draws
+//                               them: the texts of the columns shown, tab-separated, a line each
 //   whole <grid> <title>...     the cells of these columns read whole
 //   nocurrent <grid>            a grid without the focus draws no cell as the current one
 //   hasrows <grid>              a grid or list shows rows
@@ -404,6 +406,21 @@ private:
                     QPoint(20, ui::PopupWindow::BorderWidth / 2 + shown.back()->rowMiddle(static_cast<int>(i) + 1)));
         throw std::runtime_error("the name list shows no row " + text);
     }
+    // A row of a list or grid as the screen draws it: the texts of the
+    // columns shown, tab-separated.
+    std::string drawnRow(const std::string& name, int row) {
+        auto* view = dynamic_cast<QAbstractItemView*>(&widgetOf(name));
+        if (!view) throw std::runtime_error(name + " is no list");
+        std::string line;
+        bool first = true;
+        for (int col = 0; col < view->model()->columnCount(); ++col) {
+            const QModelIndex cell = view->model()->index(row - 1, col);
+            if (view->visualRect(cell).width() <= 0) continue;
+            line += (first ? "" : "\t") + cell.data().toString().toStdString();
+            first = false;
+        }
+        return line;
+    }
     // The middle of the row's first cell drawn (a list's hidden column has no place).
     QPoint rowOf(const std::string& name, int row) {
         auto* view = dynamic_cast<QAbstractItemView*>(&widgetOf(name));
@@ -427,6 +444,14 @@ private:
             offerToPaste(arg(1));
         } else if (verb == "copied") {
             expectCopied(arg(1));
+        } else if (verb == "copiedrow") {
+            auto expected = std::make_shared<std::string>();
+            then([this, w, expected] {
+                for (size_t i = 2; i < w.size(); ++i) *expected += (i > 2 ? "\n" : "") + drawnRow(w[1], std::stoi(w[i]));
+            });
+            then([this] { otherProgram().request(); });
+            waitUntil([this] { return otherProgram().answer().has_value(); }, "the clipboard's owner did not answer");
+            then([this, expected] { EXPECT_EQ(otherProgram().answer().value_or("(none)"), *expected) << "on the clipboard"; });
         } else if (verb == "ontop") {
             waitUntil(
                 [this] {

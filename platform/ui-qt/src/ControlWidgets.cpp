@@ -639,9 +639,21 @@ void syncLedgerGrid(ui::Control& c, QWidget& w) {
     selectCell(v, row >= 0 && row < model->rowCount() ? model->index(row, 0) : QModelIndex(), m.hasFocus());
     // Every row the grid holds selected is drawn so, not the current one alone.
     QItemSelection rows;
-    for (int selected : m.selectedRows())
-        if (const int r = model->rowOfCell(selected); r >= 0 && r < model->rowCount())
-            rows.select(model->index(r, 0), model->index(r, model->columnCount() - 1));
+    const int lastColumn = model->columnCount() - 1;
+    int runFrom = -1, runTo = -1;  // rows next to each other are one range
+    auto endRun = [&] {
+        if (runFrom >= 0) rows.select(model->index(runFrom, 0), model->index(runTo, lastColumn));
+    };
+    for (int selected : m.selectedRows()) {
+        const int r = model->rowOfCell(selected);
+        if (r < 0 || r >= model->rowCount()) continue;
+        if (r != runTo + 1 || runFrom < 0) {
+            endRun();
+            runFrom = r;
+        }
+        runTo = r;
+    }
+    endRun();
     if (v.selectionModel()->selection() != rows) v.selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
 }
 

@@ -291,7 +291,10 @@ std::optional<std::string> LedgerGrid::textToCopy() {
 }
 
 bool LedgerGrid::editCommandEnabled(EditCommand command) {
-    if (command == EditCommand::Copy) return textToCopy().has_value();
+    if (command == EditCommand::Copy) {
+        const auto rows = selectedRows();
+        return std::any_of(rows.begin(), rows.end(), [this](int r) { return r > fixedRows_ && r <= rows_; });
+    }
     if (command == EditCommand::SelectAll)
         return multiSelect() && rows_ - fixedRows_ > 1 && static_cast<int>(selected_.size()) < rows_ - fixedRows_;
     return false;

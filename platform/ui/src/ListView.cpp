@@ -212,9 +212,7 @@ std::optional<std::string> ListView::textToCopy() {
     return text;
 }
 
-bool ListView::editCommandEnabled(EditCommand command) {
-    return command == EditCommand::Copy && textToCopy().has_value();
-}
+bool ListView::editCommandEnabled(EditCommand command) { return command == EditCommand::Copy && selectedItem(); }
 
 std::vector<std::vector<std::string>> ListView::table() const {
     std::vector<std::vector<std::string>> rows;

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "ScreenHostTest.h"
+#include "GestureTableWalk.h"
+#include "PicturedWindows.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 #include "ui/LedgerGrid.h"
@@ -22,9 +23,9 @@
 
 namespace {
 
-class GesturesOnAScreen : public hosttest::ScreenHostTest {
+class GesturesOnAScreen : public hosttest::GestureTableWalk {
 protected:
-    GesturesOnAScreen() : ScreenHostTest("retail-host-gestures") {}
+    GesturesOnAScreen() : GestureTableWalk("retail-host-gestures") {}
 
     std::string value(const std::string& control) { return controlNamed(control).valueText(); }
     // What the active form shows: each shown control's value, whether it
@@ -336,6 +337,24 @@ TEST_F(GesturesOnAScreen, TheCardJustAddedIsTheListsCurrentRow) {
             EXPECT_NE(std::find(drawnCells.begin(), drawnCells.end(), l.code), drawnCells.end());
         });
         ASSERT_NO_FATAL_FAILURE(playedThrough(l.start));
+    }
+}
+
+// The table of gestures (GestureTableWalk.h) walked over every window the
+// README pictures (docs/windows): each gesture through the server leaves
+// the window as the script driver's verb for it does.
+TEST_F(GesturesOnAScreen, EveryPicturedWindowAnswersEachGestureAsTheDriversVerb) {
+    for (const hosttest::PicturedWindow& w : hosttest::kPicturedWindows) {
+        SCOPED_TRACE(std::string(w.start) + " " + w.reach);
+        hand(w.reach);
+        hand(w.prepare);
+        // A card shown in the list's pane: its read-only boxes hold text.
+        if (std::string(w.start) == "run 20100102" && !*w.reach) hand("script pick Ldg 2");
+        gestures();
+        hand(w.leave);
+        EXPECT_EQ(runInWindows(w.start), 0) << output;
+        EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
+        steps.clear();
     }
 }
 

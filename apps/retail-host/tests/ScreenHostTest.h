@@ -31,6 +31,9 @@
 //   menushows <item>...         the last context menu held these items, "-" before a
 //                               greyed one ("-" alone: no menu showed)
 //   node <tree> <text>          a click on the tree's node of that text
+//   rightnode | dblnode <tree> <text>   the right button on it, a double-click on it
+//   arrow <tree> <text>         a click on the arrow beside the node (it opens or closes)
+//   clickrow <ctl> <row>        a click on a row of a list or ledger (from 1)
 //   wheel <ctl> <notches>       the wheel over the control (up when positive)
 //   tab <ctl> <n>               a tab (from 0) of a tab control
 //   tool <toolbar> <tool>       a tool of a toolbar
@@ -78,6 +81,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -171,6 +175,26 @@ protected:
             };
         });
     }
+
+    // Queues the steps that `build` queues where this step stands (after
+    // what is queued before it, before what is queued after it): rows
+    // whose steps depend on what the window shows once it is up.
+    void expand(std::function<void()> build) {
+        then([this, build] {
+            std::deque<std::function<void()>> rest;
+            rest.swap(steps);
+            build();
+            for (auto& s : rest) steps.push_back(std::move(s));
+        });
+    }
+    // A step that waits until the windows are up on the screen.
+    void windowsUp() {
+        waitUntil([this] { return windowsDown().empty(); },
+                  [this] { return "the windows did not come up on the screen: " + windowsDown(); });
+    }
+    // The items of the last context menu a right-click opened ("-" before a
+    // greyed one), none where none showed.
+    const std::vector<std::string>& shownMenu() const { return menuShown_; }
 
     // The steps of `lines` (see above), queued.
     void hand(const std::string& lines) {
@@ -386,14 +410,27 @@ private:
         });
         watch->start(20);
     }
-    // The middle of the tree's node whose text is `text`.
-    QPoint nodeOf(const std::string& name, const std::string& text) {
+    // The tree's item whose text is `text`, scrolled into sight.
+    QTreeWidgetItem& itemOf(const std::string& name, const std::string& text) {
         auto* tree = dynamic_cast<QTreeWidget*>(&widgetOf(name));
         if (!tree) throw std::runtime_error(name + " is no tree");
         const auto found = tree->findItems(QString::fromStdString(text), Qt::MatchExactly | Qt::MatchRecursive);
         if (found.isEmpty()) throw std::runtime_error(name + " shows no node " + text);
         tree->scrollToItem(found.front());
-        return tree->viewport()->mapToGlobal(tree->visualItemRect(found.front()).center());
+        return *found.front();
+    }
+    // The middle of the tree's node whose text is `text`.
+    QPoint nodeOf(const std::string& name, const std::string& text) {
+        QTreeWidgetItem& item = itemOf(name, text);
+        QTreeWidget& tree = *item.treeWidget();
+        return tree.viewport()->mapToGlobal(tree.visualItemRect(&item).center());
+    }
+    // The arrow that opens or closes the node: left of its text, one indent in.
+    QPoint arrowOf(const std::string& name, const std::string& text) {
+        QTreeWidgetItem& item = itemOf(name, text);
+        QTreeWidget& tree = *item.treeWidget();
+        const QRect place = tree.visualItemRect(&item);
+        return tree.viewport()->mapToGlobal(QPoint(place.left() - tree.indentation() / 2, place.center().y()));
     }
     QPoint popupRow(const std::string& text) {
         auto shown = ui::PopupWindow::shownPopups();
@@ -511,8 +548,21 @@ private:
                 EXPECT_EQ(menuShown_, expected == std::vector<std::string>{"-"} ? std::vector<std::string>{} : expected)
                     << "the context menu's items";
             });
-        } else if (verb == "node") {
-            send([this, tree = arg(1), text = arg(2)](auto& in) { in.click(nodeOf(tree, text)); });
+        } else if (verb == "node" || verb == "dblnode") {
+            send([this, tree = arg(1), text = arg(2), twice = verb == "dblnode"](auto& in) {
+                if (twice) in.doubleClick(nodeOf(tree, text));
+                else in.click(nodeOf(tree, text));
+            });
+        } else if (verb == "rightnode") {
+            send([this, tree = arg(1), text = arg(2)](auto& in) {
+                watchMenu("");
+                in.rightClick(nodeOf(tree, text));
+            });
+            waitUntil([this] { return menuWatch_ == nullptr; }, "the context menu was not closed");
+        } else if (verb == "arrow") {
+            send([this, tree = arg(1), text = arg(2)](auto& in) { in.click(arrowOf(tree, text)); });
+        } else if (verb == "clickrow") {
+            send([this, name = arg(1), row = std::stoi(arg(2))](auto& in) { in.click(rowOf(name, row)); });
         } else if (verb == "wheel") {
             send([this, name = arg(1), notches = std::stoi(arg(2))](auto& in) {
                 QWidget& widget = widgetOf(name);

@@ -359,3 +359,4 @@ TEST_F(GesturesOnAScreen, EveryPicturedWindowAnswersEachGestureAsTheDriversVerb)
 }
 
 }  // namespace
+

@@ -73,7 +73,7 @@ frmMemberCard::frmMemberCard() : Form("frmMemberCard") {
     while (SBar.panelCount() < 4) SBar.addPanel();
     optByType.setCaption("按类别");
     optByStatus.setCaption("按状态");
-    lblQuery.setCaption("输入会员卡号、卡面卡号、手机号(Q)");
+    lblQuery.setCaption("输入会员卡号、卡面卡号、手机号(&Q)");
     chkFuzzy.setCaption("模糊查询");
     cmdBirth.setCaption("生日查询");
     bBirth.setCaption("开始日期");

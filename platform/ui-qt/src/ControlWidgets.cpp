@@ -267,6 +267,15 @@ public:
 
 // The rows. -------------------------------------------------------------
 
+// Whether a control fills its place with its own back colour: not where that
+// colour is its ground's (its frame's, its page's or picture's, its form's),
+// so that the ground as the style draws it (a frame's inside lighter) shows
+// round its text, with no patch of the form's colour.
+bool fillsItsGround(const ui::Control& c) {
+    const ui::Control* ground = c.container() ? c.container() : c.form();
+    return !ground || ground->backColor() != c.backColor();
+}
+
 QWidget* createLabel(ui::Control&, QWidget* parent) { return new CaptionLabel(parent); }
 void syncLabel(ui::Control& c, QWidget& w) {
     auto& m = static_cast<ui::Label&>(c);
@@ -274,7 +283,7 @@ void syncLabel(ui::Control& c, QWidget& w) {
     setTextIfChanged(l, withoutAccessKeys(m.caption()));
     l.setAlignment(horizontalOf(m.alignment()) | Qt::AlignTop);
     l.setWordWrap(m.wordWrap());
-    l.setAutoFillBackground(m.backStyle() != 0);
+    l.setAutoFillBackground(m.backStyle() != 0 && fillsItsGround(m));
 }
 
 QWidget* createButton(ui::Control&, QWidget* parent) {
@@ -451,6 +460,7 @@ void syncPicture(ui::Control& c, QWidget& w) {
         l.setProperty("uiqtPicture", key);
         l.setPixmap(picture ? QPixmap::fromImage(imageOfPicture(*picture)) : QPixmap());
     }
+    l.setAutoFillBackground(fillsItsGround(m));
     if (!picture) {
         QString text;
         for (const auto& line : m.printedLines()) text += (text.isEmpty() ? "" : "\n") + qtText(line);

@@ -37,11 +37,6 @@ std::string Control::displayName() const {
     return name_ + "(" + std::to_string(index_) + ")";
 }
 
-namespace {
-
-// A caption as the name of its field: captions mark an access key ("名称(&N)",
-// "&Name"), what is required ("卡号*") and end in a colon; Chinese ones
-// space their words out ("姓    名"). The field's name has none of it.
 std::string nameOfCaption(std::string caption) {
     const size_t key = caption.find("(&");
     if (key != std::string::npos && caption.find(')', key) != std::string::npos)
@@ -58,8 +53,6 @@ std::string nameOfCaption(std::string caption) {
             name.erase(name.size() - tail.size());
     return name;
 }
-
-}  // namespace
 
 const Control* Control::labelBeside() const {
     if (!form_ || form_ == this) return nullptr;

@@ -373,4 +373,9 @@ private:
 
 using ControlPtr = std::shared_ptr<Control>;
 
+// A caption as the name of its field: captions mark an access key ("名称(&N)",
+// "&Name"), what is required ("卡号*") and end in a colon; Chinese ones
+// space their words out ("姓    名"). The field's name has none of it.
+std::string nameOfCaption(std::string caption);
+
 }  // namespace ui

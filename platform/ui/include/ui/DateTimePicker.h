@@ -100,6 +100,11 @@ protected:
 
 private:
     std::string pattern() const;
+    // Whether the date is within MinDate's and MaxDate's days.
+    bool withinRange(automation::Date d) const;
+    // A box of a time of day (Format 2, or a custom format of no date's
+    // fields): what it refuses is told as a time, never as a date.
+    bool showsTimeOnly() const;
     // The date the fields show: the value, or the last date while Null.
     automation::Date shownDate() const;
     int fieldCount() const;

@@ -123,7 +123,8 @@ TEST_F(DetailsOnAScreen, ALabelsAccessKeyTakesTheClerkToItsBox) {
 }
 
 // 积分增减: after a search by its button, what is typed goes into the first
-// card's points; 礼品设置 › 新增: into the new row's gift code.
+// card's points; 礼品设置 › 新增: into the new row's gift code; 储值's
+// 会员卡充值: into the first card's amount.
 TEST_F(DetailsOnAScreen, TypingGoesOnWhereTheClerkIsAfterASearchAndAfterNew) {
     hand(R"(
         click itNo(0)
@@ -152,6 +153,23 @@ TEST_F(DetailsOnAScreen, TypingGoesOnWhereTheClerkIsAfterASearchAndAfterNew) {
     });
     hand("key Escape\nclick cmdCancel\nscript expect dialog 数据已经改变，是否保存？\nanswer No");
     ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100107"));
+
+    hand(R"(
+        click itNo(1)
+        type 8800000005
+        click cmdSearch(1)
+        hasrows vsDetail(1)
+        type 150
+    )");
+    then([&] {
+        EXPECT_EQ(focused(), "vsDetail(1)");
+        auto& grid = dynamic_cast<ui::SpreadGrid&>(controlNamed("vsDetail(1)"));
+        EXPECT_TRUE(grid.editing()) << "what was typed went nowhere";
+        EXPECT_EQ(grid.editorText(), "150");
+        EXPECT_EQ(grid.activeCol(), 3) << "the amount topped up";
+    });
+    hand("key Escape\nclick cmdCancel\nanswer? No");
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100108"));
 }
 
 // The retail journal's filter, reopened after a run that ended "now",

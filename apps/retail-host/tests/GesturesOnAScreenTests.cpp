@@ -360,3 +360,5 @@ TEST_F(GesturesOnAScreen, EveryPicturedWindowAnswersEachGestureAsTheDriversVerb)
 
 }  // namespace
 
+
+

@@ -163,7 +163,7 @@ void ListView::userClickColumn(int column) {
 }
 
 void ListView::defaultKeyDown(int& keyCode, int shift) {
-    if (items_.empty() || shift != 0) return;
+    if (items_.empty() || (shift & (vbCtrlMask | vbAltMask))) return;
     ListItem* s = selectedItem();
     const int i = s ? indexOf(s) : 0;
     if (keyCode == key::Space) {

@@ -129,7 +129,7 @@ std::vector<Node*> TreeView::shownNodes() const {
 }
 
 void TreeView::defaultKeyDown(int& keyCode, int shift) {
-    if (shift != 0) return;
+    if (shift & (vbCtrlMask | vbAltMask)) return;
     const std::vector<Node*> shown = shownNodes();
     if (shown.empty()) return;
     const auto at = std::find(shown.begin(), shown.end(), selected_);

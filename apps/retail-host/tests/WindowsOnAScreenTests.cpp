@@ -417,6 +417,7 @@ TEST_F(WindowsOnAScreen, EveryPicturedWindowIsWorkedOnceByMouse) {
             click itNo(0)
             type 8800000002
             key Return
+            click itNo(0)
             nocurrent vsDetail(0)
             whole vsDetail(0) 卡号 卡类别
             tab sstbPoint 1

@@ -280,7 +280,8 @@ std::optional<std::string> LedgerGrid::textToCopy() {
         std::string line;
         bool first = true;
         for (int c = 1; c <= std::max(cols_, static_cast<int>(cells.size())); ++c) {
-            if (colHidden(c) || colWidth(c) < Screen::TwipsPerPixel) continue;  // not drawn
+            // Not drawn: hidden, or narrower than the half pixel the windows round up to one.
+            if (colHidden(c) || (colWidth(c) + 7) / Screen::TwipsPerPixel == 0) continue;
             if (!first) line += '\t';
             first = false;
             if (static_cast<size_t>(c) <= cells.size()) line += cells[static_cast<size_t>(c - 1)];

@@ -191,8 +191,9 @@ void ListView::defaultKeyDown(int& keyCode, int shift) {
 }
 
 bool ListView::columnShown(int column) const {
+    // The windows round a width to whole pixels: under half a pixel is none.
     return column >= 1 && column <= columnCount() &&
-           columns_.all()[static_cast<size_t>(column - 1)]->width >= Screen::TwipsPerPixel;
+           (columns_.all()[static_cast<size_t>(column - 1)]->width + 7) / Screen::TwipsPerPixel > 0;
 }
 
 std::optional<std::string> ListView::textToCopy() {

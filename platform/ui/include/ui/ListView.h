@@ -97,8 +97,8 @@ public:
     std::string valueText() const override;
     // Rows of cell texts (the header first) for printing and the terminal.
     std::vector<std::vector<std::string>> table() const;
-    // Whether a column is drawn: one narrower than a pixel is the list's
-    // hidden column, which nothing shows or copies.
+    // Whether a column is drawn: one narrower than half a pixel is the
+    // list's hidden column, which nothing shows or copies.
     bool columnShown(int column) const;
     // Ctrl+C copies the selected rows, the shown columns of each separated
     // by tabs, a line each.

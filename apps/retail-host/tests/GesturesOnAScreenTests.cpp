@@ -340,6 +340,37 @@ TEST_F(GesturesOnAScreen, TheCardJustAddedIsTheListsCurrentRow) {
     }
 }
 
+// A list's row ticked by a click on its check box, as the script's `check`:
+// 会员卡 › 反禁用's list of disabled cards, whose restore the tick allows.
+TEST_F(GesturesOnAScreen, ACheckBoxOfAListsRowIsTickedByItsClick) {
+    std::string card;
+    then([&] { card = dynamic_cast<ui::LedgerGrid&>(controlNamed("Ldg")).cellText(7, 2); });
+    hand(R"(
+        click Ldg 2 6
+        tool tblViewItem iDisable
+        script expect dialog-contains 禁用
+        answer Yes
+        tool tblViewItem iEnable
+        script expect form frmDelete
+        hasrows lv
+        script expect disabled btnOK
+        checkbox lv 1
+        script expect enabled btnOK
+    )");
+    then([&] {
+        auto& list = dynamic_cast<ui::ListView&>(controlNamed("lv"));
+        EXPECT_TRUE(list.item(automation::Variant(1)).checked());
+        EXPECT_NE(list.findItem(card), nullptr) << card << " is not among the disabled cards";
+    });
+    hand(R"(
+        click btnOK
+        script expect dialog 已保存
+        answer OK
+        click btnCancel
+    )");
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100102"));
+}
+
 // The table of gestures (GestureTableWalk.h) walked over every window the
 // README pictures (docs/windows): each gesture through the server leaves
 // the window as the script driver's verb for it does.

@@ -34,6 +34,7 @@
 //   rightnode | dblnode <tree> <text>   the right button on it, a double-click on it
 //   arrow <tree> <text>         a click on the arrow beside the node (it opens or closes)
 //   clickrow <ctl> <row>        a click on a row of a list or ledger (from 1)
+//   checkbox <list> <row>       a click on the check box of a list's row
 //   wheel <ctl> <notches>       the wheel over the control (up when positive)
 //   tab <ctl> <n>               a tab (from 0) of a tab control
 //   tool <toolbar> <tool>       a tool of a toolbar
@@ -75,6 +76,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTreeWidget>
 #include <QRegularExpression>
 #include <QWindow>
@@ -443,6 +446,18 @@ private:
                     QPoint(20, ui::PopupWindow::BorderWidth / 2 + shown.back()->rowMiddle(static_cast<int>(i) + 1)));
         throw std::runtime_error("the name list shows no row " + text);
     }
+    // The middle of the check box a list view draws at the start of a row.
+    QPoint checkBoxOf(const std::string& name, int row) {
+        auto* view = dynamic_cast<QAbstractItemView*>(&widgetOf(name));
+        if (!view) throw std::runtime_error(name + " is no list");
+        const QModelIndex cell = view->model()->index(row - 1, 0);
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.rect = view->visualRect(cell);
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+        return view->viewport()->mapToGlobal(box.center());
+    }
     // A row of a list or grid as the screen draws it: the texts of the
     // columns shown, tab-separated.
     std::string drawnRow(const std::string& name, int row) {
@@ -561,6 +576,8 @@ private:
             waitUntil([this] { return menuWatch_ == nullptr; }, "the context menu was not closed");
         } else if (verb == "arrow") {
             send([this, tree = arg(1), text = arg(2)](auto& in) { in.click(arrowOf(tree, text)); });
+        } else if (verb == "checkbox") {
+            send([this, name = arg(1), row = std::stoi(arg(2))](auto& in) { in.click(checkBoxOf(name, row)); });
         } else if (verb == "clickrow") {
             send([this, name = arg(1), row = std::stoi(arg(2))](auto& in) { in.click(rowOf(name, row)); });
         } else if (verb == "wheel") {

@@ -74,6 +74,7 @@
 #include "ui/SpreadGrid.h"
 #include "ui/TabStrip.h"
 #include "ui/TextBox.h"
+#include "ui/TextUnits.h"
 #include "ui/TreeView.h"
 
 namespace hosttest {
@@ -261,10 +262,11 @@ private:
             // Down goes somewhere only where a row is shown below the first cell's.
             p["below"] = grid->maxRows() > std::stoi(p["w0"]) ? "1" : "";
         } else if (kind.rfind("box", 0) == 0) {
+            // A number box edits its figure only while it has the focus: its value until then.
             ui::EditBuffer* text = c.editedText();
-            const std::string shown = text ? text->text() : std::string();
-            if (!c.canReceiveFocus() || !windows->widgetOf(c) || shown.size() < 2) return std::nullopt;
-            p["end"] = std::to_string(text->length());
+            const std::string shown = text ? text->text() : c.valueText();
+            if (!c.canReceiveFocus() || !windows->widgetOf(c) || ui::charCount(shown) < 2) return std::nullopt;
+            p["end"] = std::to_string(ui::charCount(shown));
         } else if (kind == "tabs") {
             // SSTab's pages count from 0 in its verb, a tab strip's tabs from 1.
             auto* pages = dynamic_cast<ui::SSTab*>(&c);

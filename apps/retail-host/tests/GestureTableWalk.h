@@ -40,6 +40,8 @@
 // double-click (the forms open a cell's list on it: the name-list walks).
 // Enter and the other keys take one road from a window into the forms
 // whatever the control (UserInput.cpp), walked here on lists and trees.
+// GESTURE_WALK_LIST=1 prints each row as it is walked ("walked frmPos
+// lvInfo: Down"), to see what the walk reached on each window.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -105,6 +105,7 @@ private:
     // Window (list, tree, current card).
     void formLoad();
     void formActivate();
+    void makeCardCurrent(ui::LedgerGrid& grid, const std::string& card);
     // Geometry: the designed places, and the resize routine.
     void designLayout();
     void arrangeControls();
@@ -151,6 +152,8 @@ private:
 
     int16_t viewMode_ = 0;
     bool multiSel_ = false;
+    bool activatedBefore_ = false;  // the list's current row is the clerk's after the first activation
+    std::string savedCard_;         // the card the editor saved last, current when the window comes back
     std::string searchText_;
     int32_t searchMode_ = 0;
     std::string filter_;

@@ -91,7 +91,8 @@ void frmCashier::InitializeListView() {
     lvInfo.addColumn("编码", static_cast<int>(wf * 0.8 / 6), 0, "FCashierNo");
     lvInfo.addColumn("姓名", static_cast<int>(wf * 0.8 / 3.3), 0, "FCashierName");
     lvInfo.addColumn("所属分店", 0, 0, "ASFBranchShopName");
-    lvInfo.addColumn("最低折扣%", static_cast<int>(wf * 0.8 / 5), 0, "FDiscountRate");
+    // A figure stands right, with the decimals the edit window shows it with.
+    lvInfo.addColumn("最低折扣%", static_cast<int>(wf * 0.8 / 5), 1, "FDiscountRate").setTag("0.00");
     lvInfo.addColumn("状态", static_cast<int>(wf * 0.8 / 6), 0, "Status");
     lvInfo.addColumn("权限", 0, 0, "FCashierGrant");
     lvInfo.addColumn("密码", 0, 0, "FCashierPw");

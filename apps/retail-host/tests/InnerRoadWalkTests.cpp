@@ -374,13 +374,14 @@ TEST_F(InnerRoadsInTheHost, APasswordTypedWhileABoxWaitsIsToldMasked) {
 }
 
 // A refused function opens nothing and says nothing of working a form; `run`
-// ends with the one code of a refusal whether the script answers it or not.
+// ends with the one code of a refusal whether the script answers it or not,
+// and whatever its later lines hold (a quote left open).
 TEST_F(InnerRoadsInTheHost, ARefusalIsTheFirstAndLastWordOfARefusedFunction) {
     grant(1002, {});
     EXPECT_EQ(menuHere("clerk", "20100102\nOK\nq\n"), 0) << output;
     EXPECT_TRUE(has("权限对象 3819/70，")) << output;
     EXPECT_FALSE(has("输入界面命令操作窗体")) << output;
-    for (const std::string script : {"answer OK\n", "expect form frmMemberCard\nq\n"}) {
+    for (const std::string script : {"answer OK\n", "expect form frmMemberCard\nq\n", "answer OK\ntype \"abc\n"}) {
         EXPECT_EQ(runHere("run 20100102", script, "clerk"), retailhost::FormRun::RefusedExitCode) << script << output;
         EXPECT_EQ(runHere("run rpt10901", script, "clerk"), retailhost::FormRun::RefusedExitCode) << script << output;
     }

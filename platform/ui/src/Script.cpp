@@ -521,12 +521,22 @@ void ScriptInterpreter::run(const std::string& line) {
     }
 }
 
-std::vector<Control*> controlsNamedBy(const std::string& ref) {
+namespace {
+
+// The one control `ref` names, or nullptr.
+Control* oneControl(const std::string& ref) {
     try {
-        return {resolve(ref).control};
+        return resolve(ref).control;
     } catch (const ScriptFailure&) {
-        // Not one control: the elements of the array it names, if any.
+        return nullptr;
     }
+}
+
+}  // namespace
+
+std::vector<Control*> controlsNamedBy(const std::string& ref) {
+    if (Control* c = oneControl(ref)) return {c};
+    // Not one control: the elements of the array it names, if any.
     const std::vector<std::string> parts = referenceParts(ref);
     size_t k = 0;
     Form* form = parts.size() > 1 && formNamed(parts[0]) ? formNamed(parts[k++]) : app().activeForm();

@@ -11,7 +11,9 @@
 #   loads nothing. CREATES names the programmatic identifiers its libraries
 #   may create by name although a library the row forbids registers them
 #   (the row's comment says what they reach through it); any other name
-#   created reaches the library that registers it.
+#   created reaches the library that registers it. A row that leaves out
+#   some of what another row forbids is a gap of that row: what the other
+#   row's libraries reach through its libraries is followed (TierCheck.cmake).
 #
 # The tier check (cmake/TierCheck.cmake, the test "tiers") reads what the
 # build did, not what its files say: how CMake resolved each link (its file
@@ -26,9 +28,10 @@
 #   - every library of the tree and the folders it holds, its source folder
 #     (or the folder project_library was called from) and its part of the
 #     build folder;
-#   - for each library a row forbids anything, a probe: a program that
-#     links only that library, never built, whose link line in the code
-#     model is what any program linking the library gets;
+#   - the gaps of each row (above);
+#   - for each library whose row forbids anything, or that is in a gap, a
+#     probe: a program that links only that library, never built, whose link
+#     line in the code model is what any program linking the library gets;
 #   - and for each of those that is not a module, a header probe: an object
 #     library that only preprocesses every header of the library's include
 #     folders, as a library using it sees them, so that what its headers read
@@ -264,9 +267,7 @@ function(project_check_layers)
   foreach(tier IN LISTS tiers)
     get_property(members GLOBAL PROPERTY PROJECT_TIER_${tier}_LIBRARIES)
     get_property(rules GLOBAL PROPERTY PROJECT_TIER_${tier}_MUST_NOT_REACH)
-    get_property(loads GLOBAL PROPERTY PROJECT_TIER_${tier}_LOADS)
-    get_property(creates GLOBAL PROPERTY PROJECT_TIER_${tier}_CREATES)
-    set(forbidden "")
+    set(forbidden_${tier} "")
     foreach(rule IN LISTS rules)
       if(rule MATCHES "^tier:(.*)$")
         get_property(names GLOBAL PROPERTY PROJECT_TIER_${CMAKE_MATCH_1}_LIBRARIES)
@@ -276,26 +277,58 @@ function(project_check_layers)
       foreach(name IN LISTS names)
         _project_library_type(${name} type)
         if(type)
-          list(APPEND forbidden ${name})
+          list(APPEND forbidden_${tier} ${name})
         endif()
       endforeach()
     endforeach()
-    set(row "")
+    set(row_${tier} "")
     foreach(member IN LISTS members)
       _project_library_type(${member} type)
-      if(NOT type)
+      if(type)
+        list(APPEND row_${tier} ${member})
+      endif()
+    endforeach()
+  endforeach()
+  # The gaps of each row: the libraries it may reach whose own row leaves
+  # out some of what it forbids (a row of its own that forbids nothing, say),
+  # through which the check follows what the row's libraries reach.
+  set(followed "")
+  foreach(tier IN LISTS tiers)
+    set(gaps_${tier} "")
+    if(NOT forbidden_${tier})
+      continue()
+    endif()
+    foreach(other IN LISTS tiers)
+      set(missing ${forbidden_${tier}})
+      if(forbidden_${other})
+        list(REMOVE_ITEM missing ${forbidden_${other}})
+      endif()
+      if(other STREQUAL tier OR NOT missing)
         continue()
       endif()
-      list(APPEND row ${member})
+      foreach(member IN LISTS row_${other})
+        if(NOT member IN_LIST forbidden_${tier})
+          list(APPEND gaps_${tier} ${member})
+          list(APPEND followed ${member})
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  foreach(tier IN LISTS tiers)
+    get_property(loads GLOBAL PROPERTY PROJECT_TIER_${tier}_LOADS)
+    get_property(creates GLOBAL PROPERTY PROJECT_TIER_${tier}_CREATES)
+    foreach(member IN LISTS row_${tier})
       # (A module is loaded, never linked: its own link line is all it brings.)
-      if(forbidden AND NOT type STREQUAL "MODULE_LIBRARY")
+      get_target_property(type ${member} TYPE)
+      if((forbidden_${tier} OR member IN_LIST followed) AND NOT type STREQUAL "MODULE_LIBRARY")
         add_executable(${probe_prefix}${member} EXCLUDE_FROM_ALL ${CMAKE_BINARY_DIR}/CMakeFiles/tier-probe.cpp)
         set_target_properties(${probe_prefix}${member} PROPERTIES UNITY_BUILD OFF)
         target_link_libraries(${probe_prefix}${member} PRIVATE ${member})
         _project_header_probe(${member} ${headers_prefix})
       endif()
     endforeach()
-    string(APPEND table "set(tier_row_${tier} [==[${row}]==])\nset(tier_forbidden_${tier} [==[${forbidden}]==])\n")
+    string(APPEND table "set(tier_row_${tier} [==[${row_${tier}}]==])\nset(tier_forbidden_${tier} [==[${forbidden_${tier}}]==])\n")
+    string(APPEND table "set(tier_gaps_${tier} [==[${gaps_${tier}}]==])\n")
     string(APPEND table "set(tier_loads_${tier} [==[${loads}]==])\nset(tier_creates_${tier} [==[${creates}]==])\n")
   endforeach()
   file(WRITE ${CMAKE_BINARY_DIR}/CMakeFiles/ProjectTiers.cmake "${table}")

@@ -16,21 +16,24 @@
 #     (TierCheckLinks.cmake); and the modules its row loads;
 #   - what its objects use: a function or variable that the objects of
 #     another library define, however the declaration came (a program or a
-#     test linking both brings it; a weak reference too, and a weak
-#     definition the other's replaces), a symbol both define (a copy of the
-#     other's code), and dlopen or dlsym, which only a row that names what
-#     it loads may call (TierCheckSymbols.cmake);
-#   - the programmatic identifiers its own files name that another library
-#     registers (TierCheckNames.cmake);
+#     test linking both brings it; a weak reference too, a weak definition
+#     the other's replaces, and a symbol the other wraps), a symbol both
+#     define (a copy of the other's code), and a loader of modules (dlopen,
+#     dlsym, Qt's QLibrary ...), which only a row that names what it loads
+#     may call (TierCheckSymbols.cmake);
+#   - the programmatic identifiers its own files name, or the constants of
+#     them it names, that another library registers (TierCheckNames.cmake);
 #   - every file each of its objects read (Ninja's record of the compiler's
 #     dependency files, with what the compile of the precompiled header it
 #     uses read, the objects of object libraries it takes in, and its header
 #     probe: every header of its include folders), symbolic links resolved,
-#     each file belonging to the library whose folder holds it, and a file of
-#     its own or of nobody's that holds what a file of another library holds
-#     belonging to that one (TierCheckCopies.cmake).
+#     each file belonging to the library whose folder holds it, and a file
+#     that holds what a file of another library holds, whole or with a few
+#     lines changed, belonging to that one (TierCheckCopies.cmake).
 # A library fails where it reaches, or reads a file of, a library its row
-# forbids. A build older than the tree (a file that configuring or a compile
+# forbids, also through a library of a row that leaves out some of what
+# its own forbids (the row's gaps: a row of its own that forbids nothing),
+# whose reaches are followed and judged by its row. A build older than the tree (a file that configuring or a compile
 # read has changed since, a folder it globbed gained or lost a file) is
 # refused: what it saw is not the tree. The test
 # "tiers" runs it once the tree is built; the tree in cmake/tests/layers
@@ -116,6 +119,15 @@ foreach(library IN LISTS tier_libraries)
     list(APPEND faults "${library} is a library in no tier: add it to the row of its tier in cmake/Tiers.cmake")
   endif()
 endforeach()
+# "judged": the libraries checked, and those a row's reach is followed
+# through: a library its row may reach whose own row leaves out some of what
+# it forbids (tier_gaps_<tier>, a row of its own that forbids nothing, say),
+# where what it reaches is judged by the row of whoever reaches it.
+set(judged ${checked})
+foreach(tier IN LISTS tier_rows)
+  list(APPEND judged ${tier_gaps_${tier}})
+endforeach()
+list(REMOVE_DUPLICATES judged)
 
 # --- The code model ----------------------------------------------------------
 
@@ -303,11 +315,13 @@ function(tier_way library target out)
   set(${out} "${way}" PARENT_SCOPE)
 endfunction()
 
-foreach(library IN LISTS checked)
-  set(tier ${tier_of_${library}})
+foreach(library IN LISTS judged)
   tier_reach(${library} reached)
   set("reached_${library}" ${reached})
-  foreach(target IN LISTS reached)
+endforeach()
+foreach(library IN LISTS checked)
+  set(tier ${tier_of_${library}})
+  foreach(target IN LISTS "reached_${library}")
     if(target IN_LIST tier_forbidden_${tier})
       tier_way(${library} ${target} way)
       list(APPEND faults "${library} (tier ${tier}) must not reach ${target}: ${way}")
@@ -326,13 +340,13 @@ if(failed)
   message(FATAL_ERROR "TierCheck: ${tier_make_program} -t deps failed: ${error}")
 endif()
 
-# Whose objects count: those of each checked library and of every object
+# Whose objects count: those of each judged library and of every object
 # library, whose objects go into the libraries that link it ("compiled_").
 # With them, the precompiled headers their compiles use ("wanted_"): what
 # the compile of one read stands for what every object using it read, which
 # the compiler's dependency file of that object leaves out.
 foreach(library IN LISTS nodes)
-  if(library IN_LIST checked OR type_${library} STREQUAL "OBJECT_LIBRARY")
+  if(library IN_LIST judged OR type_${library} STREQUAL "OBJECT_LIBRARY")
     set("compiled_${library}" ON)
     foreach(header IN LISTS "forced_${library}")
       set("wanted_${header}.gch" ON)
@@ -422,69 +436,218 @@ include(${CMAKE_CURRENT_LIST_DIR}/TierCheckCopies.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/TierCheckSymbols.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/TierCheckNames.cmake)
 tier_read_symbols(nodes)
+
+# What each judged library read, once: "files_<library>_<unit>", the files
+# its objects (and those of the object libraries it takes in, the units)
+# read; "realreads_<library>", their real paths. Its own files and
+# nobody's are read for the names it creates; every file but the system's
+# for the constants of names it names, and compared with the files of the
+# libraries some row forbids.
+set(all_read "")
 foreach(library IN LISTS checked)
-  set(tier ${tier_of_${library}})
-  foreach(forbidden IN LISTS tier_forbidden_${tier})
+  foreach(forbidden IN LISTS tier_forbidden_${tier_of_${library}})
     tier_index_files(${forbidden})
   endforeach()
+endforeach()
+set(tier_names_libraries ${judged})
+foreach(library IN LISTS judged)
   foreach(source IN LISTS "sources_${library}")
     tier_real_path("${source}" source)
     tier_names_file("${source}" ${library})
   endforeach()
-  # Its own objects, and those of the object libraries it takes in.
   set(units ${library})
   foreach(target IN LISTS "reached_${library}")
     if(type_${target} STREQUAL "OBJECT_LIBRARY")
       list(APPEND units ${target})
     endif()
   endforeach()
-  tier_symbol_faults(${library} ${tier} "${units}" used)
-  list(APPEND faults ${used})
+  set("units_${library}" ${units})
+  set("realreads_${library}" "")
   foreach(unit IN LISTS units)
     set(reads ${reads_${unit}})
     foreach(header IN LISTS "forced_${unit}")
       list(APPEND reads ${reads_${header}.gch})
     endforeach()
     list(REMOVE_DUPLICATES reads)
+    set("files_${library}_${unit}" ${reads})
     foreach(read IN LISTS reads)
       tier_owners("${read}")
+      string(FIND "${real_${read}}" "/usr/" at)
+      if(at EQUAL 0 OR NOT EXISTS "${real_${read}}")
+        continue()  # the system's headers, which every library reads, are no copies of ours
+      endif()
+      list(APPEND "realreads_${library}" "${real_${read}}")
+      list(APPEND all_read "${real_${read}}")
+      tier_copy_candidate("${real_${read}}")
       set(owners ${owners_${read}})
       if(library IN_LIST owners OR NOT owners)
-        # Its own, or nobody's: a copy of a forbidden library's file is that
-        # library's file, wherever it was put (the system's headers, which
-        # every library reads, are no copies of ours). Its names are the
-        # library's names.
-        string(FIND "${real_${read}}" "/usr/" at)
-        if(NOT at EQUAL 0 AND EXISTS "${real_${read}}")
-          tier_names_file("${real_${read}}" ${library})
-          tier_copy_of("${real_${read}}" "${tier_forbidden_${tier}}" copy)
-          if(copy)
-            string(REGEX REPLACE "\\|.*$" "" owner "${copy}")
-            string(REGEX REPLACE "^[^|]*\\|" "" original "${copy}")
-            list(APPEND faults "${library} (tier ${tier}) must not read files of ${owner}: ${read} (a copy of ${original})")
-          endif()
-        endif()
-        continue()
+        tier_names_file("${real_${read}}" ${library})
       endif()
-      foreach(owner IN LISTS "owners_${read}")
-        if(owner IN_LIST tier_forbidden_${tier})
-          set(shown "${read}")
-          if(NOT "${real_${read}}" STREQUAL "${read}")
-            string(APPEND shown " (${real_${read}})")
-          endif()
-          if(NOT unit STREQUAL library)
-            string(APPEND shown ", compiled in from ${unit}")
-          endif()
-          list(APPEND faults "${library} (tier ${tier}) must not read files of ${owner}: ${shown}")
-          break()
-        endif()
-      endforeach()
     endforeach()
   endforeach()
+  list(REMOVE_DUPLICATES "realreads_${library}")
 endforeach()
+tier_read_names(all_read)
+tier_find_copies()
 
-tier_name_faults(named)
-list(APPEND faults ${named})
+# What <library> reads that the row <tier> forbids, into "read_reaches":
+# "<owner>|read|<file>" for a file of a library the row forbids, and
+# "<owner>|copy|<how>" for a copy of one (the library's own or nobody's:
+# the copier is the library itself) and "<owner>|read|<how>" for a copy
+# that another library holds, which copied it.
+macro(tier_read_reaches library tier)
+  set(read_reaches "")
+  foreach(_unit IN LISTS "units_${library}")
+    foreach(_read IN LISTS "files_${library}_${_unit}")
+      set(_owners ${owners_${_read}})
+      set(_forbidden_owner "")
+      if(NOT "${library}" IN_LIST _owners)
+        foreach(_owner IN LISTS _owners)
+          if(_owner IN_LIST tier_forbidden_${tier})
+            set(_forbidden_owner ${_owner})
+            break()
+          endif()
+        endforeach()
+      endif()
+      if(_forbidden_owner)
+        set(_shown "${_read}")
+        if(NOT "${real_${_read}}" STREQUAL "${_read}")
+          string(APPEND _shown " (${real_${_read}})")
+        endif()
+        if(NOT "${_unit}" STREQUAL "${library}")
+          string(APPEND _shown ", compiled in from ${_unit}")
+        endif()
+        list(APPEND read_reaches "${_forbidden_owner}|read|${_shown}")
+      elseif(DEFINED "copies_${real_${_read}}")
+        tier_copy_of("${real_${_read}}" "${tier_forbidden_${tier}}" _copy)
+        if(_copy)
+          string(REGEX REPLACE "\\|.*$" "" _owner "${_copy}")
+          string(REGEX REPLACE "^.*\\|" "" _how "${_copy}")
+          if("${library}" IN_LIST _owners OR NOT _owners)
+            list(APPEND read_reaches "${_owner}|copy|${_read} is ${_how}")
+          else()
+            list(JOIN _owners ", " _holders)
+            list(APPEND read_reaches "${_owner}|read|${_read} is ${_how}, copied by ${_holders}")
+          endif()
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endmacro()
+
+# What the judged <library> reaches as the row <tier> judges it, into
+# "reaches": "<target>|<how>" for each library the row forbids or follows a
+# reach through, and ":loads|<how>" (TierCheckSymbols.cmake,
+# TierCheckNames.cmake); and into "read_reaches" what it reads that the row
+# forbids.
+macro(tier_reaches library tier)
+  set(reaches "")
+  foreach(_target IN LISTS "reached_${library}")
+    if(_target IN_LIST tier_forbidden_${tier} OR _target IN_LIST tier_gaps_${tier})
+      tier_way(${library} ${_target} _way)
+      string(REGEX REPLACE "^[^ ]+ -> " "" _way "${_way}")
+      list(APPEND reaches "${_target}|:way|${_way}")
+    endif()
+  endforeach()
+  tier_symbol_reaches(${library} ${tier} "${units_${library}}" _more)
+  list(APPEND reaches ${_more})
+  tier_name_reaches(${library} ${tier} _more)
+  list(APPEND reaches ${_more})
+  tier_read_reaches(${library} ${tier})
+endmacro()
+
+# The way on from <way> by the reach <entry> ("<target>|<how>" or
+# "<target>|:way|<steps>").
+function(tier_step way entry out)
+  string(REGEX REPLACE "\\|.*$" "" target "${entry}")
+  string(REGEX REPLACE "^[^|]*\\|(.*)$" "\\1" how "${entry}")
+  if(how MATCHES "^:way\\|(.*)$")
+    set(${out} "${way} -> ${CMAKE_MATCH_1}" PARENT_SCOPE)
+  else()
+    set(${out} "${way} -> ${target} (${how})" PARENT_SCOPE)
+  endif()
+endfunction()
+
+foreach(library IN LISTS checked)
+  set(tier ${tier_of_${library}})
+  set(prefix "${library} (tier ${tier})")
+  tier_reaches(${library} ${tier})
+  # What it reaches itself (its links are judged above).
+  set(queue "")
+  set(seen "")
+  foreach(entry IN LISTS reaches)
+    string(REGEX REPLACE "\\|.*$" "" target "${entry}")
+    string(REGEX REPLACE "^[^|]*\\|(.*)$" "\\1" how "${entry}")
+    if(target STREQUAL ":loads")
+      list(APPEND faults "${prefix} loads modules at run time (${how}), which its row does not name (LOADS in cmake/Tiers.cmake)")
+    elseif(how MATCHES "^:way")
+      if(target IN_LIST tier_gaps_${tier})
+        tier_step("${library}" "${entry}" way)
+        list(APPEND queue "${target}|${way}")
+      endif()
+    elseif(target IN_LIST tier_forbidden_${tier})
+      if(NOT target IN_LIST seen)
+        list(APPEND seen ${target})
+        list(APPEND faults "${prefix} must not reach ${target}: ${library} -> ${target} (${how})")
+      endif()
+    else()
+      tier_step("${library}" "${entry}" way)
+      list(APPEND queue "${target}|${way}")
+    endif()
+  endforeach()
+  foreach(entry IN LISTS read_reaches)
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 0 owner)
+    list(GET parts 1 verb)
+    list(GET parts 2 detail)
+    list(APPEND faults "${prefix} must not ${verb} files of ${owner}: ${detail}")
+  endforeach()
+  # What it reaches through the libraries of its gaps, judged by its row
+  # (a library its links reach, which the row forbids, is named above).
+  foreach(target IN LISTS "reached_${library}")
+    if(target IN_LIST tier_forbidden_${tier})
+      list(APPEND seen ${target})
+    endif()
+  endforeach()
+  set(followed "")
+  while(queue)
+    list(POP_FRONT queue item)
+    string(REGEX REPLACE "\\|.*$" "" through "${item}")
+    string(REGEX REPLACE "^[^|]*\\|(.*)$" "\\1" way "${item}")
+    if(through IN_LIST followed)
+      continue()
+    endif()
+    list(APPEND followed ${through})
+    tier_reaches(${through} ${tier})
+    foreach(entry IN LISTS read_reaches)
+      string(REPLACE "|" ";" parts "${entry}")
+      list(GET parts 0 owner)
+      list(GET parts 1 verb)
+      list(GET parts 2 detail)
+      if(verb STREQUAL "copy")
+        list(APPEND reaches "${owner}|holds ${detail}")
+      else()
+        list(APPEND reaches "${owner}|reads ${detail}")
+      endif()
+    endforeach()
+    foreach(entry IN LISTS reaches)
+      string(REGEX REPLACE "\\|.*$" "" target "${entry}")
+      string(REGEX REPLACE "^[^|]*\\|(.*)$" "\\1" how "${entry}")
+      if(target STREQUAL ":loads")
+        list(APPEND faults "${prefix} loads modules at run time through ${through} (${way}; ${how}), which its row does not name (LOADS in cmake/Tiers.cmake)")
+      elseif(target IN_LIST tier_forbidden_${tier})
+        if(NOT target IN_LIST seen)
+          list(APPEND seen ${target})
+          tier_step("${way}" "${entry}" further)
+          list(APPEND faults "${prefix} must not reach ${target}: ${further}")
+        endif()
+      elseif(NOT target IN_LIST followed)
+        tier_step("${way}" "${entry}" further)
+        list(APPEND queue "${target}|${further}")
+      endif()
+    endforeach()
+  endwhile()
+endforeach()
 
 if(faults)
   list(JOIN faults "\n  " text)

@@ -1,10 +1,17 @@
 # Copies for the tier check (TierCheck.cmake): a file that a library reads
-# as its own, or as nobody's, but that holds what a file of another library
-# holds (a header copied into its folder when configuring, say) is that
-# library's file. Needs "tier_folders_<library>" and tier_real_path().
+# (its own, nobody's, or another library's) but that holds what a file of a
+# library its row forbids holds, whole or with a few lines changed
+# (TierCopies.awk), is a copy of that library's code, and the fault is the
+# copier's: the library whose file it is, or the library reading it where
+# the file is its own or nobody's (a header copied into its folder when
+# configuring, say). Needs "tier_folders_<library>" and tier_real_path().
 
-# Files of <library>'s own folder, by size ("sized_<bytes>": "<library>|<file>"),
-# once.
+set(tier_copies_filter ${CMAKE_CURRENT_LIST_DIR}/TierCopies.awk)
+set(tier_copy_originals "")
+set(tier_copy_candidates "")
+
+# The files of <library>'s own folder that hold code (sources and headers),
+# once: "original_<file>", its library.
 macro(tier_index_files library)
   if(NOT DEFINED "indexed_${library}")
     set("indexed_${library}" ON)
@@ -12,35 +19,64 @@ macro(tier_index_files library)
     # (A library made in the top folder owns no files of its own to copy.)
     cmake_path(COMPARE "${folder}" NOT_EQUAL "${tier_source_dir}" own)
     if(own AND IS_DIRECTORY "${folder}")
+      file(REAL_PATH "${folder}" folder)
       file(GLOB_RECURSE files LIST_DIRECTORIES false "${folder}/*")
+      list(FILTER files INCLUDE REGEX "\\.(h|hh|hpp|hxx|inc|inl|ipp|tcc|c|cc|cpp|cxx)$")
       foreach(file IN LISTS files)
-        if(IS_DIRECTORY "${file}" OR NOT EXISTS "${file}")
-          continue()  # a link to a folder, or to nothing
-        endif()
-        file(SIZE "${file}" size)
-        if(size GREATER 0)
-          list(APPEND "sized_${size}" "${library}|${file}")
+        if(NOT DEFINED "original_${file}")
+          set("original_${file}" ${library})
+          list(APPEND tier_copy_originals "${file}")
         endif()
       endforeach()
     endif()
   endif()
 endmacro()
 
-# The file (its real path <real>) that one of <libraries> holds with the
-# same content, as "<library>|<file>"; "" for none.
+# <file> (a real path) is read by a library: it is compared with the
+# originals.
+macro(tier_copy_candidate file)
+  if(NOT DEFINED "candidate_${file}")
+    set("candidate_${file}" ON)
+    list(APPEND tier_copy_candidates "${file}")
+  endif()
+endmacro()
+
+# Compares every file read with the originals, once: "copies_<file>",
+# "<original>|<lines changed>" of each original it is a copy of.
+macro(tier_find_copies)
+  if(tier_copy_originals AND tier_copy_candidates)
+    execute_process(COMMAND awk -f ${tier_copies_filter} role=O ${tier_copy_originals} role=C ${tier_copy_candidates}
+                    OUTPUT_VARIABLE tier_copies_lines ERROR_VARIABLE error RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "TierCheck: comparing the files read with the libraries' files failed: ${error}")
+    endif()
+    string(REGEX MATCHALL "[^\n]+" tier_copies_lines "${tier_copies_lines}")
+    foreach(line IN LISTS tier_copies_lines)
+      if(line MATCHES "^M ([^ ]+) ([^ ]+) ([0-9]+)$")
+        list(APPEND "copies_${CMAKE_MATCH_1}" "${CMAKE_MATCH_2}|${CMAKE_MATCH_3}")
+      endif()
+    endforeach()
+  endif()
+endmacro()
+
+# The original of a library of <libraries> that the file <real> is a copy
+# of, as "<library>|<original>|<how>" (how: "a copy of <original>", with the
+# lines changed); "" for none.
 function(tier_copy_of real libraries out)
   set(found "")
-  file(SIZE "${real}" size)
-  foreach(entry IN LISTS "sized_${size}")
-    string(REGEX REPLACE "\\|.*$" "" library "${entry}")
-    string(REGEX REPLACE "^[^|]*\\|" "" original "${entry}")
-    if(library IN_LIST libraries AND NOT original STREQUAL real)
-      file(SHA256 "${real}" copy)
-      file(SHA256 "${original}" held)
-      if(copy STREQUAL held)
-        set(found "${entry}")
-        break()
+  foreach(entry IN LISTS "copies_${real}")
+    string(REGEX REPLACE "\\|[^|]*$" "" original "${entry}")
+    string(REGEX REPLACE "^.*\\|" "" changed "${entry}")
+    set(library "${original_${original}}")
+    if(library IN_LIST libraries)
+      set(how "a copy of ${original}")
+      if(changed EQUAL 1)
+        string(APPEND how " with a line changed")
+      elseif(changed GREATER 1)
+        string(APPEND how " with ${changed} lines changed")
       endif()
+      set(found "${library}|${original}|${how}")
+      break()
     endif()
   endforeach()
   set(${out} "${found}" PARENT_SCOPE)

@@ -2,7 +2,7 @@
 # which libraries of ours it links, however it names them, which objects
 # of nobody's it brings (read as the library's own), and which symbols it
 # makes a name stand for (--defsym, an assignment in a linker script) or
-# names (-u, --init, --entry ...).
+# names (-u, --init, --entry, --wrap ...).
 # The line is read as the linker reads it: one run of words, so that an
 # option's value may stand in the next fragment ("-L" "<folder>"). Needs
 # "artifact_<real path>" and "named_<file name>" (the library each artifact
@@ -34,8 +34,8 @@ endfunction()
 
 # The linker's options whose value may stand in the next word, each with
 # what the value is: a folder searched, a library to find, a linker script,
-# a symbol defined, a symbol named (one that must be linked in, or that the
-# program runs at its start or end).
+# a symbol defined, a symbol named (one that must be linked in, that the
+# program runs at its start or end, or whose calls a wrapper takes).
 set(tier_option_-L folder)
 set(tier_option_--library-path folder)
 set(tier_option_-l library)
@@ -55,6 +55,7 @@ set(tier_option_-init symbol)
 set(tier_option_--init symbol)
 set(tier_option_-fini symbol)
 set(tier_option_--fini symbol)
+set(tier_option_--wrap symbol)
 
 # <word> as "<kind>|<value>" where it is one of those options with its value
 # joined ("-L<folder>", "--defsym=<symbol>=<expression>"), "<kind>|" where

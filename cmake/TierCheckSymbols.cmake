@@ -4,24 +4,37 @@
 # of its own, a declaration written out) and whoever links the two (the
 # program, a test), and however it refers to it (a weak reference that it
 # tests before calling counts as a use, and so does a weak definition of its
-# own that the other library's strong one replaces, or the "real" one of a
-# --wrap, __real_<symbol>). Where several libraries define a symbol, a use
-# may reach any of them, and each library of ours that defines one that a
-# library its row forbids defines holds a copy of that library's code (an
-# object or archive it takes in that is not compiled from its sources counts
-# as the copy, the library whose compiles define it as the original). A
-# symbol that no object defines strongly (an inline function, a template's
-# instance) belongs to the libraries that hold its weak copies; the start
-# and stop of a section (__start_<section>, __stop_<section>, made by the
-# linker) to the libraries whose objects fill it; a symbol that its link
-# line's "--defsym", a linker script's assignment or an option naming a
-# symbol (-u, --init, --entry ...) names counts as used by the library. A
-# library whose objects call dlopen loads modules, and one that calls dlsym
-# finds code by its name in whatever the process holds, under whatever
-# version: only a row that names what it loads (LOADS) may. Reads
-# "objects_<library>" and "brought_<library>" (objects, archives and shared
-# libraries read as its own) and "aliases_<library>" of the libraries in
-# <nodes>, and tier_readelf.
+# own that the other library's strong one replaces, the "real" one of a
+# --wrap, __real_<symbol>, and a symbol that another library wraps, whose
+# __wrap_<symbol> takes its calls wherever a link line of the program wraps
+# it). Where several libraries define a symbol, a use may reach any of them,
+# and each library of ours that defines one that a library its row forbids
+# defines holds a copy of that library's code (an object or archive it takes
+# in that is not compiled from its sources counts as the copy, the library
+# whose compiles define it as the original). A symbol that no object defines
+# strongly (an inline function, a template's instance) belongs to the
+# libraries that hold its weak copies; the start and stop of a section
+# (__start_<section>, __stop_<section>, made by the linker) to the libraries
+# whose objects fill it; a symbol that its link line's "--defsym", a linker
+# script's assignment or an option naming a symbol (-u, --init, --entry,
+# --wrap ...) names counts as used by the library. A library whose objects
+# call a loader of modules (tier_loaders: dlopen, Qt's QLibrary ...) loads
+# modules, and one that calls dlsym finds code by its name in whatever the
+# process holds, under whatever version: only a row that names what it loads
+# (LOADS) may. Reads "objects_<library>" and "brought_<library>" (objects,
+# archives and shared libraries read as its own) and "aliases_<library>" of
+# the libraries in <nodes>, and tier_readelf.
+
+# The loaders of modules and of code by its name, one row each: a symbol's
+# pattern (mangled, as the objects hold it; a version after "@" goes with it).
+set(tier_loaders
+  "^(dlopen|dlmopen|dlsym|dlvsym)([@|]|$)"       # the C library's
+  "^__libc_dl(open_mode|sym|vsym)([@|]|$)"
+  "^_ZNK?8QLibrary"                              # Qt's: QLibrary's members, QPluginLoader's
+  "^_ZNK?13QPluginLoader"
+  "^g_module_(open|open_full|symbol)([@|]|$)"    # GLib's modules
+  "^lt_dl(open|openext|openadvise|sym)([@|]|$)") # libtool's
+list(JOIN tier_loaders "|" tier_loaders_pattern)
 
 set(tier_symbols_filter ${CMAKE_CURRENT_LIST_DIR}/TierSymbols.awk)
 
@@ -139,15 +152,46 @@ function(tier_demangled symbol out)
 endfunction()
 
 # The library that <tier> forbids and that <library>'s use of <symbol>
-# reaches ("" for none), and how it holds it ("which ui defines").
-function(tier_symbol_owner symbol library tier owner_out how_out)
+# reaches ("" for none), or else the library it reaches through which the
+# check follows a reach for <tier> (tier_gaps_<tier>, into <gap_out>), and
+# how it holds it ("which ui defines").
+function(tier_symbol_owner symbol library tier owner_out gap_out how_out)
   set(owner "")
+  set(gap "")
   set(how "")
   # (A versioned name is the symbol of that name, in that version; the
   # "real" one of a --wrap is the symbol wrapped.)
   string(REGEX REPLACE "@.*$" "" base "${symbol}")
   string(REGEX REPLACE "^__real_" "" base "${base}")
   set(holders "")
+  # A wrapper of the symbol takes its calls where any link line of the
+  # program wraps it: whoever defines one is reached before the symbol.
+  if(DEFINED "defined___wrap_${base}")
+    set(holders "${defined___wrap_${base}}")
+    set(how "which %s takes the place of, by its __wrap_${base}")
+    list(REMOVE_ITEM holders ${library})
+    set(forbidden "")
+    foreach(holder IN LISTS holders)
+      if(holder IN_LIST tier_forbidden_${tier})
+        list(APPEND forbidden "${holder}")
+      elseif(NOT gap AND holder IN_LIST tier_gaps_${tier})
+        set(gap "${holder}")
+      endif()
+    endforeach()
+    if(forbidden)
+      list(GET forbidden 0 owner)
+      set(gap "")
+    endif()
+    if(owner OR gap)
+      string(REPLACE "%s" "${owner}${gap}" how "${how}")
+      set(${owner_out} "${owner}" PARENT_SCOPE)
+      set(${gap_out} "${gap}" PARENT_SCOPE)
+      set(${how_out} "${how}" PARENT_SCOPE)
+      return()
+    endif()
+    set(holders "")
+    set(how "")
+  endif()
   foreach(name IN ITEMS "${symbol}" "${base}" "${base}@@")
     foreach(kind defined copied)
       if(DEFINED "${kind}_${name}")
@@ -181,6 +225,7 @@ function(tier_symbol_owner symbol library tier owner_out how_out)
   # library its row forbids may be the one a program takes, whoever else
   # defines the symbol; weak copies and sections belong to a library its row
   # may reach where one holds them, else to the first forbidden holder.
+  # Where none is forbidden, a holder the check follows a reach through is.
   if(holders AND NOT library IN_LIST holders)
     set(allowed "")
     set(forbidden "")
@@ -189,23 +234,29 @@ function(tier_symbol_owner symbol library tier owner_out how_out)
         list(APPEND forbidden "${holder}")
       elseif(DEFINED "tier_of_${holder}")
         list(APPEND allowed "${holder}")
+        if(NOT gap AND holder IN_LIST tier_gaps_${tier})
+          set(gap "${holder}")
+        endif()
       endif()
     endforeach()
     if(forbidden AND (strong OR NOT allowed))
       list(GET forbidden 0 owner)
+      set(gap "")
     endif()
   endif()
-  string(REPLACE "%s" "${owner}" how "${how}")
+  string(REPLACE "%s" "${owner}${gap}" how "${how}")
   set(${owner_out} "${owner}" PARENT_SCOPE)
+  set(${gap_out} "${gap}" PARENT_SCOPE)
   set(${how_out} "${how}" PARENT_SCOPE)
 endfunction()
 
-# The faults of <library> (tier <tier>, taking in the objects of <units>):
-# a use of a symbol that a library its row forbids defines, and a
-# definition of one such a library defines too, one line for each such
-# library; a call of dlopen or dlsym where its row names nothing it loads.
-function(tier_symbol_faults library tier units out)
-  set(faults "")
+# What <library> (taking in the objects of <units>) reaches by its symbols,
+# as the row <tier> judges it: "<library>|<how>" for each library the row
+# forbids or follows a reach through (tier_gaps_<tier>) that a use of a
+# symbol reaches, or whose symbol it defines too; ":loads|<how>" where its
+# objects load modules and the row names none it loads.
+function(tier_symbol_reaches library tier units out)
+  set(reaches "")
   set(used "")
   set(aliases "")
   set(overridden "")
@@ -224,8 +275,10 @@ function(tier_symbol_faults library tier units out)
       set(name "${symbol}")
       # (Most uses are of the system's libraries, or of a library the row
       # allows: settled here, without a call.)
-      if(DEFINED "defined_${name}" AND NOT DEFINED "copied_${name}")
-        if(NOT "${defined_${name}}" MATCHES ";" AND NOT "${defined_${name}}" IN_LIST tier_forbidden_${tier})
+      if(DEFINED "defined___wrap_${name}")
+      elseif(DEFINED "defined_${name}" AND NOT DEFINED "copied_${name}")
+        if(NOT "${defined_${name}}" MATCHES ";" AND NOT "${defined_${name}}" IN_LIST tier_forbidden_${tier}
+           AND NOT "${defined_${name}}" IN_LIST tier_gaps_${tier})
           continue()
         endif()
       elseif(NOT DEFINED "defined_${name}" AND NOT DEFINED "weak_${name}" AND NOT DEFINED "copied_${name}"
@@ -235,9 +288,10 @@ function(tier_symbol_faults library tier units out)
     else()
       string(SUBSTRING "${symbol}" 0 ${bar} name)
     endif()
-    tier_symbol_owner("${name}" ${library} ${tier} owner how)
-    if(owner AND NOT owner IN_LIST seen)
-      list(APPEND seen ${owner})
+    tier_symbol_owner("${name}" ${library} ${tier} owner gap how)
+    set(target "${owner}${gap}")
+    if(target AND NOT target IN_LIST seen)
+      list(APPEND seen ${target})
       tier_demangled("${name}" shown)
       if(symbol MATCHES "\\|$")
         set(use "its objects define ${shown} weakly, ${how} strongly")
@@ -246,7 +300,7 @@ function(tier_symbol_faults library tier units out)
       else()
         set(use "its objects use ${shown}, ${how}")
       endif()
-      list(APPEND faults "${library} (tier ${tier}) must not reach ${owner}: ${library} -> ${owner} (${use})")
+      list(APPEND reaches "${target}|${use}")
     endif()
   endforeach()
   # A symbol it defines that a library its row forbids defines too: whoever
@@ -266,22 +320,25 @@ function(tier_symbol_faults library tier units out)
       if(other IN_LIST tier_forbidden_${tier} AND NOT other IN_LIST seen)
         list(APPEND seen ${other})
         tier_demangled("${name}" shown)
-        list(APPEND faults "${library} (tier ${tier}) must not reach ${other}: ${library} -> ${other} (its objects define ${shown} too, which ${other} defines)")
+        list(APPEND reaches "${other}|its objects define ${shown} too, which ${other} defines")
       endif()
     endforeach()
   endforeach()
   if(NOT tier_loads_${tier})
     set(loaders ${used} ${aliases})
-    list(FILTER loaders INCLUDE REGEX "^(dlopen|dlmopen|dlsym|dlvsym)(@[^|]*)?(\\||$)")
+    list(FILTER loaders INCLUDE REGEX "${tier_loaders_pattern}")
     if(loaders)
       list(GET loaders 0 loader)
       string(REGEX REPLACE "\\|.*$" "" name "${loader}")
-      set(way "its objects call ${name}")
+      string(REGEX REPLACE "@.*$" "" plain "${name}")
+      tier_demangled("${plain}" shown)
+      string(REPLACE "${plain}" "${shown}" shown "${name}")
+      set(way "its objects call ${shown}")
       if(loader MATCHES "\\|(.*)$")
-        set(way "its link line's ${CMAKE_MATCH_1} uses ${name}")
+        set(way "its link line's ${CMAKE_MATCH_1} uses ${shown}")
       endif()
-      list(APPEND faults "${library} (tier ${tier}) loads modules at run time (${way}), which its row does not name (LOADS in cmake/Tiers.cmake)")
+      list(APPEND reaches ":loads|${way}")
     endif()
   endif()
-  set(${out} "${faults}" PARENT_SCOPE)
+  set(${out} "${reaches}" PARENT_SCOPE)
 endfunction()

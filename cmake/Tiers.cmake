@@ -5,6 +5,9 @@
 # are here already. A programmatic identifier that a library names reaches
 # the library that registers it; CREATES lists those a row may name although
 # a library it forbids registers them, and its comment says what they reach.
+# A new row says what it may not reach: where it leaves out some of what
+# another row forbids, the check follows what that row's libraries reach
+# through it and judges it by their row.
 
 # Our layers in place of the platform: no platform code knows any component,
 # and the platform's services (host among them, which every tier links)

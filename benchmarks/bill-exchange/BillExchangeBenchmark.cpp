@@ -3,7 +3,10 @@
 // stock, invoices and hook groups), the rows per second and the total time
 // (aim: 1,000,000 rows in under 30 s), and the peak memory of the run over
 // 100,000 and over 1,000,000 rows, which should be about equal: the run
-// holds one day's tickets, never the rows.
+// holds one day's tickets, never the rows. Beside it the same conversion
+// written plainly on SQLite with prepared statements (PlainBillRun.h) on a
+// copy of the same shop, and the run's time as a multiple of the plain
+// program's; what the two wrote is compared table by table.
 //
 //   billExchangeBenchmark [rows]        default 1,000,000 (and always 100,000)
 //
@@ -23,7 +26,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "PlainBillRun.h"
 #include "QelBusinessExchange/Registration.h"
 #include "SaleBillRun.h"
 #include "benchsupport/Timing.h"
@@ -83,9 +88,25 @@ struct Figures {
     long keptKb = 0;  // result memory kept for reuse at the end (part of the peak)
 };
 
-// The run in a process of its own, so that its peak memory is its own.
-Figures convertIn(const fs::path& source, const fs::path& folder) {
-    fs::path copy = folder / "run.db";
+void print(const Figures& f) {
+    std::printf(
+        "%8ld POS rows: %6ld bills (%ld failed) in %7.1f s (processor %7.1f s), %9.0f rows/s, peak memory of the "
+        "run %7.1f MB (result memory kept %.1f MB)\n",
+        f.rows, f.bills, f.failed, f.seconds, f.cpuSeconds, f.seconds > 0 ? f.rows / f.seconds : 0.0, f.peakKb / 1024.0,
+        f.keptKb / 1024.0);
+    std::fflush(stdout);
+}
+
+// The two roads of the same conversion: the run, and the plain program.
+enum class Road { Run, Plain };
+
+const PosRange kRange{"2024-02-01", "2024-05-21", "2024-02-01"};
+const SaleBillChoices kChoices{101, 100, 301, 16394, 0};
+
+// The conversion in a process of its own, so that its peak memory is its
+// own; the converted copy is left in `folder` as "<road>.db".
+Figures convertIn(const fs::path& source, const fs::path& folder, Road road = Road::Run) {
+    fs::path copy = folder / (road == Road::Run ? "run.db" : "plain.db");
     // A run killed before leaves its log beside the copy; the next copy must
     // not be read through it.
     for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(copy.string() + suffix);
@@ -106,17 +127,22 @@ Figures convertIn(const fs::path& source, const fs::path& folder) {
         std::ofstream("/proc/self/clear_refs") << "5";
         auto start = std::chrono::steady_clock::now();
         const double cpuStart = benchsupport::cpuSeconds();
-        SaleBillRun run(props, PosRange{"2024-02-01", "2024-05-21", "2024-02-01"},
-                        SaleBillChoices{101, 100, 301, 16394, 0}, true);
-        RunCount count;
-        run.run(count, [](const SaleBillHead& head, const std::string& why) {
-            std::fprintf(stderr, "bill of %s %s failed: %s\n", head.FDate.c_str(), head.FExplanation.c_str(),
-                         why.c_str());
-        });
+        if (road == Road::Run) {
+            SaleBillRun run(props, kRange, kChoices, true);
+            RunCount count;
+            run.run(count, [](const SaleBillHead& head, const std::string& why) {
+                std::fprintf(stderr, "bill of %s %s failed: %s\n", head.FDate.c_str(), head.FExplanation.c_str(),
+                             why.c_str());
+            });
+            f.bills = count.written;
+            f.failed = count.failed;
+        } else {
+            auto written = plainbills::plainSaleBillRun(copy, kRange, kChoices);
+            f.bills = written.bills;
+            f.failed = written.failed;
+        }
         f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         f.cpuSeconds = benchsupport::cpuSeconds() - cpuStart;
-        f.bills = count.written;
-        f.failed = count.failed;
         f.peakKb = peakKilobytes();
         f.keptKb = static_cast<long>(sqldb::keptRowMemory() / 1024);
         if (::write(fds[1], &f, sizeof f) != sizeof f) ::_exit(3);
@@ -128,26 +154,48 @@ Figures convertIn(const fs::path& source, const fs::path& folder) {
     ::close(fds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
-    // BILL_BENCH_KEEP=<folder>: the converted copies stay there, to compare
-    // what two builds wrote.
+    return f;
+}
+
+// Removes the converted copy of a road, or keeps it where BILL_BENCH_KEEP
+// names a folder, to compare what two builds wrote.
+void dropConverted(const fs::path& folder, Road road, long rows) {
+    const fs::path copy = folder / (road == Road::Run ? "run.db" : "plain.db");
     if (const char* keep = std::getenv("BILL_BENCH_KEEP")) {
-        fs::path kept = fs::path(keep) / ("converted-" + std::to_string(f.rows) + ".db");
+        fs::path kept = fs::path(keep) / ((road == Road::Run ? "converted-" : "plain-") + std::to_string(rows) + ".db");
         for (const char* suffix : {"", "-wal", "-shm"}) {
             fs::remove(kept.string() + suffix);
             if (fs::exists(copy.string() + suffix)) fs::rename(copy.string() + suffix, kept.string() + suffix);
         }
     }
     for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(copy.string() + suffix);
-    return f;
 }
 
-void print(const Figures& f) {
+// The run and the plain program over the same shop: the run's figures, the
+// plain program's, the ratio of their times, and whether they wrote the same.
+Figures convertBoth(const fs::path& shop, const fs::path& folder) {
+    Figures run = convertIn(shop, folder, Road::Run);
+    print(run);
+    Figures plain = convertIn(shop, folder, Road::Plain);
     std::printf(
-        "%8ld POS rows: %6ld bills (%ld failed) in %7.1f s (processor %7.1f s), %9.0f rows/s, peak memory of the "
-        "run %7.1f MB (result memory kept %.1f MB)\n",
-        f.rows, f.bills, f.failed, f.seconds, f.cpuSeconds, f.seconds > 0 ? f.rows / f.seconds : 0.0, f.peakKb / 1024.0,
-        f.keptKb / 1024.0);
+        "%8ld POS rows, plain SQLite: %6ld bills (%ld failed) in %7.1f s (processor %7.1f s); the run takes %.2f "
+        "times as long (processor %.2f)\n",
+        plain.rows, plain.bills, plain.failed, plain.seconds, plain.cpuSeconds,
+        plain.seconds > 0 ? run.seconds / plain.seconds : 0.0,
+        plain.cpuSeconds > 0 ? run.cpuSeconds / plain.cpuSeconds : 0.0);
+    const auto wroteRun = plainbills::billTables(folder / "run.db");
+    const auto wrotePlain = plainbills::billTables(folder / "plain.db");
+    if (wroteRun == wrotePlain) {
+        std::printf("         the plain program wrote what the run wrote: %s\n", wroteRun.front().c_str());
+    } else {
+        for (std::size_t i = 0; i < wroteRun.size() && i < wrotePlain.size(); ++i)
+            if (wroteRun[i] != wrotePlain[i])
+                std::printf("         differs: the run %s; plain %s\n", wroteRun[i].c_str(), wrotePlain[i].c_str());
+    }
     std::fflush(stdout);
+    dropConverted(folder, Road::Run, run.rows);
+    dropConverted(folder, Road::Plain, plain.rows);
+    return run;
 }
 
 }  // namespace
@@ -174,16 +222,17 @@ int main(int argc, char** argv) {
     Figures small;
     if (const char* first = std::getenv("BILL_BENCH_FIRST")) {
         const int firstRows = std::atoi(first);
-        small = convertIn(shopOf(folder, firstRows, std::max(1, static_cast<int>(90LL * firstRows / 1000000))), folder);
+        small =
+            convertBoth(shopOf(folder, firstRows, std::max(1, static_cast<int>(90LL * firstRows / 1000000))), folder);
     } else {
-        small = convertIn(shopOf(folder, 100000), folder);
+        small = convertBoth(shopOf(folder, 100000), folder);
     }
-    print(small);
-    Figures large = convertIn(shopOf(folder, rows), folder);
-    print(large);
+    Figures large = convertBoth(shopOf(folder, rows), folder);
     std::printf("peak memory %ld rows / %ld rows: %.2f\n", large.rows, small.rows,
                 small.peakKb > 0 ? static_cast<double>(large.peakKb) / small.peakKb : 0.0);
-    std::printf("aim: 1,000,000 rows in under 30 s, peak memory about that of 100,000 rows\n");
+    std::printf(
+        "aim: 1,000,000 rows in under 30 s, peak memory about that of 100,000 rows; the ratio to plain SQLite is "
+        "the distance to the limit\n");
     if (temporary) fs::remove_all(folder);
     return 0;
 }

@@ -20,6 +20,7 @@
 #include "host/PasswordHash.h"
 #include "sqldb/Database.h"
 #include "testsupport/TemporaryDirectory.h"
+#include "testsupport/WorkingFolder.h"
 
 namespace hosttest {
 
@@ -62,6 +63,9 @@ protected:
     explicit HostProgramTest(std::string_view prefix) : dir(prefix) {}
 
     testsupport::TemporaryDirectory dir;
+    // What the program writes by a relative name (a file name a clerk
+    // types) lands in the test's folder.
+    testsupport::WorkingFolder here{dir.path()};
     fs::path shop = dir.path() / "shop";
     std::string output;
 

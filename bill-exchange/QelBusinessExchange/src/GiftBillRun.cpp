@@ -2,6 +2,7 @@
 
 #include "BillGrouping.h"
 #include "OtherOutBillWriter.h"
+#include "ShortageList.h"
 #include "ado/Recordset.h"
 #include "automation/ErrorTrap.h"
 #include "modPublic.h"
@@ -28,28 +29,17 @@ std::string GiftBillRun::shortageSql() const {
            dateFilter("") +
            "\r\n"
            "Group By FBranchId,FItemID,FAuxPropID\r\n\r\n"
-           "--对应库存写入临时表\r\n"
-           "Select A.FStockID,A.FItemID,A.FAuxPropId,Sum(A.FQty) As FQty\r\n"
-           "Into #StoreDetail\r\n"
-           "From IcInventory      A\r\n"
-           "Inner Join #PosDetail B On A.FStockID=B.FStockID And A.FItemID=B.FItemID And A.FAuxPropId=B.FAuxPropID\r\n"
-           "Where A.FQty>0\r\n"
-           "Group By A.FStockID,A.FItemID,A.FAuxPropId\r\n\r\n"
+           "--对应库存写入临时表\r\n" +
+           ShortageList::kStoreDetail +
+           "\r\n"
            "Set NoCount Off\r\n\r\n"
            "--获取库存不足的列表\r\n"
            "Select C.FName As FStoreName,D.FNumber As FItemNO,D.FName As FItemName,E.FName As FAuxPropName,F.FName As "
-           "FUnitName,A.FQty_Out,IsNull(B.FQty,0) As FStore\r\n"
-           "From #PosDetail         A\r\n"
-           "Left Join #StoreDetail  B On A.FStockID=B.FStockID And A.FItemID=B.FItemID And "
-           "A.FAuxPropId=B.FAuxPropID\r\n"
-           "Left Join t_Stock       C On A.FStockId=C.FItemID\r\n"
-           "Left Join t_IcItem      D On A.FItemID=D.FItemID\r\n"
-           "Left Join t_AuxItem     E On A.FAuxPropID=E.FItemID\r\n"
-           "Left Join t_MeasureUnit F On D.FUnitID=F.FItemID\r\n"
+           "FUnitName,A.FQty_Out,IsNull(B.FQty,0) As FStore\r\n" +
+           ShortageList::joins(true) +
            "Where A.FQty_Out>IsNull(B.FQty,0)\r\n"
-           "Order By A.FStockID,A.FItemID,A.FAuxPropID\r\n\r\n"
-           "If Object_ID('tempdb..#StoreDetail') Is Not Null Drop Table #StoreDetail\r\n"
-           "If Object_ID('tempdb..#PosDetail') Is Not Null Drop Table #PosDetail";
+           "Order By A.FStockID,A.FItemID,A.FAuxPropID\r\n\r\n" +
+           ShortageList::kDropTemps;
 }
 
 void GiftBillRun::run(bool byDay, RunCount& count, std::string& firstBillNo, const FailureReport& onFailure) {

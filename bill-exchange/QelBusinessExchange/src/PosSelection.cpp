@@ -1,5 +1,6 @@
 #include "PosSelection.h"
 
+#include "ShortageList.h"
 #include "modPublic.h"
 #include "sqldb/DateTime.h"
 
@@ -35,15 +36,6 @@ std::string demand(const PosRange& range) {
 const char* const kListColumns =
     "Select C.FName As FStoreName,D.FNumber As FItemNO,D.FName As FItemName,E.FName As FAuxPropName,F.FName As "
     "FUnitName,A.FQty_Out,A.FQty_Back,";
-const char* const kListJoins =
-    "From #PosDetail         A\r\n"
-    "Left Join t_Stock       C On A.FStockId=C.FItemID\r\n"
-    "Left Join t_IcItem      D On A.FItemID=D.FItemID\r\n"
-    "Left Join t_AuxItem     E On A.FAuxPropID=E.FItemID\r\n"
-    "Left Join t_MeasureUnit F On D.FUnitID=F.FItemID\r\n";
-const char* const kDropTemps =
-    "If Object_ID('tempdb..#StoreDetail') Is Not Null Drop Table #StoreDetail\r\n"
-    "If Object_ID('tempdb..#PosDetail') Is Not Null Drop Table #PosDetail";
 
 }  // namespace
 
@@ -135,38 +127,25 @@ std::string ticketsOfDay(const std::string& day) {
 }
 
 std::string stockShortage(const PosRange& range) {
-    return demand(range) +
-           "Select A.FStockID,A.FItemID,A.FAuxPropId,Sum(A.FQty) As FQty\r\n"
-           "Into #StoreDetail\r\n"
-           "From IcInventory      A\r\n"
-           "Inner Join #PosDetail B On A.FStockID=B.FStockID And A.FItemID=B.FItemID And A.FAuxPropId=B.FAuxPropID\r\n"
-           "Where A.FQty>0\r\n"
-           "Group By A.FStockID,A.FItemID,A.FAuxPropId\r\n"
+    return demand(range) + ShortageList::kStoreDetail +
            "Set NoCount Off\r\n"
            "--获取库存不足的列表\r\n" +
-           kListColumns + "IsNull(B.FQty,0) As FStore\r\n" +
-           "From #PosDetail         A\r\n"
-           "Left Join #StoreDetail  B On A.FStockID=B.FStockID And A.FItemID=B.FItemID And "
-           "A.FAuxPropId=B.FAuxPropID\r\n"
-           "Left Join t_Stock       C On A.FStockId=C.FItemID\r\n"
-           "Left Join t_IcItem      D On A.FItemID=D.FItemID\r\n"
-           "Left Join t_AuxItem     E On A.FAuxPropID=E.FItemID\r\n"
-           "Left Join t_MeasureUnit F On D.FUnitID=F.FItemID\r\n"
+           kListColumns + "IsNull(B.FQty,0) As FStore\r\n" + ShortageList::joins(true) +
            "Where (A.FQty_Out-A.FQty_Back)>IsNull(B.FQty,0)\r\n"
            "Order By A.FStockID,A.FItemID,A.FAuxPropID\r\n" +
-           kDropTemps;
+           ShortageList::kDropTemps;
 }
 
 std::string unstockedItems(const PosRange& range) {
     return demand(range) +
            "Set NoCount Off\r\n"
            "--获取不存在库存记录的物料列表\r\n" +
-           kListColumns + "0 As FStore\r\n" + kListJoins +
+           kListColumns + "0 As FStore\r\n" + ShortageList::joins(false) +
            "Where (isnull(D.FBatchManager,0)=1 or isnull(D.FISKFPeriod,0)=1) \r\n"
            " and not exists(select 1 from IcInventory where FStockID=A.FStockID And FItemID=A.FItemID And "
            "FAuxPropId=A.FAuxPropID ) \r\n"
            "Order By A.FStockID,A.FItemID,A.FAuxPropID\r\n" +
-           kDropTemps;
+           ShortageList::kDropTemps;
 }
 
 }  // namespace QelBusinessExchange::PosSelection

@@ -66,9 +66,9 @@ void GLNameList::searchAccounts() {
     if (!textBox_) return;
     const std::string text = wholeText();
     if (text.empty() || !accountCache_ || accountCache_->recordCount() == 0) return;
-    accountCache_->setFilter(Variant("FDetail <> 0 And " + nameContaining("FName", text)));
+    accountCache_->setFilter(Variant("FDetail <> 0 And " + filterContaining("FName", text)));
     if (accountCache_->recordCount() == 0) {
-        accountCache_->setFilter(Variant("FDetail <> 0 And " + nameContaining("FHelperCode", text)));
+        accountCache_->setFilter(Variant("FDetail <> 0 And " + filterContaining("FHelperCode", text)));
         if (accountCache_->recordCount() == 0) {
             accountCache_->setFilter(Variant(""));
             glnamelist::tellNothingFound(kNoAccount, text);
@@ -115,7 +115,7 @@ bool searchNames(glnamelist::PopupList& popup, std::shared_ptr<ado::Recordset>& 
         if (recordCount(cache) == 0) return true;
     }
     if (recordCount(cache) == 0) return true;
-    cache->setFilter(Variant(nameContaining("FName", text)));
+    cache->setFilter(Variant(filterContaining("FName", text)));
     if (cache->recordCount() == 0) {
         cache->setFilter(Variant(""));
         return false;

@@ -5,6 +5,7 @@
 #include "GLNameListShared/SearchNotice.h"
 #include "Queries.h"
 #include "ZarGLNameListLib/GLNameList.h"
+#include "vb/Strings.h"
 
 namespace ZarGLNameListLib {
 
@@ -15,11 +16,6 @@ namespace {
 std::shared_ptr<ado::Recordset> cloneOf(const Variant& recordset) {
     auto rs = asRecordset(recordset);
     return rs ? rs->clone() : nullptr;
-}
-
-std::string trimmed(const std::string& s) {
-    size_t b = s.find_first_not_of(' ');
-    return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
 }  // namespace
@@ -66,7 +62,7 @@ void GLNameList::searchUnitGroups() {
     const std::string text = wholeText();
     auto list = cachedCopy("UnitGroupSet", unitGroupList_, true);
     if (text.empty() || !list) return;
-    list->setFilter(Variant(nameContaining("FName", text)));
+    list->setFilter(Variant(filterContaining("FName", text)));
     bool found = list->recordCount() > 0;
     if (found) {
         list->setSort("FName");
@@ -121,7 +117,7 @@ void GLNameList::searchUnits() {
 void GLNameList::listExplanations() {
     if (!textBox_) return;
     auto list = cachedCopy("VchExpSet", explanationList_, false);  // loaded before the word is read
-    if (!list || !trimmed(wordBeforeCaret(false)).empty()) return;
+    if (!list || !vb::Trim(wordBeforeCaret(false)).empty()) return;
     listFlat(list, 2, nullptr, "FNumber", "FExplanation", false, false);
 }
 
@@ -130,7 +126,7 @@ void GLNameList::searchExplanations() {
     const std::string text = wholeText();
     auto list = cachedCopy("VchExpSet", explanationList_, false);
     if (text.empty() || !list) return;
-    list->setFilter(Variant(nameContaining("FExplanation", text)));
+    list->setFilter(Variant(filterContaining("FExplanation", text)));
     if (list->recordCount() == 0) {
         list->setFilter(Variant(""));
         glnamelist::tellNothingFound(kNoExplanation, text);

@@ -2,6 +2,7 @@
 // messages and the two dispatchers.
 #include "ZarGLNameListLib/GLNameList.h"
 
+#include "GLNameListShared/DataRequests.h"
 #include "GLNameListShared/EditWindow.h"
 #include "GLNameListShared/FailureLog.h"
 #include "GLNameListShared/ListTypes.h"
@@ -24,32 +25,22 @@ constexpr const char* kPopupProgId = "ZarNLLib.NameList";
 // A second trigger of the number list within this many seconds is dropped.
 constexpr double kRepeatSeconds = 0.01;
 
-using glnamelist::kF8;
-using glnamelist::kF9;
-using glnamelist::kSubclasserProgId;
 using ListType = glnamelist::ListType<GLNameList>;
 
 }  // namespace
 
-struct OlderListQueries {
-    static const ListType* find(int32_t type) {
-        using G = GLNameList;
-        static const ListType kTypes[] = {
-            {nlAccount, &G::listAccounts, &G::searchAccounts},
-            {nlCurrency, &G::listCurrencies, &G::searchCurrencies},
-            {nlItemClass, &G::listItemClasses, &G::searchItemClasses},
-            {nlItem, &G::listItems, &G::searchItems},
-            {nlUnitGroup, &G::listUnitGroups, &G::searchUnitGroups},
-            {nlUnit, &G::listUnits, &G::searchUnits},
-            {nlVchExp, &G::listExplanations, &G::searchExplanations},
-            {nlSubMes, &G::listSubMessages, &G::searchSubMessages},
-            {nlSettleType, &G::listSettleTypes, nullptr},
-        };
-        return glnamelist::findListType(kTypes, type);
-    }
-};
+const ListType* GLNameList::listType(int32_t type) {
+    using G = GLNameList;
+    static const glnamelist::ListTypeTable<G> kTypes({nlAccount, nlCurrency, nlItemClass, nlItem, nlUnit, nlSubMes},
+                                                     {{nlUnitGroup, &G::listUnitGroups, &G::searchUnitGroups},
+                                                      {nlVchExp, &G::listExplanations, &G::searchExplanations},
+                                                      {nlSettleType, &G::listSettleTypes, nullptr}});
+    return kTypes.find(type);
+}
 
-GLNameList::GLNameList() : myNameList_(std::make_unique<glnamelist::PopupList>(kPopupProgId)) {
+GLNameList::GLNameList()
+    : myNameList_(std::make_unique<glnamelist::PopupList>(kPopupProgId)),
+      dataRequests_(std::make_unique<glnamelist::DataRequests>()) {
     myNameList_->list().events().connect("SelChanged", [this](std::span<Variant>) {
         if (textBox_ && window() == myNameList_->objectWindow() && hotTrace) showNumberList();
     });
@@ -63,7 +54,6 @@ GLNameList::~GLNameList() {
         // The window went first.
         automation::DropError(automation::Dropped::Cleanup);
     }
-    if (nameListData_ && dataCookie_) nameListData_->events().disconnect(dataCookie_);
     myNameList_->list().events().disconnectAll();
 }
 
@@ -94,7 +84,7 @@ void GLNameList::attach(Variant& textBox, int32_t type) {
         }
         subClass_->events().disconnectAll();
     }
-    subClass_ = automation::CreateObject(kSubclasserProgId);
+    subClass_ = automation::CreateObject(glnamelist::kSubclasserProgId);
     subClass_->events().connect("EnterWindowProc", [this](std::span<Variant> args) { onEnterWindowProc(args); });
     subClass_->events().connect("LeaveWindowProc", [this](std::span<Variant> args) { onLeaveWindowProc(args); });
     int32_t hWnd = box->get("hWnd").toLong();
@@ -143,8 +133,8 @@ void GLNameList::onLeaveWindowProc(std::span<Variant> args) {
         if (msg == static_cast<int32_t>(ui::wm::SetFocus)) {
             if (hotTrace) showNumberList();
         } else if (msg == static_cast<int32_t>(ui::wm::KeyDown)) {
-            if (key == kF8) showNumberList();
-            else if (key == kF9) showNameSearch();
+            if (key == glnamelist::kF8) showNumberList();
+            else if (key == glnamelist::kF9) showNameSearch();
         } else if (msg == static_cast<int32_t>(ui::wm::Char)) {
             if (key == '.' && hotTrace && (nameListType_ == nlAccount || nameListType_ == nlItem)) showNumberList();
         }
@@ -162,7 +152,7 @@ void GLNameList::showNumberList() {
     if (since >= 0 && since < kRepeatSeconds) return;
     try {
         if (glnamelist::isEditable(window()))
-            if (const ListType* t = OlderListQueries::find(nameListType_)) (this->*t->numberList)();
+            if (const ListType* t = listType(nameListType_)) (this->*t->numberList)();
     } catch (const automation::AutomationError& e) {
         glnamelist::logFailure("[ZarGLNameListLib]GLNameList::ShowNumberList()", e);
     }
@@ -171,7 +161,7 @@ void GLNameList::showNumberList() {
 
 void GLNameList::showNameSearch() {
     if (!glnamelist::isEditable(window())) return;
-    const ListType* t = OlderListQueries::find(nameListType_);
+    const ListType* t = listType(nameListType_);
     if (t && t->nameSearch) (this->*t->nameSearch)();
 }
 

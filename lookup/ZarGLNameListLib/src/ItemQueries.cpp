@@ -69,7 +69,7 @@ void GLNameList::searchItems() {
     if (!textBox_) return;
     const std::string text = wholeText();
     if (text.empty() || !list || list->recordCount() == 0) return;
-    list->setFilter(Variant(nameContaining("FName", text)));
+    list->setFilter(Variant(filterContaining("FName", text)));
     if (list->recordCount() == 0) {
         list->setFilter(Variant(""));
         glnamelist::tellNothingFound(kNoRecord, text);
@@ -122,7 +122,7 @@ void GLNameList::searchSubMessages() {
     const std::string text = wholeText();
     auto list = subMessageList(true);
     if (text.empty() || !list || list->recordCount() == 0) return;
-    list->setFilter(Variant(nameContaining("FName", text)));
+    list->setFilter(Variant(filterContaining("FName", text)));
     if (list->recordCount() == 0) {
         glnamelist::tellNothingFound(kNoRecord, text);  // the name filter stays until the next list
         return;

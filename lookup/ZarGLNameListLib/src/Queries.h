@@ -2,6 +2,7 @@
 // What the older list's queries share.
 #include <string>
 
+#include "GLNameListShared/Filters.h"
 #include "GLNameListShared/Recordsets.h"
 #include "sqltext/SqlText.h"
 
@@ -9,13 +10,9 @@ namespace ZarGLNameListLib {
 
 using glnamelist::asRecordset;
 using glnamelist::fieldText;
+using glnamelist::filterContaining;
 using glnamelist::glData;
 using glnamelist::recordCount;
-
-// "Field Like '*text*'": the box's text, quoted, matching itself only.
-inline std::string nameContaining(const char* field, const std::string& text) {
-    return std::string(field) + " Like " + sqltext::filterString("*" + sqltext::filterLikeLiteral(text) + "*");
-}
 
 // "FNumber Like 'parent.%'": every entry below a parent, at any depth.
 inline std::string below(const std::string& parentNumber) {

@@ -1,5 +1,6 @@
 // The rows of the older list: pictures by type, and the row records of the
 // accounts, items and sub-messages that the popup reads on request.
+#include "GLNameListShared/DataRequests.h"
 #include "GLNameListShared/Pictures.h"
 #include "GLNameListShared/PopupList.h"
 #include "GLNameListShared/RecordsetCopy.h"
@@ -125,22 +126,13 @@ void GLNameList::onDataRequest(int32_t row) {
     popup.setPicture(row, nameListType_ == nlAccount ? r->picture : picDefault);
 }
 
-void GLNameList::connectData() {
-    auto data = myNameList_->data();
-    if (data == nameListData_) return;
-    if (nameListData_ && dataCookie_) nameListData_->events().disconnect(dataCookie_);
-    nameListData_ = data;
-    dataCookie_ = data->events().connect(
-        "DataRequest", [this](std::span<Variant> args) { onDataRequest(args.empty() ? 0 : args[0].toLong()); });
-}
-
 // The rows of `rows` under its filter, read when the popup asks for them.
 void GLNameList::showOnRequest(const std::shared_ptr<ado::Recordset>& rows, int32_t boundCol, bool byLocation) {
     auto& popup = *myNameList_;
     rows->moveFirst();
     popup.setUp({2, boundCol, -1, rows->recordCount()});
     currentRows_ = rows;
-    connectData();
+    dataRequests_->follow(popup, [this](int32_t row) { onDataRequest(row); });
     if (byLocation) popup.showLocation();
     else popup.show();
 }

@@ -2,6 +2,7 @@
 // window's messages and the choice of query by list type.
 #include "ZarGLNameListLib2/GLNameList.h"
 
+#include "GLNameListShared/DataRequests.h"
 #include "GLNameListShared/EditWindow.h"
 #include "GLNameListShared/FailureLog.h"
 #include "GLNameListShared/ListTypes.h"
@@ -11,6 +12,7 @@
 #include "automation/ErrorTrap.h"
 #include "ui/MessageHook.h"
 #include "vb/Numbers.h"
+#include "vb/Strings.h"
 
 namespace ZarGLNameListLib2 {
 
@@ -22,20 +24,14 @@ constexpr const char* kPopupProgId = "ZarNLLib2.NameList";
 constexpr int32_t kEnter = 13;
 constexpr int32_t kEsc = 27;
 
-using glnamelist::kF8;
-using glnamelist::kF9;
-using glnamelist::kSubclasserProgId;
 using ListType = glnamelist::ListType<GLNameList>;
 
 }  // namespace
 
-// Friend-free access to the private queries for the table below.
-struct GLNameListQueries {
-    static const ListType* find(int32_t type);
-};
-
 GLNameList::GLNameList()
-    : myNameList_(std::make_unique<glnamelist::PopupList>(kPopupProgId)), queryCache_(std::make_unique<QueryCache>()) {
+    : myNameList_(std::make_unique<glnamelist::PopupList>(kPopupProgId)),
+      dataRequests_(std::make_unique<glnamelist::DataRequests>()),
+      queryCache_(std::make_unique<QueryCache>()) {
     connectPopupEvents();
 }
 
@@ -46,7 +42,6 @@ GLNameList::~GLNameList() {
         // The window went first; nothing is left to release it from.
         automation::DropError(automation::Dropped::Cleanup);
     }
-    if (nameListData_ && dataCookie_) nameListData_->events().disconnect(dataCookie_);
     myNameList_->list().events().disconnectAll();
 }
 
@@ -86,7 +81,7 @@ void GLNameList::newSubclasser() {
         }
         subClass_->events().disconnectAll();
     }
-    subClass_ = automation::CreateObject(kSubclasserProgId);
+    subClass_ = automation::CreateObject(glnamelist::kSubclasserProgId);
     subClass_->events().connect("EnterWindowProc", [this](std::span<Variant> args) { onEnterWindowProc(args); });
     subClass_->events().connect("LeaveWindowProc", [this](std::span<Variant> args) { onLeaveWindowProc(args); });
 }
@@ -135,7 +130,7 @@ void GLNameList::detach() {
 bool GLNameList::onKeyDown(int16_t& keyCode, int16_t& shift) { return myNameList_->onKeyDown(keyCode, shift); }
 
 bool GLNameList::onKeyUp(int16_t& keyCode, int16_t& shift) {
-    if (keyCode == kF9) return false;
+    if (keyCode == glnamelist::kF9) return false;
     return myNameList_->onKeyUp(keyCode, shift);
 }
 
@@ -157,8 +152,8 @@ void GLNameList::onLeaveWindowProc(std::span<Variant> args) {
 void GLNameList::handleKeys(int32_t msg, int32_t wParam) {
     int32_t key = wParam & 0xFFFF;
     if (msg == static_cast<int32_t>(ui::wm::KeyDown)) {
-        if (key == kF8) showMyNameListWindow();
-        else if (key == kF9) showNameSearch();
+        if (key == glnamelist::kF8) showMyNameListWindow();
+        else if (key == glnamelist::kF9) showNameSearch();
     } else if (msg == static_cast<int32_t>(ui::wm::Char)) {
         if (hotTrace_ && key != kEnter && key != kEsc) showMyNameListWindow();
     }
@@ -170,24 +165,17 @@ void GLNameList::onSelChanged() {
 
 // ---- the queries by list type --------------------------------------------------
 
-const ListType* GLNameListQueries::find(int32_t type) {
+const ListType* GLNameList::listType(int32_t type) {
     using G = GLNameList;
-    static const ListType kTypes[] = {
-        {nlAccount, &G::listAccounts, &G::searchAccounts},
-        {nlCurrency, &G::listCurrencies, &G::searchCurrencies},
-        {nlItemClass, &G::listItemClasses, &G::searchItemClasses},
-        {nlItem, &G::listItems, &G::searchItems},
-        {nlUnit, &G::listUnits, &G::searchUnits},
-        {nlSubMes, &G::listSubMessages, &G::searchSubMessages},
-        {nlTavBase, &G::listClassRecords, &G::searchClassRecords},
-        {nlItemPrice, &G::listItemPrices, nullptr},
-        {nlMemberCard, &G::listItems, nullptr},
-        {nlRetailData, &G::listItems, nullptr},
-        {nlMyUnit, &G::listMyUnits, nullptr},
-        {nlMyBranchItem, &G::listItems, nullptr},
-        {nlCustomCls, &G::listItems, nullptr},
-    };
-    return glnamelist::findListType(kTypes, type);
+    static const glnamelist::ListTypeTable<G> kTypes({nlAccount, nlCurrency, nlItemClass, nlItem, nlUnit, nlSubMes},
+                                                     {{nlTavBase, &G::listClassRecords, &G::searchClassRecords},
+                                                      {nlItemPrice, &G::listItemPrices, nullptr},
+                                                      {nlMemberCard, &G::listItems, nullptr},
+                                                      {nlRetailData, &G::listItems, nullptr},
+                                                      {nlMyUnit, &G::listMyUnits, nullptr},
+                                                      {nlMyBranchItem, &G::listItems, nullptr},
+                                                      {nlCustomCls, &G::listItems, nullptr}});
+    return kTypes.find(type);
 }
 
 void GLNameList::runQuery(const char* member, void (GLNameList::*query)()) {
@@ -202,22 +190,19 @@ void GLNameList::runQuery(const char* member, void (GLNameList::*query)()) {
 }
 
 void GLNameList::showMyNameListWindow() {
-    const ListType* t = GLNameListQueries::find(nameListType_);
+    const ListType* t = listType(nameListType_);
     runQuery("ShowMyNameListWindow", t ? t->numberList : nullptr);
 }
 
 void GLNameList::showNameSearch() {
-    const ListType* t = GLNameListQueries::find(nameListType_);
+    const ListType* t = listType(nameListType_);
     runQuery("ShowNameSearch", t ? t->nameSearch : nullptr);
 }
 
 bool GLNameList::deletedRecordsToo() const { return vb::Val(displayDeleted_) == 1; }
 
 std::string GLNameList::cacheKey() const {
-    size_t b = formFilter_.find_first_not_of(' ');
-    size_t e = formFilter_.find_last_not_of(' ');
-    std::string f = b == std::string::npos ? std::string() : formFilter_.substr(b, e - b + 1);
-    return std::to_string(nameListType_) + "." + std::to_string(lookUpClassId_) + "." + f;
+    return std::to_string(nameListType_) + "." + std::to_string(lookUpClassId_) + "." + vb::Trim(formFilter_);
 }
 
 std::string GLNameList::wholeText() const { return myNameList_->getSelLeftString(attachedWindow_, false); }

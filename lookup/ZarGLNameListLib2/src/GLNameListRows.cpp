@@ -5,15 +5,10 @@
 #include "GLNameListShared/Pictures.h"
 #include "GLNameListShared/PopupList.h"
 #include "GLNameListShared/RecordsetCopy.h"
-#include "GLNameListShared/Recordsets.h"
+#include "Queries.h"
 #include "lumo/Dictionary.h"
 
 namespace ZarGLNameListLib2 {
-
-using glnamelist::asRecordset;
-using glnamelist::fieldText;
-using glnamelist::glData;
-using glnamelist::recordCount;
 
 using automation::Variant;
 
@@ -74,18 +69,9 @@ bool GLNameList::isRowRequestType() const {
     return false;
 }
 
-void GLNameList::connectData() {
-    auto data = myNameList_->data();
-    if (data == nameListData_) return;
-    if (nameListData_ && dataCookie_) nameListData_->events().disconnect(dataCookie_);
-    nameListData_ = data;
-    dataCookie_ = data->events().connect(
-        "DataRequest", [this](std::span<Variant> args) { onDataRequest(args.empty() ? 0 : args[0].toLong()); });
-}
-
 void GLNameList::showOnRequest(int32_t cols, int32_t boundCol, int32_t rowCount, Call call, bool notLocate) {
     myNameList_->setUp({cols, boundCol, -1, rowCount});
-    connectData();
+    dataRequests_->follow(*myNameList_, [this](int32_t row) { onDataRequest(row); });
     if (notLocate) myNameList_->setNotLocate(true);
     if (call == Call::Show) myNameList_->show();
     else myNameList_->showLocation();

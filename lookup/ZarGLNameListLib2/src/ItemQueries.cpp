@@ -4,20 +4,16 @@
 #include <vector>
 
 #include "GLNameListShared/PopupList.h"
-#include "GLNameListShared/Recordsets.h"
+#include "Queries.h"
 #include "QueryCache.h"
 #include "ZarGLNameListLib2/GLNameList.h"
 #include "automation/Error.h"
 #include "lumo/Dictionary.h"
 #include "sqltext/SqlText.h"
 #include "vb/Numbers.h"
+#include "vb/Strings.h"
 
 namespace ZarGLNameListLib2 {
-
-using glnamelist::asRecordset;
-using glnamelist::fieldText;
-using glnamelist::glData;
-using glnamelist::recordCount;
 
 using automation::Variant;
 
@@ -34,19 +30,10 @@ bool isRetailRecord(int32_t id) {
     return false;
 }
 
-// The typed text as the pattern of an SQL LIKE that finds it anywhere.
-std::string containing(const std::string& text) { return sqltext::SqlString("%" + sqltext::likeLiteral(text) + "%"); }
-
-std::string trimmed(const std::string& s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 // The item set's condition for the typed text, by item class; `f` is the
 // control's filter as it now stands.
 std::string itemCondition(int32_t itemClass, const std::string& t, const std::string& f) {
-    const std::string l = containing(t);
+    const std::string l = sqlContaining(t);
     const std::string andF = f.empty() ? std::string() : " and " + f;
     switch (itemClass) {
         case 4:
@@ -85,14 +72,14 @@ automation::ObjectPtr GLNameList::queryMemberData(const std::string& text) {
     if (lookUpClassId_ == kMemberCards) {
         // The condition is the form's own and the current text; Filter reads it back.
         if (!formFilter_.empty() && !text.empty()) {
-            condition = "(FCardId Like " + containing(text) + " and " + formFilter_ + ")";
+            condition = "(FCardId Like " + sqlContaining(text) + " and " + formFilter_ + ")";
             filter_ = condition;
             pendingFetch_ = text;
         }
         return vip->call("GetList", condition, "FNumber", false, deleted ? 1 : 2).toObject();
     }
     if (formFilter_.empty()) {
-        condition = "FTypeId Like " + containing(text);
+        condition = "FTypeId Like " + sqlContaining(text);
         pendingFetch_ = text;
     }
     return vip->call("GetList", condition, "FNumber", false, deleted ? 1 : 0).toObject();
@@ -112,7 +99,7 @@ automation::ObjectPtr GLNameList::queryItems(const std::string& t) {
     set.let("ListOptions", static_cast<int16_t>(deletedRecordsToo() ? 16 : 0));
     // Built from the form's condition each time; Filter reads back the result.
     std::string f = formFilter_;
-    if (lookUpClassId_ == 46) f = trimmed(f).empty() ? " x2.FParentID=0 " : f + " and x2.FParentID=0 ";
+    if (lookUpClassId_ == 46) f = vb::Trim(f).empty() ? " x2.FParentID=0 " : f + " and x2.FParentID=0 ";
     if (nameListType_ == nlMyBranchItem) {
         if (!f.empty()) f += " And ";
         if (lookUpClassId_ == 5) f += std::string(" x2.FParentID=") + kBranchId + " ";
@@ -158,10 +145,8 @@ void GLNameList::listItems() {
     if (const auto* entry = queryCache_->find(key); entry && !t.empty() && QueryCache::holdsEveryMatch(*entry, t)) {
         auto stored = asRecordset(entry->recordset);
         if (stored) {
-            stored->setFilter(Variant(entry->narrowField.empty()
-                                          ? std::string()
-                                          : entry->narrowField + " Like " +
-                                                sqltext::filterString("*" + sqltext::filterLikeLiteral(t) + "*")));
+            stored->setFilter(
+                Variant(entry->narrowField.empty() ? std::string() : filterContaining(entry->narrowField.c_str(), t)));
             if (stored->recordCount() > 0) rs = stored;
         }
     }
@@ -193,7 +178,7 @@ void GLNameList::searchItems() {
     auto& set = *currentItemSet_;
     set.let("ItemClassID", lookUpClassId_);
     set.let("ListOptions", int16_t{0});
-    set.let("Filter", " FDetail=1 AND FName Like " + containing(t) + (filter_.empty() ? "" : " and " + filter_));
+    set.let("Filter", " FDetail=1 AND FName Like " + sqlContaining(t) + (filter_.empty() ? "" : " and " + filter_));
     set.let("Sort", "FName");
     auto p = lumo::Dictionary::create();
     p->setItem("Category", Variant(1));

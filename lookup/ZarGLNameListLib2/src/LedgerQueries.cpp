@@ -5,32 +5,15 @@
 
 #include "GLNameListShared/ListTypes.h"
 #include "GLNameListShared/PopupList.h"
-#include "GLNameListShared/Recordsets.h"
+#include "Queries.h"
 #include "QueryCache.h"
 #include "sqltext/SqlText.h"
 
 namespace ZarGLNameListLib2 {
 
-using glnamelist::asRecordset;
-using glnamelist::fieldText;
-using glnamelist::glData;
-using glnamelist::recordCount;
-
 using automation::Variant;
-using sqltext::filterLikeLiteral;
-using sqltext::filterString;
 
 namespace {
-
-// "Field Like '*text*'" of a recordset filter: the text matches itself only.
-std::string filterContaining(const char* field, const std::string& text, const char* wildcard = "*") {
-    return std::string(field) + " Like " + filterString(wildcard + filterLikeLiteral(text) + wildcard);
-}
-
-// "T.Field Like '%text%'" of an SQL condition.
-std::string sqlContaining(const std::string& field, const std::string& text) {
-    return field + " Like " + sqltext::SqlString("%" + sqltext::likeLiteral(text) + "%");
-}
 
 std::shared_ptr<ado::Recordset> cloneOf(const Variant& set) {
     auto rs = asRecordset(automation::objectOf(set).get("Recordset"));
@@ -208,7 +191,7 @@ void GLNameList::listClassRecords() {
         auto source = automation::CreateObject("ZarClassTpl.DataSrv");
         source->let("ClassTypeID", lookUpClassId_);
         std::string table = source->call("ClassType", "FTableName").toString();
-        std::string condition = sqlContaining(table + ".FNumber", t);
+        std::string condition = table + ".FNumber Like " + sqlContaining(t);
         if (!filter_.empty()) condition += " and " + filter_;
         Variant top(topN_), where(condition);
         rs = asRecordset(source->call("GetNewBaseItemList", true, automation::byRef(top), automation::byRef(where),
@@ -228,7 +211,7 @@ void GLNameList::searchClassRecords() {
     auto source = automation::CreateObject("ZarClassTpl.DataSrv");
     source->let("ClassTypeID", lookUpClassId_);
     std::string table = source->call("ClassType", "FTableName").toString();
-    std::string condition = sqlContaining(table + ".FName", t);
+    std::string condition = table + ".FName Like " + sqlContaining(t);
     if (!filter_.empty()) condition += " and " + filter_;
     Variant top(topN_), where(condition);
     currentList_ =

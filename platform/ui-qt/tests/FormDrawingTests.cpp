@@ -2,9 +2,12 @@
 // text and the CJK font's glyphs; hidden controls and other tab pages not
 // shown; a change made by form code (a timer) drawn without any input.
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
+#include <QTemporaryDir>
+#include <cstdlib>
 
 #include "WindowTestForms.h"
 #include "WindowTestSupport.h"
@@ -24,7 +27,11 @@ TEST_F(FormDrawing, DrawsEveryShownControlAtItsPlaceWithItsTextAndGlyphs) {
     f->show();
     windows.repaintNow();
     QImage shot = window(*f).grab().toImage();
-    ASSERT_TRUE(shot.save("KindsForm.png"));  // kept beside the test for a person to look at
+    // Into the test's own folder; a person who wants to look at it names a
+    // folder in RETAIL_WINDOW_SHOTS.
+    QTemporaryDir folder;
+    const char* shots = std::getenv("RETAIL_WINDOW_SHOTS");
+    ASSERT_TRUE(shot.save(shots && *shots ? QDir(shots).filePath("KindsForm.png") : folder.filePath("KindsForm.png")));
     EXPECT_EQ(faultsOf(*f, shot), kNoFaults);
     EXPECT_EQ(uiqt::missingGlyphs(windows, *f, shot), kNoFaults);
 

@@ -51,8 +51,7 @@ void registerClasses() {
     registerFrmFilter10803();
     registerFrmFilter10804();
     registerFrmFilter10805();
-    registerFrmFilter10808();
-    registerFrmFilter10809();
+    registerGroupedQueryFilters();
     registerFrmFilter10818();
 }
 

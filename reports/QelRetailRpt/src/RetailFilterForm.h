@@ -38,8 +38,8 @@ void registerFrmFilter10802();
 void registerFrmFilter10803();
 void registerFrmFilter10804();
 void registerFrmFilter10805();
-void registerFrmFilter10808();
-void registerFrmFilter10809();
+// frmFilter10808 and frmFilter10809, one form given its table row.
+void registerGroupedQueryFilters();
 void registerFrmFilter10818();
 
 }  // namespace QelRetailRpt

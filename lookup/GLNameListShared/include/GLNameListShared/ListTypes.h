@@ -1,16 +1,19 @@
 #pragma once
 // What the two general-ledger name lists share around their list types: the
 // keys that open a list, the window subclasser they hook a box with, the
-// table that gives each list type its number list and name search, and the
-// unit list of a group.
+// table that gives each list type its number list and name search, with the
+// six types both lists serve, and the unit list of a group.
 //
-//   static const glnamelist::ListType<GLNameList> kTypes[] = {
-//       {nlAccount, &GLNameList::listAccounts, &GLNameList::searchAccounts},
-//   };
-//   if (auto* t = glnamelist::findListType(kTypes, type)) (list.*t->numberList)();
+//   // In a member of GLNameList (a friend of ListTypeTable<GLNameList>):
+//   static const glnamelist::ListTypeTable<GLNameList> kTypes(
+//       {nlAccount, nlCurrency, nlItemClass, nlItem, nlUnit, nlSubMes},
+//       {{nlSettleType, &GLNameList::listSettleTypes, nullptr}});
+//   if (auto* t = kTypes.find(type)) (list.*t->numberList)();
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "GLNameListShared/PopupList.h"
 #include "automation/Object.h"
@@ -31,13 +34,44 @@ struct ListType {
     void (List::*nameSearch)();
 };
 
-// The row of `type` in `types`; nullptr when the list knows no such type.
-template <class List, size_t N>
-const ListType<List>* findListType(const ListType<List> (&types)[N], int32_t type) {
-    for (const auto& t : types)
-        if (t.type == type) return &t;
-    return nullptr;
-}
+// The numbers a list gives the six list types both lists serve.
+struct LedgerListNumbers {
+    int32_t account;
+    int32_t currency;
+    int32_t itemClass;
+    int32_t item;
+    int32_t unit;
+    int32_t subMessage;
+};
+
+// A list's table of list types: the six both lists serve under its own
+// numbers (accounts, currencies, item classes, items, units and
+// sub-messages, each with List's number list and name search of that name:
+// listAccounts and searchAccounts ...), then its own rows. A new list type
+// is a row. List makes the table its friend: its queries are its own.
+template <class List>
+class ListTypeTable {
+public:
+    ListTypeTable(const LedgerListNumbers& n, std::initializer_list<ListType<List>> own)
+        : rows_{{n.account, &List::listAccounts, &List::searchAccounts},
+                {n.currency, &List::listCurrencies, &List::searchCurrencies},
+                {n.itemClass, &List::listItemClasses, &List::searchItemClasses},
+                {n.item, &List::listItems, &List::searchItems},
+                {n.unit, &List::listUnits, &List::searchUnits},
+                {n.subMessage, &List::listSubMessages, &List::searchSubMessages}} {
+        rows_.insert(rows_.end(), own);
+    }
+
+    // The row of `type`; nullptr when the list knows no such type.
+    const ListType<List>* find(int32_t type) const {
+        for (const auto& t : rows_)
+            if (t.type == type) return &t;
+        return nullptr;
+    }
+
+private:
+    std::vector<ListType<List>> rows_;
+};
 
 // Writes the units of a unit set (its Count and Item) whose Name contains
 // `containing` (letter case counting; every unit when it is empty) into the

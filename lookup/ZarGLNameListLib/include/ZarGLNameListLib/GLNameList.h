@@ -26,12 +26,9 @@
 #include <span>
 #include <string>
 
+#include "GLNameListShared/ListParts.h"
 #include "ZarGLNameListLib/GLNameListTypes.h"
 #include "automation/ClassInfo.h"
-
-namespace glnamelist {
-class PopupList;
-}
 
 namespace ado {
 class Recordset;
@@ -91,7 +88,7 @@ public:
     const automation::ClassInfo& classInfo() const override;
 
 private:
-    friend struct OlderListQueries;
+    friend class glnamelist::ListTypeTable<GLNameList>;
 
     // What a row shows of a record, built once per record and kept; the
     // short number is worked out against the current parent when the row
@@ -115,11 +112,12 @@ private:
     const RowRecord* rowRecord();
     std::string shortNumber(const std::string& number) const;
     void showOnRequest(const std::shared_ptr<ado::Recordset>& rows, int32_t boundCol, bool byLocation);
-    void connectData();
     std::string wordBeforeCaret(bool includePoint) const;
     std::string wholeText() const;
 
     // ---- the queries by type ------------------------------------------------------
+    // The row of the list type `type` (nullptr for a type no key opens).
+    static const glnamelist::ListType<GLNameList>* listType(int32_t type);
     void listAccounts();
     void searchAccounts();
     void listCurrencies();
@@ -147,8 +145,7 @@ private:
     automation::ObjectPtr textBox_;
     int32_t nameListType_ = 0;
     std::unique_ptr<glnamelist::PopupList> myNameList_;
-    automation::ObjectPtr nameListData_;
-    int dataCookie_ = 0;
+    std::unique_ptr<glnamelist::DataRequests> dataRequests_;
     automation::ObjectPtr subClass_;
     std::shared_ptr<ado::Recordset> currentRows_;
     automation::ObjectPtr parentRecord_;

@@ -33,12 +33,9 @@
 #include <span>
 #include <string>
 
+#include "GLNameListShared/ListParts.h"
 #include "ZarGLNameListLib2/GLNameListTypes.h"
 #include "automation/ClassInfo.h"
-
-namespace glnamelist {
-class PopupList;
-}
 
 namespace ZarGLNameListLib2 {
 
@@ -103,7 +100,9 @@ public:
 
 private:
     // ---- the frame ----------------------------------------------------------
-    friend struct GLNameListQueries;
+    friend class glnamelist::ListTypeTable<GLNameList>;
+    // The row of the list type `type` (nullptr for a type no key opens).
+    static const glnamelist::ListType<GLNameList>* listType(int32_t type);
     void newSubclasser();
     void connectPopupEvents();
     void onEnterWindowProc(std::span<automation::Variant> args);
@@ -120,7 +119,6 @@ private:
     // The list-showing step.
     enum class Call { Show, ShowLocation };
     void showOnRequest(int32_t cols, int32_t boundCol, int32_t rowCount, Call call, bool notLocate = false);
-    void connectData();
 
     // ---- number lists and name searches (each ends quietly on an error) -------
     void listAccounts();
@@ -162,8 +160,7 @@ private:
     automation::ObjectPtr textBox_;
 
     std::unique_ptr<glnamelist::PopupList> myNameList_;
-    automation::ObjectPtr nameListData_;
-    int dataCookie_ = 0;
+    std::unique_ptr<glnamelist::DataRequests> dataRequests_;
     automation::ObjectPtr subClass_;
     int32_t attachedWindow_ = 0;
     automation::ObjectPtr currentList_;

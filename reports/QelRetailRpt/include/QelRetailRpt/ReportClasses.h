@@ -9,7 +9,7 @@
 // what is missing.
 //
 //   QelRetailRpt::registerReportClass("Rpt10801", [] { return std::make_shared<Rpt10801>(); });
-//   QelRetailRpt::registerFilterForm("frmFilter10808", [] { return std::make_shared<frmFilter10808>(); });
+//   QelRetailRpt::registerFilterForm("frmFilter10801", [] { return std::make_shared<frmFilter10801>(); });
 //   auto report = QelRetailRpt::createReport(QelRetailRpt::retailCatalogue(), 10801);
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,12 @@
 #pragma once
 // Objects created by programmatic identifier: whoever registers one hands
 // out its objects to whoever names it.
+#include <string_view>
 using Factory = void* (*)();
-void add(const char* progId, Factory factory);
+void add(std::string_view progId, Factory factory);
 void* CreateObject(const char* progId);
+namespace host {
+// The runner a caller hands on, named by the host as data (the platform's
+// row creates it).
+constexpr const char* RunnerProgId = "Ui.Runner";
+}  // namespace host

@@ -70,7 +70,7 @@ const std::string PickerTools = "[iRefresh 刷新] [iPrint 打印] [iPreview 预
 const std::string CardPickerTools = "[iExplore 浏览 *] [iSearch 搜索] " + PickerTools;
 const std::string CashierPickerTools =
     "[iNew 新增 -disabled] [iEdit 修改 -disabled] [iDel 删除 -disabled] [iRefresh 刷新] [iPrint 打印] "
-    "[iPreview 预览] [iSeach 搜索] [iHideCol 设置] [iExport 引出] [iUForbid 反禁用 -disabled] [iExit 退出]";
+    "[iPreview 预览] [iSeach 搜索] [iHideCol 设置] [iExport 引出] [iUForbid 禁用 -disabled] [iExit 退出]";
 const std::string CardRow = "set txtQuery 8800000004\nfocus txtQuery\nkey {ENTER}\npick Ldg 1\n";
 const std::string CardEditor = "expect form frmMCEdit\nread txtPwd.Text\nread txtPwd\nclick cmdCancel\n";
 

@@ -129,7 +129,8 @@ std::vector<InnerRoad> makeInnerRoads() {
         {"frmMemberCard", "pick",
          "the card boxes' F7 or lookup button: 会员卡业务, 储值管理, 积分管理 and its pages, the card editor",
          "会员卡 (选择)", retailRight(Cards, AccessRead, "retail-host.card.pick"),
-         "the card list's object, the right to read: the picker lists the cards as the list does"},
+         "the card list's object, the right to read: the picker lists the cards as the list does and chooses only "
+         "(no 新增, 发卡, 修改, 删除, 引入, 引出, 禁用, 反禁用)"},
         {"frmMCType", "pick",
          "the card-type boxes' F7 or lookup button: 积分管理, 礼品设置's 会员类别 cell, 批量制卡, the card editor",
          "卡类别 (选择)", retailRight(CardTypes, AccessRead, "retail-host.cardtype.pick"),

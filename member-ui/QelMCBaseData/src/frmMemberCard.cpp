@@ -443,6 +443,11 @@ void frmMemberCard::setStatusButtons(int status) {
 }
 
 void frmMemberCard::setBranchButtons() {
+    // A picker chooses cards; the list's own window adds, changes, deletes, imports and exports them.
+    if (viewMode_ >= 2) {
+        for (const char* t : PickerHides) tblViewItem.tool(t).setVisible(false);
+        return;
+    }
     if (QelMCardManage::SharesCardsWithHeadOffice()) {
         for (const char* t : {"iNew", "iDel", "iDisable", "iEnable"}) tblViewItem.tool(t).setVisible(false);
         return;

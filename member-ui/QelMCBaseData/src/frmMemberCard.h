@@ -102,6 +102,9 @@ public:
 private:
     // Columns of the card list: the card number and its face number.
     static constexpr int ColCard = 2, ColFace = 3;
+    // The tools a picker hides: it chooses cards and changes, imports or exports none.
+    static constexpr const char* PickerHides[] = {"iNew",    "iExtandCard", "iEdit",    "iDel",
+                                                  "iImport", "iExport",     "iDisable", "iEnable"};
     // Window (list, tree, current card).
     void formLoad();
     void formActivate();

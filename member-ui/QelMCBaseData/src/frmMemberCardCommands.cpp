@@ -92,6 +92,9 @@ void frmMemberCard::searchCards() {
 }
 
 void frmMemberCard::toolClicked(const std::string& tool) {
+    // A hidden tool does nothing, whatever road asked for it.
+    for (const char* hidden : PickerHides)
+        if (tool == hidden && !tblViewItem.tool(tool).getVisible()) return;
     if (tool == "iExplore") showExplore();
     else if (tool == "iSearch") showSearch();
     else if (tool == "iNew") {

@@ -76,7 +76,9 @@ frmCashier::frmCashier() : ListWindow("frmCashier", "收银员", "ZarLSBaseData.
     }
     onLoad([this] {
         moduleState().cashierMaintenance = true;
-        for (const char* tool : {"iNew", "iDel", "iEdit"}) tblItem.tool(Variant(tool)).setEnabled(!m_blLookup);
+        // A picker chooses a cashier: it adds, changes, deletes, disables and restores none.
+        for (const char* tool : {"iNew", "iDel", "iEdit", "iUForbid", "iForbid"})
+            tblItem.tool(Variant(tool)).setEnabled(!m_blLookup);
     });
     lvInfo.onItemClick([this](ui::ListItem& item) {
         rightsRow_ = lvInfo.indexOf(&item);

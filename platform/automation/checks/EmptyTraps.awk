@@ -17,7 +17,8 @@ BEGIN {
     # Statements that do nothing with a failure.
     nothing[1] = "(\\(" ws "void" ws "\\)" ws "(" id "|[0-9]+)|(Q_UNUSED|static_cast" ws "<" ws "void" ws ">)" ws \
                  "\\(" ws "(" id "|[0-9]+)" ws "\\))" ws ";"
-    nothing[2] = "(\\(" ws "void" ws "\\)" ws ")?" scope "TrapError" ws "\\([^;()]*\\)" ws ";"
+    nothing[2] = "((\\(" ws "void" ws "\\)" ws ")?" scope "TrapError" ws "\\([^;()]*\\)|static_cast" ws "<" ws "void" ws \
+                 ">" ws "\\(" ws scope "TrapError" ws "\\([^;()]*\\)" ws "\\))" ws ";"
     nothing[3] = scope "Err" ws "\\(" ws "\\)" ws "\\." ws "clear" ws "\\(" ws "\\)" ws ";"
     nothing[4] = "(std" ws "::" ws ")?ignore" ws "=[^;]*;"
     nothing[5] = "(return|continue|break|goto[ \t\r\n]+" id ")" ws ";"
@@ -32,7 +33,7 @@ BEGIN {
     # The texts of a query that reads rows (lower case), and of one that
     # reads a setting or only the shape of a table, or writes.
     rowsRead = "(^|[^a-z0-9_])select[ \t\r\n].*[ \t\r\n]from[ \t\r\n]"
-    notRows = "t_systemprofile|where[ \t\r\n]+1[ \t\r\n]*=[ \t\r\n]*0|(^|[^a-z0-9_])(insert|update|delete)[ \t\r\n]"
+    notRows = "t_systemprofile|icclassuserprofile|where[ \t\r\n]+1[ \t\r\n]*=[ \t\r\n]*0|(^|[^a-z0-9_])(insert|update|delete)[ \t\r\n]"
     # The rest of a text or a character after its opening quote.
     quoted = "^([^\"\\\\\n]|\\\\.)*\""
     charred = "^([^'\\\\\n]|\\\\.)*'"
@@ -224,7 +225,7 @@ function readsRows(t,    from, i, c, piece, read) {
     for (i = t + 1; i <= closeOf[t]; i++) {
         c = substr(src, i, 1)
         if (c != ";" && c != "{" && c != "}") continue
-        piece = tolower(withConstants(substr(src, from, i - from), substr(texts, from, i - from)))
+        piece = tolower(withConstants(substr(src, from, i - from), substr(texts, from, i - from), from))
         if (piece !~ notRows) read = read " " piece
         from = i + 1
     }
@@ -232,14 +233,16 @@ function readsRows(t,    from, i, c, piece, read) {
 }
 
 # The texts of a statement (`piece`, of the length of its code,
-# `statement`) with the text of each constant it names where it names it.
-function withConstants(statement, piece,    out, word) {
+# `statement`, which starts at the offset `at`) with the text each name it
+# holds was given last before it, where it names it.
+function withConstants(statement, piece, at,    out, word) {
     out = ""
     while (match(statement, id)) {
         word = substr(statement, RSTART, RLENGTH)
-        out = out substr(piece, 1, RSTART + RLENGTH - 1) (word in constant ? " " constant[word] " " : "")
+        out = out substr(piece, 1, RSTART + RLENGTH - 1) (word in givens ? " " givenBefore(word, at) " " : "")
         statement = substr(statement, RSTART + RLENGTH)
         piece = substr(piece, RSTART + RLENGTH)
+        at += RSTART + RLENGTH - 1
     }
     return out piece
 }
@@ -298,23 +301,37 @@ function handler(file, open, closing, depth,    h, caught, at, body, commented, 
     if (t && dropped && readsRows(t)) print "R\t" file ":" lineOf(at)
 }
 
-# The texts of the constants a file defines (lower case), by their names,
-# into constant[]: a query kept in one is read where it is named.
-function constants(    rest, offset, d, name, end) {
-    delete constant
+# The texts a file keeps under a name (lower case): those of its constants
+# and macros, and those given to a variable, a query kept so being read
+# where it is named. A name's texts in the order they are given:
+# given[name, 1..givens[name]] from the offsets givenAt[name, ...].
+function constants(    rest, offset, d, name, end, n) {
+    delete given
+    delete givens
+    delete givenAt
     rest = src
     offset = 0
-    while (match(rest, "(const|constexpr|#" ws "define)[^;{}()=#]*[^A-Za-z0-9_]" id ws "(\\[" ws "\\])?" ws "[={(]?" ws "\"")) {
+    while (match(rest, "((const|constexpr|#" ws "define)[^;{}()=#]*[^A-Za-z0-9_]" id ws "(\\[" ws "\\])?" ws "[={(]?|" \
+                       "[^A-Za-z0-9_]" id ws "(\\[" ws "\\])?" ws "=)" ws "\"")) {
         d = substr(rest, RSTART, RLENGTH)
         end = index(substr(rest, RSTART), d ~ "^#" ? "\n" : ";")
         if (!end) end = length(rest) - RSTART + 2
         name = d
         sub("(\\[" ws "\\])?" ws "[={(]?" ws "\"$", "", name)
         sub(".*[^A-Za-z0-9_]", "", name)
-        constant[name] = tolower(substr(texts, offset + RSTART, end - 1))
+        n = ++givens[name]
+        given[name, n] = tolower(substr(texts, offset + RSTART, end - 1))
+        givenAt[name, n] = offset + RSTART
         offset += RSTART + end - 1
         rest = substr(rest, RSTART + end)
     }
+}
+
+# The text kept under `name` last before the offset `at` ("" for none).
+function givenBefore(name, at,    i) {
+    for (i = givens[name]; i >= 1; i--)
+        if (givenAt[name, i] < at) return given[name, i]
+    return ""
 }
 
 function scan(file, text,    n, ch, i, c, depth, boundary, open) {

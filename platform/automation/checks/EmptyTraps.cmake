@@ -10,11 +10,12 @@
 # function-try-block is none: its end throws the failure on). Such a trap
 # either tells (raises, shows, answers a failure value its caller tells) or
 # names its case with DropError (ErrorTrap.h). And a trap around a query
-# that reads rows (select ... from, in the try block or in a constant of the
-# file it names) that names its case, but FailureValue, or answers a default
+# that reads rows (select ... from, in the try block or given to a constant,
+# a macro or a variable it names) that names its case, but FailureValue, or answers a default
 # without trapping the failure: the rows read are what someone is shown, and
 # a read that failed would show nothing as if nothing were there. A
-# statement that reads a setting (t_SystemProfile) or only the shape of a
+# statement that reads a setting (t_SystemProfile, a user's
+# ICClassUserProfile) or only the shape of a
 # table (where 1 = 0), or writes, is no such read, but the other statements
 # of its try block still are. A handler that calls a function of its own is
 # taken to do what that function does, a read in a function the try block

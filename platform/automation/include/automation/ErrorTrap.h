@@ -36,8 +36,8 @@
 //      rows): dropped, or answered as a default without a word, it would
 //      pass for "there are none". Its trap tells it, or keeps it in Err for
 //      a caller that tells it (FailureValue). Only a setting
-//      (t_SystemProfile) and a table's shape (where 1 = 0) are read as a
-//      Probe.
+//      (t_SystemProfile, a user's ICClassUserProfile) and a table's shape
+//      (where 1 = 0) are read as a Probe.
 //
 //     try {
 //         ...

@@ -33,7 +33,8 @@ BEGIN {
     # The texts of a query that reads rows (lower case), and of one that
     # reads a setting or only the shape of a table, or writes.
     rowsRead = "(^|[^a-z0-9_])select[ \t\r\n].*[ \t\r\n]from[ \t\r\n]"
-    notRows = "t_systemprofile|icclassuserprofile|where[ \t\r\n]+1[ \t\r\n]*=[ \t\r\n]*0|(^|[^a-z0-9_])(insert|update|delete)[ \t\r\n]"
+    notRows = "t_systemprofile|icclassuserprofile|where[ \t\r\n]+1[ \t\r\n]*=[ \t\r\n]*0|" \
+              "(^|[^a-z0-9_])(insert|update|delete)[ \t\r\n]"
     # The rest of a text or a character after its opening quote.
     quoted = "^([^\"\\\\\n]|\\\\.)*\""
     charred = "^([^'\\\\\n]|\\\\.)*'"

@@ -11,13 +11,12 @@
 # either tells (raises, shows, answers a failure value its caller tells) or
 # names its case with DropError (ErrorTrap.h). And a trap around a query
 # that reads rows (select ... from, in the try block or given to a constant,
-# a macro or a variable it names) that names its case, but FailureValue, or answers a default
-# without trapping the failure: the rows read are what someone is shown, and
-# a read that failed would show nothing as if nothing were there. A
-# statement that reads a setting (t_SystemProfile, a user's
-# ICClassUserProfile) or only the shape of a
-# table (where 1 = 0), or writes, is no such read, but the other statements
-# of its try block still are. A handler that calls a function of its own is
+# a macro or a variable it names) that names its case, but FailureValue, or
+# answers a default without trapping the failure: the rows read are what
+# someone is shown, and a read that failed would show nothing as if nothing
+# were there. A statement that reads a setting (t_SystemProfile, a user's
+# ICClassUserProfile) or only the shape of a table (where 1 = 0), or writes,
+# is no such read, but the other statements of its try block still are. A handler that calls a function of its own is
 # taken to do what that function does, a read in a function the try block
 # calls is not seen, and one whose statement is a macro to what the macro
 # says: a macro that expands to nothing, or a helper that only traps, is not

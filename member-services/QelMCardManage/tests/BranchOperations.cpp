@@ -1,5 +1,6 @@
 #include "BranchOperations.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "MemberCardCodec/AmountScrambler.h"
@@ -71,15 +72,24 @@ MoneyOperation topUp(const std::string& card, double amount) {
     return operation;
 }
 
-MoneyOperation topUps(const std::string& card, const std::vector<double>& amounts) {
-    return moneyOperation(card, "储值管理---会员卡充值", StoredValueTopUp, [=](const std::string& id, bool headOffice) {
-        std::string rows;
-        for (size_t row = 0; row < amounts.size(); ++row)
-            rows += storedValue(id, headOffice)
-                        .topUp(static_cast<int>(row + 1),
-                               {card, amounts[row], amounts[row], "", "2024-05-20 09:00:00", "1"});
-        return rows;
-    });
+MoneyOperation topUps(const std::vector<std::pair<std::string, double>>& rows) {
+    auto operation = moneyOperation(rows.at(0).first, "储值管理---会员卡充值", StoredValueTopUp,
+                                    [=](const std::string& id, bool headOffice) {
+                                        std::string statements;
+                                        for (size_t row = 0; row < rows.size(); ++row) {
+                                            const auto& [card, amount] = rows[row];
+                                            statements += storedValue(id, headOffice)
+                                                              .topUp(static_cast<int>(row + 1),
+                                                                     {card, amount, amount, "", "2024-05-20 09:00:00",
+                                                                      "1"});
+                                        }
+                                        return statements;
+                                    });
+    operation.cards.clear();
+    for (const auto& [card, amount] : rows)
+        if (std::find(operation.cards.begin(), operation.cards.end(), card) == operation.cards.end())
+            operation.cards.push_back(card);
+    return operation;
 }
 
 MoneyOperation conversion(const std::string& card, double used, double amount) {

@@ -18,6 +18,14 @@
 // reaches the client with its number, source and description (worded as the
 // program says: setErrorWording); a value that cannot cross (see
 // WireFormat.h) becomes an error of its own.
+//
+// A request the service cannot carry out as asked is refused with the source
+// kRequestSource, before the object does anything, by its number: 429 a class
+// not served, 5 a second object asked for, 91 a call before any object, 438 a
+// member the object lacks, 450 too many arguments and 449 too few (or one
+// missing), 13 or 94 (or another conversion's) an argument its parameter
+// cannot take, 0x800706BE damaged bytes or a message too large, after which
+// the connection ends. The description says what in English, for the detail.
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -31,6 +39,9 @@
 #include "remoting/LocalSocket.h"
 
 namespace remoting {
+
+// The source of the errors of a request the service cannot carry out as asked.
+inline constexpr const char* kRequestSource = "remoting.request";
 
 class ObjectServer {
 public:
@@ -55,7 +66,9 @@ public:
 private:
     struct Connection;
     void serve(const std::shared_ptr<Connection>& connection);
-    std::string answer(const std::string& frame, automation::ObjectPtr& object);
+    // The reply to one request; `damaged` set when it could not be read.
+    std::string answer(const std::string& frame, automation::ObjectPtr& object, bool& damaged);
+    automation::ErrorState worded(automation::ErrorState error) const;
     void reapFinished();
 
     std::string path_;

@@ -92,7 +92,8 @@ const Cause kCauses[] = {
                 mentions(f, {"Permission denied", "Operation not permitted"});
      },
      "这个用户没有读写所需文件或文件夹的权限：详细信息中写着是哪一个。", false},
-    {heldByAnotherWriter, "数据库正被其他用户使用，请稍后重试。", false},
+    // Every write after it would wait the lock wait out in its turn and fail the same.
+    {heldByAnotherWriter, "数据库正被其他用户使用，请稍后重试。", true},
     {[](const FailureFacts& f) { return f.code == sqldb::ErrorCode::Timeout; }, "数据库操作超时，请稍后重试。", false},
     {[](const FailureFacts& f) { return mentions(f, {"String or binary data would be truncated."}); },
      "文字超过了数据库中这一栏能保存的长度。", false},

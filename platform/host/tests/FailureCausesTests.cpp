@@ -100,7 +100,7 @@ TEST(FailureCauses, EachFailureIsToldByItsCauseWithTheEnginesWordsAsDetail) {
         // ADO's number for a wait on another writer that ran out, whatever its text.
         {"a writer's lock waited out",
          trapped([] { throw sqldb::DbError(sqldb::ErrorCode::Busy, "database is locked", 5); }),
-         "数据库正被其他用户使用，请稍后重试。", false},
+         "数据库正被其他用户使用，请稍后重试。", true},
         {"a call without its argument", trapped([] { std::make_shared<host::ResourceLoader>()->call("LoadString"); }),
          "程序内部出错，这一步没有做完。", false},
         {"a disabled button",

@@ -249,6 +249,17 @@ TEST_F(Remoting, ListensForItsOwnerOnly) {
     { auto stale = remoting::listenAt(path); }
     start();
     EXPECT_EQ(remote()->call("Add", 1).toLong(), 1);
+    // ... every folder made for it is its owner's alone, whatever the umask ...
+    finish();
+    const auto deeper = folder.folder() / "made" / "on the way" / "objects.sock";
+    const mode_t umaskBefore = ::umask(0);
+    { auto made = remoting::listenAt(deeper.string()); }
+    ::umask(umaskBefore);
+    for (const auto& made : {deeper.parent_path(), deeper.parent_path().parent_path()}) {
+        ASSERT_EQ(::stat(made.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << made;
+    }
+    start();
     // ... and a folder others may write to is not used.
     auto open = folder.folder() / "open";
     std::filesystem::create_directories(open);

@@ -82,12 +82,31 @@ std::ofstream openPrivateFile(const std::filesystem::path& file, std::ios::openm
     return out;
 }
 
+namespace {
+
+// The name of a temporary file beside `file`: hidden, one no other writer
+// takes, and short enough for the file system with room for a writer's own
+// ending (".raw") even when the file's own name is as long as names may be.
+std::filesystem::path temporaryBeside(const std::filesystem::path& file) {
+    constexpr size_t kLongestName = 255 - 8;
+    const std::string ending = ".part-" + std::to_string(::getpid()) + "-" + std::to_string(temporaries.fetch_add(1));
+    std::string name = file.filename().string();
+    const size_t room = kLongestName - 1 - ending.size();
+    if (name.size() > room) {
+        // Cut before a character, not inside one (UTF-8's continuing bytes are 10xxxxxx).
+        size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name.resize(cut);
+    }
+    return file.parent_path() / ("." + name + ending);
+}
+
+}  // namespace
+
 void replaceFileBy(const std::filesystem::path& file,
                    const std::function<void(const std::filesystem::path& temporary)>& write) {
     // Hidden beside the target, with a name no other writer takes.
-    std::filesystem::path temporary =
-        file.parent_path() / ("." + file.filename().string() + ".part-" + std::to_string(::getpid()) + "-" +
-                              std::to_string(temporaries.fetch_add(1)));
+    const std::filesystem::path temporary = temporaryBeside(file);
     const int made = openOwnFile(temporary, O_EXCL);
     if (made < 0) failed(file, errno);
     ::close(made);

@@ -171,4 +171,22 @@ TEST_F(PrivateFiles, ALinkInAFilesPlaceIsNotFollowedAndAFailedReplacementLeavesN
     EXPECT_EQ(left, (std::vector<std::string>{"elsewhere.txt", "exp.csv"}));
 }
 
+// A file whose name is as long as names may be is replaced as any other
+// (its temporary copy's name is cut to fit, not refused as too long), and
+// leaves nothing beside it.
+TEST_F(PrivateFiles, AFileOfTheLongestNameIsReplacedAsAnyOther) {
+    std::string chinese;
+    for (int i = 0; i < 85; ++i) chinese += "会";  // 255 bytes
+    for (const std::string& name : {std::string(255, 'x'), chinese}) {
+        SCOPED_TRACE(name.size());
+        const fs::path target = folder / name;
+        sys::replaceFileWith(target, "rows\n");
+        EXPECT_EQ(textOf(target), "rows\n");
+        size_t beside = 0;
+        for (const auto& entry : fs::directory_iterator(folder)) beside += entry.path() != target;
+        EXPECT_EQ(beside, 0u);
+        fs::remove(target);
+    }
+}
+
 }  // namespace

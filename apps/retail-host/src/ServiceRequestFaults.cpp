@@ -9,7 +9,7 @@ namespace retailhost {
 namespace {
 
 // The cause of a request's fault by its number.
-const char* causeOf(int32_t number) {
+const char* requestCause(int32_t number) {
     switch (number) {
         case automation::err::CannotCreateObject: return "账套管理服务不提供请求的对象。";
         case automation::err::InvalidCall: return "这个连接已经建立了对象，请求又要建立一个。";
@@ -17,9 +17,17 @@ const char* causeOf(int32_t number) {
         case automation::err::MemberNotSupported: return "账套管理服务没有请求的这项功能。";
         case automation::err::WrongNumberOfArguments: return "请求给的参数比这项功能接受的多。";
         case automation::err::ArgumentNotOptional: return "请求少给了这项功能必需的参数。";
-        case automation::err::InvalidUseOfNull: return "请求给的参数是空值，这项功能不接受。";
         case remoting::err::CallFailed: return "请求已经损坏或者太大，读不出来：连接已经断开。";
-        // A conversion's other refusals: the wrong kind of value, a number out of range.
+        default: return "请求有误，账套管理服务不能执行它。";
+    }
+}
+
+// The cause of an argument's refusal by the conversion's number.
+const char* argumentCause(int32_t number) {
+    switch (number) {
+        case automation::err::ArgumentNotOptional: return "请求少给了这项功能必需的参数。";
+        case automation::err::InvalidUseOfNull: return "请求给的参数是空值，这项功能不接受。";
+        // The wrong kind of value (an empty object among them), a number out of range.
         default: return "请求给的参数不是这项功能能接受的值（类型或大小不对）。";
     }
 }
@@ -27,8 +35,11 @@ const char* causeOf(int32_t number) {
 }  // namespace
 
 std::optional<std::string> requestFaultTold(const automation::ErrorState& error) {
-    if (error.source != remoting::kRequestSource) return std::nullopt;
-    return tr("账套管理服务没有执行这个请求：{}", {tr(causeOf(error.number))}) + "\n" +
+    const char* cause = error.source == remoting::kRequestSource    ? requestCause(error.number)
+                        : error.source == remoting::kArgumentSource ? argumentCause(error.number)
+                                                                    : nullptr;
+    if (!cause) return std::nullopt;
+    return tr("账套管理服务没有执行这个请求：{}", {tr(cause)}) + "\n" +
            tr("详细信息: {}", {std::to_string(error.number) + " " + error.description});
 }
 

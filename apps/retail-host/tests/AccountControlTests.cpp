@@ -296,6 +296,8 @@ TEST_F(AccountControlInTheHost, EachMalformedRequestAtTheSocketIsAnsweredByItsCa
          "请求给的参数比这项功能接受的多。"},
         {call("ModifyUserDictEntry", {Variant(""), Variant::null(), Variant("k"), Variant("v")}),
          "请求给的参数是空值，这项功能不接受。\n详细信息: 94 ModifyUserDictEntry cannot take argument 2"},
+        {call("ModifyUserDictEntry", {Variant(""), Variant("单位"), Variant::nothing(), Variant("v")}),
+         "请求给的参数不是这项功能能接受的值（类型或大小不对）。\n详细信息: 91 ModifyUserDictEntry cannot take argument 3"},
     };
     for (const auto& [request, told] : cases) {
         SCOPED_TRACE(told);

@@ -225,9 +225,10 @@ std::string ObjectServer::answer(const std::string& frame, automation::ObjectPtr
                     if (e.argument() == &request.args[i]) position = static_cast<int>(i) + 1;
                 // One refused in a call the member made is the member's own failure.
                 if (position == 0) throw automation::AutomationError(e);
-                refuseRequest(e.number(), (request.member.empty() ? std::string("the default member") : request.member) +
-                                              " cannot take argument " + std::to_string(position) + ": " +
-                                              e.description() + ".");
+                automation::raise(e.number(), kArgumentSource,
+                                  (request.member.empty() ? std::string("the default member") : request.member) +
+                                      " cannot take argument " + std::to_string(position) + ": " + e.description() +
+                                      ".");
             }
             reply.args = std::move(request.args);
         }

@@ -188,6 +188,7 @@ TEST_F(Remoting, RefusesARequestItCannotCarryOutByItsCause) {
         {"too few", call("Add", {}), automation::err::ArgumentNotOptional, "Add takes at least 1"},
         {"a text for a number", call("Add", {Variant("three")}), automation::err::TypeMismatch, "Add cannot take argument 1"},
         {"a Null", call("Add", {Variant::null()}), automation::err::InvalidUseOfNull, "argument 1"},
+        {"Nothing for a number", call("Add", {Variant::nothing()}), automation::err::ObjectNotSet, "argument 1"},
         {"a value for a property", call("Total", {Variant("x")}, automation::CallType::Let),
          automation::err::TypeMismatch, "Total cannot take argument 1"},
         {"the object's own failure", call("Fail", {}), 1234, "失败了"},
@@ -198,7 +199,10 @@ TEST_F(Remoting, RefusesARequestItCannotCarryOutByItsCause) {
         const remoting::Reply reply = ask(client, c.request);
         EXPECT_EQ(reply.ok, c.number == 0);
         EXPECT_EQ(reply.error.number, c.number);
-        EXPECT_EQ(reply.error.source, c.number == 0 ? "" : c.number == 1234 ? "Counter.Fail" : remoting::kRequestSource);
+        const std::string source = std::string(c.says).find("argument 1") != std::string::npos
+                                       ? remoting::kArgumentSource
+                                       : remoting::kRequestSource;
+        EXPECT_EQ(reply.error.source, c.number == 0 ? "" : c.number == 1234 ? "Counter.Fail" : source);
         EXPECT_NE(reply.error.description.find(c.says), std::string::npos) << reply.error.description;
     }
     EXPECT_EQ(remote()->call("Add", 2).toLong(), 2);

@@ -177,11 +177,12 @@ struct ArgSlot {
         else if constexpr (byRefTyped) return v.isMissing() ? S{} : converted(v);
         else return converted(v);
     }
-    // The argument as the parameter takes it; a plain value it cannot take
-    // is the caller's fault, told apart from the member's own failures (an
-    // object's default member, read for its value, may fail in its own way).
+    // The argument as the parameter takes it; a plain value (or Nothing) it
+    // cannot take is the caller's fault, told apart from the member's own
+    // failures (an object's default member, read for its value, may fail in
+    // its own way).
     static S converted(Variant& v) {
-        if (v.isObject()) return convertArg<S>(v);
+        if (v.isObject() && !v.isNothing()) return convertArg<S>(v);
         try {
             return convertArg<S>(v);
         } catch (const AutomationError&) {

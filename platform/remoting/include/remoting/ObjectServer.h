@@ -22,10 +22,12 @@
 // A request the service cannot carry out as asked is refused with the source
 // kRequestSource, before the object does anything, by its number: 429 a class
 // not served, 5 a second object asked for, 91 a call before any object, 438 a
-// member the object lacks, 450 too many arguments and 449 too few (or one
-// missing), 13 or 94 (or another conversion's) an argument its parameter
-// cannot take, 0x800706BE damaged bytes or a message too large, after which
-// the connection ends. The description says what in English, for the detail.
+// member the object lacks, 450 too many arguments and 449 too few,
+// 0x800706BE damaged bytes or a message too large, after which the
+// connection ends; an argument its parameter cannot take (13, 94 for Null,
+// 91 for Nothing, 449 for one left out, or another conversion's number) with
+// the source kArgumentSource. The description says what in English, for the
+// detail.
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -40,8 +42,10 @@
 
 namespace remoting {
 
-// The source of the errors of a request the service cannot carry out as asked.
+// The source of the errors of a request the service cannot carry out as
+// asked; of an argument its parameter cannot take, the second.
 inline constexpr const char* kRequestSource = "remoting.request";
+inline constexpr const char* kArgumentSource = "remoting.request.argument";
 
 class ObjectServer {
 public:

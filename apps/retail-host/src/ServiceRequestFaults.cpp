@@ -17,7 +17,7 @@ const char* requestCause(int32_t number) {
         case automation::err::MemberNotSupported: return "账套管理服务没有请求的这项功能。";
         case automation::err::WrongNumberOfArguments: return "请求给的参数比这项功能接受的多。";
         case automation::err::ArgumentNotOptional: return "请求少给了这项功能必需的参数。";
-        case remoting::err::CallFailed: return "请求已经损坏或者太大，读不出来：连接已经断开。";
+        case remoting::err::CallFailed: return "请求已经损坏，读不出来：连接已经断开。";
         default: return "请求有误，账套管理服务不能执行它。";
     }
 }

@@ -297,7 +297,8 @@ TEST_F(AccountControlInTheHost, EachMalformedRequestAtTheSocketIsAnsweredByItsCa
         {call("ModifyUserDictEntry", {Variant(""), Variant::null(), Variant("k"), Variant("v")}),
          "请求给的参数是空值，这项功能不接受。\n详细信息: 94 ModifyUserDictEntry cannot take argument 2"},
         {call("ModifyUserDictEntry", {Variant(""), Variant("单位"), Variant::nothing(), Variant("v")}),
-         "请求给的参数不是这项功能能接受的值（类型或大小不对）。\n详细信息: 91 ModifyUserDictEntry cannot take argument 3"},
+         "请求给的参数不是这项功能能接受的值（类型或大小不对）。\n详细信息: 91 ModifyUserDictEntry cannot take "
+         "argument 3"},
     };
     for (const auto& [request, told] : cases) {
         SCOPED_TRACE(told);
@@ -313,7 +314,7 @@ TEST_F(AccountControlInTheHost, EachMalformedRequestAtTheSocketIsAnsweredByItsCa
     const auto damaged = remoting::receiveFrame(client.get());
     ASSERT_TRUE(damaged);
     EXPECT_EQ(remoting::decodeReply(*damaged).error.description.rfind(
-                  "账套管理服务没有执行这个请求：请求已经损坏或者太大，读不出来：连接已经断开。", 0),
+                  "账套管理服务没有执行这个请求：请求已经损坏，读不出来：连接已经断开。", 0),
               0u);
     // The service serves on.
     EXPECT_EQ(remote("Sorvin123.SystemInfo")->call("GetLanguageSwitchValue", 936).toLong(), 255);

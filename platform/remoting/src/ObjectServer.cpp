@@ -66,13 +66,13 @@ void checkAgainstMembers(automation::Object& object, const Request& request) {
     const int given = static_cast<int>(request.args.size());
     // (Extra arguments of a member without any go to what it returns.)
     if (given > member->maxArgs && member->maxArgs > 0)
-        refuseRequest(automation::err::WrongNumberOfArguments,
-                      request.member + " takes at most " + std::to_string(member->maxArgs) + " arguments, not " +
-                          std::to_string(given) + ".");
+        refuseRequest(automation::err::WrongNumberOfArguments, request.member + " takes at most " +
+                                                                   std::to_string(member->maxArgs) +
+                                                                   " arguments, not " + std::to_string(given) + ".");
     if (given < member->minArgs)
-        refuseRequest(automation::err::ArgumentNotOptional,
-                      request.member + " takes at least " + std::to_string(member->minArgs) + " arguments, not " +
-                          std::to_string(given) + ".");
+        refuseRequest(automation::err::ArgumentNotOptional, request.member + " takes at least " +
+                                                                std::to_string(member->minArgs) + " arguments, not " +
+                                                                std::to_string(given) + ".");
 }
 
 }  // namespace
@@ -149,17 +149,7 @@ void ObjectServer::run() {
 void ObjectServer::serve(const std::shared_ptr<Connection>& connection) {
     automation::ObjectPtr object;
     try {
-        for (;;) {
-            std::optional<std::string> frame;
-            try {
-                frame = receiveFrame(connection->fd.get());
-            } catch (const automation::AutomationError& e) {
-                // A message too large to take is told as such before the
-                // connection ends (one cut short has nobody left to tell).
-                sendFrame(connection->fd.get(), errorReply(worded({e.number(), kRequestSource, e.description(), {}, 0})));
-                throw;
-            }
-            if (!frame) break;
+        while (auto frame = receiveFrame(connection->fd.get())) {
             bool damaged = false;
             std::string reply = answer(*frame, object, damaged);
             sendFrame(connection->fd.get(), reply);
@@ -167,7 +157,8 @@ void ObjectServer::serve(const std::shared_ptr<Connection>& connection) {
             if (damaged) break;
         }
     } catch (...) {
-        // A client that went away ends its connection, which is all it can be told.
+        // A client that went away, or sent a message too large to take, ends
+        // its connection, which is all it can be told.
         automation::DropError(automation::Dropped::Cleanup);
     }
     // The object goes with its connection, under the call lock like its calls.
@@ -209,16 +200,16 @@ std::string ObjectServer::answer(const std::string& frame, automation::ObjectPtr
             for (const auto& id : progIds_)
                 if (automation::CaseInsensitiveEqual{}(id, request.progId)) served = true;
             if (!served)
-                refuseRequest(automation::err::CannotCreateObject, "The service does not serve " + request.progId + ".");
+                refuseRequest(automation::err::CannotCreateObject,
+                              "The service does not serve " + request.progId + ".");
             object = automation::Registry::instance().create(request.progId);
         } else {
             if (!object) refuseRequest(automation::err::ObjectNotSet, "No object was created.");
             checkAgainstMembers(*object, request);
             std::span<automation::Variant> args(request.args);
             try {
-                reply.result = request.member.empty()
-                                   ? object->invoke(automation::DispIdValue, request.callType, args)
-                                   : object->invokeByName(request.member, request.callType, args);
+                reply.result = request.member.empty() ? object->invoke(automation::DispIdValue, request.callType, args)
+                                                      : object->invokeByName(request.member, request.callType, args);
             } catch (const automation::ArgumentRefused& e) {
                 int position = e.position();
                 for (size_t i = 0; i < request.args.size() && position == 0; ++i)

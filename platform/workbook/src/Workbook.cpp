@@ -181,7 +181,8 @@ void Workbook::write(const std::filesystem::path& file, const std::filesystem::p
     const int why = errno;
     if (closed != LXW_NO_ERROR &&
         (why == ENOSPC || why == EDQUOT || why == EFBIG || why == EACCES || why == EROFS || why == EIO))
-        throw WorkbookError("cannot write " + shownAs.string() + ": " + lxw_strerror(closed) + ": " + std::strerror(why));
+        throw WorkbookError("cannot write " + shownAs.string() + ": " + lxw_strerror(closed) + ": " +
+                            std::strerror(why));
     check(closed, "cannot write " + shownAs.string());
 }
 

@@ -389,8 +389,10 @@ TEST(TrayProgram, SpeaksTheUsersLanguageAndSaysAMissingConnector) {
     EXPECT_EQ(tray.command({"move", "480", "15"}).out, "hover close\n");
     EXPECT_EQ(tray.command({"render", nowhere.string()}).err,
               "QelCloudClient: the picture was not written: the folder of " + nowhere.string() + " does not exist\n");
-    EXPECT_EQ(tray.command({"sync"}).err, "QelCloudClient: the sync program was not started: none is configured; set "
-                                          "\"Command\" under " + syncKey + "\n");
+    EXPECT_EQ(tray.command({"sync"}).err,
+              "QelCloudClient: the sync program was not started: none is configured; set "
+              "\"Command\" under " +
+                  syncKey + "\n");
     EXPECT_EQ(tray.command({"exit"}).out, "ended\n");
     EXPECT_TRUE(tray.waitForEnd(pid));
 }

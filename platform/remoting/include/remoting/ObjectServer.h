@@ -23,8 +23,7 @@
 // kRequestSource, before the object does anything, by its number: 429 a class
 // not served, 5 a second object asked for, 91 a call before any object, 438 a
 // member the object lacks, 450 too many arguments and 449 too few,
-// 0x800706BE damaged bytes or a message too large, after which the
-// connection ends; an argument its parameter cannot take (13, 94 for Null,
+// 0x800706BE damaged bytes, after which the connection ends; an argument its parameter cannot take (13, 94 for Null,
 // 91 for Nothing, 449 for one left out, or another conversion's number) with
 // the source kArgumentSource. The description says what in English, for the
 // detail.

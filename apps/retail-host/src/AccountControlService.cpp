@@ -5,6 +5,7 @@
 #include "AccountSetFile.h"
 #include "CommandLine.h"
 #include "Prompter.h"
+#include "ServiceRequestFaults.h"
 #include "ShopFolder.h"
 #include "Sorvin123/Registration.h"
 #include "Sorvin123/ServiceSettings.h"
@@ -47,7 +48,9 @@ int AccountControlService::run(const CommandLine& options, Prompter& prompter) {
     remoting::ObjectServer server(socket, Sorvin123::hostedProgIds());
     // What a client's clerk reads of a failure: the one wording of failures, noted as told.
     server.setErrorWording([](const automation::ErrorState& error) {
-        std::string told = host::toldFailure(error);
+        // A request the service could not carry out as asked, by its cause;
+        // any other failure through the one wording of failures.
+        std::string told = requestFaultTold(error).value_or(host::toldFailure(error));
         ui::noteToldMessage(ui::MessageRoad::Service, told);
         return told;
     });

@@ -18,6 +18,8 @@
 #include "automation/Error.h"
 #include "automation/Registry.h"
 #include "lumo/Dictionary.h"
+#include "remoting/LocalSocket.h"
+#include "remoting/Messages.h"
 #include "remoting/RemoteObject.h"
 #include "sqldb/Database.h"
 #include "system/SettingsStore.h"
@@ -256,6 +258,67 @@ TEST_F(AccountControlInTheHost, TheServiceUpgradesStepByStepAndTheNextProcessCom
     auto mgr = remote("Sorvin123.AcctMgr");
     EXPECT_EQ(mgr->call("GetProfile", "Version").toString(), "1.6");
     EXPECT_EQ(acctCtlValue("select count(*) from t_Purviews"), "39");
+}
+
+// Requests at the service's socket that it cannot carry out as asked (out
+// of order, a class or a function it lacks, arguments too many, too few or
+// of the wrong kind, damaged bytes) are each answered by their cause in the
+// clerk's words, the remoting's own as the detail, and the service serves
+// on. (They were all "程序内部出错".)
+TEST_F(AccountControlInTheHost, EachMalformedRequestAtTheSocketIsAnsweredByItsCause) {
+    startService();
+    const auto ask = [](const remoting::SocketFd& client, const remoting::Request& request) {
+        remoting::sendFrame(client.get(), remoting::encodeRequest(request));
+        const auto frame = remoting::receiveFrame(client.get());
+        return frame ? remoting::decodeReply(*frame).error.description : std::string("no answer");
+    };
+    const auto create = [](const char* progId) {
+        remoting::Request r;
+        r.kind = remoting::Request::Kind::Create;
+        r.progId = progId;
+        return r;
+    };
+    const auto call = [](const char* member, std::vector<Variant> args) {
+        remoting::Request r;
+        r.member = member;
+        r.args = std::move(args);
+        return r;
+    };
+    auto client = remoting::connectTo(socket);
+    const std::pair<remoting::Request, std::string> cases[] = {
+        {call("GetAllUserDictList", {Variant("")}), "请求在建立对象之前就调用了它。\n详细信息: 91 "},
+        {create("Scripting.FileSystemObject"), "账套管理服务不提供请求的对象。\n详细信息: 429 "},
+        {create("Sorvin123.UserDictMgr"), ""},
+        {create("Sorvin123.UserDictMgr"), "这个连接已经建立了对象，请求又要建立一个。"},
+        {call("FormatDisk", {}), "账套管理服务没有请求的这项功能。\n详细信息: 438 "},
+        {call("ModifyUserDictEntry", {Variant(""), Variant("单位")}), "请求少给了这项功能必需的参数。"},
+        {call("ModifyUserDictEntry", {Variant(""), Variant("单位"), Variant("k"), Variant("v"), Variant("w")}),
+         "请求给的参数比这项功能接受的多。"},
+        {call("ModifyUserDictEntry", {Variant(""), Variant::null(), Variant("k"), Variant("v")}),
+         "请求给的参数是空值，这项功能不接受。\n详细信息: 94 ModifyUserDictEntry cannot take argument 2"},
+        {call("ModifyUserDictEntry", {Variant(""), Variant("单位"), Variant::nothing(), Variant("v")}),
+         "请求给的参数不是这项功能能接受的值（类型或大小不对）。\n详细信息: 91 ModifyUserDictEntry cannot take "
+         "argument 3"},
+    };
+    for (const auto& [request, told] : cases) {
+        SCOPED_TRACE(told);
+        const std::string answer = ask(client, request);
+        if (told.empty()) {
+            EXPECT_EQ(answer, "");
+            continue;
+        }
+        EXPECT_EQ(answer.rfind("账套管理服务没有执行这个请求：" + told, 0), 0u) << answer;
+    }
+    // Damaged bytes end the connection, told first.
+    remoting::sendFrame(client.get(), "no request at all");
+    const auto damaged = remoting::receiveFrame(client.get());
+    ASSERT_TRUE(damaged);
+    EXPECT_EQ(remoting::decodeReply(*damaged).error.description.rfind(
+                  "账套管理服务没有执行这个请求：请求已经损坏，读不出来：连接已经断开。", 0),
+              0u);
+    // The service serves on.
+    EXPECT_EQ(remote("Sorvin123.SystemInfo")->call("GetLanguageSwitchValue", 936).toLong(), 255);
+    stopService();
 }
 
 TEST_F(AccountControlInTheHost, OtherProcessesReachTheCatalogueThroughTheService) {

@@ -880,11 +880,13 @@ void addRunsAndCommands(Catalogue& c) {
          .compared = "each bill's tickets are still unconverted, checked inside the bill's write: tickets another run "
                      "converted meanwhile refuse that bill alone; the customer is still one, checked again once the "
                      "run is confirmed",
-         .told = "a bill refused or failed is told with its cause and the run goes on; at the end, or at a stop "
-                 "between two bills, how many bills were made",
+         .told = "a bill refused or failed is told with its cause and the run goes on, but for a cause every later "
+                 "bill would meet (a full disk, a shop another process holds), which stops it with one message; at "
+                 "the end, or at a stop between two bills, how many bills were made",
          .journal = "t_HostLog",
          .writers = "SaleBillWriter::write, SaleBillWriter::writeTogether",
          .provedBy = "SaleRun.ABillWhoseTicketsAnotherRunConvertedMeanwhileIsRefused, "
+                     "SaleRunStop.AShopAnotherProcessHoldsStopsTheRunAtTheFirstBillWithOneMessage, "
                      "InterruptedWork.CtrlCInAPosBillRunEndsItBetweenTwoWholeBillsAndSaysHowManyWereMade, "
                      "SaleBillForm.ACustomerGoneWhileTheRunIsConfirmedMakesNoBill"});
     c.entries.push_back(
@@ -896,11 +898,13 @@ void addRunsAndCommands(Catalogue& c) {
              "each bill's redemptions are still unissued, checked inside the bill's write "
              "(单据中的礼品兑换记录已生成过出库单，本单不再生成); the customer is still one, checked again once "
              "the run is confirmed",
-         .told = "a bill refused or failed is told with its cause; at the end, or at a stop between two bills, how "
-                 "many bills were made",
+         .told = "a bill refused or failed is told with its cause, but for a cause every later bill would meet (a "
+                 "full disk, a shop another process holds), which stops the run with one message; at the end, or at "
+                 "a stop between two bills, how many bills were made",
          .journal = "t_HostLog",
          .writers = "OtherOutBillWriter::write",
          .provedBy = "GiftBillForm.RedemptionsByDayBecomeOneBillPerDayAndAreIssuedOnce, "
+                     "GiftBillForm.AShopAnotherProcessHoldsStopsTheRunAtTheFirstBillWithOneMessage, "
                      "BillExchangeInTheHost.TheGiftRunIssuesTheDemosRedemptionsOnce, "
                      "SaleBillForm.ACustomerGoneWhileTheRunIsConfirmedMakesNoBill"});
     c.entries.push_back(

@@ -4,8 +4,11 @@
 #include "OtherOutBillWriter.h"
 #include "ShortageList.h"
 #include "ado/Recordset.h"
+#include "automation/Error.h"
 #include "automation/ErrorTrap.h"
+#include "host/FailureCauses.h"
 #include "modPublic.h"
+#include "ui/Texts.h"
 #include "vb/Format.h"
 
 namespace QelBusinessExchange {
@@ -82,6 +85,14 @@ void GiftBillRun::run(bool byDay, RunCount& count, std::string& firstBillNo, con
         } catch (...) {
             auto error = automation::TrapError();
             ++count.failed;
+            // A cause every later bill would meet stops the run with one message.
+            if (host::stopsEveryWrite(host::failureFactsOf(error))) {
+                count.stopped = true;
+                automation::raise(
+                    automation::err::InvalidCall, "QelBusinessExchange.WriteOtherOutBills",
+                    ui::uiText("共生成 [{}] 张单据，其余的单据没有生成：", {std::to_string(count.written)}) +
+                        host::toldFailure(error));
+            }
             if (onFailure) onFailure(heads[h], error.description);
         }
     }

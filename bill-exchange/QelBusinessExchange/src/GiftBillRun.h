@@ -23,8 +23,11 @@ public:
     // property above its positive stock.
     std::string shortageSql() const;
 
-    // Raises when the redemptions cannot be read. firstBillNo is the number
-    // of the first bill written.
+    // Raises when the redemptions cannot be read, and when a bill fails for
+    // a cause every later bill would meet (count.stopped; the error's
+    // description is then the whole message for the clerk: how many bills
+    // were made and why the rest were not). firstBillNo is the number of the
+    // first bill written.
     void run(bool byDay, RunCount& count, std::string& firstBillNo, const FailureReport& onFailure);
 
 private:

@@ -10,6 +10,7 @@
 #include "automation/ErrorTrap.h"
 #include "host/AccountSet.h"
 #include "host/BulkWrites.h"
+#include "host/FailureCauses.h"
 #include "host/WriteTransaction.h"
 #include "modPublic.h"
 #include "sqldb/Database.h"
@@ -301,11 +302,19 @@ void SaleBillWriter::writeTogether(std::span<SaleBill> bills, const Written& onW
         } catch (...) {
             // Which bill failed, and why, the bills written one by one tell;
             // nothing of the group stays.
-            automation::TrapError();
+            const automation::ErrorState error = automation::TrapError();
             connection_.reset();
             for (auto& bill : bills) {
                 bill.head.FInterID = 0;
                 bill.head.FBillNo.clear();
+            }
+            // A cause that stands for every write (another writer holding the
+            // shop, a full disk) would meet each bill in turn, each after its
+            // own wait: the group failed as a whole.
+            if (host::stopsEveryWrite(host::failureFactsOf(error))) {
+                if (onFailed)
+                    for (const auto& bill : bills) onFailed(bill.head, error.description);
+                return;
             }
         }
     }

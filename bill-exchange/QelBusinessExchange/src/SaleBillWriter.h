@@ -51,6 +51,9 @@ public:
     // Writes the bills, in order, in one transaction; tells of each bill,
     // in order, once it is stored (its head with its id and number) or has
     // failed (its head with 0 and "", and the error; its batch is logged).
+    // A transaction that failed is tried again a bill at a time, but for a
+    // cause that stands for every write (host::stopsEveryWrite): every bill
+    // of the group is then told failed with it, none tried again.
     void writeTogether(std::span<SaleBill> bills, const Written& onWritten, const Failed& onFailed);
 
 private:

@@ -82,8 +82,8 @@ void frmCreateOtherOutBill::CreateBills() {
         if (!count.foundRows) return inform("无数据需要生成相应单据！");
     } catch (...) {
         auto error = automation::TrapError();
-        ui::MsgBox(host::toldFailure(error), ui::vbExclamation, kMessageTitle);
-        if (count.written == 0 && count.failed == 0) return;
+        ui::MsgBox(count.stopped ? error.description : host::toldFailure(error), ui::vbExclamation, kMessageTitle);
+        if (count.stopped || (count.written == 0 && count.failed == 0)) return;
     }
     if (count.failed > 0)
         ui::MsgBox("共生成 [" + std::to_string(count.written) + "] 张单据，[" + std::to_string(count.failed) +

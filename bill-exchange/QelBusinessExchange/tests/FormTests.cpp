@@ -13,6 +13,7 @@
 #include "frmList.h"
 #include "modPublic.h"
 #include "sqldb/DateTime.h"
+#include "sqldb/Database.h"
 #include "sqldb/DbError.h"
 #include "system/SettingsStore.h"
 #include "testsupport/StagedScript.h"
@@ -362,6 +363,39 @@ class GiftBillForm : public exchangetest::ExchangeTest {
 protected:
     GiftBillForm() : ExchangeTest(std::string(kGifts) + kPeriod) {}
 };
+
+// While another process holds the shop's database, the run stops at the
+// first bill that waited the lock wait out, with one message, and issues
+// nothing; the next run issues every bill.
+TEST_F(GiftBillForm, AShopAnotherProcessHoldsStopsTheRunAtTheFirstBillWithOneMessage) {
+    sys::SettingsStore::current().setValue("HKCU\\Software\\Tessary\\Retail\\Host", "LockWaitSeconds", int64_t{1});
+    const char* const run = R"(
+        set dtpStart 2024-05-01
+        set dtpEnd 2024-05-03
+        set chkCreateByDay 1
+        pick cmbDept 门店部
+        click cmdRun
+        answer Yes
+        answer OK
+        click cmdExit
+    )";
+    {
+        sqldb::Database holder(shop_.path().string());
+        holder.exec("BEGIN IMMEDIATE");
+        ui::Session s(run);
+        automation::CreateObject("QelBusinessExchange.CreateOtherOutBill")->call("Show");
+        holder.exec("ROLLBACK");
+        EXPECT_TRUE(s.finished()) << "more than one message";
+        ASSERT_EQ(s.dialogs().size(), 2u);
+        const std::string& told = s.dialogs()[1].request.text;
+        EXPECT_EQ(told.rfind("共生成 [0] 张单据，其余的单据没有生成：数据库正被其他用户使用", 0), 0u) << told;
+    }
+    EXPECT_EQ(rows("select count(*) from T_Pos_VipGiftList where FFlag=0"), "3");
+    ui::Session s(run);
+    automation::CreateObject("QelBusinessExchange.CreateOtherOutBill")->call("Show");
+    ASSERT_EQ(s.dialogs().size(), 2u);
+    EXPECT_EQ(s.dialogs()[1].request.text, "成功生成单据！共生成 [2] 张单据。");
+}
 
 TEST_F(GiftBillForm, RedemptionsByDayBecomeOneBillPerDayAndAreIssuedOnce) {
     ui::Session s(R"(

@@ -12,6 +12,8 @@
 
 #include "ExchangeFixture.h"
 #include "automation/Object.h"
+#include "sqldb/Database.h"
+#include "system/SettingsStore.h"
 #include "testsupport/ChildProcess.h"
 #include "ui/Session.h"
 
@@ -108,6 +110,30 @@ TEST_F(SaleRunStop, AFullDiskStopsTheRunWithOneMessageAndTheRerunMakesTheRest) {
     EXPECT_EQ(s.dialogs()[1].request.text,
               "成功生成单据！共生成 [" + std::to_string(16 - std::stoi(made)) + "] 张单据。");
     EXPECT_EQ(rows("select count(*) from ICStockBill where FTranType=21"), "16");
+}
+
+// A run while another process holds the shop's database: the first bill
+// waits the lock wait out, and the run stops there with one message rather
+// than waiting it out again for every bill and telling each; nothing is
+// written, and the rerun once the shop is free makes every bill.
+TEST_F(SaleRunStop, AShopAnotherProcessHoldsStopsTheRunAtTheFirstBillWithOneMessage) {
+    sys::SettingsStore::current().setValue("HKCU\\Software\\Tessary\\Retail\\Host", "LockWaitSeconds", int64_t{1});
+    {
+        sqldb::Database holder(shop_.path().string());
+        holder.exec("BEGIN IMMEDIATE");
+        ui::Session s(kOneRun);
+        showSaleBillForm();
+        holder.exec("ROLLBACK");
+        EXPECT_TRUE(s.finished()) << "more than one message";
+        ASSERT_EQ(s.dialogs().size(), 2u);
+        const std::string& told = s.dialogs()[1].request.text;
+        EXPECT_EQ(told.rfind("共生成 [0] 张单据，其余的单据没有生成：数据库正被其他用户使用", 0), 0u) << told;
+    }
+    EXPECT_EQ(rows("select count(*) from ICStockBill"), "0");
+    ui::Session s(kOneRun);
+    showSaleBillForm();
+    ASSERT_EQ(s.dialogs().size(), 2u);
+    EXPECT_EQ(s.dialogs()[1].request.text, "成功生成单据！共生成 [16] 张单据。");
 }
 
 }  // namespace

@@ -9,6 +9,13 @@ namespace detail {
 void raiseArgumentNotOptional() { raise(err::ArgumentNotOptional); }
 void raiseTypeMismatch() { raise(err::TypeMismatch); }
 void raiseWrongNumberOfArguments() { raise(err::WrongNumberOfArguments); }
+void raiseArgumentRefused(const Variant& argument) {
+    try {
+        throw;
+    } catch (const AutomationError& e) {
+        throw ArgumentRefused(e, &argument);
+    }
+}
 }  // namespace detail
 
 ClassInfo::ClassInfo(std::string name) : name_(std::move(name)) {}
@@ -76,6 +83,40 @@ Variant applyIndices(Variant value, std::span<Variant> args, CallType type) {
 }
 }  // namespace
 
+namespace {
+
+// An argument refused, told with its place when it is one of `args`, and as
+// the member's own failure when it is an argument of a call the member made.
+[[noreturn]] void placeRefusal(const ArgumentRefused& e, std::span<Variant> args) {
+    for (size_t i = 0; i < args.size(); ++i)
+        if (e.argument() == &args[i]) throw ArgumentRefused(e, e.argument(), static_cast<int>(i) + 1);
+    throw AutomationError(e);
+}
+
+// The member's call with `args`.
+Variant callWith(const ClassInfo::Member& m, Object& self, std::span<Variant> args) {
+    try {
+        return m.call(self, args);
+    } catch (const ArgumentRefused& e) {
+        placeRefusal(e, args);
+    }
+}
+
+}  // namespace
+
+namespace detail {
+
+void callTellingArguments(std::span<Variant> args, void (*call)(const void*, Object&, std::span<Variant>),
+                          const void* state, Object& o) {
+    try {
+        call(state, o, args);
+    } catch (const ArgumentRefused& e) {
+        placeRefusal(e, args);
+    }
+}
+
+}  // namespace detail
+
 Variant ClassInfo::invoke(Object& self, DispId id, CallType type, std::span<Variant> args) const {
     const Member* m = member(id);
     if (!m) raise(err::MemberNotSupported, self.className());
@@ -114,7 +155,7 @@ Variant ClassInfo::invoke(Object& self, DispId id, CallType type, std::span<Vari
             if (args[static_cast<size_t>(i)].isMissing()) raise(err::ArgumentNotOptional);
         raise(err::ArgumentNotOptional);
     }
-    if (n == m->maxArgs) return m->call(self, args);
+    if (n == m->maxArgs) return callWith(*m, self, args);
     // Fill the optional arguments left out with Missing.
     Variant buffer[8];
     std::vector<Variant> heap;
@@ -128,7 +169,7 @@ Variant ClassInfo::invoke(Object& self, DispId id, CallType type, std::span<Vari
         heap.resize(static_cast<size_t>(m->maxArgs), Variant::missing());
         full = heap;
     }
-    Variant r = m->call(self, full);
+    Variant r = callWith(*m, self, full);
     // By-reference arguments come back to the caller's slots.
     for (int i = 0; i < n; ++i) args[static_cast<size_t>(i)] = std::move(full[static_cast<size_t>(i)]);
     return r;

@@ -46,6 +46,15 @@ const Cause kCauses[] = {
                              "Disk quota exceeded"});
      },
      "磁盘已满，数据写不进去：请腾出磁盘空间后重试。", true},
+    // A local service (remoting's words): none at its place, the
+    // conversation broken off, or one of another user's there. Told before
+    // the file's causes, whose words the system's detail may repeat.
+    {[](const FailureFacts& f) { return mentions(f, {"No service answers at "}); },
+     "连不上本机的服务：它没有运行，或者不在设置所说的位置上。请先启动它，或者改正设置中它的位置。", false},
+    {[](const FailureFacts& f) { return mentions(f, {"The other process went away"}); },
+     "与本机服务的连接断了：服务可能已经停止。请重新启动它后重试。", false},
+    {[](const FailureFacts& f) { return mentions(f, {" runs as another user; it is not used."}); },
+     "这个位置上的服务是另一个用户的，程序不用它：请启动自己的服务，或者换一个位置。", false},
     // A file that may grow no more (the file system's or the user's limit),
     // as a full disk is for the clerk.
     {[](const FailureFacts& f) { return !f.fromDatabase && mentions(f, {"File too large"}); },
@@ -98,7 +107,8 @@ const Cause kCauses[] = {
          return mentions(f, {"permission denied for ", "must be owner of "});
      },
      "数据库服务器没有给这个登录所需的权限：详细信息中写着缺少的是哪一项。", false},
-    {heldByAnotherWriter, "数据库正被其他用户使用，请稍后重试。", false},
+    // Every write after it would wait the lock wait out in its turn and fail the same.
+    {heldByAnotherWriter, "数据库正被其他用户使用，请稍后重试。", true},
     {[](const FailureFacts& f) { return f.code == sqldb::ErrorCode::Timeout; }, "数据库操作超时，请稍后重试。", false},
     {[](const FailureFacts& f) { return mentions(f, {"String or binary data would be truncated."}); },
      "文字超过了数据库中这一栏能保存的长度。", false},

@@ -100,7 +100,7 @@ TEST(FailureCauses, EachFailureIsToldByItsCauseWithTheEnginesWordsAsDetail) {
         // ADO's number for a wait on another writer that ran out, whatever its text.
         {"a writer's lock waited out",
          trapped([] { throw sqldb::DbError(sqldb::ErrorCode::Busy, "database is locked", 5); }),
-         "数据库正被其他用户使用，请稍后重试。", false},
+         "数据库正被其他用户使用，请稍后重试。", true},
         {"a call without its argument", trapped([] { std::make_shared<host::ResourceLoader>()->call("LoadString"); }),
          "程序内部出错，这一步没有做完。", false},
         {"a disabled button",
@@ -108,6 +108,32 @@ TEST(FailureCauses, EachFailureIsToldByItsCauseWithTheEnginesWordsAsDetail) {
          "这个按钮或输入框现在不能用：它没有启用、看不见或者只能读。",
          false},
         {"a refusal of the program's own", {5, "QelMMCBaseData", "会员卡号已存在", {}, 0}, nullptr, false},
+        // A local service not running, gone, or another user's: not a missing file, nor a failure unforeseen.
+        {"no service at its place",
+         {429,
+          "",
+          "Cannot create Sorvin123.AcctMgr: No service answers at /run/user/0/acctctl.sock: No such file or "
+          "directory",
+          {},
+          0},
+         "连不上本机的服务：它没有运行，或者不在设置所说的位置上。请先启动它，或者改正设置中它的位置。",
+         false},
+        {"a service gone while it was asked",
+         {static_cast<int32_t>(0x800706BEu),
+          "remoting",
+          "The other process went away in the middle of a message.",
+          {},
+          0},
+         "与本机服务的连接断了：服务可能已经停止。请重新启动它后重试。",
+         false},
+        {"another user's service",
+         {static_cast<int32_t>(0x800706BAu),
+          "remoting",
+          "The service at /tmp/s.sock runs as another user; it is not used.",
+          {},
+          0},
+         "这个位置上的服务是另一个用户的，程序不用它：请启动自己的服务，或者换一个位置。",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

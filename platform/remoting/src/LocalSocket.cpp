@@ -12,6 +12,7 @@
 
 #include "automation/Error.h"
 #include "remoting/WireFormat.h"
+#include "system/PrivateFiles.h"
 
 namespace remoting {
 
@@ -40,11 +41,9 @@ SocketFd newSocket() {
 // The folder of the socket: this user's, and nobody else may write to it.
 void checkFolder(const std::filesystem::path& folder) {
     std::error_code ec;
-    if (!std::filesystem::exists(folder, ec)) {
-        std::filesystem::create_directories(folder, ec);
-        if (ec) refuse("Cannot make the folder " + folder.string() + ": " + ec.message());
-        ::chmod(folder.c_str(), 0700);
-    }
+    // Every folder made on the way is this user's alone, whatever the umask.
+    if (!std::filesystem::exists(folder, ec) && !sys::makePrivateFolders(folder, ec))
+        refuse("Cannot make the folder " + folder.string() + ": " + ec.message());
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) refuse(folder.string() + " is no folder.");
     if (st.st_uid != ::geteuid())

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "automation/CaseInsensitive.h"
+#include "automation/ClassInfo.h"
 #include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
 #include "remoting/Messages.h"
@@ -41,6 +42,37 @@ std::string errorReply(const automation::ErrorState& error) {
     reply.ok = false;
     reply.error = error;
     return encodeReply(reply);
+}
+
+// A request the service cannot carry out as it was asked, whatever the
+// object would have done: its own fault, by its number.
+[[noreturn]] void refuseRequest(int32_t number, const std::string& description) {
+    automation::raise(number, kRequestSource, description);
+}
+
+// What a call asks of the object's members that they do not have: a member
+// by that name, or as many arguments as it takes. (An object that answers
+// its members itself, with no table of them, is asked as it is.)
+void checkAgainstMembers(automation::Object& object, const Request& request) {
+    if (request.member.empty()) return;
+    const automation::DispId id = object.idOfName(request.member);
+    if (id == automation::DispIdUnknown)
+        refuseRequest(automation::err::MemberNotSupported, "The object has no member " + request.member + ".");
+    const automation::ClassInfo& members = object.classInfo();
+    if (members.idOfName(request.member) != id) return;
+    const automation::ClassInfo::Member* member = members.member(id);
+    if (!member || !member->call) return;
+    if (request.callType != automation::CallType::Method && request.callType != automation::CallType::Get) return;
+    const int given = static_cast<int>(request.args.size());
+    // (Extra arguments of a member without any go to what it returns.)
+    if (given > member->maxArgs && member->maxArgs > 0)
+        refuseRequest(automation::err::WrongNumberOfArguments, request.member + " takes at most " +
+                                                                   std::to_string(member->maxArgs) +
+                                                                   " arguments, not " + std::to_string(given) + ".");
+    if (given < member->minArgs)
+        refuseRequest(automation::err::ArgumentNotOptional, request.member + " takes at least " +
+                                                                std::to_string(member->minArgs) + " arguments, not " +
+                                                                std::to_string(given) + ".");
 }
 
 }  // namespace
@@ -118,12 +150,15 @@ void ObjectServer::serve(const std::shared_ptr<Connection>& connection) {
     automation::ObjectPtr object;
     try {
         while (auto frame = receiveFrame(connection->fd.get())) {
-            std::string reply = answer(*frame, object);
+            bool damaged = false;
+            std::string reply = answer(*frame, object, damaged);
             sendFrame(connection->fd.get(), reply);
+            // What follows damaged bytes cannot be trusted to be a request.
+            if (damaged) break;
         }
     } catch (...) {
-        // A client that went away or sent damaged bytes ends its connection,
-        // which is all it can be told.
+        // A client that went away, or sent a message too large to take, ends
+        // its connection, which is all it can be told.
         automation::DropError(automation::Dropped::Cleanup);
     }
     // The object goes with its connection, under the call lock like its calls.
@@ -142,34 +177,55 @@ void ObjectServer::serve(const std::shared_ptr<Connection>& connection) {
     connection->finished = true;
 }
 
-std::string ObjectServer::answer(const std::string& frame, automation::ObjectPtr& object) {
-    // A damaged request ends the conversation (the error leaves serve()).
-    Request request = decodeRequest(frame);
+automation::ErrorState ObjectServer::worded(automation::ErrorState error) const {
+    if (wording_) error.description = wording_(error);
+    return error;
+}
+
+std::string ObjectServer::answer(const std::string& frame, automation::ObjectPtr& object, bool& damaged) {
+    Request request;
+    try {
+        request = decodeRequest(frame);
+    } catch (const automation::AutomationError& e) {
+        // Answered, so that the client learns why, and then the conversation ends.
+        damaged = true;
+        return errorReply(worded({e.number(), kRequestSource, e.description(), {}, 0}));
+    }
     std::lock_guard lock(callMutex_);
     try {
         Reply reply;
         if (request.kind == Request::Kind::Create) {
-            if (object)
-                automation::raise(automation::err::InvalidCall, "remoting", "The connection has its object already.");
+            if (object) refuseRequest(automation::err::InvalidCall, "The connection has its object already.");
             bool served = false;
             for (const auto& id : progIds_)
                 if (automation::CaseInsensitiveEqual{}(id, request.progId)) served = true;
             if (!served)
-                automation::raise(automation::err::CannotCreateObject, "remoting",
-                                  "The service does not serve " + request.progId + ".");
+                refuseRequest(automation::err::CannotCreateObject,
+                              "The service does not serve " + request.progId + ".");
             object = automation::Registry::instance().create(request.progId);
         } else {
-            if (!object) automation::raise(automation::err::ObjectNotSet, "remoting", "No object was created.");
+            if (!object) refuseRequest(automation::err::ObjectNotSet, "No object was created.");
+            checkAgainstMembers(*object, request);
             std::span<automation::Variant> args(request.args);
-            reply.result = request.member.empty() ? object->invoke(automation::DispIdValue, request.callType, args)
-                                                  : object->invokeByName(request.member, request.callType, args);
+            try {
+                reply.result = request.member.empty() ? object->invoke(automation::DispIdValue, request.callType, args)
+                                                      : object->invokeByName(request.member, request.callType, args);
+            } catch (const automation::ArgumentRefused& e) {
+                int position = e.position();
+                for (size_t i = 0; i < request.args.size() && position == 0; ++i)
+                    if (e.argument() == &request.args[i]) position = static_cast<int>(i) + 1;
+                // One refused in a call the member made is the member's own failure.
+                if (position == 0) throw automation::AutomationError(e);
+                automation::raise(e.number(), kArgumentSource,
+                                  (request.member.empty() ? std::string("the default member") : request.member) +
+                                      " cannot take argument " + std::to_string(position) + ": " + e.description() +
+                                      ".");
+            }
             reply.args = std::move(request.args);
         }
         return encodeReply(reply);
     } catch (...) {
-        automation::ErrorState error = errorInFlight();
-        if (wording_) error.description = wording_(error);
-        return errorReply(error);
+        return errorReply(worded(errorInFlight()));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "automation/Registry.h"
 #include "lumo/Dictionary.h"
 #include "remoting/LocalSocket.h"
+#include "remoting/Messages.h"
 #include "remoting/ObjectServer.h"
 #include "remoting/RemoteObject.h"
 #include "remoting/WireFormat.h"
@@ -33,6 +34,11 @@ public:
     void swap(Variant& a, Variant& b) { std::swap(a, b); }
     void fill(const std::shared_ptr<lumo::Dictionary>& d) { d->setItem("Filled", Variant(total_)); }
     void fail() { automation::raise(1234, "Counter.Fail", "失败了"); }
+    // Calls itself late-bound with what it is given, as a number.
+    int32_t addWithin(const Variant& n) {
+        Variant arg = n;
+        return invokeByName("Add", automation::CallType::Method, std::span<Variant>(&arg, 1)).toLong();
+    }
     automation::ObjectPtr window() { return std::make_shared<Counter>(); }
 
     const automation::ClassInfo& classInfo() const override {
@@ -42,6 +48,7 @@ public:
             c.method("Swap", &Counter::swap);
             c.method("Fill", &Counter::fill);
             c.method("Fail", &Counter::fail);
+            c.method("AddWithin", &Counter::addWithin);
             c.method("Window", &Counter::window);
         });
         return info;
@@ -139,11 +146,92 @@ TEST_F(Remoting, CreatesOnlyTheServedClassesAndSaysWhenTheServiceIsGone) {
     EXPECT_EQ(automation::errorNumberOf([&] { remote(); }), automation::err::CannotCreateObject);
 }
 
-// A connection that sent bytes that are no request is closed at once, not
-// when another client connects.
-TEST_F(Remoting, ClosesARefusedConnectionAtOnce) {
+// The reply to one request sent as it is on a connection of its own.
+remoting::Reply ask(const remoting::SocketFd& client, const remoting::Request& request) {
+    remoting::sendFrame(client.get(), remoting::encodeRequest(request));
+    auto frame = remoting::receiveFrame(client.get());
+    if (!frame) throw std::runtime_error("no answer");
+    return remoting::decodeReply(*frame);
+}
+
+remoting::Request call(std::string member, std::vector<Variant> args,
+                       automation::CallType type = automation::CallType::Method) {
+    remoting::Request r;
+    r.member = std::move(member);
+    r.callType = type;
+    r.args = std::move(args);
+    return r;
+}
+
+// A request the service cannot carry out as asked is refused as the
+// request's own fault (its source says so, its number says which, the
+// description names what), before the object does anything; the
+// conversation goes on. (Without the marks, a wrong argument or a missing
+// member read as the object's failure, which a clerk is told as unforeseen.)
+TEST_F(Remoting, RefusesARequestItCannotCarryOutByItsCause) {
+    auto client = remoting::connectTo(path);
+    remoting::Request create;
+    create.kind = remoting::Request::Kind::Create;
+    create.progId = "RemotingTest.Counter";
+    const struct {
+        const char* name;
+        remoting::Request request;
+        int32_t number;
+        const char* says;
+    } cases[] = {
+        {"a call before the object", call("Add", {Variant(1)}), automation::err::ObjectNotSet, "No object"},
+        {"the object", create, 0, ""},
+        {"a second object", create, automation::err::InvalidCall, "has its object already"},
+        {"a member it lacks", call("Subtract", {Variant(1)}), automation::err::MemberNotSupported, "Subtract"},
+        {"too many arguments", call("Add", {Variant(1), Variant(2)}), automation::err::WrongNumberOfArguments,
+         "Add takes at most 1"},
+        {"too few", call("Add", {}), automation::err::ArgumentNotOptional, "Add takes at least 1"},
+        {"a text for a number", call("Add", {Variant("three")}), automation::err::TypeMismatch,
+         "Add cannot take argument 1"},
+        {"a Null", call("Add", {Variant::null()}), automation::err::InvalidUseOfNull, "argument 1"},
+        {"Nothing for a number", call("Add", {Variant::nothing()}), automation::err::ObjectNotSet, "argument 1"},
+        {"a value for a property", call("Total", {Variant("x")}, automation::CallType::Let),
+         automation::err::TypeMismatch, "Total cannot take argument 1"},
+        {"the object's own failure", call("Fail", {}), 1234, "失败了"},
+        {"and then a good call", call("Add", {Variant(5)}), 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const remoting::Reply reply = ask(client, c.request);
+        EXPECT_EQ(reply.ok, c.number == 0);
+        EXPECT_EQ(reply.error.number, c.number);
+        const std::string source = std::string(c.says).find("argument 1") != std::string::npos
+                                       ? remoting::kArgumentSource
+                                       : remoting::kRequestSource;
+        EXPECT_EQ(reply.error.source, c.number == 0 ? "" : c.number == 1234 ? "Counter.Fail" : source);
+        EXPECT_NE(reply.error.description.find(c.says), std::string::npos) << reply.error.description;
+    }
+    EXPECT_EQ(remote()->call("Add", 2).toLong(), 2);
+}
+
+// An argument refused in a call the member makes is the member's failure,
+// not the request's.
+TEST_F(Remoting, AnArgumentRefusedInsideAMemberIsTheMembersFailure) {
+    auto client = remoting::connectTo(path);
+    remoting::Request create;
+    create.kind = remoting::Request::Kind::Create;
+    create.progId = "RemotingTest.Counter";
+    ASSERT_TRUE(ask(client, create).ok);
+    const remoting::Reply reply = ask(client, call("AddWithin", {Variant("three")}));
+    EXPECT_EQ(reply.error.number, automation::err::TypeMismatch);
+    EXPECT_EQ(reply.error.source, "");
+}
+
+// A connection that sent bytes that are no request is told so and closed
+// at once, not when another client connects; the service serves on.
+TEST_F(Remoting, AnswersDamagedBytesAndClosesTheConnectionAtOnce) {
     auto client = remoting::connectTo(path);
     remoting::sendFrame(client.get(), "no request at all");
+    auto frame = remoting::receiveFrame(client.get());
+    ASSERT_TRUE(frame);
+    const remoting::Reply reply = remoting::decodeReply(*frame);
+    EXPECT_EQ(reply.error.number, remoting::err::CallFailed);
+    EXPECT_EQ(reply.error.source, remoting::kRequestSource);
     pollfd answer{client.get(), POLLIN, 0};
     // (The wait only keeps a failing run from hanging.)
     ASSERT_EQ(::poll(&answer, 1, 20000), 1) << "the connection is still open";
@@ -166,6 +254,17 @@ TEST_F(Remoting, ListensForItsOwnerOnly) {
     { auto stale = remoting::listenAt(path); }
     start();
     EXPECT_EQ(remote()->call("Add", 1).toLong(), 1);
+    // ... every folder made for it is its owner's alone, whatever the umask ...
+    finish();
+    const auto deeper = folder.folder() / "made" / "on the way" / "objects.sock";
+    const mode_t umaskBefore = ::umask(0);
+    { auto made = remoting::listenAt(deeper.string()); }
+    ::umask(umaskBefore);
+    for (const auto& made : {deeper.parent_path(), deeper.parent_path().parent_path()}) {
+        ASSERT_EQ(::stat(made.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << made;
+    }
+    start();
     // ... and a folder others may write to is not used.
     auto open = folder.folder() / "open";
     std::filesystem::create_directories(open);

@@ -13,13 +13,27 @@ namespace sys {
 
 namespace {
 
+// A refused open said by what stands in the file's place: the system
+// refuses a link or another user's file in a shared folder (sticky, open to
+// all) as a missing right (EACCES), which it is not. -1, errno set.
+int refusedOpen(const std::filesystem::path& file) {
+    const int error = errno;
+    struct stat st {};
+    errno = error;
+    if ((error == EACCES || error == EPERM) && ::lstat(file.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) errno = ELOOP;
+        else if (st.st_uid != ::geteuid()) errno = EPERM;
+    }
+    return -1;
+}
+
 // Opens (making it when missing) a plain file of this user's for writing,
 // never through a link, and gives it mode 0600; -1 with errno set otherwise.
 int openOwnFile(const std::filesystem::path& file, int flags) {
     // The mode given to open() is cut by the umask, and an existing file
     // keeps its own: the mode is set on the open file as well.
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | flags, 0600);
-    if (fd < 0) return -1;
+    if (fd < 0) return refusedOpen(file);
     struct stat st {};
     int failure = 0;
     if (::fstat(fd, &st) != 0) failure = errno;
@@ -44,7 +58,7 @@ int openPrivateDescriptor(const std::filesystem::path& file, int flags) { return
 
 int openOwnFileToRead(const std::filesystem::path& file) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return -1;
+    if (fd < 0) return refusedOpen(file);
     struct stat st {};
     int failure = 0;
     if (::fstat(fd, &st) != 0) failure = errno;
@@ -82,12 +96,31 @@ std::ofstream openPrivateFile(const std::filesystem::path& file, std::ios::openm
     return out;
 }
 
+namespace {
+
+// The name of a temporary file beside `file`: hidden, one no other writer
+// takes, and short enough for the file system with room for a writer's own
+// ending (".raw") even when the file's own name is as long as names may be.
+std::filesystem::path temporaryBeside(const std::filesystem::path& file) {
+    constexpr size_t kLongestName = 255 - 8;
+    const std::string ending = ".part-" + std::to_string(::getpid()) + "-" + std::to_string(temporaries.fetch_add(1));
+    std::string name = file.filename().string();
+    const size_t room = kLongestName - 1 - ending.size();
+    if (name.size() > room) {
+        // Cut before a character, not inside one (UTF-8's continuing bytes are 10xxxxxx).
+        size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name.resize(cut);
+    }
+    return file.parent_path() / ("." + name + ending);
+}
+
+}  // namespace
+
 void replaceFileBy(const std::filesystem::path& file,
                    const std::function<void(const std::filesystem::path& temporary)>& write) {
     // Hidden beside the target, with a name no other writer takes.
-    std::filesystem::path temporary =
-        file.parent_path() / ("." + file.filename().string() + ".part-" + std::to_string(::getpid()) + "-" +
-                              std::to_string(temporaries.fetch_add(1)));
+    const std::filesystem::path temporary = temporaryBeside(file);
     const int made = openOwnFile(temporary, O_EXCL);
     if (made < 0) failed(file, errno);
     ::close(made);

@@ -171,4 +171,50 @@ TEST_F(PrivateFiles, ALinkInAFilesPlaceIsNotFollowedAndAFailedReplacementLeavesN
     EXPECT_EQ(left, (std::vector<std::string>{"elsewhere.txt", "exp.csv"}));
 }
 
+// In a folder open to all (sticky, as the temporary folder is), a link or a
+// file another user placed in the file's place is refused for what it is
+// (ELOOP, EPERM), which the system says as a missing right.
+TEST_F(PrivateFiles, ALinkOrAFileOfAnotherUserInASharedFolderIsRefusedForWhatItIs) {
+    if (::geteuid() != 0) GTEST_SKIP() << "placing another user's files needs the administrator";
+    const fs::path shared = folder / "shared";
+    fs::create_directory(shared);
+    ::chmod(shared.c_str(), 01777);
+    const uid_t other = 65534;
+    std::ofstream(folder / "victim") << "another's\n";
+    fs::create_symlink(folder / "victim", shared / "link.log");
+    ASSERT_EQ(::lchown((shared / "link.log").c_str(), other, other), 0);
+    std::ofstream(shared / "theirs.log") << "theirs\n";
+    ASSERT_EQ(::chown((shared / "theirs.log").c_str(), other, other), 0);
+    const std::pair<const char*, int> cases[] = {{"link.log", ELOOP}, {"theirs.log", EPERM}};
+    for (const auto& [name, refusal] : cases) {
+        SCOPED_TRACE(name);
+        errno = 0;
+        EXPECT_EQ(sys::openPrivateDescriptor(shared / name, O_APPEND), -1);
+        EXPECT_EQ(errno, refusal);
+        errno = 0;
+        EXPECT_EQ(sys::openOwnFileToRead(shared / name), -1);
+        EXPECT_EQ(errno, refusal);
+    }
+    EXPECT_EQ(textOf(folder / "victim"), "another's\n");
+    EXPECT_EQ(textOf(shared / "theirs.log"), "theirs\n");
+}
+
+// A file whose name is as long as names may be is replaced as any other
+// (its temporary copy's name is cut to fit, not refused as too long), and
+// leaves nothing beside it.
+TEST_F(PrivateFiles, AFileOfTheLongestNameIsReplacedAsAnyOther) {
+    std::string chinese;
+    for (int i = 0; i < 85; ++i) chinese += "会";  // 255 bytes
+    for (const std::string& name : {std::string(255, 'x'), chinese}) {
+        SCOPED_TRACE(name.size());
+        const fs::path target = folder / name;
+        sys::replaceFileWith(target, "rows\n");
+        EXPECT_EQ(textOf(target), "rows\n");
+        size_t beside = 0;
+        for (const auto& entry : fs::directory_iterator(folder)) beside += entry.path() != target;
+        EXPECT_EQ(beside, 0u);
+        fs::remove(target);
+    }
+}
+
 }  // namespace

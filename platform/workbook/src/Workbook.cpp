@@ -124,7 +124,7 @@ void Workbook::save(const std::filesystem::path& file) const {
                 const std::filesystem::path& file;
                 ~Gone() { ::unlink(file.c_str()); }
             } gone{raw};
-            write(raw);
+            write(raw, file);
             copyWithExactNumbers(raw, temporary);
         });
     } catch (const std::filesystem::filesystem_error& e) {
@@ -132,13 +132,13 @@ void Workbook::save(const std::filesystem::path& file) const {
     }
 }
 
-void Workbook::write(const std::filesystem::path& file) const {
+void Workbook::write(const std::filesystem::path& file, const std::filesystem::path& shownAs) const {
     // Made for this user only before the library writes into it (which
     // keeps the mode of a file that is there).
     std::error_code made;
     if (!sys::makePrivateFile(file, made)) throw WorkbookError("cannot write " + file.string() + ": " + made.message());
     lxw_workbook* book = workbook_new(file.string().c_str());
-    if (!book) throw WorkbookError("cannot make the workbook " + file.string());
+    if (!book) throw WorkbookError("cannot make the workbook " + shownAs.string());
     try {
         Formats formats(book);
         for (std::size_t s = 0; s < sheets_.size(); ++s) {
@@ -179,9 +179,11 @@ void Workbook::write(const std::filesystem::path& file) const {
     const lxw_error closed = workbook_close(book);
     // The library's words say only that its file failed; the system's say why.
     const int why = errno;
-    if (closed != LXW_NO_ERROR && (why == ENOSPC || why == EDQUOT || why == EACCES || why == EROFS || why == EIO))
-        throw WorkbookError("cannot write " + file.string() + ": " + lxw_strerror(closed) + ": " + std::strerror(why));
-    check(closed, "cannot write " + file.string());
+    if (closed != LXW_NO_ERROR &&
+        (why == ENOSPC || why == EDQUOT || why == EFBIG || why == EACCES || why == EROFS || why == EIO))
+        throw WorkbookError("cannot write " + shownAs.string() + ": " + lxw_strerror(closed) + ": " +
+                            std::strerror(why));
+    check(closed, "cannot write " + shownAs.string());
 }
 
 }  // namespace workbook

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <minizip/unzip.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "testsupport/ChildProcess.h"
 #include "testsupport/TemporaryDirectory.h"
 #include "workbook/Reading.h"
 #include "workbook/Workbook.h"
@@ -66,6 +69,26 @@ TEST(Workbook, IsSavedForItsOwnerOnly) {
     EXPECT_EQ(head(file, 2), "PK");
     EXPECT_EQ(std::filesystem::status(file).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// A save that the file size limit cuts short says the system's cause, for
+// the clerk's message to tell it, and leaves no file.
+TEST(Workbook, ASaveCutShortByTheFileSizeLimitSaysSo) {
+    workbook::Workbook book;
+    book.addSheet().setText(1, 1, "8800000009");
+    testsupport::TemporaryDirectory folder;
+    const std::string told = testsupport::inChildProcess([&] {
+        testsupport::limitFileSize(0);
+        try {
+            book.save(folder.path() / "members.xlsx");
+            return std::string("saved");
+        } catch (const workbook::WorkbookError& e) {
+            return std::string(e.what());
+        }
+    });
+    EXPECT_EQ(told.rfind("cannot write " + (folder.path() / "members.xlsx").string() + ": ", 0), 0u) << told;
+    EXPECT_NE(told.find("File too large"), std::string::npos) << told;
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
 TEST(Workbook, CellsMadeInAnyOrderAreFoundAndVisitedInSheetOrder) {

@@ -14,7 +14,8 @@ namespace QelCloudClient {
 Surface decodePng(std::span<const uint8_t> bytes);
 // Reads a PNG file; an empty surface when it cannot be read or decoded.
 Surface readPngFile(const std::filesystem::path& file);
-// Writes the surface as an RGBA PNG file; the reason when it cannot.
+// Writes the surface as an RGBA PNG file; the reason, in the user's
+// language, when it cannot.
 std::string writePngFile(const Surface& picture, const std::filesystem::path& file);
 
 }  // namespace QelCloudClient

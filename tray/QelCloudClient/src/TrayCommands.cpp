@@ -76,11 +76,22 @@ const std::vector<Command>& commands() {
         // started, not waited for.
         {"sync", 0, 0, "", false,
          [](TrayClientDlg&, const Words&) {
+             const std::string key = sys::ProgramLauncher::commandKey(kSyncProgram);
+             std::optional<sys::ProgramCommand> command;
+             try {
+                 command = sys::ProgramLauncher::configuredCommand(kSyncProgram);
+             } catch (const automation::AutomationError&) {
+                 return "error: " +
+                        trayText("同步程序没有启动：{} 下的 \"Command\" 写得不对，或者设置文件已经损坏", {key});
+             }
+             if (!command)
+                 return "error: " + trayText("同步程序没有启动：没有配置它，请在 {} 下设置 \"Command\"", {key});
              try {
                  return trayText("已启动同步程序（进程 {}）",
                                  {std::to_string(sys::ProgramLauncher::start(kSyncProgram))});
-             } catch (const automation::AutomationError& e) {
-                 return "error: " + trayText("同步程序没有启动：{}", {e.description()});
+             } catch (const automation::AutomationError&) {
+                 return "error: " +
+                        trayText("同步程序没有启动：配置的程序 {} 找不到，或者不能运行", {command->executable});
              }
          }},
         {"render", 1, 1, " FILE", true,

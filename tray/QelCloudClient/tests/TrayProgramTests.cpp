@@ -369,6 +369,16 @@ TEST(TrayProgram, SpeaksTheUsersLanguageAndSaysAMissingConnector) {
     EXPECT_EQ(tray.command({"move", "1", "x"}).err, "QelCloudClient: X 和 Y 必须是整数\n");
     EXPECT_EQ(tray.command({"move", "1"}).err, "QelCloudClient: 用法: move X Y\n");
     EXPECT_EQ(tray.command({"move", "480", "15"}).out, "鼠标停在关闭按钮上\n");
+    // A refusal's cause is the program's words too, not the system's.
+    const fs::path nowhere = tray.folder / "no-such-folder" / "w.png";
+    const std::string syncKey = "HKLM\\SOFTWARE\\Tessary\\Retail\\Programs\\head-office-sync";
+    EXPECT_EQ(tray.command({"render", nowhere.string()}).err,
+              "QelCloudClient: 图片没有写成：" + nowhere.string() + " 所在的文件夹不存在\n");
+    EXPECT_EQ(tray.command({"sync"}).err,
+              "QelCloudClient: 同步程序没有启动：没有配置它，请在 " + syncKey + " 下设置 \"Command\"\n");
+    std::ofstream(tray.settingsFile()) << "[" << syncKey << "]\n\"Command\"=\"/no/such/program --now\"\n";
+    EXPECT_EQ(tray.command({"sync"}).err,
+              "QelCloudClient: 同步程序没有启动：配置的程序 /no/such/program 找不到，或者不能运行\n");
     const std::string missing = "连接程序 " + tray.connector().string() + " 不在，或者不能运行：没有启动它";
     ASSERT_TRUE(tray.waitUntil([&] { return count(readFile(tray.logFile()), missing) > 0; }))
         << readFile(tray.logFile());
@@ -377,6 +387,12 @@ TEST(TrayProgram, SpeaksTheUsersLanguageAndSaysAMissingConnector) {
     EXPECT_EQ(count(readFile(tray.logFile()), missing), 1) << readFile(tray.logFile());
     std::ofstream(tray.settingsFile()) << "[HKCU\\Software\\Tessary\\Retail]\n\"Language\"=\"en\"\n";
     EXPECT_EQ(tray.command({"move", "480", "15"}).out, "hover close\n");
+    EXPECT_EQ(tray.command({"render", nowhere.string()}).err,
+              "QelCloudClient: the picture was not written: the folder of " + nowhere.string() + " does not exist\n");
+    EXPECT_EQ(tray.command({"sync"}).err,
+              "QelCloudClient: the sync program was not started: none is configured; set "
+              "\"Command\" under " +
+                  syncKey + "\n");
     EXPECT_EQ(tray.command({"exit"}).out, "ended\n");
     EXPECT_TRUE(tray.waitForEnd(pid));
 }

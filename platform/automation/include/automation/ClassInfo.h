@@ -106,6 +106,8 @@ struct IsOptional<std::optional<T>> : std::true_type {
 [[noreturn]] void raiseArgumentNotOptional();
 [[noreturn]] void raiseTypeMismatch();
 [[noreturn]] void raiseWrongNumberOfArguments();
+// Raises the error in flight again as an ArgumentRefused of `argument` (in a catch block).
+[[noreturn]] void raiseArgumentRefused(const Variant& argument);
 
 // Conversion of one by-value parameter.
 template <class P>
@@ -172,8 +174,20 @@ struct ArgSlot {
 
     static auto init(Variant& v) {
         if constexpr (byRefVariant) return std::monostate{};
-        else if constexpr (byRefTyped) return v.isMissing() ? S{} : convertArg<S>(v);
-        else return convertArg<S>(v);
+        else if constexpr (byRefTyped) return v.isMissing() ? S{} : converted(v);
+        else return converted(v);
+    }
+    // The argument as the parameter takes it; a plain value (or Nothing) it
+    // cannot take is the caller's fault, told apart from the member's own
+    // failures (an object's default member, read for its value, may fail in
+    // its own way).
+    static S converted(Variant& v) {
+        if (v.isObject() && !v.isNothing()) return convertArg<S>(v);
+        try {
+            return convertArg<S>(v);
+        } catch (const AutomationError&) {
+            raiseArgumentRefused(v);
+        }
     }
     explicit ArgSlot(Variant& v) : source(v), value(init(v)) {}
 
@@ -266,13 +280,23 @@ Variant invokeMethod(const void* state, Object& o, std::span<Variant> args) {
 // The thunk of a setter: index arguments first, the value last. Index
 // arguments left out arrive as Missing (a typed one raises 449).
 template <class T, class Fn, class... Q>
+void putMember(const void* state, Object& o, std::span<Variant> all) {
+    callMember<T, Fn, void, Q...>(state, o, all, std::index_sequence_for<Q...>{});
+}
+
+// Runs `call` over `args`: an argument refused is told with its place when
+// it is one of `args`, and as the member's own failure otherwise.
+void callTellingArguments(std::span<Variant> args, void (*call)(const void*, Object&, std::span<Variant>),
+                          const void* state, Object& o);
+
+template <class T, class Fn, class... Q>
 void invokePut(const void* state, Object& o, std::span<Variant> indices, const Variant& value) {
     constexpr size_t indexCount = sizeof...(Q) - 1;
     if (indices.size() > indexCount) raiseWrongNumberOfArguments();
     Variant all[sizeof...(Q)];
     for (size_t i = 0; i < indexCount; ++i) all[i] = i < indices.size() ? indices[i] : Variant::missing();
     all[indexCount] = value;
-    callMember<T, Fn, void, Q...>(state, o, std::span<Variant>(all, sizeof...(Q)), std::index_sequence_for<Q...>{});
+    callTellingArguments(std::span<Variant>(all, sizeof...(Q)), &putMember<T, Fn, Q...>, state, o);
 }
 
 }  // namespace detail

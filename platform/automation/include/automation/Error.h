@@ -65,6 +65,25 @@ private:
     int32_t helpContext_;
 };
 
+// An argument that a member's parameter could not take (the wrong kind of
+// value, Null, or none where one is needed): the same error, raised before
+// the member runs, so that a caller from outside (another process) can be
+// told its request was wrong rather than that the member failed.
+// Only the member's own arguments leave a call so: an argument refused in
+// a call the member makes is the member's failure.
+class ArgumentRefused : public AutomationError {
+public:
+    ArgumentRefused(const AutomationError& error, const void* argument, int position = 0)
+        : AutomationError(error), argument_(argument), position_(position) {}
+    // Which argument, from 1 (0 while the call that was given it is not known).
+    int position() const { return position_; }
+    const void* argument() const { return argument_; }
+
+private:
+    const void* argument_;
+    int position_;
+};
+
 // Err.Raise: throws, after recording the error as the thread's last error.
 // An empty description takes the runtime's text for the number.
 [[noreturn]] void raise(int32_t number, std::string_view source = {}, std::string_view description = {});

@@ -58,8 +58,9 @@ bool toldAsItStands(const FailureFacts& failure);
 // The cause in the user's language; nothing for a failure of no known cause.
 std::optional<std::string> failureCause(const FailureFacts& failure);
 // Whether the cause stands for every write that follows it (a full disk, a
-// database that is read-only, damaged or out of reach): a run of many
-// writes stops at the first such failure instead of failing each.
+// database that is read-only, damaged or out of reach, or held by another
+// writer past the lock wait): a run of many writes stops at the first such
+// failure instead of failing each, each after its own wait.
 bool stopsEveryWrite(const FailureFacts& failure);
 
 // Whether the failure's own words are the program's, in the user's

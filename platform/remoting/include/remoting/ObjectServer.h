@@ -18,6 +18,15 @@
 // reaches the client with its number, source and description (worded as the
 // program says: setErrorWording); a value that cannot cross (see
 // WireFormat.h) becomes an error of its own.
+//
+// A request the service cannot carry out as asked is refused with the source
+// kRequestSource, before the object does anything, by its number: 429 a class
+// not served, 5 a second object asked for, 91 a call before any object, 438 a
+// member the object lacks, 450 too many arguments and 449 too few,
+// 0x800706BE damaged bytes, after which the connection ends; an argument its parameter cannot take (13, 94 for Null,
+// 91 for Nothing, 449 for one left out, or another conversion's number) with
+// the source kArgumentSource. The description says what in English, for the
+// detail.
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -31,6 +40,11 @@
 #include "remoting/LocalSocket.h"
 
 namespace remoting {
+
+// The source of the errors of a request the service cannot carry out as
+// asked; of an argument its parameter cannot take, the second.
+inline constexpr const char* kRequestSource = "remoting.request";
+inline constexpr const char* kArgumentSource = "remoting.request.argument";
 
 class ObjectServer {
 public:
@@ -55,7 +69,9 @@ public:
 private:
     struct Connection;
     void serve(const std::shared_ptr<Connection>& connection);
-    std::string answer(const std::string& frame, automation::ObjectPtr& object);
+    // The reply to one request; `damaged` set when it could not be read.
+    std::string answer(const std::string& frame, automation::ObjectPtr& object, bool& damaged);
+    automation::ErrorState worded(automation::ErrorState error) const;
     void reapFinished();
 
     std::string path_;

@@ -155,7 +155,8 @@ public:
     void save(const std::filesystem::path& file) const;
 
 private:
-    void write(const std::filesystem::path& file) const;
+    // Writes `file`; a failure names `shownAs`, the file the clerk asked for.
+    void write(const std::filesystem::path& file, const std::filesystem::path& shownAs) const;
     std::vector<std::unique_ptr<Worksheet>> sheets_;
     std::size_t active_ = 0;
 };

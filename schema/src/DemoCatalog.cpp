@@ -147,6 +147,8 @@ void DemoCatalog::writeAccountsAndSettlements() {
     settlements.insert({2, "02", "银行转账"});
     settlements.insert({3, "03", "支票"});
     settlements.insert({4, "04", "刷卡"});
+    // The payment types name the settlements: they are written first.
+    settlements.flush();
 
     const std::pair<int, const char*> ways[] = {{1, "RMB"}, {3, "CHQ"}, {4, "CRD"}, {1, "HKD"}, {1, "USD"}};
     for (const auto& [settlement, way] : ways)

@@ -72,7 +72,7 @@ TEST(AccountSet, EveryTableTakesARowAndEveryViewShowsRows) {
         auto before = accountSet.run("select count(*) from " + object.name).firstResultSet()->at(0, 0).toInteger();
         // Seeded tables may already hold the sample key: start from an empty table.
         accountSet.run("delete from " + object.name);
-        accountSet.run("insert into " + object.name + " (" + names + ") values (" + values + ")");
+        accountSet.seed("insert into " + object.name + " (" + names + ") values (" + values + ")");
         auto after = accountSet.run("select count(*) from " + object.name).firstResultSet()->at(0, 0).toInteger();
         EXPECT_EQ(after, 1) << "had " << before << " rows";
     }

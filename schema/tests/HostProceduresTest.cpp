@@ -52,6 +52,8 @@ public:
         return c;
     }
     sqldb::BatchResult run(std::string_view tsql) { return file_ ? file_->run(tsql) : server_->run(tsql); }
+    // The test's own rows (TestDatabase::seed).
+    sqldb::BatchResult seed(std::string_view tsql) { return file_ ? file_->seed(tsql) : server_->seed(tsql); }
     std::unique_ptr<sqldb::DbConnection> another() {
         std::unique_ptr<sqldb::DbConnection> c;
         if (file_) c = std::make_unique<sqldb::Database>(file_->path().string());
@@ -136,7 +138,7 @@ TEST_P(HostProcedures, PeriodStartEndGivesTheFirstAndLastDay) {
 }
 
 TEST_P(HostProcedures, ObjectInUseFollowsTheBusinessTables) {
-    accountSet.run(
+    accountSet.seed(
         "insert into T_Pos_SaleList (FFlowNo, FOperDate, FBranchId, FItemID, FCashierNo, FSaleMan, FCounterNo) "
         "values ('0320240501000001', '2024-05-01', 11, 10001, '0101', '0002', 'G1')\n"
         "insert into T_Pos_Counter (FItemID, FNumber, FName) values (5, 'G1', '水果专柜')\n"

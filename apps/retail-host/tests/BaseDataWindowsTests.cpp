@@ -79,10 +79,10 @@ TEST_F(BaseDataWindowsInTheHost, CashiersAreKeptThroughTheWindows) {
         expect form frmCashier
         pick lvInfo K_0301
         click tblItem iUForbid
-        expect dialog 您是否真的要禁用“”?
+        expect dialog "您是否真的要禁用“0301 新收银”?"
         answer Yes
         click tblItem iUForbid
-        expect dialog 您是否真的要反禁用“”?
+        expect dialog "您是否真的要反禁用“0301 新收银”?"
         answer Yes
         pick lvInfo K_0302
         click tblItem iDel

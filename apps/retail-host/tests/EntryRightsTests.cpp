@@ -243,7 +243,7 @@ TEST_F(EntryRightsInTheHost, DisablingARecordNeedsTheRightToModifyIt) {
         "expect form frmMemberCard\nset txtQuery 8800000002\nfocus txtQuery\nkey {ENTER}\npick Ldg 1\n";
     const Row rows[] = {
         {"20100102", 70, 1, card, "click tblViewItem iDisable\n",
-         "expect dialog 您是否确定禁用选择的会员卡?\nanswer Yes\n", "click tblViewItem iExit\n",
+         "expect dialog 您是否确定禁用会员卡【8800000002】?\nanswer Yes\n", "click tblViewItem iExit\n",
          "select FDeleted from T_Pos_VipRecord where FCardId = '8800000002'"},
         {"20100102", 70, 1, "expect form frmMemberCard\n", "click tblViewItem iEnable\n",
          "expect form frmDelete\ncheck lv 8800000003\nclick btnOK\nexpect dialog 已保存\nanswer OK\nclick btnCancel\n",

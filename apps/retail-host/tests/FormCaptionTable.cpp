@@ -433,7 +433,7 @@ constexpr FormCaption kFormCaptions[] = {
     {"frmPos", "cmdDelete", "删除(&D)"},
     {"frmPos", "cmdAdd", "新增(&A)"},
     {"frmPos", "cmdCancel", "取消(&C)"},
-    {"frmPos", "cmdUnReg", "反注册"},
+    {"frmPos", "cmdUnReg", "反注册(&U)"},
     // Opened to modify a terminal: the frame takes the "*" off the labels.
     {"frmPosEdit", "", "POS机 - 修改"},
     {"frmPosEdit", "LbV(0)", "机号"},
@@ -452,7 +452,8 @@ constexpr FormCaption kFormCaptions[] = {
     {"frmCashier", "tblItem!iSeach", "搜索"},
     {"frmCashier", "tblItem!iHideCol", "设置"},
     {"frmCashier", "tblItem!iExport", "引出"},
-    {"frmCashier", "tblItem!iUForbid", "反禁用"},
+    // The disable tool says what it does for the cashier selected: the first, in use.
+    {"frmCashier", "tblItem!iUForbid", "禁用"},
     {"frmCashier", "tblItem!iExit", "退出"},
     {"frmCashier", "tblItem!iExplore", "浏览"},
     {"frmCashier", "tblItem!iPageSet", "页面设置"},

@@ -64,7 +64,9 @@ TEST_F(ItemPricesInTheHost, RunDrivesTheFormAndTheHostSavesTheRows) {
 
 TEST_F(ItemPricesInTheHost, ACancelledFormWritesNothingAndAnUnknownItemIsSaid) {
     auto before = prices();
-    std::string s = script("cancel.script", "edit Spread 3 1 changed\nclick cmdCancel\n");
+    std::string s =
+        script("cancel.script",
+               "edit Spread 3 1 changed\nclick cmdCancel\nexpect dialog 数据已经修改，是否保存？\nanswer No\n");
     ASSERT_EQ(run("run item 02.00007 --script '" + s + "' --shop '" + shop.string() + "' --user demo", "Pa55-w0rd!\n"),
               0)
         << output;

@@ -129,7 +129,8 @@ TEST_F(MemberCardWindowsInTheHost, CardsAreBrowsedChangedIssuedAddedDisabledRest
         key {ENTER}
         pick Ldg 1
         click tblViewItem iDisable
-        expect dialog 您是否确定禁用选择的会员卡?
+        expect dialog 您是否确定禁用会员卡【)" +
+                                          disabled + R"(】?
         answer Yes
         click tblViewItem iEnable
         expect form frmDelete

@@ -14,6 +14,7 @@
 // added to the catalogue is walked without a change here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -108,11 +109,16 @@ std::vector<std::string> hostileCommands(ui::Form& form) {
 }
 
 // The answer that leaves an open dialog without doing anything: close it,
-// or No where it must be answered.
+// or No where it must be answered. A question that comes back again and
+// again (the one on typed work as the window is closed) is answered No: the
+// clerk lets go of what the walk typed.
 std::string harmlessAnswer(const ui::DialogRequest& r, int timesSeen) {
+    const bool offersNo = r.kind == ui::DialogKind::MessageBox &&
+                          std::ranges::any_of(ui::messageBoxButtons(r.style),
+                                              [](const auto& button) { return button.second == ui::vbNo; });
+    if (offersNo && timesSeen > 2 && ui::messageBoxClosedAnswer(r.style)) return "No";
     if (r.kind != ui::DialogKind::MessageBox || ui::messageBoxClosedAnswer(r.style)) return "q";
-    for (const auto& [name, code] : ui::messageBoxButtons(r.style))
-        if (code == ui::vbNo && timesSeen < 2) return "No";
+    if (offersNo && timesSeen < 2) return "No";
     return "1";
 }
 

@@ -4,6 +4,8 @@
 #include <sstream>
 #include <utility>
 
+#include "columnrules/ColumnNotes.h"
+
 namespace hosttest {
 
 namespace {
@@ -56,6 +58,9 @@ struct StandardList {
     std::string shownName = "";
     // What else the list window shows of the record changed.
     std::vector<Look> alsoShown = {};
+    // The records a new record's and a changed one's write names, each gone
+    // before the save is confirmed.
+    std::vector<GoneReference> newReferences = {}, editReferences = {};
 };
 
 // SQL of the name of a card's status as the windows show it.
@@ -114,7 +119,8 @@ void addStandardList(Catalogue& c, const StandardList& s) {
                              .refusal = s.taken,
                              .kept = "expect txtName {v}\n",
                              .close = asked,
-                             .values = {s.values[0] + "一", s.values[1] + "一"}});
+                             .values = {s.values[0] + "一", s.values[1] + "一"},
+                             .references = s.newReferences});
     std::vector<Look> shownOfTheRecord{{listed(s.codeColumn), "select '" + s.recordCode + "'"},
                                        {listed(s.nameColumn), forCode(named, s.recordCode)}};
     shownOfTheRecord.insert(shownOfTheRecord.end(), s.alsoShown.begin(), s.alsoShown.end());
@@ -137,7 +143,8 @@ void addStandardList(Catalogue& c, const StandardList& s) {
              .refusal = kStale,
              .kept = "expect " + s.box + " {v}\n",
              .close = asked,
-             .values = {s.values[0], s.values[1]}});
+             .values = {s.values[0], s.values[1]},
+             .references = s.editReferences});
     if (s.deletes)
         c.entries.push_back(
             {.key = s.run + " delete",
@@ -196,6 +203,9 @@ void addMemberCards(Catalogue& c) {
                      "('WK0005', 'WK0005', '09', '0', 0), ('WKB01', 'WKB01', '09', '0', 0), "
                      "('WKB02', 'WKB02', '09', '0', 0)"}});
     const std::string told = "a message box with the cause; the editor stays with what was typed";
+    // A salesman the clerk types into the card, taken away before 确定.
+    const auto salesman =
+        goneRecords("业务员", "t_Emp", "FName = '李强'", "FDeleted", "set InputTool(8) 李强\nfocus InputTool(3)\n");
     c.entries.push_back(
         {.key = "20100102 edit",
          .run = run,
@@ -215,7 +225,8 @@ void addMemberCards(Catalogue& c) {
          .refusal = kStale,
          .kept = "expect InputTool(3) {v}\n",
          .close = asked,
-         .values = {"甲会员", "乙会员"}});
+         .values = {"甲会员", "乙会员"},
+         .references = salesman});
     c.entries.push_back(
         {.key = "20100102 issue",
          .run = run,
@@ -235,7 +246,8 @@ void addMemberCards(Catalogue& c) {
          .refusal = "会员卡[WK0001]的状态已被其他用户改变，请重新读取！",
          .kept = "expect InputTool(3) {v}\n",
          .close = asked,
-         .values = {"甲发卡", "乙发卡"}});
+         .values = {"甲发卡", "乙发卡"},
+         .references = salesman});
     c.entries.push_back(
         {.key = "20100102 new",
          .run = run,
@@ -255,7 +267,8 @@ void addMemberCards(Catalogue& c) {
          .refusal = "会员卡号已存在，请重新输入！",
          .kept = "expect InputTool(3) {v}\n",
          .close = asked,
-         .values = {"甲新卡", "乙新卡"}});
+         .values = {"甲新卡", "乙新卡"},
+         .references = goneRecords("卡类别", "T_Pos_VipType", "FTypeId = '09'", "")});
     c.entries.push_back({.key = "20100102 delete",
                          .run = run,
                          .action = "删除 (iDel)",
@@ -306,7 +319,7 @@ void addMemberCards(Catalogue& c) {
          .writers = "VIPMaintain::setItemDeleted",
          .open = find("WK0003"),
          .control = "Ldg",
-         .save = "click tblViewItem iDisable\nexpect dialog 您是否确定禁用选择的会员卡?\nanswer Yes\n",
+         .save = "click tblViewItem iDisable\nexpect dialog 您是否确定禁用会员卡【WK0003】?\nanswer Yes\n",
          .confirmed = {{"Ldg * 2", "select FCardId from T_Pos_VipRecord where FCardId = 'WK0003' and FDeleted = 1"}}});
     c.entries.push_back({.key = "20100102 enable",
                          .run = run,
@@ -1009,7 +1022,8 @@ Catalogue build() {
                         .nameField = "FName",
                         .newCode = "0998",
                         .recordCode = "0991",
-                        .deletedCode = "0992"});
+                        .deletedCode = "0992",
+                        .newReferences = goneRecords("承租人", "t_Supplier", "Fsaleway = 'D'")});
     addStandardList(c, {.run = "base 622",
                         .caption = "营业员",
                         .list = "frmShopEmployeer",
@@ -1065,7 +1079,8 @@ Catalogue build() {
                         .nameField = "FName",
                         .newCode = "098",
                         .recordCode = "091",
-                        .deletedCode = "092"});
+                        .deletedCode = "092",
+                        .newReferences = goneRecords("会计科目", "t_Account", "FDetail = 1")});
     addStandardList(c, {.run = "20080203",
                         .caption = "收银员",
                         .list = "frmCashier",
@@ -1120,7 +1135,8 @@ Catalogue build() {
                         .nameColumn = 5,
                         .recordCode = "PW1",
                         .shownName = "select s.FName from T_Pos_PaymentType p join t_Settle s on s.FItemID = "
-                                     "p.FCostAcctID where p.FPayWay = '{c}'"});
+                                     "p.FCostAcctID where p.FPayWay = '{c}'",
+                        .editReferences = goneRecords("结算方式", "t_Settle", "FName = '支票'")});
     addStandardList(c, {.run = "base 623",
                         .caption = "店组",
                         .list = "frmShopCompose",
@@ -1143,7 +1159,8 @@ Catalogue build() {
                         .newCode = "098",
                         .recordCode = "091",
                         .deletedCode = "092",
-                        .disabledCode = "093"});
+                        .disabledCode = "093",
+                        .newReferences = goneRecords("下辖分店", "t_Stock", "length(FNumber) = 2")});
     addStandardList(c, {.run = "20080201",
                         .caption = "POS机",
                         .list = "frmPos",
@@ -1295,7 +1312,11 @@ Catalogue build() {
                          .values = {"银卡", "金卡"},
                          .readOnly = "click tblViewItem iUpGrade\nexpect form frmCardUpType\npick cmbCardType {v}\n"
                                      "click cmdOK\n" +
-                                     std::string(kReadOnlyTold) + "expect fpCard.MaxRows 2\n"});
+                                     std::string(kReadOnlyTold) + "expect fpCard.MaxRows 2\n",
+                         .references = goneRecords("卡类别", "T_Pos_VipType", "type_name = '银卡'", "",
+                                                   "click tblViewItem iUpGrade\nexpect form frmCardUpType\n"
+                                                   "pick cmbCardType {v}\n",
+                                                   "click cmdOK\n", "cmbCardType")});
     c.windows.push_back(
         {.run = "approval", .caption = "会员档案审核", .home = "fpCardList", .leave = "click cmdCancel\n"});
     c.entries.push_back(
@@ -1348,7 +1369,9 @@ Catalogue build() {
                                         "select count(*) from T_Pos_VipRecord where FCardId in "
                                         "('W00001', 'W00002')"}},
                          .refusal = "会员卡号W00001已存在，是否继续! => No\n制卡中止,共生成了0张会员卡",
-                         .close = "click cmdCancel\n"});
+                         .close = "click cmdCancel\n",
+                         .references = goneRecords("卡类别", "T_Pos_VipType", "type_name = '金卡'", "",
+                                                   "set iptCard(1) 金卡\nfocus iptCard(5)\n")});
     c.windows.push_back({.run = "20100104",
                          .caption = "会员参数设置",
                          .home = "txtCardNumProfix",
@@ -1432,6 +1455,55 @@ std::string typedBox(const SaveEntry& entry) {
     return {};
 }
 
+std::vector<GoneReference> goneRecords(const std::string& what, const std::string& table, const std::string& condition,
+                                       const std::string& flag, const std::string& choose, const std::string& save,
+                                       const std::string& control) {
+    std::vector<GoneReference> gone;
+    if (!flag.empty())
+        gone.push_back({.what = what,
+                        .how = "disabled",
+                        .gone = {"update " + table + " set " + flag + " = 1 where " + condition},
+                        .back = {"update " + table + " set " + flag + " = 0 where " + condition},
+                        .choose = choose,
+                        .save = save,
+                        .control = control});
+    gone.push_back({.what = what,
+                    .how = "deleted",
+                    .gone = {"create table walk_gone as select * from " + table + " where " + condition,
+                             "delete from " + table + " where " + condition},
+                    .back = {"insert into " + table + " select * from walk_gone", "drop table walk_gone"},
+                    .choose = choose,
+                    .save = save,
+                    .control = control});
+    return gone;
+}
+
+namespace {
+
+// The references of the tables a save writes, as the one table of column
+// rules holds them, and the columns whose value no two rows share.
+std::string referencesChecked(const std::string& tables) {
+    std::string checked;
+    std::istringstream names(tables);
+    for (std::string table; std::getline(names, table, ',');) {
+        table.erase(0, table.find_first_not_of(' '));
+        table = table.substr(0, table.find(' '));
+        std::string columns;
+        for (const auto& note : columnrules::columnNotes()) {
+            if (table != note.table || !(note.reference || note.unique)) continue;
+            columns += std::string(columns.empty() ? "" : ", ") + note.caption +
+                       (note.unique ? std::string(" (no other row's)")
+                                    : " (" + std::string(note.codeTable) +
+                                          (note.alsoTable ? std::string(" or ") + note.alsoTable : "") +
+                                          (note.usable[0].column ? ", in use" : "") + ")");
+        }
+        if (!columns.empty()) checked += (checked.empty() ? "" : "; ") + table + ": " + columns;
+    }
+    return checked.empty() ? "none" : checked;
+}
+
+}  // namespace
+
 std::string renderSaveTable() {
     std::ostringstream page;
     page << "# Every save of the program\n\n"
@@ -1439,12 +1511,19 @@ std::string renderSaveTable() {
             "`SaveTable.TheDocumentIsTheTableRendered`\n"
             "writes it with `RETAIL_WRITE_SAVE_TABLE=1`). The save walk (`retail-host.SaveWalk`) plays every entry "
             "of a window\n"
-            "as two clerks at once, on a read-only shop, and while another process holds the shop's database (each "
+            "as two clerks at once, on a read-only shop, while another process holds the shop's database (each "
             "save told\n"
-            "busy within the lock wait, what was typed kept, nothing written); the others name the tests that prove "
-            "them.\n\n"
-            "| Window or command | Action | Tables written | Compared as read | A failure is told | Journal and log "
-            "rows | Written by | Proved by |\n|---|---|---|---|---|---|---|---|\n";
+            "busy within the lock wait, what was typed kept, nothing written), and with each record it names that "
+            "the clerk chose\n"
+            "deleted or disabled by another clerk before the save is confirmed; the others name the tests that "
+            "prove them.\n"
+            "The references a write checks are the column rules of `platform/columnrules/src/ColumnNotes.cpp` of "
+            "the tables it\nwrites: each record named must be there (and in use, where a disabled one may not be "
+            "chosen), checked inside the\nwrite whatever the road; a reference a change leaves as the row holds it, "
+            "and a copy taken as it stands, pass.\n\n"
+            "| Window or command | Action | Tables written | References checked at the write | Compared as read | A "
+            "failure is told | Journal and log rows | Written by | Proved by |\n"
+            "|---|---|---|---|---|---|---|---|---|\n";
     for (const SaveEntry& e : catalogue().entries) {
         const SaveWindow* w = saveWindowOf(e);
         const bool command = e.run == "password" || e.run == "init" || e.run == "sync";
@@ -1453,9 +1532,13 @@ std::string renderSaveTable() {
                                   : e.run == kUnreached ? std::string("no window")
                                   : command             ? "`retail-host " + e.run + "`"
                                                         : "`run " + e.run + "`";
-        page << "| " << where << " | " << e.action << " | " << e.tables << " | " << e.compared << " | " << e.told
-             << " | " << (e.journal.empty() ? "none" : e.journal) << " | " << (e.writers.empty() ? "-" : e.writers)
-             << " | " << (e.provedBy.empty() ? std::string("the save walk") : e.provedBy) << " |\n";
+        std::string walked;
+        for (const auto& r : e.references)
+            walked += (walked.empty() ? ", with " : " and ") + r.what + " " + r.how + " meanwhile";
+        page << "| " << where << " | " << e.action << " | " << e.tables << " | " << referencesChecked(e.tables) << " | "
+             << e.compared << " | " << e.told << " | " << (e.journal.empty() ? "none" : e.journal) << " | "
+             << (e.writers.empty() ? "-" : e.writers) << " | "
+             << (e.provedBy.empty() ? "the save walk" + walked : e.provedBy) << " |\n";
     }
     return page.str();
 }

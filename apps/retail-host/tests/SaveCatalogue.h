@@ -43,6 +43,24 @@ struct Look {
     std::string stored;
 };
 
+// A record a save's write names that the clerk chose, deleted or disabled by
+// another clerk between the choice and the confirmation: the save is refused
+// (a message containing 已被删除或禁用 answered), writes nothing, keeps what
+// was typed (the entry's `kept`) and leaves as the entry's `close` does.
+struct GoneReference {
+    std::string what;  // the field, as the window names it ("承租人")
+    std::string how;   // "deleted" or "disabled"
+    // SQLite SQL on the shop that another clerk's connection runs between the
+    // choice and the confirmation, and what puts the record back afterwards.
+    std::vector<std::string> gone, back;
+    // Script lines after the entry's `open` that choose the record, where
+    // `open` does not; and the save, where the choice is part of it ("" the
+    // entry's `save`, its question answered as there).
+    std::string choose = "";
+    std::string save = "";
+    std::string control = "";  // read when the choice is made ("" the entry's `control`)
+};
+
 // One save. The walk of an entry starts and ends at its window's first form.
 struct SaveEntry {
     std::string key;  // unique: "base 621 edit"
@@ -93,7 +111,15 @@ struct SaveEntry {
     // shop (readOnly, or its default), told busy (kBusyTold) where that is
     // told read-only.
     std::string busy = "";
+    // The records its write names, each gone before the save is confirmed.
+    std::vector<GoneReference> references = {};
 };
+
+// The two ways another clerk takes a record away: disabled (its `flag` set
+// to 1; none for a kind of record that cannot be disabled) and deleted.
+std::vector<GoneReference> goneRecords(const std::string& what, const std::string& table, const std::string& condition,
+                                       const std::string& flag = "FDeleted", const std::string& choose = "",
+                                       const std::string& save = "", const std::string& control = "");
 
 // A message box telling that the shop may not be written, answered.
 inline constexpr const char* kReadOnlyTold = "expect dialog-contains 数据库只能读、不能写\nanswer OK\n";

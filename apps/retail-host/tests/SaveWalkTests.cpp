@@ -10,7 +10,10 @@
 //   click) is what it wrote, and what the window shows after it is what is
 //   stored;
 // - the same window on a shop this user may not write: every save is told by
-//   its cause, keeps what was typed and asks before the window closes.
+//   its cause, keeps what was typed and asks before the window closes;
+// - each record a save names that the clerk chose, deleted or disabled by
+//   another clerk before the save is confirmed: refused, nothing written,
+//   what was typed kept.
 // And the table itself: docs/saves.md is its rendering, and every write
 // transaction of the tree belongs to an entry.
 #include <gtest/gtest.h>
@@ -492,6 +495,50 @@ TEST_F(HeldShopReports, EveryReportShowsItsRowsWithinTheLockWaitAndWritesNothing
         EXPECT_EQ(clerk.finish(), 0) << clerk.output();
     }
     EXPECT_EQ(journal.query("select coalesce(max(rowid), 0) from t_HostLog").at(0, 0).toText(), lastLog);
+}
+
+// Each record a save's write names that the clerk chose, taken away by
+// another clerk (deleted, or disabled) between the choice and the
+// confirmation: the save is refused saying so, writes nothing and keeps what
+// was typed.
+TEST_P(SaveWalk, ARecordChosenAndTakenAwayBeforeTheSaveIsConfirmedIsRefused) {
+    const SaveWindow& window = *GetParam();
+    std::vector<const SaveEntry*> walked;
+    for (const SaveEntry* e : entries())
+        if (!e->references.empty()) walked.push_back(e);
+    if (walked.empty()) GTEST_SKIP() << window.run << ": no save of its walk writes a record the clerk chooses";
+    const std::string again = window.reopens ? window.run + "\n" : "";
+    journals_.emplace((shop / "data" / "retail.db").string());
+    journals_->exec("attach database '" + (shop / "data" / "acctctl.db").string() + "' as acctctl");
+    Clerk a(window, shop, settingsFile());
+    std::string fault;
+    a.act("", window.home, fault);
+    ASSERT_EQ(fault, "") << "the window did not open\n" << a.output();
+    for (const SaveEntry* e : walked) {
+        for (const hosttest::GoneReference& r : e->references) {
+            SCOPED_TRACE(e->key + ": " + r.what + " " + r.how);
+            std::string chose, refused;
+            const std::string read =
+                a.act(withValue(e->open + r.choose, e->values[0]), r.control.empty() ? e->control : r.control, chose);
+            EXPECT_EQ(chose, "") << "clerk A could not choose:\n" << read;
+            // Another clerk, between the choice and the confirmation.
+            for (const std::string& sql : r.gone) journals_->exec(sql);
+            const auto marks = journalMarks();
+            const std::string told =
+                a.act(withValue((r.save.empty() ? e->save : r.save) +
+                                    "expect dialog-contains 已被删除或禁用\nanswer OK\n" + e->kept + e->close,
+                                e->values[0]) +
+                          again,
+                      window.home, refused);
+            EXPECT_EQ(refused, "") << "the save with " << r.what << " " << r.how << ":\n" << told;
+            EXPECT_EQ(journalRowsSince(marks, false), std::vector<std::string>{}) << "a refused save wrote";
+            for (const std::string& sql : r.back) journals_->exec(sql);
+            if (!(chose + refused).empty()) break;
+        }
+    }
+    std::string left;
+    EXPECT_EQ(a.leave(window.leave, left), 0) << a.output();
+    EXPECT_EQ(left, "") << a.output();
 }
 
 std::string windowName(const testing::TestParamInfo<const SaveWindow*>& info) {

@@ -45,13 +45,21 @@ protected:
     // kept per database while the test lasts: each connection costs the server
     // a process of its own. One made before the server last started went with it.
     std::string serverValue(const std::string& database, const std::string& query) {
+        auto result = tsql::Engine::shared()->execute(serverConnection(database), query, {});
+        const auto* rows = result.lastResultSet();
+        return rows && rows->rowCount() ? rows->at(0, 0).toText() : "<none>";
+    }
+    // The test's own rows in a database: its references taken as they stand.
+    void serverSeed(const std::string& database, const std::string& rows) {
+        sqldb::DbConnection::CopiedAsHeld asTheTestWritesThem(serverConnection(database));
+        tsql::Engine::shared()->execute(serverConnection(database), rows, {});
+    }
+    sqldb::PgConnection& serverConnection(const std::string& database) {
         auto& kept = connections[database];
         if (kept.connection && (!kept.connection->isOpen() || kept.start != cluster.starts())) kept.connection.reset();
         if (!kept.connection)
             kept = {std::make_unique<sqldb::PgConnection>(cluster.parameters(database)), cluster.starts()};
-        auto result = tsql::Engine::shared()->execute(*kept.connection, query, {});
-        const auto* rows = result.lastResultSet();
-        return rows && rows->rowCount() ? rows->at(0, 0).toText() : "<none>";
+        return *kept.connection;
     }
     struct KeptConnection {
         std::unique_ptr<sqldb::PgConnection> connection;
@@ -307,9 +315,9 @@ TEST_F(ServerShopInTheHost, ADemoBranchJoiningAHeadOfficeWithoutItsCardsIsNotMad
                   password() + "Adm1n-pw!\nAdm1n-pw!\n"),
               0)
         << output;
-    serverValue(headOffice,
-                "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, FResidualAmt, "
-                "FDeleted) values ('5500000001', '01', '赵六', '2099-12-31', '0', '0', 0) select 1");
+    serverSeed(headOffice,
+               "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, FResidualAmt, "
+               "FDeleted) values ('5500000001', '01', '赵六', '2099-12-31', '0', '0', 0)");
     const std::string join = " --role branch-shared --head-office-server '" + connectionString(headOffice) + "'" + demo;
     EXPECT_EQ(run("init '" + shop.string() + "' --branch-number 02 --branch-id 12" + join, password()), 1) << output;
     EXPECT_TRUE(has("没有本店演示数据中的 3000 张会员卡")) << output;

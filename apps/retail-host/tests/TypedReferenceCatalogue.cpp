@@ -7,9 +7,10 @@ namespace hosttest {
 namespace {
 
 constexpr const char* kTakenOrRefused =
-    "its number or name is taken as the record; a text that names none is refused naming the box, which keeps the "
-    "focus";
+    "its number or name is taken as the record; a text that names none, or a name several records share, is refused "
+    "naming the box, which keeps the focus; the record held is found again by its id";
 constexpr const char* kUnknownRecord = "expect dialog-contains 不是已有的记录\nanswer OK\n";
+constexpr const char* kSharedName = "expect dialog-contains 是多条记录共有的名称\nanswer OK\n";
 
 std::vector<TypedReference> buildReferences() {
     std::vector<TypedReference> r;
@@ -20,13 +21,19 @@ std::vector<TypedReference> buildReferences() {
                      .box = "txtCust",
                      .what = "客户",
                      .how = "its number or name is taken as the bills' customer; a text that names none leaves no "
-                            "customer, and 生成 refuses it (请选择客户！) before anything is made",
+                            "customer, and 生成 refuses it (请选择客户！) before anything is made, and again once the "
+                            "run is confirmed; a name several customers share, and a customer gone since (found "
+                            "again by its id), likewise, 生成 saying so",
                      .open = std::string("expect form ") + form + "\n",
                      .leave = "focus cmbDept\n",
                      .held = "txtCust.Tag",
                      .named = "阳光商贸有限公司",
                      .heldSql = "select FItemID from t_Organization where FName = '阳光商贸有限公司'",
                      .refused = "expect txtCust.Tag \"\"\nclick cmdRun\nexpect dialog 请选择客户！\nanswer OK\n",
+                     .namesake = "insert into t_Organization (FItemID, FNumber, FName) values (9101, 'C91', "
+                                 "'阳光商贸有限公司')",
+                     .unshare = "delete from t_Organization where FItemID = 9101",
+                     .shared = std::string("expect txtCust.Tag \"\"\nclick cmdRun\n") + kSharedName,
                      .close = close});
     const std::string editor = "pick tv K_01\nclick tblViewItem iNew\nexpect form frmMCEdit\n";
     const std::string leaveEditor =
@@ -43,6 +50,9 @@ std::vector<TypedReference> buildReferences() {
                  .named = "李强",
                  .heldSql = "select FItemID from t_Emp where FName = '李强'",
                  .refused = std::string(kUnknownRecord) + "expect focus InputTool(8)\nset InputTool(8) \"\"\n",
+                 .namesake = "insert into t_Emp (FItemID, FNumber, FName) values (9101, '991', '李强')",
+                 .unshare = "delete from t_Emp where FItemID = 9101",
+                 .shared = std::string(kSharedName) + "expect focus InputTool(8)\nset InputTool(8) \"\"\n",
                  .close = leaveEditor});
     r.push_back({.run = "20100102",
                  .form = "frmMCEdit",
@@ -57,6 +67,10 @@ std::vector<TypedReference> buildReferences() {
                  .named = "大学本科",
                  .heldSql = "select FInterID from t_SubMessage where FTypeID = 23 and FName = '大学本科'",
                  .refused = std::string(kUnknownRecord) + "expect focus InputTool(23)\nset InputTool(23) \"\"\n",
+                 .namesake = "insert into t_SubMessage (FInterID, FTypeID, FID, FName) values (9101, 23, '99', "
+                             "'大学本科')",
+                 .unshare = "delete from t_SubMessage where FInterID = 9101",
+                 .shared = std::string(kSharedName) + "expect focus InputTool(23)\nset InputTool(23) \"\"\n",
                  .close = leaveEditor});
     for (const auto& [box, what] : {std::pair{"InputTool(2)", "会员卡类型"}, std::pair{"InputTool(22)", "收入范围"},
                                     std::pair{"InputTool(26)", "民族"}, std::pair{"InputTool(29)", "客户"}})
@@ -85,6 +99,9 @@ std::vector<TypedReference> buildReferences() {
                      .named = "金卡",
                      .heldSql = cardType,
                      .refused = std::string(kUnknownRecord) + "expect focus " + box + "\nset " + box + " \"\"\n",
+                     .namesake = "insert into T_Pos_VipType (FTypeId, type_name) values ('98', '金卡')",
+                     .unshare = "delete from T_Pos_VipType where FTypeId = '98'",
+                     .shared = std::string(kSharedName) + "expect focus " + box + "\nset " + box + " \"\"\n",
                      .close = close});
     r.push_back({.run = "base 621",
                  .form = "frmCounterEdit",
@@ -97,14 +114,17 @@ std::vector<TypedReference> buildReferences() {
                  .named = "鲜果园(联营)",
                  .heldSql = "select FItemID from t_Supplier where FName = '鲜果园(联营)'",
                  .refused = std::string(kUnknownRecord) + "expect focus itSup\nset itSup \"\"\n",
+                 .namesake = "insert into t_Supplier (FItemID, FNumber, FName, Fsaleway) values (9101, '991', "
+                             "'鲜果园(联营)', 'D')",
+                 .unshare = "delete from t_Supplier where FItemID = 9101",
+                 .shared = std::string(kSharedName) + "expect focus itSup\nset itSup \"\"\n",
                  .close = "focus txtName\nclick btnCancel\nexpect form frmCounter\nclick cmdOK\n"});
     r.push_back(
         {.run = "20080209",
          .form = "frmPayMentTypeEdit",
          .box = "xwSettle",
          .what = "结算方式",
-         .how = "its number or name is taken as the settlement; a text that names none is refused naming "
-                "结算方式, which keeps the focus",
+         .how = kTakenOrRefused,
          .prepare = {"insert into T_Pos_PaymentType (FPayWay, FPayFlag, FPayName, Rate, FDefaultAmt, FCurrencyID, "
                      "Is_Usesr, FIncomAcctID, FCostAcctID, FPayMemo) values ('TR1', '0', '购物卡', 1, 0, 1, '0', 3, "
                      "1, '')"},
@@ -113,7 +133,10 @@ std::vector<TypedReference> buildReferences() {
          .held = "xwSettle.ItemID",
          .named = "支票",
          .heldSql = "select FItemID from t_Settle where FName = '支票'",
-         .refused = "expect dialog-contains 不存在\nanswer OK\nset xwSettle 现金\nfocus btnOk\n",
+         .refused = std::string(kUnknownRecord) + "set xwSettle 现金\nfocus btnOk\n",
+         .namesake = "insert into t_Settle (FItemID, FNumber, FName) values (9101, '91', '支票')",
+         .unshare = "delete from t_Settle where FItemID = 9101",
+         .shared = std::string(kSharedName) + "set xwSettle 现金\nfocus btnOk\n",
          .close = "click btnCancel\nexpect form frmPayMentType\nclick cmdOK\n"});
     r.push_back(
         {.run = "base 625",
@@ -129,7 +152,10 @@ std::vector<TypedReference> buildReferences() {
          .heldSql = "select FCurrencyID from t_Currency where FNumber = 'HKD'",
          .unknown = "USX",
          .refused = "expect dialog 输入的币别不存在！\nanswer OK\nexpect focus txtCurrence\nset txtCurrence \"\"\n",
-         .close = "click btnCancel\nexpect form frmNonExchInCome\nclick cmdOK\n"});
+         // The rate the currency typed brought stays in its box: leaving asks about it.
+         .close =
+             "click btnCancel\nexpect dialog 数据已经修改，是否保存？\nanswer No\nexpect form frmNonExchInCome\nclick "
+             "cmdOK\n"});
     r.push_back({.run = "20080209",
                  .form = "frmPayMentTypeEdit",
                  .box = "txtCurrence",

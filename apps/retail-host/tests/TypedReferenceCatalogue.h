@@ -8,7 +8,8 @@
 // which a test holds equal to it; the walk (TypedReferenceWalkTests.cpp)
 // types into each box the number or name of a record, which the box must
 // hold, and a text that names none, which must be refused naming the box or
-// leave the box holding and showing nothing: never shown and ignored.
+// leave the box holding and showing nothing: never shown and ignored; and a
+// name two records share, which is refused as shared.
 //
 //     for (const TypedReference& r : typedReferences())
 //         play("run " + r.run, r.open + r.typing("阳光商贸有限公司") + "expect " + r.held + " 102\n" ...);
@@ -35,6 +36,10 @@ struct TypedReference {
     // After a text naming none was typed and the box left: what the clerk is
     // told, or sees (a dialog's words, script lines).
     std::string refused = "";
+    // A record of the same kind named as `named` (SQLite SQL that makes it,
+    // and that removes it again): the name then typed is refused as shared
+    // (`shared`, as `refused`), the number asked for. "": `named` is a number.
+    std::string namesake = "", unshare = "", shared = "";
     std::string close = "";     // back out of the window, which may ask about what was typed
     std::string unwalked = "";  // where it is not walked: why
 };

@@ -2,7 +2,8 @@
 // in the program, in this process, on one copy of the demo shop: a record's
 // number or name typed and the box left, the box holds that record; a text
 // that names none, the clerk is told naming the box, or the box holds and
-// shows nothing. And the table itself: every box the windows bound to
+// shows nothing; a name another record shares, the clerk is told it is
+// shared. And the table itself: every box the windows bound to
 // records has its row, and docs/typed-references.md is its rendering.
 #include <gtest/gtest.h>
 
@@ -41,6 +42,13 @@ TEST_F(TypedReferences, EachBoxTakesTheRecordATextNamesOrRefusesItNamingTheBox) 
                                    r.leave + r.refused + r.close;
         const int rc = runHere("run " + r.run, script);
         EXPECT_TRUE(rc == 0 && output.find("!!") == std::string::npos) << script << "\n" << output;
+        if (r.namesake.empty()) continue;
+        // A name another record shares names neither: refused as shared.
+        exec(r.namesake);
+        const std::string shared = r.open + type + hosttest::scriptWord(r.named) + "\n" + r.leave + r.shared + r.close;
+        const int sharedRc = runHere("run " + r.run, shared);
+        EXPECT_TRUE(sharedRc == 0 && output.find("!!") == std::string::npos) << shared << "\n" << output;
+        exec(r.unshare);
     }
     // The windows walked bound their boxes as they opened: each has its row.
     const auto rows = hosttest::typedReferences();

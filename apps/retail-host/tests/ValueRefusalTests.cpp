@@ -293,6 +293,13 @@ TEST_F(ValuesInTheHost, PricesExportsShiftTimesAndConversionStepsKeepToTheirRule
         expect dialog 第1行的零售价[12.34565]的小数超过4位，请重新输入！
         answer OK
         click cmdCancel
+        expect dialog 数据已经修改，是否保存？
+        answer Yes
+        expect dialog 第1行的零售价[12.34565]的小数超过4位，请重新输入！
+        answer OK
+        click cmdCancel
+        expect dialog 数据已经修改，是否保存？
+        answer No
     )");
     EXPECT_EQ(one("select count(*) from t_ItemPrice where FSalePrice = 12.34565"), "0");
 

@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QTextLayout>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <algorithm>
@@ -584,6 +585,7 @@ TEST_F(WindowsOnAScreen, TheClipboardIsTheServersAndWhatIsPastedIsCheckedAsTyped
         key Return
         script expect cell vsDetail(1) 4 1 1200.00
         key alt+c
+        answer No
     )");
     ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100108"));
 }
@@ -811,6 +813,117 @@ TEST_F(WindowsOnAScreen, AMessageBoxLeavesNoCharacterAloneOnALine) {
     });
     hand("answer No\nclick cmdCancel");
     ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100107"));
+}
+
+// The question a message box asks, as the screen shows it.
+std::string shownQuestion(uiqt::WindowsFrontEnd& windows) {
+    QWidget* box = windows.dialogWindow();
+    auto* text = box ? box->findChild<QLabel*>("text") : nullptr;
+    return text ? text->text().toStdString() : std::string("(no message box)");
+}
+
+// What a grid's cell shows (col and row from 1).
+std::string shownCell(QWidget& grid, int col, int row) {
+    auto* view = dynamic_cast<QAbstractItemView*>(&grid);
+    if (!view || row > view->model()->rowCount()) return "(no such cell)";
+    return view->model()->index(row - 1, col - 1).data().toString().toStdString();
+}
+
+// An amount typed for a card and a query of another (cards no other test
+// of the screen changes): the question comes up on the screen, 取消 keeps the card and the amount drawn in the grid, 否
+// lists the other card; nothing of the amount is stored.
+TEST_F(WindowsOnAScreen, AQueryOfAnotherCardAsksBeforeTheAmountTypedGoes) {
+    const std::string before = one("select count(*) from T_Pos_AddMoneyList where FCardId = '8800000010'");
+    hand(R"(
+        click itNo(1)
+        type 8800000010
+        click cmdSearch(1)
+        hasrows vsDetail(1)
+        click vsDetail(1) 3 1
+        type 100
+        click itNo(1)
+        key ctrl+a
+        type 8800000011
+        click cmdSearch(1)
+    )");
+    waitUntil([this] { return windows->dialogWindow() != nullptr; }, "no question before the query");
+    then([this] { EXPECT_EQ(shownQuestion(*windows), "数据已经修改，是否保存？"); });
+    hand("answer Cancel");
+    waitUntil([this] { return windows->dialogWindow() == nullptr; }, "the question stayed");
+    then([this] {
+        EXPECT_EQ(shownCell(widgetOf("vsDetail(1)"), 1, 1), "8800000010");
+        EXPECT_EQ(shownCell(widgetOf("vsDetail(1)"), 3, 1), "100.00");
+    });
+    hand("click cmdSearch(1)");
+    waitUntil([this] { return windows->dialogWindow() != nullptr; }, "no question before the query again");
+    hand("answer No");
+    waitUntil([this] { return shownCell(widgetOf("vsDetail(1)"), 1, 1) == "8800000011"; },
+              [this] { return "the other card is not listed: " + shownCell(widgetOf("vsDetail(1)"), 1, 1); });
+    hand("click cmdCancel");
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100108"));
+    EXPECT_EQ(one("select count(*) from T_Pos_AddMoneyList where FCardId = '8800000010'"), before);
+}
+
+// 保存 with 连续新增 ticked, by the mouse: "已保存" comes up, the boxes are
+// drawn empty for the next type, and the next 保存 makes a second type, the
+// first one standing.
+TEST_F(WindowsOnAScreen, ASaveWithContinueTickedSaysSavedAndStartsTheNextType) {
+    hand(R"(
+        tool tblViewItem iNew
+        script expect form frmMCTypeEdit
+        script expect chkContinue 1
+        click iptNumber
+        type 88
+        click iptName
+        type Mouse
+        click cmdOK
+    )");
+    waitUntil([this] { return windows->dialogWindow() != nullptr; }, "no word of the save");
+    then([this] { EXPECT_EQ(shownQuestion(*windows), "已保存"); });
+    hand("answer OK");
+    waitUntil([this] { return windows->dialogWindow() == nullptr; }, "the notice stayed");
+    then([this] {
+        EXPECT_EQ(fieldOf(widgetOf("iptNumber")).text().toStdString(), "");
+        EXPECT_EQ(fieldOf(widgetOf("iptName")).text().toStdString(), "");
+    });
+    hand(R"(
+        click iptNumber
+        type 89
+        click iptName
+        type Keyboard
+        click cmdOK
+        answer OK
+        click cmdCancel
+        script expect form frmMCType
+        tool tblViewItem iExit
+    )");
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100101"));
+    EXPECT_EQ(one("select FTypeId, type_name from T_Pos_VipType where FTypeId in ('88', '89') order by FTypeId"),
+              "88|Mouse");
+    EXPECT_EQ(rows("select FTypeId from T_Pos_VipType where FTypeId in ('88', '89')").size(), 2u);
+}
+
+// The cashiers' disable tool is drawn with what it does for the cashier
+// selected, does it, and its question names the cashier.
+TEST_F(WindowsOnAScreen, TheCashiersDisableToolDoesWhatItsCaptionShows) {
+    const auto toolShown = [this] {
+        auto* b = widgetOf("tblItem").findChild<QToolButton*>("iUForbid");
+        return b && b->isVisible() ? b->text().toStdString() : std::string("(no tool)");
+    };
+    // The first cashier, in use, is selected as the window opens.
+    waitUntil([&] { return toolShown() == "禁用"; }, [&] { return "the tool shows " + toolShown(); });
+    hand("tool tblItem iUForbid");
+    waitUntil([this] { return windows->dialogWindow() != nullptr; }, "no question");
+    then([this] { EXPECT_EQ(shownQuestion(*windows), "您是否真的要禁用“0101 张伟”?"); });
+    hand("answer Yes");
+    waitUntil([&] { return toolShown() == "反禁用"; }, [&] { return "the tool shows " + toolShown(); });
+    then([this] { EXPECT_EQ(one("select Status from T_Pos_cashier where FCashierNo = '0101'"), "1"); });
+    hand("tool tblItem iUForbid");
+    waitUntil([this] { return windows->dialogWindow() != nullptr; }, "no question to restore");
+    then([this] { EXPECT_EQ(shownQuestion(*windows), "您是否真的要反禁用“0101 张伟”?"); });
+    hand("answer Yes\ntool tblItem iExit");
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20080203"));
+    EXPECT_EQ(one("select Status from T_Pos_cashier where FCashierNo = '0101'"), "0");
 }
 
 class DesktopClerkOnAScreen : public hosttest::ClerkTableWalk {

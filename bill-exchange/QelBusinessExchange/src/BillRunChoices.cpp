@@ -36,16 +36,15 @@ bool BillRunChoices::accepted() const {
         return refuse("起始日期必须为期间起始日期(" + day(automation::Variant(periodStart_)) + ")之后的日期！", start_);
     if (dayOf(end_.value()).serial < dayOf(start_.value()).serial) return refuse("截止日期不能小于起始日期！", end_);
     // The customer the box shows, whether picked or typed.
-    customer_.takeTyped();
-    if (!customer_.chosen()) return refuse("请选择客户！", customer_.box());
+    if (!customerStillChosen()) return false;
     if (department_.listIndex() < 0) return refuse("请选择部门！", department_);
     return true;
 }
 
 bool BillRunChoices::customerStillChosen() const {
     customer_.takeTyped();
-    if (!customer_.chosen()) return refuse("请选择客户！", customer_.box());
-    return true;
+    if (customer_.chosen()) return true;
+    return refuse(customer_.refusal().empty() ? std::string("请选择客户！") : customer_.refusal(), customer_.box());
 }
 
 PosRange BillRunChoices::range() const {

@@ -17,6 +17,8 @@ namespace {
 constexpr int kDelete = 46;
 constexpr int kBackspace = 8;
 constexpr int kF7 = 118;
+// The box as its label names it (客户名称:).
+constexpr const char* kField = "客户名称";
 
 std::string organizationField(const std::string& field, int32_t id) {
     return GetFieldValue("t_Organization", field, "FItemID=" + std::to_string(id), automation::Variant(""))
@@ -56,23 +58,24 @@ void CustomerBox::show(const std::string& id, const std::string& number, const s
 
 void CustomerBox::takeTyped() {
     const std::string typed = vb::Trim(text_.text());
+    refusal_.clear();
     const auto accountSet = typed.empty() ? nullptr : host::AccountSet::open(GetPropsString());
-    const auto customers = host::LookupSources::itemClass(1);
-    // The customer shown is kept while it is still a customer: one another
-    // clerk deleted or disabled since it was chosen is looked for again by
-    // the text, as if typed.
-    if (!text_.tag().empty() && typed == shownName_ && !typed.empty() &&
-        host::recordWithId(accountSet, *customers, text_.tag()))
-        return;
-    auto customer = typed.empty() ? nullptr : host::recordNamed(accountSet, *customers, typed);
-    if (!customer) {
-        // Shown as typed, with no customer behind it: the run refuses it.
+    // The customer shown is found again by its id, never by the name shown,
+    // which a namesake may share: one another clerk deleted or disabled since
+    // it was chosen is no customer.
+    const auto taken = host::recordTaken(accountSet, *host::LookupSources::itemClass(1), typed, text_.tag(),
+                                         host::showsRecord(typed, shownName_));
+    if (taken.outcome == host::TakenRecord::Outcome::Held) return;
+    if (taken.outcome != host::TakenRecord::Outcome::Named) {
+        // Shown as typed, with no customer behind it: the run refuses it, a
+        // shared name or a customer gone saying so.
+        if (taken.outcome != host::TakenRecord::Outcome::NoneNamed) refusal_ = host::refusalText(taken, kField, typed);
         text_.setTag("");
         button_.setTag("");
         shownName_.clear();
         return;
     }
-    show(customer->itemID().textOrEmpty(), customer->number(), customer->name());
+    show(taken.record->itemID().textOrEmpty(), taken.record->number(), taken.record->name());
 }
 
 void CustomerBox::lookup() {

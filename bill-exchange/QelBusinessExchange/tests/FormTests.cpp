@@ -206,8 +206,12 @@ TEST_F(SaleBillForm, ATypedCustomerIsTheBillsCustomerAndANameOfNoneIsRefused) {
 // box still showing its name) or deleted by another clerk since it was
 // chosen, here remembered from the last run, makes no bill.
 TEST_F(SaleBillForm, ACustomerGoneSinceItWasChosenMakesNoBill) {
-    for (const char* gone : {"update t_Organization set FDeleted = 1 where FItemID = 501",
-                             "delete from t_Organization where FItemID = 501"}) {
+    // Disabled, the box still shows the customer it remembered, refused as
+    // gone; deleted, it shows none.
+    for (const auto& [gone, told] :
+         {std::pair{"update t_Organization set FDeleted = 1 where FItemID = 501",
+                    "【客户名称】“阳光商贸有限公司”已被删除或禁用，不能再使用：请重新选择。"},
+          std::pair{"delete from t_Organization where FItemID = 501", "请选择客户！"}}) {
         SCOPED_TRACE(gone);
         run("delete from t_Organization where FItemID = 501");
         run("insert into t_Organization (FItemID, FNumber, FName) values (501, 'C02', '阳光商贸有限公司')");
@@ -221,11 +225,12 @@ TEST_F(SaleBillForm, ACustomerGoneSinceItWasChosenMakesNoBill) {
         show();
         ASSERT_TRUE(s.finished());
         run(gone);
-        s.script(R"(
+        s.script(std::string(R"(
             set dtpStart 2024-05-02
             set dtpEnd 2024-05-02
             click cmdRun
-            expect dialog 请选择客户！
+            expect dialog )") +
+                 told + R"(
             answer OK
             click cmdExit
         )");
@@ -262,7 +267,7 @@ TEST_F(SaleBillForm, ACustomerGoneWhileTheRunIsConfirmedMakesNoBill) {
                 .then([&] { run(gone); })  // another clerk, while the question is up
                 .script(R"(
                     answer Yes
-                    expect dialog 请选择客户！
+                    expect dialog 【客户名称】“阳光商贸有限公司”已被删除或禁用，不能再使用：请重新选择。
                     answer OK
                     click cmdExit
                 )");
@@ -271,6 +276,65 @@ TEST_F(SaleBillForm, ACustomerGoneWhileTheRunIsConfirmedMakesNoBill) {
             EXPECT_TRUE(clerk.finished());
             EXPECT_EQ(rows("select count(*) from ICStockBill"), "0");
         }
+}
+
+// A customer typed by its number whose name another customer shares: the
+// check after the question finds it again by its id, never by the name the
+// box shows, so that disabled meanwhile it makes no bill for the namesake.
+TEST_F(SaleBillForm, ACustomerTakenByNumberIsNeverItsNamesake) {
+    for (const auto& [progId, question] :
+         {std::pair{"QelBusinessExchange.CreateSaleBill", "确定要按当前设置生成销售单吗？"},
+          std::pair{"QelBusinessExchange.CreateOtherOutBill", "确定要按当前设置生成其他出库单吗？"}}) {
+        SCOPED_TRACE(progId);
+        run("delete from t_Organization where FItemID in (503, 504)");
+        run("insert into t_Organization (FItemID, FNumber, FName) values (503, 'C03', '城南小区物业'), "
+            "(504, 'C04', '城南小区物业')");
+        ui::Session session;
+        testsupport::StagedScript clerk;
+        clerk
+            .script(std::string(R"(
+                set dtpStart 2024-05-02
+                set dtpEnd 2024-05-02
+                pick cmbDept 门店部
+                set txtCust C03
+                focus cmbDept
+                expect txtCust.Text 城南小区物业
+                click cmdRun
+                expect dialog )") +
+                    question)
+            .then([&] { run("update t_Organization set FDeleted = 1 where FItemID = 503"); })
+            .script(R"(
+                answer Yes
+                expect dialog 【客户名称】“城南小区物业”已被删除或禁用，不能再使用：请重新选择。
+                answer OK
+                click cmdExit
+            )");
+        ui::app().setDriver(&clerk);
+        show(progId);
+        EXPECT_TRUE(clerk.finished());
+        EXPECT_EQ(rows("select count(*) from ICStockBill"), "0");
+    }
+}
+
+// A name two customers share names neither: 生成 refuses it as shared and
+// asks for the number, as every box that takes a record by typing does.
+TEST_F(SaleBillForm, ACustomerNameTwoShareAsksForTheNumber) {
+    run("insert into t_Organization (FItemID, FNumber, FName) values (503, 'C03', '城南小区物业'), "
+        "(504, 'C04', '城南小区物业')");
+    ui::Session s(R"(
+        set dtpStart 2024-05-02
+        set dtpEnd 2024-05-02
+        pick cmbDept 门店部
+        set txtCust 城南小区物业
+        focus cmbDept
+        click cmdRun
+        expect dialog 【客户名称】“城南小区物业”是多条记录共有的名称：请输入它的代码，或从列表中选择。
+        answer OK
+        click cmdExit
+    )");
+    show();
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(rows("select count(*) from ICStockBill"), "0");
 }
 
 TEST_F(SaleBillForm, NoStartPeriodRefusesBeforeTheForm) {

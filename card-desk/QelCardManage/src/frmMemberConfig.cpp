@@ -127,16 +127,14 @@ frmMemberConfig::frmMemberConfig() : Form("frmMemberConfig") {
     cmdSave.onClick([this] {
         if (checkAmountLimits()) saveConfig();
     });
-    cmdExit.onClick([this] {
-        if (exitStep()) {
-            exiting_ = true;
-            unload();
-        }
-    });
-    // The close box runs the exit step as 退出 does: a save that fails
-    // keeps the window open with what was typed.
-    onQueryUnload([this](bool& cancel, int mode) {
-        if (!exiting_ && mode == ui::vbFormControlMenu && !exitStep()) cancel = true;
+    cmdExit.onClick([this] { unload(); });
+    // Settings changed and not saved are asked about before any road closes
+    // the window (退出, q, the close box): a save that fails keeps the window
+    // open with what was typed.
+    guardTypedWork({
+        .holds = [this] { return changed_; },
+        .save = [this] { return checkAmountLimits() && saveConfig(); },
+        .drop = [this] { changed_ = false; },
     });
     onUnload([this](bool&) { config_ = nullptr; });
 }
@@ -393,15 +391,6 @@ void frmMemberConfig::markConfigChanged() {
     if (filling_) return;
     changed_ = true;
     cmdSave.setEnabled(true);
-}
-
-bool frmMemberConfig::exitStep() {
-    if (!changed_) return true;
-    if (host::NoticeGlobal::instance()->showQuestion("数据已经修改，是否保存？", 0) == 0) {
-        changed_ = false;
-        return true;
-    }
-    return checkAmountLimits() && saveConfig();
 }
 
 void frmMemberConfig::pageChanged() {

@@ -107,8 +107,6 @@ private:
     bool checkAmountLimits();
     bool saveConfig();
     void markConfigChanged();
-    // Whether the window may close: asks before it closes over a change.
-    bool exitStep();
     void pageChanged();
 
     std::string writtenValue(const Setting& setting) const;
@@ -127,7 +125,6 @@ private:
     bool changed_ = false;
     bool filling_ = false;
     bool readFailed_ = false;
-    bool exiting_ = false;
 };
 
 }  // namespace QelCardManage

@@ -15,6 +15,7 @@
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/GiftOfferBatch.h"
 #include "QelMCardManage/HeadOfficeLink.h"
+#include "QelMCardManage/Hundredths.h"
 #include "QelMCardManage/MCMaintain.h"
 #include "QelMCardManage/PointBatch.h"
 #include "QelMCardManage/SqlText.h"
@@ -125,8 +126,20 @@ frmPointManage::frmPointManage() : Form("frmPointManage") {
     cmdBatchAdd.onClick([this](int page) { copyDown(page); });
     cmdDel.onClick([this](int page) { deleteRow(page); });
     cmdOk.onClick([this] { confirm(); });
-    cmdCancel.onClick([this] {
-        if (cancelAsked()) unload();
+    // 取消 waits on no box's check of the search it holds: the question below decides.
+    cmdCancel.setCausesValidation(false);
+    cmdCancel.onClick([this] { unload(); });
+    // Points, offers or redemptions typed and not saved are asked about
+    // before a close, a new query of their page or another operation drops them.
+    guardTypedWork({
+        .holds =
+            [this] {
+                return pageHoldsTypedWork(PointsPage) || pageHoldsTypedWork(GiftSetupPage) ||
+                       pageHoldsTypedWork(RedemptionPage);
+            },
+        .save = [this] { return saveTypedPages(); },
+        .drop = [this] { m_bPointsChanged = m_bGiftSetupChanged = m_bExchangeChanged = false; },
+        .question = "数据已经改变，是否保存？",
     });
     itNo.onKeyDown([this](int page, int& keyCode, int shift) { numberBoxKeyDown(page, keyCode, shift); });
     itNo.onKeyPress([](int page, int& ascii) {
@@ -157,12 +170,7 @@ frmPointManage::frmPointManage() : Form("frmPointManage") {
         grid.onGotFocus([this, p] { gridEntered(p); });
     }
     vsDetail1.onCellDblClick([this](int col, int row) { giftCodeDoubleClicked(col, row); });
-    onQueryUnload([this](bool& cancel, int mode) {
-        if (mode == ui::vbFormCode) return;
-        if (!cancelAsked()) cancel = true;
-    });
     onUnload([this](bool&) {
-        m_bUnloading = true;
         EndNetTask(m_lTaskHandle);
         m_oNameList = nullptr;
     });
@@ -483,6 +491,16 @@ void frmPointManage::takeGiftPicks(const automation::Variant& picked, bool) {
 // ---- buttons -------------------------------------------------------------------
 
 void frmPointManage::chooseOperation(int index) {
+    if (index == m_iOperationShown || m_bChoosingOperation) return;
+    // Another operation puts its own points in the rows: the points typed for
+    // this one are asked about first, under the operation they were typed for.
+    m_bChoosingOperation = true;
+    optPoint[m_iOperationShown].setValue(true);
+    const bool mayGoOn = mayDropTypedWork();
+    if (mayGoOn) optPoint[index].setValue(true);
+    m_bChoosingOperation = false;
+    if (!mayGoOn) return;
+    m_iOperationShown = index;
     try {
         vsDetail0.setText(columnOf(0, "FVipNum"), 0, automation::Variant(optPoint[index].caption()));
         if (index == Award || index == Deduction) {
@@ -519,9 +537,9 @@ void frmPointManage::fillClearingPoints() {
 }
 
 void frmPointManage::search(int page) {
+    if (!loadPage(page, "", false)) return;
     // The cards queried afresh: the next save is a new operation.
     m_sOperationId.clear();
-    loadPage(page, "", false);
     if (page == PointsPage && optClear.value()) {
         try {
             fillClearingPoints();
@@ -625,7 +643,7 @@ void frmPointManage::confirm() {
     std::shared_ptr<lumo::Vector> rows;
     try {
         m_sConfirmText.clear();
-        if (!changed()) {
+        if (!pageChanged(page)) {
             TellNothingToSave();
             return;
         }
@@ -674,14 +692,11 @@ void frmPointManage::confirm() {
                 if (itNo[page].canReceiveFocus()) itNo[page].setFocus();
                 return;
             }
-            if (page == PointsPage) {
-                m_bPointsChanged = false;
-                if (vsDetail0.maxRows() > 0) gridCellClick(0, 1, 1);
-            }
+            // The page saved holds nothing typed any more; the others keep theirs.
+            pageChanged(page) = false;
+            if (page == PointsPage && vsDetail0.maxRows() > 0) gridCellClick(0, 1, 1);
         }
         if (itNo[page].canReceiveFocus()) itNo[page].setFocus();
-        m_bGiftSetupChanged = false;
-        m_bExchangeChanged = false;
     } catch (...) {
         automation::TrapError();
         SetControlEnable(true);
@@ -690,15 +705,38 @@ void frmPointManage::confirm() {
     }
 }
 
-bool frmPointManage::cancelAsked() {
-    if (!changed()) return true;
-    m_sConfirmText = "数据已经改变，是否保存？";
-    m_bLastAnswer = host::NoticeGlobal::instance()->showQuestion(m_sConfirmText, automation::Variant()) != 0;
-    if (m_bLastAnswer) {
-        confirm();
-        return m_bUnloading;
+bool frmPointManage::pageHoldsTypedWork(int page) const {
+    const bool changed = page == PointsPage      ? m_bPointsChanged
+                         : page == GiftSetupPage ? m_bGiftSetupChanged
+                                                 : m_bExchangeChanged;
+    // A change of a page that lists no row leaves nothing to save; nor do
+    // points all 0, or no gift ticked. A clearing chosen for the cards listed
+    // is the work itself.
+    if (!changed) return false;
+    for (int r = 1; r <= vsDetail[page].maxRows(); ++r) {
+        if (page == GiftSetupPage || (page == PointsPage && currentOperation() == Clearing)) return true;
+        if (page == RedemptionPage && vsDetail2.cellValue(columnOf(2, "Sel"), r) == "1") return true;
+        if (page == PointsPage) {
+            const std::string points = vb::Trim(cell(0, "FVipNum", r));
+            const auto hundredths = QelMCardManage::countableHundredths(points);
+            if (!points.empty() && (!hundredths || *hundredths != 0)) return true;
+        }
     }
-    m_bPointsChanged = m_bGiftSetupChanged = m_bExchangeChanged = false;
+    return false;
+}
+
+bool& frmPointManage::pageChanged(int page) {
+    return page == PointsPage ? m_bPointsChanged : page == GiftSetupPage ? m_bGiftSetupChanged : m_bExchangeChanged;
+}
+
+bool frmPointManage::saveTypedPages() {
+    // Each page holding typed work is saved as its 确定 saves it, shown while it is.
+    for (int page : {PointsPage, GiftSetupPage, RedemptionPage}) {
+        if (!pageHoldsTypedWork(page)) continue;
+        if (sstbPoint.tab() != page) sstbPoint.setTab(page);
+        confirm();
+        if (pageHoldsTypedWork(page)) return false;
+    }
     return true;
 }
 

@@ -167,7 +167,9 @@ private:
     void cardTypeBoxCommitted();
 
     // Page loading and the card boxes.
-    void loadPage(int page, const std::string& extraFilter, bool checkOnline);
+    // False when the clerk kept what was typed on the page, which the rows
+    // listed afresh would take the place of.
+    bool loadPage(int page, const std::string& extraFilter, bool checkOnline);
     bool queryPointsPage(const std::string& extraFilter);
     bool queryGiftSetupPage();
     bool queryRedemptionPage();
@@ -201,7 +203,12 @@ private:
     void copyDown(int page);
     void deleteRow(int page);
     void confirm();
-    bool cancelAsked();
+    // Whether the page holds points, offers or redemptions typed and not saved.
+    bool pageHoldsTypedWork(int page) const;
+    bool& pageChanged(int page);
+    // The answer 是 to the question on typed work: each page holding some
+    // saved as its 确定 saves it; false where one did not stand.
+    bool saveTypedPages();
     void DeleteGridRow(ui::SpreadGrid& grid, int page, int32_t rowCount, bool deleteStored);
 
     // Redemption points, in whole hundredths.
@@ -235,7 +242,6 @@ private:
     void RefreshEditButtons(int32_t row);
 
     // Helpers of the fields.
-    bool changed() const { return m_bPointsChanged || m_bGiftSetupChanged || m_bExchangeChanged; }
     int currentOperation() const;
     std::string cell(int page, const std::string& field, int row) const;
     void setCell(int page, const std::string& field, int row, const automation::Variant& value);
@@ -247,6 +253,8 @@ private:
     bool removeStoredGift(int row);
 
     int16_t m_iStabindex = 0;
+    int m_iOperationShown = Award;      // the operation the points rows are typed for
+    bool m_bChoosingOperation = false;  // the option is set back while the clerk is asked
     bool m_bSetupEntryReady = false;
     std::shared_ptr<lumo::Dictionary> m_colPoint;
     std::shared_ptr<lumo::Dictionary> m_colGift;
@@ -288,7 +296,6 @@ private:
     int32_t m_lNameListType = 0;
     int32_t m_lTaskHandle = 0;
     int64_t m_lLastClickTick = 0;
-    bool m_bUnloading = false;
 };
 
 }  // namespace QelCardManage

@@ -75,16 +75,23 @@ thread_local std::shared_ptr<ado::Recordset> tPointPageRows;
 
 // ---- LoadPage -------------------------------------------------------------------
 
-void frmPointManage::loadPage(int page, const std::string& extraFilter, bool checkOnline) {
+bool frmPointManage::loadPage(int page, const std::string& extraFilter, bool checkOnline) {
+    // The rows listed afresh take the place of what was typed on the page. A
+    // clearing goes on over the cards listed next, with their own points.
+    const bool clearing = page == PointsPage && currentOperation() == Clearing;
+    if (!m_bRequeryAfterSave && !clearing && pageHoldsTypedWork(page) && !mayDropTypedWork()) {
+        m_bSearchFound = false;
+        return false;
+    }
     try {
         tPointPageRows = nullptr;
         // The head-office test of a pick: page 0 may deduct, page 2 redeems.
         if (checkOnline && page == PointsPage &&
             !QelMCardManage::CheckHeadOfficeOnline(QelMCardManage::PointsDeduction))
-            return;
+            return true;
         if (checkOnline && page == RedemptionPage &&
             !QelMCardManage::CheckHeadOfficeOnline(QelMCardManage::GiftRedemption))
-            return;
+            return true;
         bool fill = false;
         m_bSearchFound = false;
         if (page == PointsPage) fill = queryPointsPage(extraFilter);
@@ -100,6 +107,7 @@ void frmPointManage::loadPage(int page, const std::string& extraFilter, bool che
         if (m_bRequeryAfterSave) TellRequeryFailure(error);
         else pointPagesReportError();
     }
+    return true;
 }
 
 bool frmPointManage::queryPointsPage(const std::string& extraFilter) {

@@ -118,13 +118,17 @@ frmStoreCardManage::frmStoreCardManage() : Form("frmStoreCardManage") {
     onActivate([this] { formActivate(); });
     onKeyDown([this](int& keyCode, int shift) { formKeyDown(keyCode, shift); });
     onUnload([this](bool&) { m_oNameList = nullptr; });
-    onQueryUnload([this](bool& cancel, int mode) {
-        if (mode != ui::vbFormCode && !closingAsked()) cancel = true;
+    // Amounts typed and not saved (a save that failed keeps them) are not
+    // dropped without a word, by a close or by a new query of their page;
+    // while a save is on, its rows are its own.
+    guardTypedWork({
+        .holds = [this] { return !m_blnSaving && holdsTypedAmounts(); },
+        .save = [this] { return saveTypedPages(); },
     });
     cmdOk.onClick([this] { confirm(); });
-    cmdCancel.onClick([this] {
-        if (closingAsked()) unload();
-    });
+    // 取消 waits on no box's check of the search it holds: the question above decides.
+    cmdCancel.setCausesValidation(false);
+    cmdCancel.onClick([this] { unload(); });
     cmdSearch.onClick([this](int p) { QueryCards(static_cast<int16_t>(p), nullptr, true); });
     cmdDel.onClick([this](int p) { DeleteGridRow(static_cast<int16_t>(p)); });
     cmdBatchAdd.onClick([this](int p) { BatchAdd(static_cast<int16_t>(p)); });
@@ -333,6 +337,8 @@ int16_t frmStoreCardManage::headOfficeOperation(int16_t page) const {
 }
 
 bool frmStoreCardManage::QueryCards(int16_t page, const automation::ObjectPtr& pickedCards, bool showMessages) {
+    // The cards listed afresh take the place of the amounts typed on the page.
+    if (!m_blnRequeryAfterSave && pageHoldsTypedAmounts(page) && !mayDropTypedWork()) return false;
     if (!QelMCardManage::CheckHeadOfficeOnline(headOfficeOperation(page))) return false;
     // The cards queried afresh: the next save is a new operation.
     m_strOperationId.clear();
@@ -567,27 +573,39 @@ void frmStoreCardManage::confirm() {
     }
 }
 
-bool frmStoreCardManage::holdsTypedAmounts() const {
-    const auto typed = [](const ui::SpreadGrid& grid, int col) {
-        for (int row = 1; col > 0 && row <= grid.dataRowCnt(); ++row) {
-            const std::string text = vb::Trim(grid.getText(col, row));
+bool frmStoreCardManage::pageHoldsTypedAmounts(int16_t page) const {
+    if (page != TopUpPage && page != ConversionPage) return false;
+    const ui::SpreadGrid& grid = page == TopUpPage ? vsDetail1 : vsDetail2;
+    // The figures a clerk types (the amount topped up and paid, the points
+    // turned) and a top-up's remark: the page lists them 0 and empty.
+    const int figures[] = {page == TopUpPage ? chargeColumn("FChargeAmt") : convertColumn("FPoint"),
+                           page == TopUpPage ? chargeColumn("FActualAmt") : 0};
+    const int remark = page == TopUpPage ? chargeColumn("other1") : 0;
+    for (int row = 1; row <= grid.dataRowCnt(); ++row) {
+        if (remark > 0 && !vb::Trim(grid.getText(remark, row)).empty()) return true;
+        for (int col : figures) {
+            const std::string text = col > 0 ? vb::Trim(grid.getText(col, row)) : std::string();
             if (text.empty()) continue;
             const auto hundredths = QelMCardManage::countableHundredths(text);
             if (!hundredths || *hundredths != 0) return true;
         }
-        return false;
-    };
-    return typed(vsDetail1, chargeColumn("FChargeAmt")) || typed(vsDetail2, convertColumn("FPoint"));
+    }
+    return false;
 }
 
-bool frmStoreCardManage::closingAsked() {
-    // Amounts typed and not saved (a save that failed keeps them) are not
-    // dropped without a word; while a save is on, its rows are its own.
-    if (m_blnSaving || !holdsTypedAmounts()) return true;
-    if (host::NoticeGlobal::instance()->showQuestion("数据已经修改，是否保存？", automation::Variant(0)) == 0)
-        return true;
-    confirm();
-    return !holdsTypedAmounts();
+bool frmStoreCardManage::holdsTypedAmounts() const {
+    return pageHoldsTypedAmounts(TopUpPage) || pageHoldsTypedAmounts(ConversionPage);
+}
+
+bool frmStoreCardManage::saveTypedPages() {
+    // Each page holding amounts is saved as its 确定 saves it, shown while it is.
+    for (int16_t page : {TopUpPage, ConversionPage}) {
+        if (!pageHoldsTypedAmounts(page)) continue;
+        if (sstbStoreCard.tab() != page) sstbStoreCard.setTab(page);
+        confirm();
+        if (pageHoldsTypedAmounts(page)) return false;
+    }
+    return true;
 }
 
 bool frmStoreCardManage::CheckGridData(int16_t page, const std::string& cardNumber, int32_t exceptRow) {

@@ -166,10 +166,12 @@ private:
     void balanceStyleValidate();
     void balanceStyleLookup();
     void confirm();
-    // Whether a page's grid holds an amount or points typed and not saved.
+    // Whether the page's grid (or either grid) holds an amount or points typed and not saved.
+    bool pageHoldsTypedAmounts(int16_t page) const;
     bool holdsTypedAmounts() const;
-    // Whether the window may close: asked when amounts typed are unsaved; Yes saves them first.
-    bool closingAsked();
+    // The answer 是 to the question on typed amounts: each page holding some
+    // saved as its 确定 saves it; false where one did not stand.
+    bool saveTypedPages();
     int16_t headOfficeOperation(int16_t page) const;
 
     // Checks and the batch fill (frmStoreCardManageChecks.cpp).

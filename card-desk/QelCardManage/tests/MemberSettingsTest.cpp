@@ -15,6 +15,7 @@
 #include "DeskShop.h"
 #include "automation/Registry.h"
 #include "frmMemberConfig.h"
+#include "testsupport/LeaveForm.h"
 #include "testsupport/SaveRace.h"
 #include "testsupport/StagedScript.h"
 #include "ui/Application.h"
@@ -170,7 +171,7 @@ TEST(MemberSettings, AFailedReadIsToldAtOnceAndNothingIsSaved) {
     s.run(
         "expect cmbMCType \"\"\nset chkGoodsPointWork 1\nclick cmdSave\n"
         "expect dialog-contains 会员设置读取失败\nanswer OK\nexpect enabled cmdSave");
-    window->unload();
+    testsupport::leaveForm(s, *window);
     EXPECT_EQ(setting(shop, "MCType"), "1");
     EXPECT_EQ(setting(shop, "CardNumProfix"), "PFX");
 }

@@ -46,17 +46,20 @@ int offerRow(int tenths, int copy) { return 2 * (tenths - 1) + copy + 1; }
 TEST(PointRedemption, EveryPairOfOneDecimalGiftsFitsACardHoldingTheirSum) {
     DeskShop shop(pairRows());
     std::string script;
+    // The gifts ticked for the card before, not redeemed, are let go as the next card is looked for.
+    const std::string letGo = "expect dialog 数据已经改变，是否保存？\nanswer No\n";
     for (int first = 1; first <= 9; ++first)
         for (int second = first; second <= 9; ++second) {
             const std::string card = cardOfSum(first + second);
             const std::string a = std::to_string(offerRow(first, 0)), b = std::to_string(offerRow(second, 1));
-            script += "set itNo(2) " + card + "\nclick cmdSearch(2)\n" + "expect cell vsDetail(2) 2 " + a + " G" +
-                      std::to_string(100 + offerRow(first, 0)) + "\n" + "expect cell vsDetail(2) 2 " + b + " G" +
-                      std::to_string(100 + offerRow(second, 1)) + "\n" + "check vsDetail(2) 1 " + a +
-                      "\ncheck vsDetail(2) 1 " + b + "\n" + "expect itLeavePoint(2) 0\nclick cmdOk\n" +
-                      "expect dialog 确定对会员[" + card + "]的积分进行礼品兑换？\nanswer No\n";
+            script += "set itNo(2) " + card + "\nclick cmdSearch(2)\n" + (script.empty() ? "" : letGo) +
+                      "expect cell vsDetail(2) 2 " + a + " G" + std::to_string(100 + offerRow(first, 0)) + "\n" +
+                      "expect cell vsDetail(2) 2 " + b + " G" + std::to_string(100 + offerRow(second, 1)) + "\n" +
+                      "check vsDetail(2) 1 " + a + "\ncheck vsDetail(2) 1 " + b + "\n" +
+                      "expect itLeavePoint(2) 0\nclick cmdOk\n" + "expect dialog 确定对会员[" + card +
+                      "]的积分进行礼品兑换？\nanswer No\n";
         }
-    ui::Session s(script + "close\n");
+    ui::Session s(script + "close\n" + letGo);
     automation::CreateObject("QelCardManage.Application")->call("ShowForm", 4, 2);
     EXPECT_TRUE(s.finished());
     EXPECT_EQ(shop.value("select count(*) from T_Pos_VipGiftList"), "0") << "every confirmation was answered No";

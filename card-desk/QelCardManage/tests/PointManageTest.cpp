@@ -56,6 +56,52 @@ TEST(PointAward, WritesJournalBranchTotalAndCardAndSkipsRowsWithoutPoints) {
               "积分管理---积分奖励/1");
 }
 
+// Points typed for the cards listed are asked about before a search lists
+// others or another operation puts its own points in the rows: 取消 keeps
+// them under their operation, 否 lets them go, 是 saves them first as the
+// operation they were typed for.
+TEST(PointWindow, PointsTypedAreAskedAboutBeforeASearchOrAnotherOperationDropsThem) {
+    struct Case {
+        const char* road;
+        const char* answer;
+        const char* saving;  // the save's own steps after 是
+        const char* after;   // what the window shows afterwards
+        const char* journal;
+    };
+    const char* const saved =
+        "expect dialog 是否确定对列表中会员进行积分奖励？\nanswer Yes\nexpect dialog 已保存\nanswer OK\n";
+    const Case cases[] = {
+        {"set itNo(0) P2\nclick cmdSearch(0)", "Cancel", "",
+         "expect itCardID(0) P3\nexpect cell vsDetail(0) 3 1 10.00\n", ""},
+        {"set itNo(0) P2\nclick cmdSearch(0)", "No", "", "expect itCardID(0) P2\nexpect cell vsDetail(0) 3 1 0.00\n",
+         ""},
+        {"set itNo(0) P2\nclick cmdSearch(0)", "Yes", saved,
+         "expect itCardID(0) P2\nexpect cell vsDetail(0) 3 1 0.00\n", "P3/3/10"},
+        {"click optPoint(1)", "Cancel", "",
+         "expect optPoint(0) True\nexpect cell vsDetail(0) 3 0 积分奖励\nexpect cell vsDetail(0) 3 1 10.00\n", ""},
+        {"click optPoint(1)", "Yes", saved, "expect optPoint(1) True\nexpect cell vsDetail(0) 3 0 积分冲减\n",
+         "P3/3/10"},
+        // The clearing chosen for the cards listed is asked about in turn as the window closes.
+        {"click optPoint(2)", "No", "",
+         "expect optPoint(2) True\nexpect cell vsDetail(0) 3 0 积分清零\nclick cmdCancel\n"
+         "expect dialog 数据已经改变，是否保存？\nanswer No\n",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.road) + " " + c.answer);
+        DeskShop shop(pointRows());
+        const bool kept = std::string(c.answer) == "Cancel";
+        const bool closed = std::string(c.after).find("click cmdCancel") != std::string::npos;
+        ui::Session s(std::string("set itNo(0) P3\nclick cmdSearch(0)\nedit vsDetail(0) 3 1 10\n") + c.road +
+                      "\nexpect dialog 数据已经改变，是否保存？\nanswer " + c.answer + "\n" + c.saving + c.after +
+                      (closed ? "" : "click cmdCancel\n") +
+                      (kept ? "expect dialog 数据已经改变，是否保存？\nanswer No\n" : ""));
+        openPointWindow();
+        EXPECT_TRUE(s.finished());
+        EXPECT_EQ(rowOf(shop, "select FCardId, flag, FVipNum from T_Pos_VipGiftList"), *c.journal ? c.journal : "");
+    }
+}
+
 // The console opens the points window as the first thing the host's data
 // source serves, before any call has given that data source the login: the
 // journal rows of an award and of a clearing still name the login's user.
@@ -101,6 +147,8 @@ TEST(PointDeduction, RefusedBeyondTheRemainingPointsAndWrittenWithinThem) {
         answer OK
         set itNo(0) P2
         click cmdSearch(0)
+        expect dialog 数据已经改变，是否保存？
+        answer No
         edit vsDetail(0) 3 1 30
         click cmdOk
         expect dialog 是否确定对列表中会员进行积分冲减
@@ -238,6 +286,9 @@ TEST(PointSave, NegativePointsAreRefusedAtTheirCell) {
         answer OK
         expect vsDetail(0).ActiveCol 3
         click optPoint(1)
+        expect dialog 数据已经改变，是否保存？
+        answer No
+        expect cell vsDetail(0) 3 1 0.00
         edit vsDetail(0) 3 1 -15
         click cmdOk
         answer Yes

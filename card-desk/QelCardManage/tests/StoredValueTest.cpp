@@ -20,6 +20,7 @@
 #include "host/ProxyGlobal.h"
 #include "sqldb/Value.h"
 #include "testsupport/ActionAtNotice.h"
+#include "testsupport/LeaveForm.h"
 #include "testsupport/PgCluster.h"
 #include "ui/Session.h"
 
@@ -169,6 +170,51 @@ TEST(StoredValueWindow, ARowIsSavedAsShownHoweverTheTypingEnded) {
     }
 }
 
+// An amount typed for one card is asked about before a query of another
+// card takes its place, whichever way the query is made: 取消 keeps the
+// card and the amount, 否 lets the amount go, 是 saves it first.
+TEST(StoredValueWindow, AQueryOfAnotherCardAsksBeforeTheAmountTypedGoes) {
+    struct Case {
+        const char* typed;  // the page's query of C110 and the amount typed
+        const char* query;  // another card's query
+        const char* answer;
+        const char* saving;  // the save's own steps after 是
+        const char* listed;  // the page afterwards: the card and its amount
+        const char* journal;
+    };
+    const char* const topUp = "set itNo(1) C110\nclick cmdSearch(1)\nedit vsDetail(1) 3 1 100\ncell vsDetail(1) 4 1";
+    const char* const conversion = "key ^{TAB}\nset itNo(2) C110\nclick cmdSearch(2)\nedit vsDetail(2) 3 1 1350";
+    const char* const remark = "set itNo(1) C110\nclick cmdSearch(1)\nedit vsDetail(1) 8 1 月卡\ncell vsDetail(1) 4 1";
+    const Case cases[] = {
+        {remark, "set itNo(1) C100\nclick cmdSearch(1)", "Cancel", "", "C110 0.00", ""},
+        {topUp, "set itNo(1) C100\nclick cmdSearch(1)", "Cancel", "", "C110 100.00", ""},
+        {topUp, "set itNo(1) C100\nclick cmdSearch(1)", "No", "", "C100 0.00", ""},
+        {topUp, "focus itNo(1)\nkey ^a\ntype C100\nkey {ENTER}", "No", "", "C100 0.00", ""},
+        {topUp, "set itNo(1) C100\nclick cmdSearch(1)", "Yes",
+         "expect dialog 是否确认【会员卡充值】?\nanswer Yes\nexpect dialog 已保存\nanswer OK", "C100 0.00", "100|100"},
+        {conversion, "set itNo(2) C100\nclick cmdSearch(2)", "Cancel", "", "C110 1300.00", ""},
+        {conversion, "set itNo(2) C100\nclick cmdSearch(2)", "Yes",
+         "expect dialog 是否确认【积分转储值】?\nanswer Yes\nexpect dialog 已保存\nanswer OK", "C100 0.00", "25|0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.query) + " " + c.answer);
+        DeskShop shop(storedValueRows());
+        const std::string page = c.typed == conversion ? "2" : "1";
+        ui::Session s(std::string(c.typed) + "\n" + c.query + "\nexpect dialog 数据已经修改，是否保存？\nanswer " +
+                      c.answer + "\n" + c.saving + "\nread vsDetail(" + page + ") 1 1\nread vsDetail(" + page +
+                      ") 3 1\nclose\n" +
+                      (std::string(c.answer) == "Cancel" ? "expect dialog 数据已经修改，是否保存？\nanswer No\n" : ""));
+        openStoredValue(1);
+        EXPECT_TRUE(s.finished());
+        const std::string listed(c.listed);
+        EXPECT_EQ(s.transcript(), "vsDetail(" + page + ") 1 1 = " + listed.substr(0, 4) + "\nvsDetail(" + page +
+                                      ") 3 1 = " + listed.substr(5) + "\n");
+        EXPECT_EQ(shop.column("select convert(varchar(20), FPlusAmt) + '|' + convert(varchar(20), isnull(FPlusRealAmt, "
+                              "0)) from T_Pos_AddMoneyList where FCardId = 'C110'"),
+                  c.journal);
+    }
+}
+
 TEST(StoredValueWindow, ABalanceChangedByAnotherDeskIsAddedToNotOverwritten) {
     DeskShop shop(storedValueRows());
     ui::Session s;
@@ -183,7 +229,7 @@ TEST(StoredValueWindow, ABalanceChangedByAnotherDeskIsAddedToNotOverwritten) {
     EXPECT_EQ(shop.value("select convert(varchar(20), FOldAmt) + '|' + convert(varchar(20), FResidualAmt) from "
                          "T_Pos_AddMoneyList"),
               "70|80");
-    form->unload();
+    testsupport::leaveForm(s, *form);
     EXPECT_TRUE(s.finished());
 }
 
@@ -201,7 +247,7 @@ TEST(StoredValueWindow, AnAmountBeyondExactCentsIsRefusedBeforeTheConfirmationAl
     EXPECT_FALSE(form->Save(1));
     EXPECT_EQ(storedBalance(shop, "C110"), "20");
     EXPECT_EQ(shop.value("select count(*) from T_Pos_AddMoneyList"), "0");
-    form->unload();
+    testsupport::leaveForm(s, *form);
     EXPECT_TRUE(s.finished());
 }
 
@@ -252,7 +298,7 @@ TEST(StoredValueWindow, TopUpRowsAreCheckedBeforeTheSave) {
             EXPECT_EQ(grid.activeCol(), c.activeCol) << c.name;
             EXPECT_EQ(grid.activeRow(), 1) << c.name;
         }
-        form->unload();
+        testsupport::leaveForm(s, *form);
     }
 }
 
@@ -277,7 +323,7 @@ TEST(StoredValueWindow, ATopUpIsCheckedAgainstLimitsThatCouldNotBeReadWhenTheWin
     s.script("expect dialog 充值金额已经大于会员设置画面设定的最大充值金额500，请修正！\nanswer OK");
     EXPECT_FALSE(form->CheckAmounts(1)) << "read again, the maximum holds";
     EXPECT_TRUE(s.finished());
-    form->unload();
+    testsupport::leaveForm(s, *form);
 }
 
 struct StoredSingleCardCheckCase {
@@ -329,7 +375,7 @@ TEST(StoredValueWindow, TheSingleCardPageChecksItsCardAndAmounts) {
             ASSERT_NE(form->activeControl(), nullptr) << c.name;
             EXPECT_EQ(form->activeControl()->name(), c.focus) << c.name;
         }
-        form->unload();
+        testsupport::leaveForm(s, *form);
     }
 }
 
@@ -409,7 +455,7 @@ TEST(StoredValueWindow, AYesToAPaidAmountDoesNotLetALaterRowPass) {
         "expect dialog 充值金额不允许为负数！\nanswer OK");
     EXPECT_FALSE(form->CheckAmounts(1));
     EXPECT_EQ(grid.activeRow(), 2);
-    form->unload();
+    testsupport::leaveForm(s, *form);
     EXPECT_TRUE(s.finished());
 }
 
@@ -884,7 +930,7 @@ TEST(StoredValueAtASharingBranch, ABalanceHeadOfficeCannotGiveStopsTheSave) {
     EXPECT_FALSE(form->Save(1));
     EXPECT_EQ(shop.value("select count(*) from T_Pos_AddMoneyList"), "0");
     EXPECT_EQ(storedBalance(shop, "C110"), "20");
-    form->unload();
+    testsupport::leaveForm(s, *form);
     EXPECT_TRUE(s.finished());
 }
 

@@ -92,7 +92,13 @@ frmItem::frmItem() : Form("frmItem") {
     cmdDelete.onClick([this] { deleteRow(); });
     cmdCancel.onClick([this] { unload(); });
     cmdOK.onClick([this] { accept(); });
-    onQueryUnload([this](bool& cancel, int) { closing(cancel); });
+    // Rows typed and not handed over are asked about before any road closes
+    // the window (取消, q, its close box); 是 hands them over as 确定 does.
+    guardTypedWork({
+        .holds = [] { return !itemFormState().ok && itemFormState().dataChanged; },
+        .save = [this] { return handOver(); },
+        .drop = [] { itemFormState().dataChanged = false; },
+    });
 }
 
 void frmItem::formLoad() {
@@ -105,7 +111,6 @@ void frmItem::formLoad() {
         const bool unsaved = itemFormState().dataChanged;
         loadRows();
         itemFormState().dataChanged = unsaved;
-        askBeforeClosing_ = unsaved;
     } catch (const automation::AutomationError& e) {
         ZarVBF::XWF::global().alert(ui::failureWording({e.number(), e.source(), e.description(), {}, 0}));
     }
@@ -266,15 +271,6 @@ void frmItem::accept() {
     if (handOver()) hide();
 }
 
-void frmItem::closing(bool& cancel) {
-    if (itemFormState().ok || !askBeforeClosing_) return;
-    if (ui::MsgBox("数据已经修改，是否保存？", ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, "信息提示") !=
-        ui::vbYes)
-        return;
-    // Rows that do not pass keep the window open with them.
-    cancel = !handOver();
-}
-
 bool frmItem::handOver() {
     ItemFormState& st = itemFormState();
     try {
@@ -288,7 +284,6 @@ bool frmItem::handOver() {
         }
         if (rowsChangedSinceLoad()) {
             ZarVBF::XWF::global().alert("记录已被其他用户修改，请重新读取！");
-            askBeforeClosing_ = true;
             return false;
         }
         int n = Spread.dataRowCnt();

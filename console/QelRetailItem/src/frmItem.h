@@ -55,7 +55,6 @@ private:
     // Checks the rows and hands them to the host (OK); false, told, when a row does not pass.
     bool handOver();
     // Closing over rows a save failed on asks whether to save them.
-    void closing(bool& cancel);
     bool isUnitUsed(int32_t unitId);
     std::string cellText(int col, int row) const;
     void stopAt(int col, int row, const std::string& message);
@@ -84,7 +83,6 @@ private:
     // The prices refused as typed, by cell, with why.
     std::map<std::pair<int, int>, std::string> refusedPrices_;
     bool rowsFromDatabase_ = false;
-    bool askBeforeClosing_ = false;  // the rows shown are ones a save failed on
     std::vector<std::string> loadedRows_;
 };
 

@@ -210,14 +210,53 @@ TEST_F(ItemForm, RowsFromTheHostAreShownAsGivenAndNoneIsLocked) {
         expect cell Spread 3 2 ""
         edit Spread 1 1 1
         click cmdCancel
+        expect dialog 数据已经修改，是否保存？
+        answer No
     )");
     automation::ObjectPtr app = open();
     app->set("vctData", vct);
     app->call("ShowForm");
     EXPECT_TRUE(s.finished());
     EXPECT_FALSE(app->get("OK").toBool());
-    EXPECT_TRUE(app->get("DataChanged").toBool());
+    EXPECT_FALSE(app->get("DataChanged").toBool());  // let go
     EXPECT_EQ(app->get("vctData").toObject(), vct);  // cancelled: the host's rows as they were
+}
+
+// A price typed is never dropped without the question, whichever road
+// closes the form: 是 hands the rows over as 确定 does, 否 lets them go,
+// 取消 keeps the form with the price in it.
+TEST_F(ItemForm, APriceTypedIsAskedAboutBeforeAnyRoadClosesTheForm) {
+    struct Case {
+        const char* road;
+        const char* answer;
+        const char* after;  // to the form's close
+        bool handedOver;
+    };
+    const Case cases[] = {
+        {"click cmdCancel", "No", "", false},
+        {"close", "No", "", false},
+        {"click cmdCancel", "Yes", "", true},
+        {"close", "Cancel",
+         "expect form frmItem\nexpect cell Spread 4 1 3.5000\nclose\nexpect dialog 数据已经修改，是否保存？\nanswer "
+         "Yes",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.road) + " " + c.answer);
+        ui::Session s(std::string("edit Spread 4 1 3.5\n") + c.road +
+                      "\nexpect dialog 数据已经修改，是否保存？\nanswer " + c.answer + "\n" + c.after);
+        automation::ObjectPtr app = open();
+        app->call("ShowForm");
+        EXPECT_TRUE(s.finished());
+        EXPECT_EQ(app->get("OK").toBool(), c.handedOver);
+        const auto rows = rowsOf(app->get("vctData").toObject());
+        if (c.handedOver) {
+            ASSERT_EQ(rows.size(), 2u);
+            EXPECT_EQ(rows[0].salePrice, 3.5);
+        } else {
+            EXPECT_TRUE(rows.empty());
+        }
+    }
 }
 
 TEST_F(ItemForm, ADeleteWhoseCheckCannotBeMadeSaysWhyAndKeepsTheRow) {
@@ -381,6 +420,8 @@ TEST_F(ItemForm, AMissingBarcodeIsAsked) {
         expect dialog 请输入第3行的条形码！
         answer OK
         close
+        expect dialog 数据已经修改，是否保存？
+        answer No
     )");
     automation::ObjectPtr app = open();
     app->call("ShowForm");

@@ -16,6 +16,7 @@
 #include "host/AccountSet.h"
 #include "host/FailureCauses.h"
 #include "host/WriteTransaction.h"
+#include "sqldb/DbConnection.h"
 #include "vb/Strings.h"
 
 namespace QelMCardManage {
@@ -102,6 +103,9 @@ private:
 
     ado::Connection& headOffice_;
     ado::Connection& shop_;
+    // Head office's rows as it holds them, while the copier lives: the
+    // records they name were checked where they were written.
+    sqldb::DbConnection::CopiedAsHeld asHeadOfficeHoldsThem_{shop_.connection()};
     std::map<std::string, std::string> columns_;
 };
 

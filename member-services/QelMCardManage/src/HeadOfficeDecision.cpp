@@ -11,6 +11,7 @@
 #include "host/FailureCauses.h"
 #include "host/Language.h"
 #include "host/WriteTransaction.h"
+#include "sqldb/DbConnection.h"
 
 namespace QelMCardManage {
 
@@ -77,6 +78,9 @@ bool HeadOfficeDecision::apply(const HeadOfficeChange& change) {
         unit_ = std::make_unique<host::WriteTransaction>(headOffice_);
         // (A change that names no card aligns none: read() of no card is every card.)
         if (!change.cards.empty()) figures_ = HeadOfficeAlignment::read(*headOffice_, change.cards);
+        // The branch's change as the branch wrote it: the records it names
+        // are the branch's own, checked by the branch's write.
+        sqldb::DbConnection::CopiedAsHeld asTheBranchWroteIt(headOffice_->connection());
         OperationId::record(*headOffice_, operationId_, statements, change.parameters);
         decided_ = true;
         return true;

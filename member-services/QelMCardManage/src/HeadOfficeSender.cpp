@@ -17,6 +17,7 @@
 #include "host/LoginProperties.h"
 #include "host/WriteTransaction.h"
 #include "host/WriterConnections.h"
+#include "sqldb/DbConnection.h"
 #include "system/FileLock.h"
 #include "system/PrivateFiles.h"
 
@@ -102,6 +103,9 @@ bool HeadOfficeSender::send(std::string& failure) {
     }
     try {
         host::WriteTransaction unit(headOffice_);
+        // The shop's change as it wrote it: the records it names were
+        // checked by the shop's own write.
+        sqldb::DbConnection::CopiedAsHeld asTheShopWroteIt(headOffice_->connection());
         OperationId::record(*headOffice_, operationId_, statements_);
         unit.commit();
         return true;

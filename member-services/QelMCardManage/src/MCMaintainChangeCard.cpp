@@ -1,4 +1,6 @@
 // MCMaintain: the change of a member's card.
+#include <optional>
+
 #include "ChangeOfCardBatch.h"
 #include "MemberCardCodec/AmountScrambler.h"
 #include "QelMCardManage/AppProperties.h"
@@ -21,6 +23,7 @@
 #include "host/WriteTransaction.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
+#include "sqldb/DbConnection.h"
 #include "vb/DateTime.h"
 
 namespace QelMCardManage {
@@ -104,7 +107,14 @@ int32_t MCMaintain::changeMemberCard(const automation::Variant& itemID, const st
                 checkCards(oldNumber, newNumber);
                 OperationId::record(*connection, operationId);
             }
-            openQuery(batch);
+            {
+                // The member's data moves to the new card as the old one holds
+                // it (the salesman, the customer ...): a move, not a choice. A
+                // change of type chooses one, which the write checks.
+                std::optional<sqldb::DbConnection::CopiedAsHeld> moved;
+                if (oldNumber != newNumber) moved.emplace(connection->connection());
+                openQuery(batch);
+            }
             logMoneyOperation(5, "会员卡换卡");
             // Head office commits first: the shop's change stands only where
             // head office's did, and one whose outcome there is not known is

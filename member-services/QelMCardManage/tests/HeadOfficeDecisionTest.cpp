@@ -47,7 +47,8 @@ using QelMCardManage::MoneyOperation;
 // once, for N2 and N3.
 std::string decisionRows() {
     std::string rows =
-        "insert into T_Pos_VipType (FTypeId, type_name, FSavingFlag, FAccFlag) values ('01', '储值卡', '1', '1');\n";
+        "insert into T_Pos_VipType (FTypeId, type_name, FSavingFlag, FAccFlag) values ('01', '储值卡', '1', '1');\n"
+        "insert into t_ICItem (FItemID, FNumber, FName, FUnitID) values (9001, '1.01', '保温杯', 901);\n";
     const struct {
         const char* card;
         const char* balance;

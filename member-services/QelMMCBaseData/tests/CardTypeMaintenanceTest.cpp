@@ -182,7 +182,7 @@ TEST_F(CardTypes, ACodeChangeIsRefusedWhileAnythingNamesTheTypeAndTakesTheRulesA
         "0)",
     };
     for (const char* user : users) {
-        if (*user) tier_.shop().shop().run(user);
+        if (*user) tier_.shop().shop().seed(user);
         try {
             rename();
             ADD_FAILURE() << "renamed although in use: " << user;

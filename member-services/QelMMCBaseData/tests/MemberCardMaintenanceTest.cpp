@@ -27,7 +27,7 @@ std::string rows() {
 
 std::shared_ptr<lumo::Dictionary> newCard(const char* id, const char* openingAmount, double openingPoints) {
     return dict({{"FCardId", id},
-                 {"FCardFlowno", "F-1"},
+                 {"FCardFlowno", std::string("F-") + id},
                  {"FCardType", "01"},
                  {"FVipName", "O'Hara 李"},
                  {"FVipStartDate", "2024-05-01"},

@@ -11,29 +11,19 @@
 namespace QelMCBaseData {
 
 bool TypedRecordTaken(ui::InputTool& box, const host::LookupSource& source, const std::string& filter) {
-    const std::string typed = vb::Trim(box.text());
-    if (typed.empty()) {
-        box.setItemId("0");
-        box.setItemNumber("");
-        box.setItemName("");
-        return true;
-    }
-    const auto held = [&](const std::string& shown) { return !shown.empty() && vb::Trim(shown) == typed; };
+    host::TakenRecord taken;
     try {
-        const auto accountSet = host::DataSourceGlobal::instance()->dataSource()->readConnection();
-        // The record shown is kept while it is still there: one deleted or
-        // disabled since it was chosen is looked for again by the text. Its
-        // name or number, never its internal id, which may be another
-        // record's number: that text is looked for as typed.
-        if ((held(box.itemName()) || held(box.itemNumber())) && box.itemId() != "0" &&
-            host::recordWithId(accountSet, source, box.itemId(), filter))
-            return true;
-        if (host::takeRecordNamed(box, accountSet, source, filter)) return true;
+        // The record shown is found again by its id, never by the text, which
+        // may be a namesake's name too: one deleted or disabled since it was
+        // chosen is refused as such.
+        taken = host::takeIntoBox(
+            box, [] { return host::DataSourceGlobal::instance()->dataSource()->readConnection(); }, source, filter);
     } catch (...) {
         ZarVBF::XWF::global().handleError(automation::TrapError());
         return false;
     }
-    ZarVBF::XWF::global().alert(host::unknownRecordText(box.fieldName(), typed));
+    if (taken.taken()) return true;
+    ZarVBF::XWF::global().alert(host::refusalText(taken, box.fieldName(), box.text()));
     return false;
 }
 

@@ -240,6 +240,8 @@ frmBatchMakeCard::frmBatchMakeCard() : Form("frmBatchMakeCard") {
     cmdOK.onClick([this] {
         if (validateRule()) makeCards();
     });
+    // 取消 refuses the batch: it waits on no box's check of what it holds.
+    cmdCancel.setCausesValidation(false);
     cmdCancel.onClick([this] { unload(); });
 }
 

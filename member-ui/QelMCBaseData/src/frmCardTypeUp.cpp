@@ -288,6 +288,12 @@ bool frmCardTypeUp::checkUpgradeCompatibility(std::vector<std::string>& selected
     const std::string target = upgradeTarget().typeId;
     auto flags =
         query("select FSavingFlag,FAccFlag from T_Pos_VipType where FTypeId=" + QelMCardManage::SqlString(target));
+    // The type chosen, deleted by another clerk since: no card can go to it
+    // (the write checks it as well).
+    if (flags->eof()) {
+        ZarVBF::XWF::global().alert(host::goneRecordText("升级后卡类别", upgradeTarget().typeName));
+        return false;
+    }
     std::string saving = flags->eof() ? std::string() : flags->value("FSavingFlag").textOrEmpty();
     std::string points = flags->eof() ? std::string() : flags->value("FAccFlag").textOrEmpty();
     bool any = false;

@@ -1,5 +1,7 @@
 #include "frmDelete.h"
 
+#include <algorithm>
+
 #include "FormValues.h"
 #include "MemberCardList.h"
 #include "ZarVBF/XWF.h"
@@ -37,7 +39,6 @@ frmDelete::frmDelete() : Form("frmDelete") {
         for (const auto& i : lv.items()) any = any || i->checked();
         btnOK.setEnabled(any);
     });
-    lv.onColumnClick([this](ui::ColumnHeader&) { btnOK.setEnabled(true); });
 }
 
 bool frmDelete::loadDisabledCards() {
@@ -53,6 +54,10 @@ bool frmDelete::loadDisabledCards() {
         }
         if (ui::ListItem* selected = lv.selectedItem()) selected->ensureVisible();
         btnSltAll.setEnabled(lv.itemCount() > 0);
+        // The cards listed afresh are none of them ticked: the buttons say so.
+        btnSltAll.setCaption("全选(&A)");
+        btnSltAll.setTag("1");
+        btnOK.setEnabled(false);
         return true;
     } catch (...) {
         ZarVBF::XWF::global().handleError(automation::TrapError());
@@ -61,8 +66,10 @@ bool frmDelete::loadDisabledCards() {
 }
 
 bool frmDelete::restoreCheckedCards() {
-    auto tier = memberCardTier();
     const auto& items = lv.items();
+    // Nothing ticked restores nothing, and no save is told.
+    if (std::none_of(items.begin(), items.end(), [](const auto& item) { return item->checked(); })) return false;
+    auto tier = memberCardTier();
     for (auto it = items.rbegin(); it != items.rend(); ++it)
         if ((*it)->checked()) tier->call("SetItemDeleted", sqltext::SqlString((*it)->text()), 0);
     btnOK.setEnabled(false);
@@ -72,7 +79,7 @@ bool frmDelete::restoreCheckedCards() {
 void frmDelete::selectAllClicked() {
     const bool tick = btnSltAll.tag() == "1";
     for (const auto& item : lv.items()) item->setChecked(tick);
-    btnOK.setEnabled(true);
+    btnOK.setEnabled(tick && lv.itemCount() > 0);
     btnSltAll.setCaption(tick ? "全清(&U)" : "全选(&A)");
     btnSltAll.setTag(tick ? "0" : "1");
 }

@@ -194,24 +194,31 @@ frmMCEdit::frmMCEdit() : Form("frmMCEdit") {
     adoMC.onWillMove([this](int, int& status) { willMove(status); });
     adoMC.onMoveComplete([this](int, int status) { moveComplete(status); });
     cmdSave.onClick([this] { saveClicked(); });
-    cmdCancel.onClick([this] {
-        if (confirmSaveChanges()) {
-            closing_ = true;
-            unload();
-        }
+    // 取消 waits on no box's check of what it holds: a lookup box showing a
+    // text it refused is asked about with the rest of what was typed.
+    cmdCancel.setCausesValidation(false);
+    cmdCancel.onClick([this] { unload(); });
+    // A card typed and not saved is asked about before a close (取消, q, the
+    // close box) or a move to another card drops it.
+    guardTypedWork({
+        // A new card's password counts as typed as well (its boxes start empty).
+        .holds =
+            [this] {
+                return modified_ || (editMode_ == 1 && (!txtPwd.text().empty() || !txtConfirmPsw.text().empty()));
+            },
+        .save = [this] { return saveTypedCard(); },
+        .drop = [this] { forgetTyping(); },
+        .question = "当前数据已修改，是否保存？",
     });
-    onQueryUnload([this](bool& cancel, int) {
-        if (nameList_) {
-            try {
-                nameList_->call("Detach");
-            } catch (const automation::AutomationError&) {
-                // A list that cannot let go of the box goes with the window.
-                automation::DropError(automation::Dropped::Cleanup);
-            }
-            nameList_ = nullptr;
+    onQueryUnload([this](bool&, int) {
+        if (!nameList_) return;
+        try {
+            nameList_->call("Detach");
+        } catch (const automation::AutomationError&) {
+            // A list that cannot let go of the box goes with the window.
+            automation::DropError(automation::Dropped::Cleanup);
         }
-        if (closing_) return;
-        if (!confirmSaveChanges()) cancel = true;
+        nameList_ = nullptr;
     });
 }
 
@@ -360,6 +367,15 @@ void frmMCEdit::fillFields() {
                 box(i).setItemId(id.isEmptyOrNull() ? std::string(i == 8 ? "0" : "") : id.textOrEmpty());
                 box(i).setItemNumber(valueOf(r, f.numberKey).textOrEmpty());
                 box(i).setItemName(valueOf(r, f.nameKey).textOrEmpty());
+                // A record the card names that is gone since (a salesman
+                // deleted) is shown as such, never as none, also while the
+                // box shows numbers; left as it is, a save writes nothing of it.
+                if (host::holdsRecord(box(i).itemId()) && vb::Trim(box(i).itemName()).empty()) {
+                    box(i).setItemName(host::goneRecordMark());
+                    if (vb::Trim(box(i).itemNumber()).empty()) box(i).setItemNumber(box(i).itemName());
+                    box(i).setText(box(i).itemName());
+                }
+                loadedIds_[i] = idOrZero(i);
             }
         }
         txtPwd.setText(vb::Trim(valueOf(r, "password").textOrEmpty()));
@@ -560,6 +576,12 @@ std::string frmMCEdit::idOrZero(int index) {
     return std::to_string(static_cast<int64_t>(vb::Val(box(index).itemId())));
 }
 
+bool frmMCEdit::referenceChanged(int index) {
+    if (editMode_ == 1) return true;
+    const auto loaded = loadedIds_.find(index);
+    return loaded == loadedIds_.end() || loaded->second != idOrZero(index);
+}
+
 std::string frmMCEdit::statusCode() {
     const std::string t = box(7).text();
     size_t bar = t.find('|');
@@ -567,20 +589,9 @@ std::string frmMCEdit::statusCode() {
 }
 
 void frmMCEdit::willMove(int& status) {
-    if (modified_) {
-        if (!validateInput()) {
-            status = ui::DataNavigator::adStatusCancel;
-            return;
-        }
-        if (ZarVBF::XWF::global().confirm("当前数据已修改，是否保存？", false)) {
-            if (!saveCard()) {
-                status = ui::DataNavigator::adStatusCancel;
-                return;
-            }
-            reportSaved();
-        } else {
-            modified_ = false;
-        }
+    if (!mayDropTypedWork()) {
+        status = ui::DataNavigator::adStatusCancel;
+        return;
     }
     if (cmdCancel.visible() && cmdCancel.enabled() && isLoaded() && visible()) cmdCancel.setFocus();
     ui::DoEvents();
@@ -613,16 +624,57 @@ void frmMCEdit::reportSaved() {
     returnInformation_->fireChanged();
 }
 
+bool frmMCEdit::lookupBoxesHoldTheirText() {
+    for (int i = 0; i < BoxCount; ++i) {
+        auto& b = box(i);
+        // The customer box is matched by its own check as it is left.
+        if (i == 29 || !recordsOf(i) || !b.popButton() || vb::Trim(b.text()).empty()) continue;
+        if (b.text() != b.itemName() && !takeTypedRecord(i)) {
+            if (b.enabled() && b.visible()) b.setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool frmMCEdit::saveTypedCard() {
+    waitsForHeadOffice_ = false;
+    if (!lookupBoxesHoldTheirText() || !validateInput() || !saveCard()) return false;
+    reportSaved();
+    forgetTyping();
+    return true;
+}
+
+void frmMCEdit::forgetTyping() {
+    modified_ = false;
+    // A new card's password went with the card: nothing of it stays typed.
+    if (editMode_ == 1) {
+        txtPwd.setText("");
+        txtConfirmPsw.setText("");
+    }
+}
+
+void frmMCEdit::editIssuedCard() {
+    // The card issued is in use now: the editor stays on it as its editor, so
+    // that a next save changes it and never issues it a second time. Its
+    // navigator, over the cards still to issue, goes.
+    editMode_ = 2;
+    setCaption("会员卡-修改");
+    adoMC.setVisible(false);
+    loadedStatus_ = asRead_ ? vb::Trim(valueOf(*asRead_, "FCardStatus").textOrEmpty()) : vb::Trim(statusCode());
+    applyFieldLocks(false, readOnly_ ? BoxCount - 1 : 11);
+}
+
 void frmMCEdit::saveClicked() {
     try {
         waitsForHeadOffice_ = false;
-        if (!validateInput() || !saveCard()) return;
+        if (!lookupBoxesHoldTheirText() || !validateInput() || !saveCard()) return;
         reportSaved();
         // A save that leaves the editor open (the next card, this one again, the card issued) says it stood.
         if ((editMode_ != 1 || chkContinue.checked()) && !waitsForHeadOffice_) tellSaved();
         if (editMode_ == 1) {
             if (!chkContinue.checked()) {
-                closing_ = true;
+                forgetTyping();
                 unload();
                 return;
             }
@@ -639,6 +691,8 @@ void frmMCEdit::saveClicked() {
                 loading_ = false;
             }
             box(7).setEnabled(box(7).listIndex() == 1);
+        } else if (editMode_ == 4) {
+            editIssuedCard();
         }
         modified_ = false;
         snapshot_ = takeSnapshot();

@@ -15,6 +15,7 @@
 // clerk changed since the window read it is refused and told
 // ("记录已被其他用户修改，请重新读取！"); the window keeps what was typed.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -62,7 +63,6 @@ public:
 
     bool validateInput();
     bool saveCard();
-    bool confirmSaveChanges();
     bool modified() const { return modified_; }
     bool readOnly() const { return readOnly_; }
 
@@ -103,6 +103,16 @@ private:
     void willMove(int& status);
     void moveComplete(int status);
     void saveClicked();
+    // After an issue: the editor goes on as the issued card's editor.
+    void editIssuedCard();
+    // Each lookup box holds the record its text names (a text that names
+    // none is refused, naming the box, which takes the focus): a save never
+    // takes the record a box held before the clerk typed over it.
+    bool lookupBoxesHoldTheirText();
+    // The card typed checked and saved, reported to the opener; false when refused, told.
+    bool saveTypedCard();
+    // Nothing typed is held any more (saved, or let go).
+    void forgetTyping();
     void reportSaved();
     void setDateText(int index, const std::string& text);
     std::string statusCode();
@@ -110,6 +120,9 @@ private:
     // The fee typed, in whole cents (error 6 or 13 naming 会费 for what is no amount).
     std::int64_t fee();
     std::string idOrZero(int index);
+    // Whether a lookup box holds another record than the card named as it
+    // was read: only such a reference is written by a change of the card.
+    bool referenceChanged(int index);
     std::shared_ptr<lumo::Dictionary> cardRecord();
     // The card as the member-card tier lists it now, or nullptr.
     std::shared_ptr<lumo::Dictionary> storedCard(automation::Object& tier);
@@ -130,6 +143,7 @@ private:
     std::string curCardID_;
     std::string curTypeID_;
     std::string loadedStatus_;  // the card's status as it was read, which a save of another status is guarded on
+    std::map<int, std::string> loadedIds_;  // the record each lookup box held as the card was read ("0": none)
     // The card as the window read it (or as its last save left it): a save
     // over what another clerk changed since is refused (host/RecordAsRead.h).
     std::shared_ptr<lumo::Dictionary> asRead_;
@@ -139,7 +153,6 @@ private:
     bool savingFlag_ = false;
     bool accFlag_ = false;
     bool readOnly_ = false;
-    bool closing_ = false;            // the close was confirmed already
     bool showingNumber_ = false;      // the window itself swaps a lookup box's name for its number
     automation::ObjectPtr nameList_;  // the pop-up name list, made at the first lookup box entered
     // The save's change waits for head office, which the replay told instead of "已保存".

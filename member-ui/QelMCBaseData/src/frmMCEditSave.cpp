@@ -82,6 +82,15 @@ bool frmMCEdit::validateInput() {
             if (box(0).enabled()) box(0).setFocus();
             return false;
         }
+        // A face number names one card: the desk finds the card by it (a new
+        // card's; a change of the card keeps the one it has).
+        const std::string face = vb::Trim(box(1).text());
+        if (const std::string holder = editMode_ == 1 ? cardHolding(*tier, "FCardFlowno", face) : std::string();
+            !holder.empty()) {
+            xwf.alert("【" + box(1).fieldName() + "】“" + face + "”已是会员卡" + holder + "的卡面卡号，请重新输入！");
+            if (box(1).enabled()) box(1).setFocus();
+            return false;
+        }
         const struct {
             int box;
             const char* column;
@@ -126,8 +135,10 @@ std::shared_ptr<lumo::Dictionary> frmMCEdit::cardRecord() {
     // clerk changed it, and then only while the card still has the one read.
     if (editMode_ != 2 || vb::Trim(statusCode()) != loadedStatus_) r->setItem("FCardStatus", statusCode());
     if (editMode_ == 2 && vb::Trim(statusCode()) != loadedStatus_) r->setItem("FCardStatus_old", loadedStatus_);
-    if (box(8).text().empty()) r->setItem("forderid", 0);
-    else r->setItem("forderid", box(8).itemId());
+    // The records the card names are written where the clerk chose another:
+    // one left as it was read (one deleted since among them) is not written,
+    // so that the write neither clears it nor is refused for it.
+    if (referenceChanged(8)) r->setItem("forderid", idOrZero(8) == "0" ? std::string("0") : box(8).itemId());
     if (editMode_ == 1) {
         r->setItem("FCardFlowno", vb::Trim(box(1).text()));
         r->setItem("FCardType", box(2).itemId());
@@ -160,12 +171,12 @@ std::shared_ptr<lumo::Dictionary> frmMCEdit::cardRecord() {
     } texts[] = {{15, "mobile"},    {16, "FVipTel"}, {17, "company"}, {18, "FVipEmail"},
                  {19, "FSocialId"}, {20, "FVipAdd"}, {21, "FVipZip"}};
     for (const auto& t : texts) r->setItem(t.key, vb::Trim(box(t.box).text()));
-    r->setItem("FSalaryLevel", idOrZero(22));
-    r->setItem("degree", idOrZero(23));
+    if (referenceChanged(22)) r->setItem("FSalaryLevel", idOrZero(22));
+    if (referenceChanged(23)) r->setItem("degree", idOrZero(23));
     r->setItem("favor", vb::Trim(box(24).text()));
     r->setItem("memo", vb::Trim(box(25).text()));
-    r->setItem("nation", idOrZero(26));
-    r->setItem("FCustID", idOrZero(29));
+    if (referenceChanged(26)) r->setItem("nation", idOrZero(26));
+    if (referenceChanged(29)) r->setItem("FCustID", idOrZero(29));
     r->setItem("fuserid", loginUserId());
     r->setItem("FModifyDate", automation::Variant(vb::Clock::instance().now()));
     if (asRead_) r->setItem(host::RecordAsReadKey, automation::Variant(asRead_));
@@ -266,21 +277,6 @@ bool frmMCEdit::saveCard() {
         else ZarVBF::XWF::global().handleError(error);
         return false;
     }
-}
-
-bool frmMCEdit::confirmSaveChanges() {
-    if (!modified_) return true;
-    if (QelMCardManage::SharesCardsWithHeadOffice()) return true;
-    if (!ZarVBF::XWF::global().confirm("当前数据已修改，是否保存？", false)) {
-        modified_ = false;
-        return true;
-    }
-    if (!validateInput()) return false;
-    // A save that failed keeps the window and what was typed in it.
-    if (!saveCard()) return false;
-    reportSaved();
-    modified_ = false;
-    return true;
 }
 
 bool frmMCEdit::takeTypedRecord(int index) {

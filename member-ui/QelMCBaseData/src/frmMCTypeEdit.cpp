@@ -107,15 +107,19 @@ frmMCTypeEdit::frmMCTypeEdit() : Form("frmMCTypeEdit") {
     onLoad([this] { formLoad(); });
     onActivate([this] { pageChanged(); });
     onKeyDown([this](int& keyCode, int shift) { formKeyDown(keyCode, shift); });
-    onQueryUnload([this](bool& cancel, int) {
-        if (closing_) return;
-        if (!closeEditor()) cancel = true;
+    // A type typed and not saved is asked about before a close (取消, q,
+    // the close box) or a move to another type drops it. At a branch sharing
+    // cards the editor saves nothing: head office keeps the types.
+    guardTypedWork({
+        .holds = [this] { return dirty_ && !sharedCardBranch(); },
+        .save = [this] { return saveTypedType(); },
+        .drop = [this] { dirty_ = false; },
+        .question = "当前数据已修改，是否保存？",
     });
+    onUnload([this](bool&) { closing_ = true; });
     cmdOK.onClick([this] { okClicked(); });
     cmdSave.onClick([this] { saveClicked(); });
-    cmdCancel.onClick([this] {
-        if (closeEditor()) unload();
-    });
+    cmdCancel.onClick([this] { unload(); });
     adoMCType.onWillMove([this](int, int& status) { navigatorWillMove(status); });
     adoMCType.onMoveComplete([this](int, int) { navigatorMoved(); });
     SSTabMCInfo.onTabClick([this](int) { pageChanged(); });
@@ -323,19 +327,7 @@ void frmMCTypeEdit::enableDiscountRows(bool on) {
 
 void frmMCTypeEdit::navigatorWillMove(int& status) {
     skipNextLoad_ = false;
-    if (!dirty_) return;
-    loading_ = true;
-    if (!validateInput()) {
-        skipNextLoad_ = true;
-        return;
-    }
-    if (ui::MsgBox("当前数据已修改，是否保存？", ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, "信息提示") ==
-        ui::vbYes) {
-        if (!saveRecord()) status = 4;
-        else reportSave();
-    } else {
-        dirty_ = false;
-    }
+    if (!mayDropTypedWork()) status = ui::DataNavigator::adStatusCancel;
 }
 
 void frmMCTypeEdit::navigatorMoved() {
@@ -368,40 +360,78 @@ void frmMCTypeEdit::reportSave() {
     returnInformation_->fireChanged();
 }
 
+bool frmMCTypeEdit::saveTypedType() {
+    // A new type is made under the number typed; an edit keeps the number it was opened with.
+    if (editMode_ == 1) itemId_ = vb::Trim(iptNumber.text());
+    if (!validateInput() || !saveRecord()) return false;
+    reportSave();
+    dirty_ = false;
+    snapshot_ = makeSnapshot();
+    return true;
+}
+
+// 保存: saves and stays; the next save makes the next type where 连续新增
+// is ticked, else changes the type just saved, the editor now its own.
 void frmMCTypeEdit::okClicked() {
     try {
-        itemId_ = iptNumber.text();
-        if (!validateInput()) return;
-        if (!saveRecord()) return;
-        reportSave();
-        editMode_ = 2;
-        dirty_ = false;
+        if (!saveTypedType()) return;
+        tellSaved();
+        if (editMode_ == 1 && chkContinue.checked()) startNextType();
+        else editSavedType();
     } catch (const automation::AutomationError& e) {
         ui::MsgBox(host::toldFailure({e.number(), e.source(), e.description(), {}, 0}), ui::vbOKOnly | ui::vbCritical,
                    "信息提示");
     }
 }
 
+// 确定: a new type closes the editor, or starts the next one where 连续新增
+// is ticked; an edit stays on the type saved.
 void frmMCTypeEdit::saveClicked() {
-    if (!validateInput()) return;
-    if (!saveRecord()) return;
-    reportSave();
-    if (chkContinue.visible()) editMode_ = 1;
-    // A save that leaves the editor open (the next type, or this one again) says it stood.
-    if (editMode_ == 2 || chkContinue.checked()) tellSaved();
-    if (editMode_ == 2) {
-        bindNavigator();
-    } else if (chkContinue.checked()) {
-        clearGeneralPage(false);
-        clearPointSettings();
-        clearStoredValueSettings();
-        focusOn(iptNumber);
-    } else {
-        closing_ = true;
+    if (!saveTypedType()) return;
+    if (editMode_ == 1 && !chkContinue.checked()) {
         unload();
         return;
     }
+    // A save that leaves the editor open (the next type, or this one again) says it stood.
+    tellSaved();
+    if (editMode_ == 1) startNextType();
+    else bindNavigator();
+    snapshot_ = makeSnapshot();
+}
+
+void frmMCTypeEdit::startNextType() {
+    clearGeneralPage(false);
+    clearPointSettings();
+    clearStoredValueSettings();
+    // Nothing of the type just made stays behind for the next: it is made afresh.
+    record_ = nullptr;
+    asRead_ = nullptr;
+    itemId_.clear();
+    loadedNumber_.clear();
+    loadedName_.clear();
+    loadedUseLimit_ = 0;
+    pointRulesChanged_ = storedValueRulesChanged_ = false;
+    showPage(0);
+    focusOn(iptNumber);
     dirty_ = false;
+    snapshot_ = makeSnapshot();
+    refreshEditorState();
+}
+
+void frmMCTypeEdit::editSavedType() {
+    if (editMode_ == 1) {
+        editMode_ = 2;
+        setCaption("卡类别-修改");
+        chkContinue.setVisible(false);
+        cmdOK.setVisible(false);
+        adoMCType.setVisible(true);
+        itemId_ = vb::Trim(iptNumber.text());
+        loadedName_ = vb::Trim(iptName.text());
+        loadedUseLimit_ = static_cast<int32_t>(vb::Val(iptUseLimit.text()));
+        pointRulesChanged_ = storedValueRulesChanged_ = false;
+        bindNavigator();
+        focusOn(iptNumber);
+    }
     snapshot_ = makeSnapshot();
 }
 

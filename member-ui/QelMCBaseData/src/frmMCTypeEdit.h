@@ -155,8 +155,13 @@ private:
     void navigatorWillMove(int& status);
     void navigatorMoved();
     void bindNavigator();
+    // The type typed saved (checked first), reported to the opener; false when refused, told.
+    bool saveTypedType();
     void okClicked();
     void saveClicked();
+    // After a save of a new type: the editor empty for the next one, or on the type saved.
+    void startNextType();
+    void editSavedType();
     void reportSave();
     void formKeyDown(int& keyCode, int shift);
     void focusOn(ui::Control& control);
@@ -199,7 +204,6 @@ private:
     bool sharedCardBranch();
     void pageChanged();
     void numberLeft();
-    bool closeEditor();
     void loadMaxCategoryLevel();
     void reloadRecord();
     void markPointRules() {

@@ -1,6 +1,6 @@
 // The editor's change tracking: the refresh after every handler with its
-// snapshot of the inputs, the number check on leaving the box, the close
-// question, and the two small loaders.
+// snapshot of the inputs, the number check on leaving the box, and the two
+// small loaders.
 #include "CardTypeEditor.h"
 #include "QelMCBaseData/ModuleProcedures.h"
 #include "QelMCardManage/AppProperties.h"
@@ -92,20 +92,6 @@ void frmMCTypeEdit::numberLeft() {
     ZarVBF::XWF::global().alert("编码已存在，请重新输入！");
     iptNumber.setText("");
     focusOn(iptNumber);
-}
-
-bool frmMCTypeEdit::closeEditor() {
-    if (dirty_ && !sharedCardBranch()) {
-        if (ZarVBF::XWF::global().confirm("当前数据已修改，是否保存？", false)) {
-            if (!validateInput()) return false;
-            if (!saveRecord()) return false;
-            reportSave();
-        }
-    }
-    dirty_ = false;
-    record_ = nullptr;
-    closing_ = true;
-    return true;
 }
 
 void frmMCTypeEdit::loadMaxCategoryLevel() {

@@ -2,6 +2,8 @@
 // the search view, the toolbar, the picker's answer and the reload after
 // the card editor saved.
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include "FormValues.h"
 #include "MemberCardList.h"
@@ -212,13 +214,22 @@ std::string frmMemberCard::deleteBatch(const std::vector<std::string>& cards, st
 void frmMemberCard::disableCards() {
     ui::LedgerGrid& grid = shownGrid();
     if (grid.cellText(grid.currentRow(), ColCard).empty()) return;
-    if (!ZarVBF::XWF::global().confirm("您是否确定禁用选择的会员卡?", false)) return;
+    std::vector<std::string> cards;
+    for (int row : grid.selectedRows())
+        if (row > grid.fixedRows() && !grid.cellText(row, ColCard).empty())
+            cards.push_back(grid.cellText(row, ColCard));
+    if (cards.empty()) return;
+    // The question names the cards it disables.
+    constexpr size_t Named = 5;
+    std::string named;
+    for (size_t i = 0; i < cards.size() && i < Named; ++i) named += (i ? "、" : "") + cards[i];
+    if (cards.size() > Named) named += "等";
+    const std::string question =
+        cards.size() == 1 ? "您是否确定禁用会员卡【" + named + "】?"
+                          : "您是否确定禁用选择的" + std::to_string(cards.size()) + "张会员卡【" + named + "】?";
+    if (!ZarVBF::XWF::global().confirm(question, false)) return;
     std::string list;
-    for (int row : grid.selectedRows()) {
-        if (row <= grid.fixedRows()) continue;
-        list += (list.empty() ? "" : ",") + sqltext::SqlString(grid.cellText(row, ColCard));
-    }
-    if (list.empty()) return;
+    for (const auto& card : cards) list += (list.empty() ? "" : ",") + sqltext::SqlString(card);
     try {
         memberCardTier()->call("SetItemDeleted", list, 1);
     } catch (const automation::AutomationError& e) {

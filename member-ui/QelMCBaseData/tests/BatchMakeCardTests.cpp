@@ -247,3 +247,20 @@ TEST(BatchMakeCard, OpeningsTypedWithAHalfCentGoAwayFromZero) {
     EXPECT_EQ(shop.value("select FPlusAmt from T_Pos_AddMoneyList where FCardId = '7001'").toReal(), 1.01);
     EXPECT_EQ(shop.value("select FVipNum from T_Pos_VipGiftList where FCardId = '7001'").toReal(), 0.13);
 }
+
+// 取消 refuses the batch whatever the card type box holds: a text it does
+// not take keeps no clerk in the window, and no card is made.
+TEST(BatchMakeCard, CancelLeavesOverACardTypeTheBoxRefuses) {
+    MemberUiShop shop(memberCardRows());
+    ui::Session s(R"(
+        focus iptCard(1)
+        type 没有这种卡
+        click cmdCancel
+    )");
+    auto w = batchWindow();
+    w->show(ui::vbModeless);
+    s.run();
+    EXPECT_TRUE(s.dialogs().empty());
+    EXPECT_FALSE(w->isLoaded());
+    EXPECT_EQ(w->madeCards(), 0);
+}

@@ -243,6 +243,83 @@ TEST(CardEditor, AnIssueWritesOnlyWhileTheCardIsNotIssued) {
     EXPECT_EQ(shop.value("select FVipName from T_Pos_VipRecord where FCardId = 'A003'").text(), "王五");
 }
 
+// A new card's password is typed work as well: closing over it alone asks.
+TEST(CardEditor, ANewCardsPasswordAloneIsAskedAboutOnClosing) {
+    MemberUiShop shop(memberCardRows());
+    ui::Session s(R"(
+        set txtPwd 123456
+        click cmdCancel
+        expect dialog 当前数据已修改，是否保存？
+        answer Cancel
+        expect form frmMCEdit
+        click cmdCancel
+        expect dialog 当前数据已修改，是否保存？
+        answer No
+    )");
+    runEditor(1, "", "02");
+    EXPECT_TRUE(s.finished());
+}
+
+// The card issued stays in the editor, which goes on as its editor: the
+// next save changes the card's member data and never issues it again (nor
+// tells the clerk that another changed it).
+TEST(CardEditor, AfterAnIssueTheEditorChangesTheIssuedCard) {
+    MemberUiShop shop(memberCardRows());
+    ui::Session s(R"(
+        set InputTool(3) 新主人
+        click cmdSave
+        expect dialog 已保存
+        answer OK
+        expect hidden adoMC
+        expect InputTool(7) 正常
+        set InputTool(3) 又一位
+        click cmdSave
+        expect dialog 已保存
+        answer OK
+        close
+    )");
+    runEditor(4, "A003");
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(shop.value("select FCardStatus + FVipName from T_Pos_VipRecord where FCardId = 'A003'").text(),
+              "0又一位");
+}
+
+// 取消 waits on no lookup box's check: a text the box refuses is asked
+// about with the rest of what was typed. 是 saves nothing while the box
+// names no record (it is refused, naming the box), never the salesman the
+// box held before; 否 lets the card go; 取消 keeps it, and the box is
+// checked before the next save.
+TEST(CardEditor, CancelOverARefusedLookupTextAsksAndNeverSavesTheRecordHeldBefore) {
+    struct Case {
+        const char* answer;
+        std::string after;  // to the editor's close
+    };
+    const std::string refused = "expect dialog-contains 不是已有的记录\nanswer OK\nexpect focus InputTool(8)\n";
+    const std::string leave = "click cmdCancel\nexpect dialog 当前数据已修改，是否保存？\nanswer No\n";
+    const Case cases[] = {
+        {"No", ""},
+        {"Yes", refused + leave},
+        {"Cancel", "expect focus cmdCancel\nclick cmdSave\n" + refused + leave},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        MemberUiShop shop(memberCardRows());
+        const std::string before =
+            shop.value(
+                    "select FVipName + '|' + convert(varchar(10), isnull(forderid, 0)) from T_Pos_VipRecord where "
+                    "FCardId = 'A001'")
+                .text();
+        ui::Session s(std::string("set InputTool(3) 新名字\nfocus InputTool(8)\ntype 没有这个人\nclick cmdCancel\n") +
+                      "expect dialog 当前数据已修改，是否保存？\nanswer " + c.answer + "\n" + c.after);
+        runEditor(2, "A001");
+        EXPECT_TRUE(s.finished());
+        EXPECT_EQ(shop.value("select FVipName + '|' + convert(varchar(10), isnull(forderid, 0)) from T_Pos_VipRecord "
+                             "where FCardId = 'A001'")
+                      .text(),
+                  before);
+    }
+}
+
 TEST(CardEditor, AnIssueAtABranchSharingCardsNeedsHeadOfficeAndToldWhenItFailsThere) {
     {
         MemberUiShop shop(memberCardRows(), testsupport::ShopRole::BranchSharedOffline);
@@ -252,6 +329,8 @@ TEST(CardEditor, AnIssueAtABranchSharingCardsNeedsHeadOfficeAndToldWhenItFailsTh
             expect dialog 修改密码需要与总部联网，请先联网！
             answer OK
             close
+            expect dialog 当前数据已修改，是否保存？
+            answer No
         )");
         runEditor(4, "A003");
         EXPECT_EQ(shop.value("select FCardStatus + FVipName from T_Pos_VipRecord where FCardId = 'A003'").text(),

@@ -221,7 +221,15 @@ TEST(CardRace, TwoEditorsSavingOneNewNumberMakeOneCard) {
         EXPECT_EQ(saved.size() + dialogs.size(), static_cast<size_t>(kRaceEditorCards)) << clerk;
         std::string details;
         for (const auto& d : valuesOf(record, "detail")) details += d + "\n";
-        for (const auto& text : dialogs) EXPECT_EQ(text, "会员卡号已存在，请重新输入！") << clerk << "\n" << details;
+        // The number taken, or its face number (the other editor's card holds
+        // both), whichever was looked at first after the other's save.
+        for (const auto& text : dialogs)
+            EXPECT_TRUE(text == "会员卡号已存在，请重新输入！" ||
+                        (text.rfind("【卡面卡号】“FR1", 0) == 0 &&
+                         (text.find("的卡面卡号，请重新输入！") != std::string::npos ||
+                          text.find("已被其他记录使用") != std::string::npos)))
+                << text << " (" << clerk << ")\n"
+                << details;
     }
     for (int i = 0; i < kRaceEditorCards; ++i)
         EXPECT_EQ(savedBy[raceEditorNumber(i)], 1) << raceEditorNumber(i) << ": exactly one editor saved it";

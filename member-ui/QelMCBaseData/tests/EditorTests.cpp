@@ -266,6 +266,50 @@ TEST(CardTypeEditorTracking, SaveNeedsNumberAndNameAndTypingBackKeepsTheChange) 
     EXPECT_EQ(shop.value("select count(*) from T_Pos_VipType where FTypeId='07'").toInteger(), 0);
 }
 
+// A save that leaves the editor open says 已保存; with 连续新增 ticked (as a
+// new type's editor opens) it starts the next type empty, whichever button
+// saved, so that the next save makes another type and never changes the one
+// just made; without it the editor goes on with the type just made, as its
+// editor.
+TEST(CardTypeEditorTracking, ASaveThatLeavesTheEditorOpenSaysSoAndTheNextSaveMakesAnotherType) {
+    struct Case {
+        const char* button;
+        bool continueTicked;
+        const char* next;  // after the first save, to the editor's close
+        const char* types;
+    };
+    const char* const told = "expect dialog 已保存\nanswer OK\n";
+    const std::string startsEmpty = "expect iptNumber \"\"\nexpect iptName \"\"\nexpect visible chkContinue\n";
+    const std::string nextType = "set iptNumber 08\nset iptName 键盘卡\n";
+    const Case cases[] = {
+        {"cmdOK", true, "", "07鼠标卡,08键盘卡"},
+        {"cmdSave", true, "", "07鼠标卡,08键盘卡"},
+        // Unticked: 保存 keeps the editor on type 07, now changing it (确定 saves the change).
+        {"cmdOK", false,
+         "expect iptNumber 07\nexpect hidden chkContinue\nexpect hidden cmdOK\nset iptName 鼠标垫卡\n"
+         "click cmdSave\nexpect dialog 已保存\nanswer OK\nclose\n",
+         "07鼠标垫卡"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + (c.continueTicked ? " continuing" : ""));
+        MemberUiShop shop(std::string(CategoryRows) + CardTypeRowsSql);
+        const std::string continuing =
+            startsEmpty + nextType + "click " + c.button + "\n" + told + startsEmpty + "close\n";
+        ui::Session s(std::string("expect chkContinue 1\nset chkContinue ") + (c.continueTicked ? "1" : "0") +
+                      "\nset iptNumber 07\nset iptName 鼠标卡\nclick " + c.button + "\n" + told +
+                      (c.continueTicked ? continuing : std::string(c.next)));
+        newTypeEditor()->show(1);
+        EXPECT_TRUE(s.finished());
+        std::string types;
+        for (const std::string code : {"07", "08"}) {
+            const std::string where = " from T_Pos_VipType where FTypeId='" + code + "'";
+            if (shop.value("select count(*)" + where).toInteger() == 0) continue;
+            types += (types.empty() ? "" : ",") + code + shop.value("select type_name" + where).text();
+        }
+        EXPECT_EQ(types, c.types);
+    }
+}
+
 // A type that cannot be read when the navigator moves to it is told: the
 // boxes still hold the type before, which the clerk must not take for it.
 TEST(CardTypeEditorTracking, ATypeThatCannotBeLoadedOnMovingIsTold) {

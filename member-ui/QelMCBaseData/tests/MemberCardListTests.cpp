@@ -240,7 +240,7 @@ TEST(MemberCardList, DisableAndRestoreKeepEachCardInItsStatus) {
         if (cards[i] == "L001" || cards[i] == "V001" || cards[i] == "A003") rows += " " + std::to_string(i + 1);
     s.run("pick Ldg" + rows + R"(
         click tblViewItem iDisable
-        expect dialog 您是否确定禁用选择的会员卡?
+        expect dialog 您是否确定禁用选择的3张会员卡【A003、L001、V001】?
         answer Yes
         click tblViewItem iEnable
         expect form frmDelete

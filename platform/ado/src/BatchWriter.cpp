@@ -105,8 +105,18 @@ BatchWriter::Outcome BatchWriter::run(const std::string& sql, const std::vector<
 
 sqldb::Value BatchWriter::held(const sqldb::StoredColumn& column, sqldb::Value v) {
     v = heldToColumn(column, std::move(v));
-    // On a server the engine that runs the statement asks for the code.
-    if (file_ && !column.codeTable.empty() && !v.isNull() && !codeHeld(column, v)) sqldb::refuseCode(v, column);
+    // On a server the engine that runs the statement asks for the code, and
+    // for the record a reference names.
+    if (!file_ || column.codeTable.empty() || v.isNull()) return v;
+    if (column.reference) {
+        // Only what changed is written (update): a reference written is chosen.
+        if (sqldb::namesNoRecord(v, column) || file_->copiedAsHeld()) return v;
+        sqldb::Statement lookup(*file_, sqldb::referenceLookupSql(column));
+        lookup.bind(1, v);
+        if (!lookup.step()) sqldb::refuseCode(v, column);
+        return v;
+    }
+    if (!codeHeld(column, v)) sqldb::refuseCode(v, column);
     return v;
 }
 
@@ -117,6 +127,21 @@ bool BatchWriter::codeHeld(const sqldb::StoredColumn& column, const sqldb::Value
         *file_, "SELECT 1 FROM " + sqldb::quoteIdentifier(column.codeTable) + " WHERE " + condition + " LIMIT 1");
     lookup.bind(1, code);
     return lookup.step();
+}
+
+void BatchWriter::refuseTaken(const Target& t, size_t k, const sqldb::Value& v, const std::string& self,
+                              const std::vector<sqldb::Value>& selfValues) {
+    const sqldb::StoredColumn& column = t.stored[k];
+    if (!file_ || !column.unique || v.isNull() || file_->copiedAsHeld()) return;
+    if (v.isText() && sqldb::trimBlanks(v.text()).empty()) return;
+    const std::string name = sqldb::quoteIdentifier(store_.fields()[t.columns[k]].baseColumn);
+    std::string sql = "SELECT 1 FROM " + t.table + " WHERE " +
+                      (column.type.isText() ? "rtrim(" + name + ") = rtrim(?) COLLATE NOCASE" : name + " = ?");
+    if (!self.empty()) sql += " AND NOT (" + self + ")";
+    sqldb::Statement other(*file_, sql + " LIMIT 1");
+    other.bind(1, v);
+    for (size_t i = 0; i < selfValues.size(); ++i) other.bind(static_cast<int>(i + 2), selfValues[i]);
+    if (other.step()) sqldb::refuseCode(v, column);
 }
 
 void BatchWriter::insert(const Target& t, size_t row) {
@@ -133,6 +158,7 @@ void BatchWriter::insert(const Target& t, size_t row) {
         names += sqldb::quoteIdentifier(store_.fields()[c].baseColumn);
         marks += "?";
         values.push_back(held(t.stored[k], v.value()));
+        refuseTaken(t, k, values.back(), {}, {});
     }
     const auto inserted =
         names.empty() ? run("INSERT INTO " + t.table + " DEFAULT VALUES", values, false)
@@ -148,6 +174,12 @@ void BatchWriter::insert(const Target& t, size_t row) {
 
 void BatchWriter::update(const Target& t, size_t row) {
     const auto* original = store_.original(row);
+    // The row by its key as it was read: the one this update writes.
+    std::string self;
+    std::vector<sqldb::Value> selfValues;
+    for (size_t c : t.keys)
+        match(self, selfValues, sqldb::quoteIdentifier(store_.fields()[c].baseColumn),
+              original ? (*original)[c] : store_.at(row, c).value());
     std::string set, where;
     std::vector<sqldb::Value> values, conditions;
     for (size_t k = 0; k < t.columns.size(); ++k) {
@@ -158,12 +190,12 @@ void BatchWriter::update(const Target& t, size_t row) {
         if (!set.empty()) set += ", ";
         set += sqldb::quoteIdentifier(store_.fields()[c].baseColumn) + " = ?";
         values.push_back(held(t.stored[k], now.value()));
+        refuseTaken(t, k, values.back(), self.empty() ? self : self.substr(5), selfValues);
         match(where, conditions, sqldb::quoteIdentifier(store_.fields()[c].baseColumn), before.value());
     }
     if (set.empty()) return;
-    for (size_t c : t.keys)
-        match(where, conditions, sqldb::quoteIdentifier(store_.fields()[c].baseColumn),
-              original ? (*original)[c] : store_.at(row, c).value());
+    where += self;
+    conditions.insert(conditions.end(), selfValues.begin(), selfValues.end());
     values.insert(values.end(), conditions.begin(), conditions.end());
     run("UPDATE " + t.table + " SET " + set + " WHERE " + where.substr(5), values, true);
 }

@@ -39,6 +39,11 @@ private:
     sqldb::Value held(const sqldb::StoredColumn& column, sqldb::Value v);
     // Whether the database file holds a code column's code.
     bool codeHeld(const sqldb::StoredColumn& column, const sqldb::Value& code);
+    // Refuses a unique column's value another row of the table holds (the
+    // row an update writes, found by `self`, a condition on its key, is no
+    // other); on a server the engine that runs the statement asks.
+    void refuseTaken(const Target& t, size_t k, const sqldb::Value& v, const std::string& self,
+                     const std::vector<sqldb::Value>& selfValues);
     Target target() const;
     void insert(const Target& t, size_t row);
     void update(const Target& t, size_t row);

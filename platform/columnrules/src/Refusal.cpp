@@ -57,6 +57,13 @@ constexpr Wording kLineFeed = {"换行符", "換行字元", "line feed"};
 constexpr Wording kCarriageReturn = {"回车符", "歸位字元", "carriage return"};
 constexpr Wording kNotACode = {"{1}“{2}”不存在。", "{1}「{2}」不存在。", "{1}: \"{2}\" does not exist."};
 constexpr Wording kNoCode = {"{1}不存在。", "{1}不存在。", "{1} does not exist."};
+constexpr Wording kRecordGone = {"{1}选择的记录已被删除或禁用，不能再使用：请重新选择。",
+                                 "{1}選擇的記錄已被刪除或停用，不能再使用：請重新選擇。",
+                                 "{1}: the record chosen has been deleted or disabled and can no longer be used: "
+                                 "choose another."};
+constexpr Wording kTaken = {"{1}“{2}”已被其他记录使用，不能重复：请重新输入。",
+                            "{1}「{2}」已被其他記錄使用，不能重複：請重新輸入。",
+                            "{1}: \"{2}\" is used by another record already and cannot be used twice: type another."};
 constexpr Wording kTitle = {"提示", "提示", "Note"};
 constexpr Wording kField = {"【{1}】", "【{1}】", "\"{1}\""};
 
@@ -122,6 +129,8 @@ std::string refusalText(const Refusal& r, std::string_view field, std::string_vi
             if (!r.character) return filled(kControlUnshown, language, {name});
             return filled(kControl, language, {name, controlName(*r.character, language)});
         case Kind::NotACode: return filled(shown ? kNotACode : kNoCode, language, {name, typed});
+        case Kind::RecordGone: return filled(kRecordGone, language, {name});
+        case Kind::Taken: return filled(kTaken, language, {name, typed});
     }
     return name;
 }

@@ -31,7 +31,12 @@ frmRetailConfig::frmRetailConfig(automation::ObjectPtr store) : Form("frmRetailC
     onLoad([this] { loadSettings(); });
     cmdOK.onClick([this] { accept(); });
     cmdCancel.onClick([this] { unload(); });
-    onQueryUnload([this](bool& cancel, int) { closing(cancel); });
+    // Values changed and not saved are asked about before any road closes the
+    // window; a save that fails keeps it open with what was typed.
+    guardTypedWork({
+        .holds = [this] { return !changedRows().empty(); },
+        .save = [this] { return save(); },
+    });
 }
 
 void frmRetailConfig::loadSettings() {
@@ -119,15 +124,6 @@ bool frmRetailConfig::save() {
 
 void frmRetailConfig::accept() {
     if (save()) unload();
-}
-
-void frmRetailConfig::closing(bool& cancel) {
-    if (changedRows().empty()) return;
-    if (ui::MsgBox("数据已经修改，是否保存？", ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, "信息提示") !=
-        ui::vbYes)
-        return;
-    // A save that fails keeps the window open with what was typed.
-    cancel = !save();
 }
 
 }  // namespace hostui

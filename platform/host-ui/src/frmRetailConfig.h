@@ -42,7 +42,6 @@ private:
     // Saves the changed values; false (told) when the save failed.
     bool save();
     void accept();
-    void closing(bool& cancel);
     // The grid rows (from 0) whose value differs from the one loaded.
     std::vector<size_t> changedRows() const;
     // The values those rows were loaded with, by key: what the store checks

@@ -300,6 +300,7 @@ TEST_F(ReportViewer, AFailedExportSaysItsCauseAndLeavesNoFile) {
     const auto csv = dir_.path() / "rows.csv";
     const std::string outcome = testsupport::inChildProcess([&] {
         testsupport::limitFileSize(0);
+        shop_.loginAs(16394);  // a login belongs to its process: the child logs in as the parent had
         ui::Session s(
             "expect form frmReportView\n"
             "click cmdExport\n"

@@ -19,6 +19,26 @@ std::shared_ptr<Executor>& defaultExecutorSlot() {
 
 }  // namespace
 
+DbConnection::CopiedAsHeld::CopiedAsHeld(DbConnection& connection) : connection_(connection) {
+    if (connection_.copiedAsHeld_++ == 0) {
+        try {
+            connection_.copiedAsHeldChanged(true);
+        } catch (...) {
+            --connection_.copiedAsHeld_;
+            throw;
+        }
+    }
+}
+
+DbConnection::CopiedAsHeld::~CopiedAsHeld() {
+    if (--connection_.copiedAsHeld_ != 0) return;
+    try {
+        connection_.copiedAsHeldChanged(false);
+    } catch (...) {
+        // Destructors must not throw; the connection reports the state on next use.
+    }
+}
+
 BatchResult DbConnection::execute(std::string_view text, std::span<const Value> params) {
     // Whether the connection is open is the executor's first look (the
     // engine's; a database file's own statements for the others). Looking

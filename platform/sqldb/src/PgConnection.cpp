@@ -216,6 +216,11 @@ void PgConnection::simple(const std::string& sql) {
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY) fail(r.release());
 }
 
+void PgConnection::copiedAsHeldChanged(bool held) {
+    requireOpen();
+    simple(held ? "SET tsql.reference_check = 'held'" : "SET tsql.reference_check = ''");
+}
+
 void PgConnection::afterRollback() {
     // A rollback also undoes the SETs made since the transaction (or
     // savepoint) began: read them as unknown.

@@ -143,6 +143,12 @@ StoredColumn storedColumn(std::string_view table, std::string_view column, const
             c.codeTable = note->codeTable;
             c.codeColumn = note->codeColumn;
         }
+        c.reference = note->reference;
+        if (note->alsoTable) c.alsoTable = note->alsoTable;
+        for (const auto& condition : note->usable)
+            if (condition.column) c.usable.emplace_back(condition.column, condition.value);
+        if (note->none) c.none = note->none;
+        c.unique = note->unique;
     }
     if (type.isInteger() && type.type != ColumnType::Bit) wholeBounds(type.type, c);
     else if (type.isNumeric()) fractionBounds(c);
@@ -186,9 +192,34 @@ void checkStoredValue(const Value& value, const StoredColumn& column) {
 
 void refuseCode(const Value& value, const StoredColumn& column) {
     Refusal r;
-    r.kind = Refusal::Kind::NotACode;
-    r.typed = value.toText();
+    r.kind = column.unique      ? Refusal::Kind::Taken
+             : column.reference ? Refusal::Kind::RecordGone
+                                : Refusal::Kind::NotACode;
+    r.typed = std::string(trimBlanks(value.toText()));
     refuse(std::move(r), column);
+}
+
+bool namesNoRecord(const Value& value, const StoredColumn& column) {
+    if (value.isNull()) return true;
+    if (value.isInteger()) return value.integer() == 0 || std::to_string(value.integer()) == column.none;
+    if (value.isReal()) return value.real() == 0 || formatReal(value.real()) == column.none;
+    const std::string_view text = trimBlanks(value.isText() ? std::string_view(value.text()) : std::string_view());
+    if (text.empty()) return true;
+    if (!column.none.empty() && equalsIgnoreCase(text, column.none)) return true;
+    // A number written as text into a column of numbers.
+    return column.type.isNumeric() && text == "0";
+}
+
+std::string referenceLookupSql(const StoredColumn& column) {
+    if (!column.reference || column.codeTable.empty()) return {};
+    const std::string key = quoteIdentifier(column.codeColumn);
+    std::string condition = column.type.isText() ? "rtrim(" + key + ") = rtrim(?1) COLLATE NOCASE" : key + " = ?1";
+    for (const auto& [flag, value] : column.usable)
+        condition += " AND coalesce(" + quoteIdentifier(flag) + ", " + value + ") = " + value;
+    std::string sql = "SELECT 1 FROM " + quoteIdentifier(column.codeTable) + " WHERE " + condition;
+    if (!column.alsoTable.empty())
+        sql += " UNION ALL SELECT 1 FROM " + quoteIdentifier(column.alsoTable) + " WHERE " + condition;
+    return sql + " LIMIT 1";
 }
 
 }  // namespace sqldb

@@ -250,6 +250,26 @@ std::string PgGenerator::storeCodeSql(const std::string& sql, const sqldb::Store
            " AS \"v\") AS \"__code\")";
 }
 
+std::string PgGenerator::keyAsTextSql(const std::string& key, const std::string& text) const {
+    return "(" + key + ")::text = pg_catalog.rtrim(" + text + ")";
+}
+
+std::string PgGenerator::referenceRefusedSql(const std::string& value, const sqldb::StoredColumn& column) {
+    // The refusal's words, the value put in their place (U+0001) by the server.
+    std::string refusal;
+    try {
+        sqldb::refuseCode(sqldb::Value("\x01"), column);
+    } catch (const DbError& e) {
+        refusal = e.message();
+    }
+    // The session's setting says whether what is written is taken as it
+    // stands (sqldb's CopiedAsHeld): asked only where the check failed.
+    return "CASE WHEN pg_catalog.current_setting('tsql.reference_check', true) = 'held' THEN " + value +
+           " ELSE (SELECT " + value + " FROM public.tsqlrt_fail('" + std::string(sqldb::kRefusedState) +
+           "', 8114, pg_catalog.replace(" + stringLiteral(refusal) + ", pg_catalog.chr(1), pg_catalog.rtrim(" + value +
+           "::text)))) END";
+}
+
 std::string PgGenerator::fitSql(const std::string& sql, std::size_t size, bool unicode) {
     return "tsql_fit(" + sql + ", " + std::to_string(size) + ", " + (unicode ? "1" : "0") + ")";
 }

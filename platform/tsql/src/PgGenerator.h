@@ -122,6 +122,12 @@ public:
                          const std::vector<std::pair<std::string, sqldb::TypeInfo>>& columns) override;
     void truncateSteps(const std::string& schema, const CatalogTable& table) override;
     std::string fitSql(const std::string& sql, std::size_t size, bool unicode) override;
+    std::string keyAsTextSql(const std::string& key, const std::string& text) const override;
+    std::string referenceLookedUpSql(const std::string& sql, const sqldb::StoredColumn& stored,
+                                     const CatalogColumn& column, const std::string& held) override {
+        return referenceCaseSql(sql, stored, column, held);
+    }
+    std::string referenceRefusedSql(const std::string& value, const sqldb::StoredColumn& column) override;
     // The server checks no value SQL computes for a column of numbers or
     // dates: it stores what its column's type takes.
     std::string storeCheckSql(const std::string& sql, const std::string& table,

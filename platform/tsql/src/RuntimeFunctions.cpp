@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "BuiltinFunctions.h"
@@ -440,6 +441,93 @@ void codeEntry(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
 }
 
+// The records one run of a statement found for a reference column: its rows
+// name the same few records again and again (a bill's items, its unit and
+// warehouse), each looked up once. Nothing changes them within the run but
+// the statement itself, which writes another table.
+struct FoundRecords {
+    std::unordered_set<std::int64_t> numbers;
+    std::unordered_set<std::string> texts;
+};
+
+bool sameReference(const Value& given, sqlite3_value* held) {
+    if (sqlite3_value_type(held) == SQLITE_NULL) return false;
+    const Value other = sqldb::readValue(held);
+    if (given.isInteger() && other.isInteger()) return given.integer() == other.integer();
+    return sqldb::equalsIgnoreCase(sqldb::trimBlanks(given.toText()), sqldb::trimBlanks(other.toText()));
+}
+
+// tsql_ref(value, column, lookup [, held]): the value of a column that refers
+// to another record (its note's reference), by the column's number
+// (StoredColumns.h), as it stands where it names no record, equals `held`
+// (what the row an UPDATE writes holds: no new choice) or names a record
+// `lookup` finds (bound to its one parameter, inside the statement's own
+// transaction); else refused naming the field, unless the connection takes
+// what it writes as it stands (DbConnection::CopiedAsHeld).
+void referenceEntry(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    sqlite3_value* value = argv[0];
+    const int type = sqlite3_value_type(value);
+    auto* found = static_cast<FoundRecords*>(sqlite3_get_auxdata(ctx, 2));
+    if (type == SQLITE_NULL ||
+        (type == SQLITE_INTEGER &&
+         (sqlite3_value_int64(value) == 0 || (found && found->numbers.count(sqlite3_value_int64(value)))))) {
+        sqlite3_result_value(ctx, value);
+        return;
+    }
+    try {
+        const sqldb::StoredColumn& column = checkedColumn(argv[1]);
+        const Value given = sqldb::readValue(value);
+        const std::string text = given.isInteger() ? std::string() : std::string(sqldb::trimBlanks(given.toText()));
+        if (sqldb::namesNoRecord(given, column) || (argc == 4 && sameReference(given, argv[3])) ||
+            (found && !given.isInteger() && found->texts.count(sqldb::toLowerAscii(text)))) {
+            sqlite3_result_value(ctx, value);
+            return;
+        }
+        auto* db = static_cast<sqldb::Database*>(sqlite3_user_data(ctx));
+        auto lookup = db->statements().acquire(sqliteText(argv[2]));
+        lookup->bind(1, given);
+        const bool there = lookup->step();
+        lookup->reset();
+        if (!there) {
+            if (!db->copiedAsHeld()) sqldb::refuseCode(given, column);
+        } else {
+            // Kept with the statement's lookup text, for the rest of the run.
+            FoundRecords* kept = found;
+            std::unique_ptr<FoundRecords> made;
+            if (!kept) kept = (made = std::make_unique<FoundRecords>()).get();
+            if (given.isInteger()) kept->numbers.insert(given.integer());
+            else kept->texts.insert(sqldb::toLowerAscii(text));
+            if (made)
+                sqlite3_set_auxdata(ctx, 2, made.release(), [](void* p) { delete static_cast<FoundRecords*>(p); });
+        }
+        sqlite3_result_value(ctx, value);
+    } catch (const DbError& e) {
+        refuseInStatement(ctx, e);
+    } catch (const std::exception& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+// tsql_refused(value, column): the value of a reference column whose record
+// the statement did not find (gone, or disabled since it was chosen), or of a
+// unique column that another row holds: refused naming the field, unless the
+// connection takes what it writes as it stands (DbConnection::CopiedAsHeld),
+// when it is stored as given.
+void refusedEntry(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    auto* db = static_cast<sqldb::Database*>(sqlite3_user_data(ctx));
+    if (db->copiedAsHeld()) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    try {
+        sqldb::refuseCode(sqldb::readValue(argv[0]), checkedColumn(argv[1]));
+    } catch (const DbError& e) {
+        refuseInStatement(ctx, e);
+    } catch (const std::exception& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
 // The functions that operators, conversions and checks become in the
 // generated SQL. The built-in functions of T-SQL have theirs in their rows
 // of the built-in function table.
@@ -464,6 +552,9 @@ const struct {
     {"tsql_fit", 4, fitEntry},
     {"tsql_check", 2, checkEntry},
     {"tsql_code", 3, codeEntry, false},
+    {"tsql_refused", 2, refusedEntry, false},
+    {"tsql_ref", 3, referenceEntry, false},
+    {"tsql_ref", 4, referenceEntry, false},
 };
 
 }  // namespace

@@ -260,6 +260,40 @@ protected:
     // table of codes is missing.
     std::string codeLookupSql(const sqldb::StoredColumn& stored, const std::string& schema,
                               const std::string& code = {});
+    // The same in one table of codes (codeTable or alsoTable), with the
+    // conditions a referenced record meets; empty where the catalogue lacks it.
+    std::string codeTableLookupSql(const sqldb::StoredColumn& stored, const std::string& table,
+                                   const std::string& schema, const std::string& code);
+    // A key of numbers compared with a text that holds one.
+    virtual std::string keyAsTextSql(const std::string& key, const std::string& text) const;
+    // The value of a column that refers to another record (its note's
+    // reference), as the statement stores it: itself where it names no
+    // record, where it is `held` (the SQL of what the row holds: an UPDATE
+    // that leaves a reference as it is chooses nothing), or where its record
+    // is there and may be chosen, which the statement looks up as it runs,
+    // inside the write's transaction; else refused naming the field. As it
+    // stands for another column, or where the catalogue lacks the records' table.
+    // A unique column's value (its note's unique) likewise: itself where it is
+    // blank, `held`, or no other row holds it (`self`: the SQL of the row an
+    // UPDATE writes, which is no other).
+    // `source`: where the value comes from, where it is read as it stands
+    // (carriedFromTheSameKind).
+    std::string referenceCheckedSql(const std::string& sql, const CatalogColumn& column, const std::string& held = {},
+                                    const std::string& self = {}, const GenValue* source = nullptr);
+    bool carriedFromTheSameKind(const GenValue* source, const sqldb::StoredColumn& to) const;
+    // The reference's value as the backend looks its record up: on SQLite a
+    // call of the engine's (tsql_ref); on a server the statement's own CASE
+    // (referenceCaseSql).
+    virtual std::string referenceLookedUpSql(const std::string& sql, const sqldb::StoredColumn& stored,
+                                             const CatalogColumn& column, const std::string& held);
+    std::string referenceCaseSql(const std::string& sql, const sqldb::StoredColumn& stored, const CatalogColumn& column,
+                                 const std::string& held);
+    std::string uniqueCheckedSql(const std::string& sql, const sqldb::StoredColumn& stored, const CatalogColumn& column,
+                                 const std::string& held, const std::string& self);
+    // The SQL that refuses a reference's value (the record gone) or a unique
+    // column's (another row's), unless the connection takes what it writes as
+    // it stands (CopiedAsHeld).
+    virtual std::string referenceRefusedSql(const std::string& value, const sqldb::StoredColumn& column);
     // What SQL computes for a column of numbers or dates (a sum with a
     // parameter, a row of INSERT ... SELECT) is checked as it is stored: the
     // value's SQL wrapped in the call that checks it, or as it stands where

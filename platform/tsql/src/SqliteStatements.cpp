@@ -88,7 +88,7 @@ GenValue SqliteGenerator::checkedAsStored(const GenValue& v, const CatalogColumn
     const sqldb::StoredColumn stored = sqldb::storedColumn(storeTable_->name, column.name, column.type);
     // A code SQL computes (a sum, a column of another table) is looked up
     // in its table row by row, as it is stored.
-    if (!stored.codeTable.empty())
+    if (!stored.codeTable.empty() && !stored.reference)
         if (std::string sql = storeCodeSql(v.sql, stored, storeTable_->schema); !sql.empty()) {
             GenValue checked = v;
             checked.sql = std::move(sql);
@@ -173,7 +173,8 @@ void SqliteGenerator::checkStored(const GenValue& v, const CatalogTable& table, 
     sqldb::StoredColumn stored = sqldb::storedColumn(table.name, column.name, column.type);
     if (!sqldb::checksValues(stored)) return;
     StoredCheck check;
-    check.codeSql = codeLookupSql(stored, table.schema);
+    // A reference is looked up by the statement itself (referenceCheckedSql).
+    if (!stored.reference) check.codeSql = codeLookupSql(stored, table.schema);
     if (v.literal && v.literal->literal != LiteralKind::Binary) {
         Value value = v.literal->literal == LiteralKind::String ? Value(v.literal->text)
                       : v.type.isInteger()
@@ -197,8 +198,17 @@ void SqliteGenerator::checkStored(const GenValue& v, const CatalogTable& table, 
 std::string SqliteGenerator::codeLookupSql(const sqldb::StoredColumn& stored, const std::string& schema,
                                            const std::string& code) {
     if (stored.codeTable.empty()) return {};
+    std::string sql = codeTableLookupSql(stored, stored.codeTable, schema, code);
     // A catalogue without the table of codes has no codes to hold a value to.
-    const auto codes = ctx_.catalog.table(schema, stored.codeTable);
+    if (sql.empty() || stored.alsoTable.empty()) return sql;
+    const std::string also = codeTableLookupSql(stored, stored.alsoTable, schema, code);
+    if (also.empty()) return sql;
+    return sql.substr(0, sql.size() - 8) + " UNION ALL " + also;
+}
+
+std::string SqliteGenerator::codeTableLookupSql(const sqldb::StoredColumn& stored, const std::string& table,
+                                                const std::string& schema, const std::string& code) {
+    const auto codes = ctx_.catalog.table(schema, table);
     if (!codes) return {};
     const int at = codes->findColumn(stored.codeColumn);
     if (at < 0) return {};
@@ -208,7 +218,99 @@ std::string SqliteGenerator::codeLookupSql(const sqldb::StoredColumn& stored, co
     std::string condition = quote(key.name) + " = " + value;
     if (key.type.isText())
         condition = blanksIgnoredSql(quote(key.name)) + collateSql() + " = " + blanksIgnoredSql(value);
+    else if (stored.type.isText()) condition = keyAsTextSql(quote(key.name), value);
+    // A record that may be chosen: each condition's column holds its value
+    // (a column without one counts as holding it).
+    for (const auto& [column, held] : stored.usable) {
+        if (codes->findColumn(column) < 0) return {};
+        condition += " AND coalesce(" + quote(column) + ", " + held + ") = " + held;
+    }
     return "SELECT 1 FROM " + tableSql(schema, codes->name) + " WHERE " + condition + " LIMIT 1";
+}
+
+std::string SqliteGenerator::keyAsTextSql(const std::string& key, const std::string& text) const {
+    // SQLite compares a column of numbers with a text as the number it reads as.
+    return key + " = " + text;
+}
+
+bool SqliteGenerator::carriedFromTheSameKind(const GenValue* source, const sqldb::StoredColumn& to) const {
+    // A record carried, not chosen (no condition of use), read as it stands
+    // from a table's column that refers to the same records (the invoice's
+    // copy of its bill's items): checked on its way into that column. What
+    // comes from a temporary table or a view holds what it was given.
+    if (!source || !to.usable.empty() || source->baseTable.empty() || source->baseSchema == "temp") return false;
+    const auto table = ctx_.catalog.table(source->baseSchema, source->baseTable);
+    if (!table || table->isView) return false;
+    const sqldb::StoredColumn from = sqldb::storedColumn(source->baseTable, source->baseColumn, source->type);
+    return from.reference && from.usable.empty() && sqldb::equalsIgnoreCase(from.codeTable, to.codeTable) &&
+           sqldb::equalsIgnoreCase(from.codeColumn, to.codeColumn) && from.alsoTable == to.alsoTable;
+}
+
+std::string SqliteGenerator::referenceCheckedSql(const std::string& sql, const CatalogColumn& column,
+                                                 const std::string& held, const std::string& self,
+                                                 const GenValue* source) {
+    if (inDefinition_ || !storeTable_ || storeTable_->schema == "temp" || sql == "NULL") return sql;
+    const sqldb::StoredColumn stored = sqldb::storedColumn(storeTable_->name, column.name, column.type);
+    if (stored.unique) return uniqueCheckedSql(sql, stored, column, held, self);
+    if (!stored.reference || carriedFromTheSameKind(source, stored)) return sql;
+    return referenceLookedUpSql(sql, stored, column, held);
+}
+
+std::string SqliteGenerator::referenceLookedUpSql(const std::string& sql, const sqldb::StoredColumn& stored,
+                                                  const CatalogColumn&, const std::string& held) {
+    // One call with the value once: SQLite would copy a value named more than
+    // once into each place (a check's call and all). The call keeps the
+    // records it found for the rest of the statement's run.
+    const std::string lookup = codeLookupSql(stored, storeTable_->schema);
+    // A catalogue without the table of the records has none to hold a value to.
+    if (lookup.empty()) return sql;
+    return "tsql_ref(" + sql + ", " + std::to_string(storedColumnNumber(stored)) + ", " + stringLiteral(lookup) +
+           (held.empty() ? std::string() : ", " + held) + ")";
+}
+
+std::string SqliteGenerator::referenceCaseSql(const std::string& sql, const sqldb::StoredColumn& stored,
+                                              const CatalogColumn& column, const std::string& held) {
+    const std::string v = "\"__ref\".\"v\"";
+    const std::string lookup = codeLookupSql(stored, storeTable_->schema, v);
+    // A catalogue without the table of the records has none to hold a value to.
+    if (lookup.empty()) return sql;
+    // What names no record passes: null, 0, a blank text, the column's none.
+    std::string none = v + " IS NULL";
+    if (column.type.isText()) {
+        none += " OR " + textCompareSql(v, "=", "''");
+        if (!stored.none.empty()) none += " OR " + textCompareSql(v, "=", stringLiteral(stored.none));
+    } else {
+        none += " OR " + v + " = 0";
+        if (!stored.none.empty()) none += " OR " + v + " = " + stored.none;
+    }
+    // A value the row holds already is no new choice: an UPDATE writing a
+    // reference it does not change is not refused for it.
+    if (!held.empty()) none += " OR " + (column.type.isText() ? textCompareSql(v, "=", held) : v + " = " + held);
+    return "(SELECT CASE WHEN " + none + " OR EXISTS (" + lookup + ") THEN " + v + " ELSE " +
+           referenceRefusedSql(v, stored) + " END FROM (SELECT " + sql + " AS \"v\") AS \"__ref\")";
+}
+
+std::string SqliteGenerator::uniqueCheckedSql(const std::string& sql, const sqldb::StoredColumn& stored,
+                                              const CatalogColumn& column, const std::string& held,
+                                              const std::string& self) {
+    const std::string v = "\"__ref\".\"v\"";
+    std::string passes = v + " IS NULL";
+    if (column.type.isText()) passes += " OR " + textCompareSql(v, "=", "''");
+    // A value the row holds already is no new one (an UPDATE of other columns).
+    if (!held.empty()) passes += " OR " + (column.type.isText() ? textCompareSql(v, "=", held) : v + " = " + held);
+    const std::string other = "\"__other\"";
+    std::string sameValue = column.type.isText() ? textCompareSql(other + "." + quote(column.name), "=", v)
+                                                 : other + "." + quote(column.name) + " = " + v;
+    // Another row: not the one an UPDATE writes.
+    if (!self.empty()) sameValue += " AND " + other + "." + rowidSql() + " <> " + self;
+    return "(SELECT CASE WHEN " + passes + " OR NOT EXISTS (SELECT 1 FROM " +
+           tableSql(storeTable_->schema, storeTable_->name) + " AS " + other + " WHERE " + sameValue + ") THEN " + v +
+           " ELSE " + referenceRefusedSql(v, stored) + " END FROM (SELECT " + sql + " AS \"v\") AS \"__ref\")";
+}
+
+std::string SqliteGenerator::referenceRefusedSql(const std::string& value, const sqldb::StoredColumn& column) {
+    // (tsql_ref refuses on its own; this serves the unique columns.)
+    return "tsql_refused(" + value + ", " + std::to_string(storedColumnNumber(column)) + ")";
 }
 
 // ---- INSERT ----------------------------------------------------------------
@@ -255,7 +357,7 @@ void SqliteGenerator::planInsert(const InsertStmt& s) {
         PlanStep& step = beginStep();
         step.sql = head + " VALUES (";
         for (std::size_t i = 0; i < columns.size(); ++i) {
-            step.sql += (i ? ", " : "") + paramMarker(i + 1, columns[i]->type);
+            step.sql += (i ? ", " : "") + referenceCheckedSql(paramMarker(i + 1, columns[i]->type), *columns[i]);
             plan_.valueTypes.push_back(columns[i]->type);
         }
         step.sql += ")";
@@ -277,7 +379,9 @@ void SqliteGenerator::planInsert(const InsertStmt& s) {
             values += values.empty() ? "(" : ", (";
             for (std::size_t i = 0; i < row.size(); ++i) {
                 GenValue v = gen(*row[i], scope);
-                values += (i ? ", " : "") + convertForStore(checkedAsStored(v, *columns[i]), *columns[i]);
+                values +=
+                    (i ? ", " : "") +
+                    referenceCheckedSql(convertForStore(checkedAsStored(v, *columns[i]), *columns[i]), *columns[i]);
                 checkStored(v, table, *columns[i]);
             }
             values += ")";
@@ -304,7 +408,9 @@ void SqliteGenerator::planInsert(const InsertStmt& s) {
         ref.sql = "\"__src\".\"c" + std::to_string(i + 1) + "\"";
         ref.bound = false;
         ref.slot.reset();
-        std::string c = convertForStore(item.bound ? ref : checkedAsStored(ref, *columns[i]), *columns[i]);
+        std::string c =
+            referenceCheckedSql(convertForStore(item.bound ? ref : checkedAsStored(ref, *columns[i]), *columns[i]),
+                                *columns[i], {}, {}, &item);
         if (c != ref.sql) needsConversion = true;
         converted.push_back(c);
     }
@@ -408,7 +514,9 @@ void SqliteGenerator::planUpdate(const UpdateStmt& s) {
         if (col.identity) failStmt(s, ErrorCode::Constraint, "Cannot update identity column '" + col.name + "'.", 8102);
         GenValue v = gen(*a.value, scope);
         if (!sets.empty()) sets += ", ";
-        sets += quote(col.name) + " = " + convertForStore(checkedAsStored(v, col), col);
+        sets += quote(col.name) + " = " +
+                referenceCheckedSql(convertForStore(checkedAsStored(v, col), col), col,
+                                    quote(targetName) + "." + quote(col.name), quote(targetName) + "." + rowidSql());
         checkStored(v, table, col);
     }
     std::string where = s.where ? gen(*s.where, scope).sql : std::string();

@@ -562,10 +562,10 @@ TEST_P(Semantics, ChangesThroughJoinsAndAliases) {
     EXPECT_EQ(fixture::change(*db, "Delete ICStockBill where FInterID=1"), 1);
     // UPDATE t SET ... FROM t, other WHERE: the target named by its table name.
     n = fixture::change(*db,
-                        "update T_Pos_VipRecord set FCustID = t.FuserId from T_Pos_VipType t where "
+                        "update T_Pos_VipRecord set FUseNum = t.FuserId from T_Pos_VipType t where "
                         "t.FTypeId = T_Pos_VipRecord.FCardType and T_Pos_VipRecord.FCardId = 'A002'");
     EXPECT_EQ(n, 1);
-    EXPECT_EQ(text(scalar(*db, "select FCustID from T_Pos_VipRecord where FCardId='A002'")), "16395");
+    EXPECT_EQ(text(scalar(*db, "select FUseNum from T_Pos_VipRecord where FCardId='A002'")), "16395");
 }
 
 // A table alias spelled like a built-in function stays the alias, in the

@@ -87,13 +87,13 @@ TEST_P(TextLength, EveryWriteIsHeldToTheColumn) {
                 "update t_ItemPrice set FBarCode = @b where FItemID = 12"));
     // Through a wider column of another table, and rows a procedure returns.
     fixture::change(*db, "create table #long (b varchar(200)) insert into #long values (replicate('6', 81))");
-    EXPECT_TRUE(refused("insert into t_ItemPrice (FItemID, FUnitID, FBarCode) select 13, 1, b from #long"));
+    EXPECT_TRUE(refused("insert into t_ItemPrice (FItemID, FUnitID, FBarCode) select 12, 2, b from #long"));
     sqldb::ProcedureRegistry::instance().registerProcedure(
         {"test_long_barcodes", {}, [](sqldb::ProcedureCall& call) {
              sqldb::ResultSet rows({sqldb::Column{"i", "int", sqldb::TypeInfo::of(sqldb::ColumnType::Integer)},
                                     sqldb::Column{"u", "int", sqldb::TypeInfo::of(sqldb::ColumnType::Integer)},
                                     sqldb::Column{"b", "varchar(200)", sqldb::TypeInfo::text(200)}});
-             rows.appendRow({Value(13), Value(1), Value(std::string(81, '6'))});
+             rows.appendRow({Value(12), Value(2), Value(std::string(81, '6'))});
              call.resultSets.push_back(std::move(rows));
          }});
     // (On the server a procedure registered in C++ is refused before it runs.)

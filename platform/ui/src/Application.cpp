@@ -402,6 +402,30 @@ bool Application::setFocus(Control& target) {
         if (f->activeControl() != old) return f->activeControl() == &target;
         if (!target.canReceiveFocus()) return false;
     }
+    // A box left for a control that validates nothing (a cancel button whose
+    // window stayed) is validated when the focus next goes on to one that
+    // does: what it refuses never reaches a save or a query unchecked.
+    if (old && old->canReceiveFocus() && !target.causesValidation()) {
+        if (!f->unvalidated()) f->setUnvalidated(old);
+    } else if (Control* pending = f->unvalidated(); pending && target.causesValidation()) {
+        f->setUnvalidated(nullptr);
+        if (pending != &target && pending != old && pending->canReceiveFocus()) {
+            auto keepPending = pending->shared_from_this();
+            Variant cancel[] = {Variant(false)};
+            pending->raise("Validate", cancel);
+            if (cancel[0].toBool()) {
+                // The box refused what it holds: the focus goes back to it.
+                if (pending->canReceiveFocus() && f->activeControl() == old) {
+                    if (old) old->dispatchMessage({old->hWnd(), wm::KillFocus, pending->hWnd(), 0});
+                    f->setActiveControl(pending);
+                    pending->dispatchMessage({pending->hWnd(), wm::SetFocus, old ? old->hWnd() : 0, 0});
+                }
+                return false;
+            }
+            if (f->activeControl() != old) return f->activeControl() == &target;
+            if (!target.canReceiveFocus()) return false;
+        }
+    }
     if (old) old->dispatchMessage({old->hWnd(), wm::KillFocus, target.hWnd(), 0});
     f->setActiveControl(&target);
     target.dispatchMessage({target.hWnd(), wm::SetFocus, old ? old->hWnd() : 0, 0});

@@ -8,7 +8,9 @@
 #include "ui/CommandButton.h"
 #include "ui/ControlArrayObject.h"
 #include "ui/ControlsCollection.h"
+#include "ui/Dialogs.h"
 #include "ui/Screen.h"
+#include "ui/Texts.h"
 
 namespace ui {
 
@@ -77,7 +79,16 @@ void Form::removeControl(Control& c) {
     for (Control* o : tabOrder()) o->tabIndex_ = n++;
 }
 
+Control* Form::unvalidated() const {
+    auto c = unvalidated_.lock();
+    auto* control = dynamic_cast<Control*>(c.get());
+    return control && control->form() == this ? control : nullptr;
+}
+
+void Form::setUnvalidated(Control* c) { unvalidated_ = c ? c->weak_from_this() : std::weak_ptr<automation::Object>(); }
+
 void Form::forgetControl(Control* c) {
+    if (unvalidated() == c) unvalidated_.reset();
     if (activeControl_ == c) activeControl_ = nullptr;
     if (defaultButton_ == c) defaultButton_ = nullptr;
     if (cancelButton_ == c) cancelButton_ = nullptr;
@@ -225,6 +236,8 @@ void Form::setVisible(bool v) {
 bool Form::unload(int mode) {
     if (!loaded_) return true;
     auto self = std::static_pointer_cast<Form>(shared_from_this());
+    if (!mayDropTypedWork()) return false;
+    if (!loaded_) return true;  // the save closed the window itself
     Variant q[] = {Variant(static_cast<int16_t>(0)), Variant(static_cast<int16_t>(mode))};
     raise("QueryUnload", q);
     if (q[0].toLong() != 0 || !loaded_) return !loaded_;
@@ -237,6 +250,29 @@ bool Form::unload(int mode) {
     activeControl_ = nullptr;
     app().formUnloaded(*this);
     return true;
+}
+
+void Form::guardTypedWork(TypedWorkRule rule) { typedWork_ = std::move(rule); }
+
+bool Form::mayDropTypedWork() {
+    if (!loaded_ || askingTypedWork_ || !typedWork_.holds || !typedWork_.holds()) return true;
+    // The rule may be given again while it runs (a save that reopens the record).
+    const TypedWorkRule rule = typedWork_;
+    askingTypedWork_ = true;
+    struct Asked {
+        bool& asking;
+        ~Asked() { asking = false; }
+    } asked{askingTypedWork_};
+    const std::string question = rule.question.empty() ? uiText("数据已经修改，是否保存？") : rule.question;
+    const std::string title = rule.title.empty() ? uiText("信息提示") : rule.title;
+    const int answer = MsgBox(question, vbYesNoCancel | vbQuestion, title);
+    if (answer == vbNo) {
+        if (rule.drop) rule.drop();
+        return true;
+    }
+    if (answer != vbYes) return false;
+    // A save refused or failed has told why; the window stays with what was typed.
+    return rule.save && rule.save() && !rule.holds();
 }
 
 void Form::discard() {

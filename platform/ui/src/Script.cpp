@@ -524,6 +524,17 @@ bool namesNoControl(const std::string& word) {
     return false;
 }
 
+// Whether a line's second word names a password box. A word that names no
+// control puts nothing of the line into a box.
+bool namesASecretBox(const std::string& ref) {
+    try {
+        const Control* c = resolve(ref).control;
+        return c && c->holdsSecret();
+    } catch (const ScriptFailure&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 LineSecrets ScriptInterpreter::secretsOf(const std::string& line) {
@@ -540,11 +551,7 @@ LineSecrets ScriptInterpreter::secretsOf(const std::string& line) {
     if (cmd == "type" || cmd == "key" || cmd == "clipboard" || cmd == "answer") {
         if (const Control* focus = app().focusedControl(); focus && focus->holdsSecret()) from = 1;
     } else if (!(cmd == "expect" && namesNoControl(w[1])) && cmd != "read") {
-        try {
-            if (const Control* c = resolve(w[1]).control; c && c->holdsSecret()) from = 2;
-        } catch (const ScriptFailure&) {
-            // No control of that name: nothing of the line goes into a box.
-        }
+        if (namesASecretBox(w[1])) from = 2;
     }
     if (from == 0 || from >= w.size()) return secrets;
     secrets.words.assign(w.begin() + static_cast<std::ptrdiff_t>(from), w.end());

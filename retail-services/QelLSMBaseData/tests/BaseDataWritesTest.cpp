@@ -18,6 +18,7 @@ insert into T_Pos_Counter (FItemID, FNumber, FName) values (1, '0001', '一号�
 insert into T_Pos_Counter (FItemID, FNumber, FName) values (2, '0002', '二号柜');
 insert into T_Pos_CounterFeeInfo (FItemID, FNumber, FName) values (4, '004', '电费');
 insert into T_Pos_RegPos (PosID, HostName, HostIP, FRegeditFlag) values ('01', 'POS-A', '10.0.0.1', 1);
+insert into t_Stock (FItemID, FNumber, FName) values (11, '01', '一店'), (12, '02', '二店');
 )";
 
 using Fields = std::vector<std::pair<const char*, Variant>>;

@@ -19,6 +19,8 @@ using namespace QelLSMBaseData;
 
 constexpr const char* kCommandRows = R"(
 insert into T_Pos_Counter (FItemID, FNumber, FName) values (1, '0001', '一号柜');
+insert into t_Stock (FItemID, FNumber, FName) values (11, '01', '一店'), (12, '02', '二店'), (13, '03', '三店'),
+    (14, '04', '四店');
 insert into T_Pos_RegPos (PosID, HostName) values ('01', 'POS-A');
 insert into t_ItemClass (FItemClassID, FNumber, FName) values (900, 'A', '甲类');
 insert into T_Branch_Group_Info (FItemID, FGroupID, FBranchID, FGroupName) values (5, '005', 11, '东区');

@@ -103,7 +103,7 @@ TEST(LoginBranch, AQueryThatFailsIsRaisedNotAnsweredAsNoBranch) {
 }
 
 TEST_F(Lookups, BarcodesAndUnits) {
-    shop_.run("insert into t_ItemPrice (FItemID, FUnitID, FBarCode) values (100, 1, '6900100')");
+    shop_.shop().shop().seed("insert into t_ItemPrice (FItemID, FUnitID, FBarCode) values (100, 1, '6900100')");
     auto tier = shop_.tier();
     EXPECT_EQ(tier->call("GetBarCode", 100, 1).toString(), "6900100");
     EXPECT_EQ(tier->call("GetBarCode", 100, 2).toString(), "0");

@@ -36,6 +36,7 @@ bool viewOnlyHere(int32_t type) {
 
 BaseDataEdit::~BaseDataEdit() {
     for (auto [control, cookie] : connections_) control->disconnect(cookie);
+    if (form_) form_->guardTypedWork({});
     if (form_ && form_->isLoaded()) {
         try {
             form_->unload();
@@ -84,7 +85,13 @@ std::shared_ptr<ZarVBF::ReturnCollection> BaseDataEdit::ShowEdit(int32_t eItemCl
             ui::SendKeys("{TAB}");
         }
     }));
-    connections_.emplace_back(form_.get(), form_->onQueryUnload([this](bool& cancel, int) { queryUnload(cancel); }));
+    // A record typed and not saved is asked about before a close (取消, Esc,
+    // q, the close box) drops it; 是 saves it as 确定 does.
+    form_->guardTypedWork({
+        .holds = [this] { return holdsTypedRecord(); },
+        .save = [this] { return saveTypedRecord(); },
+        .drop = [] { moduleState().editChanged = false; },
+    });
     contract_->setRowInformation(row_);
     contract_->setOldFlagValue(oldKey_);
     contract_->Load(ui::vbModal);
@@ -97,12 +104,9 @@ void BaseDataEdit::editWindowLoad() {
     setEditCaption();
     contract_->FillInputInformation();
     contract_->AdjustControlByEdition();
-    if (state.editMode == EditModify) {
-        mCmdOk_->setEnabled(true);
-        state.editChanged = false;
-    } else {
-        mCmdOk_->setEnabled(false);
-    }
+    mCmdOk_->setEnabled(state.editMode == EditModify);
+    // The record as the window shows it on opening holds nothing typed.
+    state.editChanged = false;
     if (viewOnlyHere(type_)) LockEditControls(*form_, true);
 }
 
@@ -162,28 +166,23 @@ void BaseDataEdit::restoreCashierRow(const lumo::Dictionary& copy) {
 }
 
 void BaseDataEdit::okClicked() {
-    if (!saveRecord()) return;
-    result_->setReturnValue(Variant(savedKey_));
-    result_->setReturnOK(true);
+    if (!saveTypedRecord()) return;
     mCmdOk_->setEnabled(false);
-    moduleState().editChanged = false;
     form_->unload();
 }
 
-void BaseDataEdit::queryUnload(bool& cancel) {
-    auto& state = moduleState();
-    if (state.editMode == EditView || type_ == QelLSMBaseData::kPosTerminals) state.editChanged = false;
-    if (state.editChanged) {
-        if (ui::MsgBox("数据已经修改，是否保存？", ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) == ui::vbYes) {
-            if (!saveRecord()) {
-                cancel = true;
-                return;
-            }
-            result_->setReturnValue(Variant(savedKey_));
-            result_->setReturnOK(true);
-        }
-    }
-    state.editChanged = false;
+bool BaseDataEdit::holdsTypedRecord() const {
+    // A view, and a terminal's window, save nothing.
+    const auto& state = moduleState();
+    return state.editMode != EditView && type_ != QelLSMBaseData::kPosTerminals && state.editChanged;
+}
+
+bool BaseDataEdit::saveTypedRecord() {
+    if (!saveRecord()) return false;
+    result_->setReturnValue(Variant(savedKey_));
+    result_->setReturnOK(true);
+    moduleState().editChanged = false;
+    return true;
 }
 
 }  // namespace QelLSBaseData

@@ -46,7 +46,9 @@ private:
     void setEditCaption();
     bool saveRecord();
     void okClicked();
-    void queryUnload(bool& cancel);
+    // Whether the window holds a record typed and not saved; its save as 确定 saves it.
+    bool holdsTypedRecord() const;
+    bool saveTypedRecord();
     void restoreCashierRow(const lumo::Dictionary& copy);
 
     int32_t type_ = 0;

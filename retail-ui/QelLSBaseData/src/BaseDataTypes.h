@@ -31,6 +31,10 @@ struct BaseDataType {
     bool editableAtBranch;
     std::function<std::shared_ptr<ui::Form>()> listWindow;
     std::function<std::shared_ptr<ui::Form>()> editWindow;
+    // The list's columns that name a record to the clerk (its code and its
+    // name), where a question asks about the selected one: "" none.
+    const char* codeColumn = "";
+    const char* nameColumn = "";
 };
 
 // The row of a type; nullptr for a number outside the table.

@@ -46,18 +46,9 @@ bool EditWindow::Load(int32_t vbMod) {
 }
 
 void EditWindow::refreshOk(bool requiredEmpty, bool changed) {
-    auto& state = moduleState();
-    if (requiredEmpty) {
-        btnOk.setEnabled(false);
-        state.editChanged = false;
-        return;
-    }
-    btnOk.setEnabled(true);
-    state.editChanged = true;
-    if (!changed) {
-        if (editMode() == EditAdd) btnOk.setEnabled(false);
-        state.editChanged = false;
-    }
+    // What was typed is asked about on closing, whether or not it can be saved yet.
+    moduleState().editChanged = changed;
+    btnOk.setEnabled(!requiredEmpty && (changed || editMode() != EditAdd));
 }
 
 void EditWindow::refuse(const std::string& message, ui::TextBox* box) {

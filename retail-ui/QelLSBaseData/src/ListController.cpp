@@ -18,6 +18,7 @@
 #include "ui/Dialogs.h"
 #include "ui/Form.h"
 #include "ui/ListView.h"
+#include "ui/Tool.h"
 #include "ui/Toolbar.h"
 #include "vb/Numbers.h"
 
@@ -63,6 +64,7 @@ void ListController::releaseForm() {
     if (!form_) return;
     for (auto [control, cookie] : connections_) control->disconnect(cookie);
     connections_.clear();
+    form_->guardTypedWork({});
     try {
         if (form_->isLoaded()) form_->unload();
     } catch (...) {
@@ -126,14 +128,20 @@ void ListController::bindControls(const BaseDataType& row) {
     switch (row.binding) {
         case ListBinding::Cashier:
             mtblItem_ = dynamic_cast<ui::Toolbar*>(form_->findControl("tblItem"));
-            if (mtblItem_)
-                connect(*mtblItem_, mtblItem_->onToolClick([this](ui::Tool& tool) { toolClicked(tool.getName()); }));
+            if (mtblItem_) connect(*mtblItem_, mtblItem_->onToolClick([this](ui::Tool& tool) { toolClicked(tool); }));
             contract_->setLookupMode(lookup_ == 1);
             break;
         case ListBinding::FunctionKeys:
             mCmdModify_ = bindButton("cmdModify", &ListController::modifyCommand);
             bindButton("cmdCancel", &ListController::cancelCommand);
-            connect(*form_, form_->onQueryUnload([this](bool& cancel, int) { functionKeysClosing(cancel); }));
+            // Keys changed and not saved ("保存" stays enabled after a failed
+            // save) are asked about before the window closes.
+            form_->guardTypedWork({
+                .holds = [this] { return mCmdModify_ && mCmdModify_->enabled(); },
+                .save = [this] { return saveFunctionKeys(); },
+                .drop = [this] { mCmdModify_->setEnabled(false); },
+                .question = "当前数据已修改，是否保存？",
+            });
             break;
         default:
             bindButton("cmdOK", &ListController::okCommand);
@@ -142,9 +150,15 @@ void ListController::bindControls(const BaseDataType& row) {
             mCmdModify_ = bindButton("cmdModify", &ListController::modifyCommand);
             bindButton("cmdDelete", &ListController::deleteCommand);
             bindButton("cmdRefresh", &ListController::refreshCommand);
-            for (const char* name : row.extraButtons)
-                bindButton(name, std::string(name) == "cmdUnReg" ? &ListController::unregisterCommand
-                                                                 : &ListController::disableCommand);
+            for (const char* name : row.extraButtons) {
+                if (std::string(name) == "cmdUnReg") {
+                    bindButton(name, &ListController::unregisterCommand);
+                    continue;
+                }
+                // A disable button does what its caption says for the row selected.
+                auto* button = dynamic_cast<ui::CommandButton*>(form_->findControl(name));
+                if (button) connect(*button, button->onClick([this, button] { disableCommand(button->caption()); }));
+            }
             break;
     }
     mLvList_ = dynamic_cast<ui::ListView*>(form_->findControl("lvInfo"));
@@ -302,26 +316,13 @@ bool ListController::saveFunctionKeys() {
         Variant keys(moduleState().posFunctions);
         automation::CreateObject("QelLSMBaseData.BaseDataMaintain")->call("UpdatePOSFun", automation::byRef(keys));
         moduleState().posFunctions = rowsOf(keys);
+        if (mCmdModify_) mCmdModify_->setEnabled(false);
         TellSaved();
         return true;
     } catch (...) {
         ShowSaveError(automation::TrapError());
         return false;
     }
-}
-
-void ListController::functionKeysClosing(bool& cancel) {
-    if (!mCmdModify_ || !mCmdModify_->enabled()) return;
-    int answer =
-        ui::MsgBox("当前数据已修改，是否保存？", ui::vbYesNoCancel + ui::vbQuestion + ui::vbDefaultButton3, "信息提示");
-    if (answer == ui::vbYes) {
-        // A save that fails keeps the window open with the changes in it.
-        if (!saveFunctionKeys()) {
-            cancel = true;
-            return;
-        }
-    }
-    mCmdModify_->setEnabled(false);
 }
 
 void ListController::addRecord() {
@@ -402,37 +403,55 @@ void ListController::deleteSelectedRow() {
     refreshCommand();
 }
 
-void ListController::disableCommand() {
-    if (type_ != QelLSMBaseData::kShopGroups && refusedInUse("选择的对象已有业务发生，不能禁用！")) return;
-    toggleDisabled();
+void ListController::disableCommand(const std::string& caption) {
+    const bool disable = !restoresByCaption(caption);
+    // A record in use stays usable: it is not disabled (a shop group may be).
+    if (disable && type_ != QelLSMBaseData::kShopGroups && refusedInUse("选择的对象已有业务发生，不能禁用！")) return;
+    setSelectedDisabled(disable);
     refreshCommand();
 }
 
-void ListController::toggleDisabled() {
+bool ListController::restoresByCaption(const std::string& caption) { return caption.rfind("反禁用", 0) == 0; }
+
+std::string ListController::selectedRecordShown() const {
+    const BaseDataType* row = baseDataType(type_);
+    auto* item = mLvList_->selectedItem();
+    if (!item || !row) return {};
+    std::string shown;
+    for (const char* key : {row->codeColumn, row->nameColumn}) {
+        for (int c = 1; *key && c <= mLvList_->columnCount(); ++c) {
+            if (mLvList_->column(Variant(c)).key() != key) continue;
+            const std::string text = c == 1 ? item->text() : item->subItem(c - 1);
+            if (!text.empty()) shown += (shown.empty() ? "" : " ") + text;
+        }
+    }
+    return shown.empty() ? item->text() : shown;
+}
+
+void ListController::setSelectedDisabled(bool disable) {
     selectedKey_ = GetSelectedKey(mLvList_, ListKeyPrefix);
     if (selectedKey_.empty()) return;
     // Disabling or restoring a record changes it: the right to modify, as
     // an edit asks, not only the right to open the list.
     if (!checkRight(RightModify)) return;
     auto* item = mLvList_->selectedItem();
-    bool enabled = item->foreColor() == 0;
-    std::string action = enabled ? "禁用" : "反禁用";
     if (type_ == QelLSMBaseData::kSalesclerks && selectedKey_ == DefaultSalesclerk) {
         ZarVBF::XWF::global().alert("缺省营业员不能被禁用!");
         return;
     }
-    if (ui::MsgBox("您是否真的要" + action + "“" + item->text() + "”?",
+    const std::string action = disable ? "禁用" : "反禁用";
+    if (ui::MsgBox("您是否真的要" + action + "“" + selectedRecordShown() + "”?",
                    ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, "信息提示") != ui::vbYes)
         return;
     try {
         Variant key(selectedKey_);
-        Variant answer = retailTier(type_)->call("SetItemDeleted", automation::byRef(key), int16_t(enabled ? 1 : 0));
+        Variant answer = retailTier(type_)->call("SetItemDeleted", automation::byRef(key), int16_t(disable ? 1 : 0));
         if (answer.toLong() != 0) return;
     } catch (...) {
         showError();
         return;
     }
-    paintRow(*mLvList_, *item, enabled ? DisabledColour : 0);
+    paintRow(*mLvList_, *item, disable ? DisabledColour : 0);
     setListButtons(false);
 }
 
@@ -510,7 +529,8 @@ void ListController::columnClicked(ui::ColumnHeader& column) {
     }
 }
 
-void ListController::toolClicked(const std::string& tool) {
+void ListController::toolClicked(ui::Tool& clicked) {
+    const std::string tool = clicked.getName();
     bool maintaining = moduleState().cashierMaintenance;
     if (tool == "iNew") {
         if (maintaining) addRecord();
@@ -521,7 +541,8 @@ void ListController::toolClicked(const std::string& tool) {
     } else if (tool == "iEdit") {
         modifyRecord();
     } else if (tool == "iForbid" || tool == "iUForbid") {
-        toggleDisabled();
+        // The tool does what its caption says for the cashier selected.
+        setSelectedDisabled(!restoresByCaption(clicked.getCaption()));
     } else if (tool == "iExit") {
         cancelCommand();
     }

@@ -20,6 +20,7 @@ class CommandButton;
 class Control;
 class Form;
 class ListView;
+class Tool;
 class Toolbar;
 }  // namespace ui
 namespace ZarVBF {
@@ -67,22 +68,26 @@ private:
     void addCommand();
     void modifyCommand();
     void deleteCommand();
-    void disableCommand();
+    // A disable button or tool acts as its caption says: "反禁用..." restores
+    // the selected record, "禁用..." disables it; the question names it.
+    void disableCommand(const std::string& caption);
+    static bool restoresByCaption(const std::string& caption);
+    void setSelectedDisabled(bool disable);
+    // The selected record as the list shows it: its code and name.
+    std::string selectedRecordShown() const;
     void unregisterCommand();
     void okCommand();
     void cancelCommand();
     bool saveFunctionKeys();
-    void functionKeysClosing(bool& cancel);
     void addRecord();
     void modifyRecord();
     void openEdit(int32_t mode);
     void deleteRecord();
     void deleteSelectedRow();
-    void toggleDisabled();
     void returnSelection();
     void doubleClicked();
     void columnClicked(ui::ColumnHeader& column);
-    void toolClicked(const std::string& tool);
+    void toolClicked(ui::Tool& tool);
     bool refusedInUse(const char* message);
 
     int32_t type_ = 0;

@@ -126,7 +126,12 @@ void frmCashier::SetOperationButton(bool blnInitialize) {
     if (blnInitialize || selectedKey().empty()) return;
     auto* item = lvInfo.selectedItem();
     bool red = item->listSubItem(StatusCell).getForeColor() == DisabledColour;
-    tblItem.tool(Variant("iForbid")).setCaption(red ? "反禁用" : "禁用");
+    // The tool in sight says what it does for the cashier selected, and does it.
+    for (const char* tool : {"iUForbid", "iForbid"}) {
+        ui::Tool& shown = tblItem.tool(Variant(tool));
+        shown.setCaption(red ? "反禁用" : "禁用");
+        shown.setToolTipText(red ? "反禁用(Ctrl + U)" : "禁用(Ctrl + F)");
+    }
     item->setSubItem(StatusCell, red ? "失效" : "正常");
 }
 

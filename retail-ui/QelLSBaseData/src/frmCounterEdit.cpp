@@ -62,6 +62,7 @@ frmCounterEdit::frmCounterEdit() : EditWindow("frmCounterEdit", "柜台") {
     itSup.onGotFocus([this] { itSup.setText(itSup.itemNumber()); });
     itSup.onLostFocus([this] { itSup.setText(itSup.itemName()); });
     itSup.onValidate([this](bool& cancel) { cancel = !lesseeTaken(); });
+    itSup.onChange([this] { refreshOkButton(); });
     host::bindToRecords(itSup, "承租人");
     itSup.on("ButtonClick", [this](std::span<Variant>) { lessee(); });
     itSup.onKeyDown([this](int& keyCode, int) {
@@ -101,39 +102,19 @@ bool frmCounterEdit::FillInputInformation() {
 }
 
 bool frmCounterEdit::lesseeTaken() {
-    const std::string typed = vb::Trim(itSup.text());
-    if (typed.empty()) {
-        itSup.setItemId("0");
-        itSup.setItemNumber("");
-        itSup.setItemName("");
-        return true;
-    }
-    // The lessee shown is kept while it is still one: a supplier another
-    // clerk deleted, disabled or no longer leases to since it was chosen is
-    // looked for again by the text.
-    if ((typed == itSup.itemName() || typed == itSup.itemNumber()) && vb::Val(itSup.itemId()) != 0) {
-        try {
-            if (host::recordWithId(host::AccountSet::openCurrent(), *host::LookupSources::itemClass(8), itSup.itemId(),
-                                   "Fsaleway = 'D'"))
-                return true;
-        } catch (...) {
-            ZarVBF::XWF::global().handleError(automation::TrapError());
-            return false;
-        }
-    }
-    return takeTypedLessee(typed);
-}
-
-bool frmCounterEdit::takeTypedLessee(const std::string& typed) {
+    host::TakenRecord taken;
     try {
-        if (host::takeRecordNamed(itSup, host::AccountSet::openCurrent(), *host::LookupSources::itemClass(8),
-                                  "Fsaleway = 'D'"))
-            return true;
+        // The lessee shown is found again by its id, never by the name shown,
+        // which a namesake may share: one another clerk deleted, disabled or
+        // no longer leases to since it was chosen is refused as such.
+        taken = host::takeIntoBox(itSup, &host::AccountSet::openCurrent, *host::LookupSources::itemClass(8),
+                                  "Fsaleway = 'D'");
     } catch (...) {
         ZarVBF::XWF::global().handleError(automation::TrapError());
         return false;
     }
-    ZarVBF::XWF::global().alert(host::unknownRecordText(itSup.fieldName(), typed));
+    if (taken.taken()) return true;
+    ZarVBF::XWF::global().alert(host::refusalText(taken, itSup.fieldName(), itSup.text()));
     return false;
 }
 
@@ -153,13 +134,13 @@ void frmCounterEdit::viewSupData(int32_t id) {
 
 void frmCounterEdit::refreshOkButton() {
     bool empty = txtID.text().empty() || txtName.text().empty() || vb::Trim(txtName.text()).empty();
-    if (empty) {
-        btnOk.setEnabled(false);
-        return;
-    }
-    bool changed = differs(txtID) || differs(txtName) || differs(txtArea) || differs(txtStation) || differs(txtDesc);
-    btnOk.setEnabled(changed);
+    // A lessee is chosen only for a new counter.
+    const bool lesseeTyped = editMode() == EditAdd && !vb::Trim(itSup.text()).empty();
+    bool changed = differs(txtID) || differs(txtName) || differs(txtArea) || differs(txtStation) || differs(txtDesc) ||
+                   lesseeTyped;
+    // What was typed is asked about on closing, whether or not it can be saved yet.
     moduleState().editChanged = changed;
+    btnOk.setEnabled(!empty && changed);
 }
 
 void frmCounterEdit::lessee() {

@@ -42,11 +42,10 @@ private:
     void refreshOkButton();
     void viewSupData(int32_t id);
     void lessee();
-    // The lessee a typed number or name names, taken; false, told naming the box, for none.
-    bool takeTypedLessee(const std::string& typed);
     // The lessee the box shows, checked as the box is left and again at 确定:
-    // the one held while it is still a leasable supplier, else the one its
-    // text names; false, the clerk told naming the box, when none.
+    // the one held, found again by its id, while it is still a leasable
+    // supplier, else the one its text names; false, the clerk told naming the
+    // box, for a text that names none or several, or a lessee gone since.
     bool lesseeTaken();
     void showSupplierList();
     void nameChosen(const std::string& itemId, const std::string& number, const std::string& name);

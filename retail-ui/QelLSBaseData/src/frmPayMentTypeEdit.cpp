@@ -4,11 +4,13 @@
 #include "ItemLookups.h"
 #include "ModuleState.h"
 #include "RetailModule/AppProperties.h"
-#include "ado/Recordset.h"
+#include "ZarVBF/XWF.h"
+#include "automation/ErrorTrap.h"
 #include "automation/Object.h"
+#include "host/AccountSet.h"
+#include "host/LookupSource.h"
 #include "host/TypedReferences.h"
 #include "lumo/Dictionary.h"
-#include "sqltext/SqlText.h"
 #include "ui/Dialogs.h"
 #include "ui/FormGeometry.h"
 #include "vb/Numbers.h"
@@ -98,12 +100,15 @@ bool frmPayMentTypeEdit::FillInputInformation() {
     chkSaleInCome.setValue(row_->getValue("Is_Usesr").textOrEmpty() == "是" ? 1 : 0);
     m_dicCurrency = lumo::Dictionary::create();
     ReadCurrencyFields(*m_dicCurrency, *row_);
-    const std::string settlement = row_->getValue("FSettleName").textOrEmpty();
+    const std::string settlementId = row_->getValue("FCostAcctID").textOrEmpty();
+    std::string settlement = row_->getValue("FSettleName").textOrEmpty();
+    // A settlement deleted since it was stored is shown as such, never as none.
+    if (settlement.empty() && host::holdsRecord(settlementId)) settlement = host::goneRecordMark();
     settlementAsRead_ = settlement;
+    settlementIdAsRead_ = settlementId.empty() ? "0" : settlementId;
     xwSettle.setItemName(settlement);
     xwSettle.setText(settlement);
-    const std::string settlementId = row_->getValue("FCostAcctID").textOrEmpty();
-    xwSettle.setItemId(settlementId.empty() ? "0" : settlementId);
+    xwSettle.setItemId(settlementIdAsRead_);
     for (ui::Control* c : std::initializer_list<ui::Control*>{&txtID, &txtCurrence, &btnCurr, &txtRate, &txtDesc})
         c->setEnabled(false);
     return true;
@@ -137,26 +142,22 @@ void frmPayMentTypeEdit::lookupSettlement() {
 }
 
 bool frmPayMentTypeEdit::settlementResolved() {
-    const std::string typed = vb::Trim(xwSettle.text());
-    if (typed.empty() || typed == xwSettle.itemName()) return true;
-    const std::string quoted = sqltext::SqlString(typed);
-    Variant answer =
-        retailTier(moduleState().currentType)
-            ->call("ExecuteQuery",
-                   "select FItemID, FNumber, FName from t_Settle where isnull(FDeleted, 0) = 0 and (FNumber = " +
-                       quoted + " or FName = " + quoted + ") order by case when FNumber = " + quoted +
-                       " then 0 else 1 end, FNumber");
-    auto found = answer.isObject() ? std::dynamic_pointer_cast<ado::Recordset>(answer.obj()) : nullptr;
-    if (!found || found->state() == 0 || found->eof()) {
-        ui::MsgBox("结算方式【" + typed + "】不存在，请输入结算方式的代码或名称，或按按钮选择！", ui::vbInformation);
-        if (xwSettle.canReceiveFocus()) xwSettle.setFocus();
+    // A settlement stored and left as it was is no choice of this save: one
+    // deleted since is kept as it is (the box says so), not refused.
+    if (xwSettle.itemId() == settlementIdAsRead_ && xwSettle.text() == settlementAsRead_) return true;
+    host::TakenRecord taken;
+    try {
+        // The settlement shown is found again by its id, never by the name
+        // shown, which another may share.
+        taken = host::takeIntoBox(xwSettle, &host::AccountSet::openCurrent, host::LookupSources::settlementTypes());
+    } catch (...) {
+        ZarVBF::XWF::global().handleError(automation::TrapError());
         return false;
     }
-    xwSettle.setItemId(vb::Trim(found->value("FItemID").textOrEmpty()));
-    xwSettle.setItemNumber(vb::Trim(found->value("FNumber").textOrEmpty()));
-    xwSettle.setItemName(vb::Trim(found->value("FName").textOrEmpty()));
-    xwSettle.setText(xwSettle.itemName());
-    return true;
+    if (taken.taken()) return true;
+    ui::MsgBox(host::refusalText(taken, xwSettle.fieldName(), xwSettle.text()), ui::vbInformation);
+    if (xwSettle.canReceiveFocus()) xwSettle.setFocus();
+    return false;
 }
 
 bool frmPayMentTypeEdit::ValidateInputInformation() {

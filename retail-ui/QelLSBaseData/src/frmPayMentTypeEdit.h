@@ -33,7 +33,8 @@ private:
     // settlement of that number, else of that name. False, told and the
     // focus kept in the box, when it names none.
     bool settlementResolved();
-    std::string settlementAsRead_;  // the settlement the window showed first
+    std::string settlementAsRead_;    // the settlement the window showed first
+    std::string settlementIdAsRead_;  // and the id it held
 };
 
 }  // namespace QelLSBaseData

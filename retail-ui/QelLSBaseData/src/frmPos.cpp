@@ -34,7 +34,6 @@ void frmPos::SetOperationButton(bool blnInitialize) {
     if (blnInitialize || key.empty()) return;
     cmdDelete.setEnabled(true);
     cmdModify.setEnabled(!selectedRowDisabled());
-    // The caption names what the button does for the selected terminal.
     std::string registered;
     if (auto rows = moduleState().lastListVector) {
         for (int32_t i = 1; i <= rows->count(); ++i) {
@@ -43,7 +42,8 @@ void frmPos::SetOperationButton(bool blnInitialize) {
                 registered = record->getValue("ASFIsRegisterShow").textOrEmpty();
         }
     }
-    cmdUnReg.setCaption(registered == "是" ? "反注册" : "注册");
+    // It only unregisters (a terminal registers itself): for one not registered it does nothing.
+    cmdUnReg.setEnabled(registered == "是");
 }
 
 }  // namespace QelLSBaseData

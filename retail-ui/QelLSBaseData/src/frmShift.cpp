@@ -95,7 +95,14 @@ frmShift::frmShift() : Form("frmShift") {
     cmdCancel.onClick([this] { unload(); });
     onKeyDown([](int& keyCode, int) { ShowContextHelp(keyCode, "ZarLSBaseData.frmShift"); });
     onLoad([this] { LoadShiftSettings(); });
-    onQueryUnload([this](bool& cancel, int) { closing(cancel); });
+    // Shift times changed and not saved are asked about before any road
+    // closes the window; 取消 keeps it, a save that fails keeps what was typed.
+    guardTypedWork({
+        .holds = [this] { return shiftChanged_; },
+        .save = [this] { return SaveShiftSettings(); },
+        .drop = [this] { shiftChanged_ = false; },
+        .question = "数据已发生改变，是否保存？",
+    });
 }
 
 void frmShift::LoadShiftSettings() {
@@ -204,17 +211,6 @@ bool frmShift::SaveShiftSettings() {
     RefreshShiftState();
     TellSaved();
     return true;
-}
-
-void frmShift::closing(bool& cancel) {
-    if (!shiftChanged_) return;
-    int answer = ui::MsgBox("数据已发生改变，是否保存？", ui::vbYesNoCancel + ui::vbQuestion, "信息提示");
-    // A save that fails keeps the window open with what was typed.
-    if (answer == ui::vbYes && !SaveShiftSettings()) {
-        cancel = true;
-        return;
-    }
-    shiftChanged_ = false;
 }
 
 }  // namespace QelLSBaseData

@@ -53,7 +53,6 @@ private:
     bool SaveShiftSettings();
     std::string GetShiftSnapshot() const;
     void applyShiftValue(const std::string& key, const std::string& value);
-    void closing(bool& cancel);
 
     bool shiftChanged_ = false;
     bool loadFailed_ = false;

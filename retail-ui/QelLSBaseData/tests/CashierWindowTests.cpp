@@ -206,16 +206,28 @@ TEST(CashierWindows, APickerWhoseListCannotOpenIsToldNotTakenForNothingPicked) {
     shop.show(49, clerk);
 }
 
+// The tool in sight says what it does for the cashier selected and does it,
+// and its question names the cashier.
 TEST(CashierWindows, TheToolbarDisablesEnablesAndDeletesOnlyUnusedCashiers) {
     RetailUiShop shop(kCashiers);
     shop.show(49, R"(
         pick lvInfo K_0102
+        expect contains tblItem "[iUForbid 禁用]"
         click tblItem iUForbid
-        expect dialog 您是否真的要禁用“”?
-        answer Yes
+        expect dialog "您是否真的要禁用“0102 O'Hara”?"
+        answer No
+        expect contains tblItem "[iUForbid 禁用]"
         click tblItem iUForbid
-        expect dialog 您是否真的要反禁用“”?
+        expect dialog "您是否真的要禁用“0102 O'Hara”?"
         answer Yes
+        expect contains tblItem "[iUForbid 反禁用]"
+        click tblItem iRefresh
+        pick lvInfo K_0102
+        expect contains tblItem "[iUForbid 反禁用]"
+        click tblItem iUForbid
+        expect dialog "您是否真的要反禁用“0102 O'Hara”?"
+        answer Yes
+        expect contains tblItem "[iUForbid 禁用]"
         pick lvInfo K_0101
         click tblItem iDel
         expect dialog 选择的对象已有业务发生，不能删除！

@@ -70,7 +70,7 @@ TEST(CounterWindows, ACounterIsAddedWithItsLesseeAfterTheChecks) {
 
 // The lessee chosen, then deleted, disabled or no longer leased to by
 // another clerk before 确定: the counter is not added with it; the box,
-// still showing its name, is refused naming 承租人 and keeps the focus.
+// still showing its name, is refused naming 承租人 as gone and keeps the focus.
 TEST(CounterWindows, ALesseeGoneBeforeTheSaveIsRefused) {
     for (const char* gone :
          {"delete from t_Supplier where FItemID = 205", "update t_Supplier set FDeleted = 1 where FItemID = 205",
@@ -92,7 +92,7 @@ TEST(CounterWindows, ALesseeGoneBeforeTheSaveIsRefused) {
             .then([&] { shop.run(gone); })
             .script(R"(
                 click btnOk
-                expect dialog-contains 不是已有的记录
+                expect dialog 【承租人】“金鑫珠宝”已被删除或禁用，不能再使用：请重新选择。
                 answer OK
                 expect focus itSup
                 expect form frmCounterEdit
@@ -107,6 +107,65 @@ TEST(CounterWindows, ALesseeGoneBeforeTheSaveIsRefused) {
     }
 }
 
+// A lessee taken by its number whose name another shares: disabled before
+// 确定, the counter goes to neither (the recheck looks it up by its id, not
+// by the name the box shows).
+TEST(CounterWindows, ALesseeTakenByNumberIsFoundAgainByItsIdNeverByItsName) {
+    RetailUiShop shop(
+        std::string(kCounters) +
+        "insert into t_Supplier (FItemID, FNumber, FName, Fsaleway) values (206, '006', '金鑫珠宝', 'D');");
+    testsupport::StagedScript clerk;
+    clerk
+        .script(R"(
+            click cmdAdd
+            expect form frmCounterEdit
+            set txtID 0103
+            set txtName 珠宝
+            focus itSup
+            set itSup 005
+            focus txtStation
+            expect itSup 金鑫珠宝
+        )")
+        .then([&] { shop.run("update t_Supplier set FDeleted = 1 where FItemID = 205"); })
+        .script(R"(
+            click btnOk
+            expect dialog 【承租人】“金鑫珠宝”已被删除或禁用，不能再使用：请重新选择。
+            answer OK
+            click btnCancel
+            expect dialog 数据已经修改，是否保存？
+            answer No
+            expect form frmCounter
+            click cmdOK
+        )");
+    shop.show(621, clerk);
+    EXPECT_EQ(shop.rows("select count(*) from T_Pos_Counter where FNumber = '0103'"), "0\n");
+}
+
+// A lessee's name another shares is refused as shared, the number asked for.
+TEST(CounterWindows, ALesseeNameTwoShareAsksForTheNumber) {
+    RetailUiShop shop(
+        std::string(kCounters) +
+        "insert into t_Supplier (FItemID, FNumber, FName, Fsaleway) values (206, '006', '金鑫珠宝', 'D');");
+    shop.show(621, R"(
+        click cmdAdd
+        expect form frmCounterEdit
+        set txtID 0103
+        set txtName 珠宝
+        focus itSup
+        set itSup 金鑫珠宝
+        focus txtStation
+        expect dialog 【承租人】“金鑫珠宝”是多条记录共有的名称：请输入它的代码，或从列表中选择。
+        answer OK
+        expect focus itSup
+        set itSup 006
+        focus txtStation
+        click btnOk
+        expect form frmCounter
+        click cmdOK
+    )");
+    EXPECT_EQ(shop.rows("select FSupID from T_Pos_Counter where FNumber = '0103'"), "206\n");
+}
+
 TEST(CounterWindows, TheEditWindowTakesEnterAsTabAndEscapeAsCancel) {
     RetailUiShop shop(kCounters);
     shop.show(621, R"(
@@ -117,6 +176,13 @@ TEST(CounterWindows, TheEditWindowTakesEnterAsTabAndEscapeAsCancel) {
         key {ENTER}
         expect focus txtName
         key {ESC}
+        expect dialog 数据已经修改，是否保存？
+        answer Cancel
+        expect form frmCounterEdit
+        expect txtID 0103
+        key {ESC}
+        expect dialog 数据已经修改，是否保存？
+        answer No
         expect form frmCounter
         click cmdOK
     )");

@@ -80,9 +80,15 @@ TEST(FunctionKeyWindow, KeysAreTypedByNameAndOnlyTheChangedRowsAreSaved) {
 TEST(FunctionKeyWindow, ClosingWithChangesAsksAndAFailedSaveKeepsThemAsked) {
     struct Case {
         const char* answer;
+        const char* then;  // what follows the answer, to the window's close
         const char* key;
     };
-    for (const Case& c : {Case{"Yes", "a"}, Case{"No", "+"}, Case{"Cancel", "+"}}) {
+    // 取消 keeps the window with the key typed, until it is closed again.
+    for (const Case& c : {Case{"Yes", "expect dialog 已保存\nanswer OK", "a"}, Case{"No", "", "+"},
+                          Case{"Cancel",
+                               "expect form frmPOSFun\nexpect cell fpSpread 4 1 a\nclick cmdCancel\n"
+                               "expect dialog 当前数据已修改，是否保存？\nanswer No",
+                               "+"}}) {
         SCOPED_TRACE(c.answer);
         RetailUiShop shop;
         shop.show(620, std::string(R"(
@@ -91,7 +97,7 @@ TEST(FunctionKeyWindow, ClosingWithChangesAsksAndAFailedSaveKeepsThemAsked) {
             click cmdCancel
             expect dialog 当前数据已修改，是否保存？
             answer )") + c.answer +
-                           "\n" + (std::string(c.answer) == "Yes" ? "expect dialog 已保存\nanswer OK\n" : ""));
+                           "\n" + c.then);
         EXPECT_EQ(shop.value("select FPosKey from T_Pos_Function where FFuncId = 'F01'").toText(), c.key);
     }
     RetailUiShop shop;

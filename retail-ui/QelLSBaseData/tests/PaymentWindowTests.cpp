@@ -9,6 +9,7 @@
 
 #include "RetailUiShop.h"
 #include "layoutcheck/LayoutCheck.h"
+#include "testsupport/StagedScript.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 
@@ -82,7 +83,7 @@ TEST(PaymentWindows, ATypedSettlementIsTheOneSavedOrRefused) {
         click cmdModify
         set xwSettle 无此结算
         click btnOk
-        expect dialog-contains 结算方式【无此结算】不存在
+        expect dialog 【结算方式】“无此结算”不是已有的记录：请输入它的代码或名称，或从列表中选择。
         answer OK
         expect form frmPayMentTypeEdit
         expect focus xwSettle
@@ -94,6 +95,56 @@ TEST(PaymentWindows, ATypedSettlementIsTheOneSavedOrRefused) {
     EXPECT_EQ(shop.rows("select FPayWay, FCostAcctID from T_Pos_PaymentType where FPayWay in ('RMB', 'ZZZ') order by "
                         "FPayWay"),
               "RMB|3\nZZZ|1\n");
+}
+
+// A settlement's name another shares is refused as shared, the number asked
+// for, as every box that takes a record by typing does: the shared lookup,
+// not a query of the window's own that took either.
+TEST(PaymentWindows, ASettlementNameTwoShareAsksForTheNumber) {
+    RetailUiShop shop(std::string(kPayWayRows) +
+                      "insert into t_Settle (FItemID, FNumber, FName) values (9, '09', '支票');");
+    shop.show(624, R"(
+        pick lvInfo K_ZZZ
+        click cmdModify
+        set xwSettle 支票
+        click btnOk
+        expect dialog 【结算方式】“支票”是多条记录共有的名称：请输入它的代码，或从列表中选择。
+        answer OK
+        expect focus xwSettle
+        set xwSettle 09
+        click btnOk
+        expect form frmPayMentType
+        click cmdOK
+    )");
+    EXPECT_EQ(shop.rows("select FCostAcctID from T_Pos_PaymentType where FPayWay = 'ZZZ'"), "9\n");
+}
+
+// A settlement typed, then deleted or disabled by another clerk before 确定:
+// refused as gone (looked up again by its id), nothing written, the box
+// keeping what was typed.
+TEST(PaymentWindows, ASettlementGoneAfterItWasTypedIsNotSaved) {
+    for (const char* gone :
+         {"delete from t_Settle where FItemID = 3", "update t_Settle set FDeleted = 1 where FItemID = 3"}) {
+        SCOPED_TRACE(gone);
+        RetailUiShop shop(kPayWayRows);
+        testsupport::StagedScript clerk;
+        clerk.script("pick lvInfo K_RMB\nclick cmdModify\nset xwSettle 03\nkey {TAB}\nexpect xwSettle 支票\n")
+            .then([&] { shop.run(gone); })
+            .script(R"(
+                click btnOk
+                expect dialog 【结算方式】“支票”已被删除或禁用，不能再使用：请重新选择。
+                answer OK
+                expect form frmPayMentTypeEdit
+                expect xwSettle 支票
+                click btnCancel
+                expect dialog 数据已经修改，是否保存？
+                answer No
+                expect form frmPayMentType
+                click cmdOK
+            )");
+        shop.show(624, clerk);
+        EXPECT_EQ(shop.rows("select FCostAcctID from T_Pos_PaymentType where FPayWay = 'RMB'"), "1\n");
+    }
 }
 
 TEST(PaymentWindows, IncomeItemsAreAddedChangedAndDeletedWithinTheirOwnRows) {

@@ -26,7 +26,7 @@ TEST(PosTerminalWindows, ATerminalIsShownWithoutOkAndAnEmptyAddressShowsTheLocal
         expect hidden cmdUnReg
         expect cmdOK.Caption 关闭(&E)
         expect lvInfo "2 rows, selected 1 \"01\""
-        expect cmdUnReg.Caption 反注册
+        expect enabled cmdUnReg
         dblclick lvInfo K_01
         expect form frmPosEdit
         show
@@ -38,7 +38,8 @@ TEST(PosTerminalWindows, ATerminalIsShownWithoutOkAndAnEmptyAddressShowsTheLocal
         click btnCancel
         expect form frmPos
         pick lvInfo K_02
-        expect cmdUnReg.Caption 注册
+        expect disabled cmdUnReg
+        expect cmdUnReg.Caption 反注册(&U)
         click cmdOK
     )");
     EXPECT_EQ(shop.rows("select HostName, HostIP from T_Pos_RegPos where PosID = '01'"), "POS-01|\n");

@@ -98,10 +98,10 @@ TEST(SalesclerkWindows, DisablingAskesAndAClerkWithSalesStays) {
         answer OK
         pick lvInfo K_0001
         click cmdDisable
-        expect dialog 您是否真的要禁用“0001”?
+        expect dialog "您是否真的要禁用“0001 张三”?"
         answer No
         click cmdDisable
-        expect dialog 您是否真的要禁用“0001”?
+        expect dialog "您是否真的要禁用“0001 张三”?"
         answer Yes
         expect lvInfo "2 rows, selected 1 \"0000\""
         click cmdOK

@@ -71,9 +71,15 @@ TEST(ShiftWindow, ANightShiftIsSavedAsTheTenSettings) {
 TEST(ShiftWindow, WithoutSettingsEverythingIsOffAndClosingAsksOnlyAfterAChange) {
     struct Case {
         const char* answer;
+        const char* then;  // what follows the answer, to the window's close
         long long rows;
     };
-    for (const Case& c : {Case{"Yes", 10}, Case{"No", 0}, Case{"Cancel", 0}}) {
+    // 取消 keeps the window with the change, until it is closed again.
+    for (const Case& c : {Case{"Yes", "expect dialog 已保存\nanswer OK", 10}, Case{"No", "", 0},
+                          Case{"Cancel",
+                               "expect form frmShift\nexpect enabled txtDay(0)\nclick cmdCancel\n"
+                               "expect dialog 数据已发生改变，是否保存？\nanswer No",
+                               0}}) {
         SCOPED_TRACE(c.answer);
         RetailUiShop shop(kNoShiftRows);
         shop.show(48, std::string(R"(
@@ -86,7 +92,7 @@ TEST(ShiftWindow, WithoutSettingsEverythingIsOffAndClosingAsksOnlyAfterAChange) 
             click cmdCancel
             expect dialog 数据已发生改变，是否保存？
             answer )") + c.answer +
-                          "\n" + (std::string(c.answer) == "Yes" ? "expect dialog 已保存\nanswer OK\n" : ""));
+                          "\n" + c.then);
         EXPECT_EQ(
             shop.value("select count(*) from t_SystemProfile where FCategory = 'pos' and FKey like '%time'").toText(),
             std::to_string(c.rows - (c.rows ? 2 : 0)));

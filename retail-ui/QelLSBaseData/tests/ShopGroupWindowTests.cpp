@@ -108,8 +108,9 @@ TEST(ShopGroupWindows, AGroupIsChangedDisabledAndDeletedAndAllShopsStaysReadOnly
         click btnOk
         expect form frmShopCompose
         pick lvInfo K_2
+        expect cmdDisable.Caption 禁用
         click cmdDisable
-        expect dialog 您是否真的要禁用“G01”?
+        expect dialog "您是否真的要禁用“G01 北区”?"
         answer Yes
         pick lvInfo K_3
         click cmdDelete

@@ -121,6 +121,9 @@ create table T_Pos_VipRecord (
 );
 create index IX_T_Pos_VipRecord_Type on T_Pos_VipRecord (FCardType);
 create index IX_T_Pos_VipRecord_Mobile on T_Pos_VipRecord (mobile);
+-- A face number is looked for among the other cards whenever one is written:
+-- no two cards share one.
+create index IX_T_Pos_VipRecord_Flowno on T_Pos_VipRecord (FCardFlowno);
 
 -- Member-record changes made at the point of sale, waiting for approval
 -- (FApproveFlag '0' pending, '1' approved).

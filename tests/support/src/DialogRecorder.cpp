@@ -7,7 +7,7 @@ ui::DialogAnswer DialogRecorder::show(const ui::DialogRequest& request) {
     ui::DialogAnswer answer;
     switch (request.style & 7) {
         case ui::vbYesNo: answer.button = ui::vbNo; break;
-        case ui::vbYesNoCancel: answer.button = ui::vbCancel; break;
+        case ui::vbYesNoCancel: answer.button = leaving_ ? ui::vbNo : ui::vbCancel; break;
         default: answer.button = ui::vbOK; break;
     }
     return answer;

@@ -75,6 +75,8 @@ void runSaveRaceClerk(const SaveRaceClerk& clerk, const std::function<void()>& s
             for (const auto& text : dialogs->texts()) out << "dialog " << text << "\n";
             out << (unsaved.empty() ? "saved" : "kept " + unsaved) << "\n";
             out.flush();
+            // The clerk leaves the window, letting go of what a refused save kept.
+            dialogs->leave();
             script.script(clerk.close(unsaved.empty()));
         });
     ui::app().setDriver(&script);

@@ -45,7 +45,7 @@ ServerDatabase ServerDatabase::copyOf(PgCluster& server, DatabaseKind kind, std:
     MemberCardCodec::registerDecryptFunction();
     ServerDatabase database(server, server.copyDatabase(prefixOf(kind), serverTemplateName(kind)));
     if (kind != DatabaseKind::AccountControl) schema::applyAccountSetOptions(database.connection(), options);
-    if (!rows.empty()) database.run(rows);
+    if (!rows.empty()) database.seed(rows);
     return database;
 }
 
@@ -75,6 +75,11 @@ sqldb::PgConnection& ServerDatabase::connection() {
 }
 
 sqldb::BatchResult ServerDatabase::run(std::string_view tsql) { return connection().execute(tsql); }
+
+sqldb::BatchResult ServerDatabase::seed(std::string_view tsql) {
+    sqldb::DbConnection::CopiedAsHeld asTheyStand(connection());
+    return connection().execute(tsql);
+}
 
 std::string ServerDatabase::text(std::string_view tsql) {
     auto result = run(tsql);

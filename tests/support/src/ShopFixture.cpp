@@ -120,10 +120,10 @@ ShopFixture ShopFixture::create(ShopRole role, std::string_view rows, std::strin
             fixture.headOffice_ = std::make_unique<TestDatabase>(
                 TestDatabase::copyOf(DatabaseKind::HeadOffice, fixture.headOfficeFile()));
             setProfile(*fixture.headOffice_, "VIP", "SVCardShareType", "1");
-            if (!headOfficeRows.empty()) fixture.headOffice_->run(headOfficeRows);
+            if (!headOfficeRows.empty()) fixture.headOffice_->seed(headOfficeRows);
         }
     }
-    if (!rows.empty()) fixture.shop_->run(rows);
+    if (!rows.empty()) fixture.shop_->seed(rows);
     return fixture;
 }
 

@@ -76,7 +76,7 @@ TestDatabase TestDatabase::accountSet(std::string_view rows, const schema::Accou
     std::filesystem::copy_file(DatabaseTemplates::templateFor(DatabaseKind::AccountSet), file);
     TestDatabase database(std::move(folder), file);
     schema::applyAccountSetOptions(database.db(), options);
-    if (!rows.empty()) database.run(rows);
+    if (!rows.empty()) database.seed(rows);
     return database;
 }
 
@@ -86,7 +86,7 @@ TestDatabase TestDatabase::headOffice(std::string_view rows, const schema::Accou
     std::filesystem::copy_file(DatabaseTemplates::templateFor(DatabaseKind::HeadOffice), file);
     TestDatabase database(std::move(folder), file);
     schema::applyAccountSetOptions(database.db(), options);
-    if (!rows.empty()) database.run(rows);
+    if (!rows.empty()) database.seed(rows);
     return database;
 }
 
@@ -95,11 +95,16 @@ TestDatabase TestDatabase::accountControl(std::string_view rows) {
     auto file = folder->path() / fileNameOf(DatabaseKind::AccountControl);
     std::filesystem::copy_file(DatabaseTemplates::templateFor(DatabaseKind::AccountControl), file);
     TestDatabase database(std::move(folder), file);
-    if (!rows.empty()) database.run(rows);
+    if (!rows.empty()) database.seed(rows);
     return database;
 }
 
 sqldb::BatchResult TestDatabase::run(std::string_view tsql) { return db_->execute(tsql); }
+
+sqldb::BatchResult TestDatabase::seed(std::string_view tsql) {
+    sqldb::DbConnection::CopiedAsHeld asTheyStand(*db_);
+    return db_->execute(tsql);
+}
 
 void TestDatabase::close() {
     if (db_) db_->close();

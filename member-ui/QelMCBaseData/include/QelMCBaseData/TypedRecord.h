@@ -18,10 +18,11 @@ class InputTool;
 namespace QelMCBaseData {
 
 // True when the box is empty (it then holds no record), shows the record it
-// holds (its name or number) and that record is still among the
-// source's, or names a record of the source, which it
-// then holds and shows by name; false, the clerk told naming the box and the
-// text left as typed, for a text that names none or a lookup that failed
+// holds (its name or number) and that record, found again by its id, is
+// still among the source's, or names a record of the source, which it then
+// holds and shows by name; false, the clerk told naming the box and the text
+// left as typed, for a text that names none, a name several records share,
+// a record held that was deleted or disabled since, or a lookup that failed
 // (told by its cause). Reads the logged-in account set.
 bool TypedRecordTaken(ui::InputTool& box, const host::LookupSource& source, const std::string& filter = {});
 

@@ -15,11 +15,26 @@
 //   const auto* note = columnrules::columnNote("T_Pos_VipRecord", "FVipTax");
 //   note->caption   // "会费"
 //   note->decimals  // 2
+//   columnrules::columnNote("T_Pos_VipRecord", "forderid")->reference  // t_Emp's FItemID, not disabled
+//
+// The references are the one table of what every write checks of a record
+// it names (the writes of every road: a statement's value, a recordset's
+// field, an import's rows), so that a write added later is checked too; so
+// are the columns whose value no two rows may share.
 //
 // Nothing here throws.
+#include <span>
 #include <string_view>
 
 namespace columnrules {
+
+// A condition a referenced record meets to be one that may be chosen: its
+// column holds the value (a literal as SQL writes it: 0, '0'), a column
+// without a value counting as holding it (FDeleted null is not disabled).
+struct RecordCondition {
+    const char* column = nullptr;
+    const char* value = nullptr;
+};
 
 struct ColumnNote {
     const char* table;
@@ -32,9 +47,23 @@ struct ColumnNote {
     // A code column: the table of its codes and their column (null: none).
     const char* codeTable = nullptr;
     const char* codeColumn = nullptr;
+    // A reference: the value names the record of codeTable (or of alsoTable,
+    // for a column naming records of two kinds) whose codeColumn holds it,
+    // which exists and meets `usable`; null, 0, a blank text and `none` name
+    // no record and pass.
+    bool reference = false;
+    const char* alsoTable = nullptr;
+    RecordCondition usable[2] = {};
+    const char* none = nullptr;
+    // A value no other row of the table holds (a card's face number): a blank
+    // text passes.
+    bool unique = false;
 };
 
 // The note of a column (names compared without regard to case), or null.
 const ColumnNote* columnNote(std::string_view table, std::string_view column);
+// Every note, in the table's order (the references of a table's columns
+// are those whose `reference` is set).
+std::span<const ColumnNote> columnNotes();
 
 }  // namespace columnrules

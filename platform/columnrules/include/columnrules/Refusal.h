@@ -27,6 +27,8 @@ struct Refusal {
         NotADate,         // no real date where the column holds dates
         Control,          // a control character (a tab, a line break where the text is one line)
         NotACode,         // a code the column's table of codes does not hold
+        RecordGone,       // a reference to a record deleted, or disabled, since it was chosen
+        Taken,            // a value another row of the column's table holds already
     };
     Kind kind = Kind::NotANumber;
     // What was given, as the message shows it; empty where it is not shown

@@ -131,6 +131,26 @@ public:
     // the innermost Deadline scope has passed.
     virtual void checkDeadline() const = 0;
 
+    // ---- copies taken as they stand ----------------------------------------
+    // A column that refers to another record is checked as its value is
+    // written (sqldb/StoredValue.h): the record is there and may be chosen;
+    // so is a column no two rows may share a value of. A copy of what another
+    // database or another card holds (a branch taking head office's rows,
+    // head office replaying a branch's change, a card's member data moving to
+    // its new card) chooses nothing: while a CopiedAsHeld scope lives, what it
+    // writes is taken as it stands. Scopes nest.
+    bool copiedAsHeld() const { return copiedAsHeld_ > 0; }
+    class CopiedAsHeld {
+    public:
+        explicit CopiedAsHeld(DbConnection& connection);
+        ~CopiedAsHeld();
+        CopiedAsHeld(const CopiedAsHeld&) = delete;
+        CopiedAsHeld& operator=(const CopiedAsHeld&) = delete;
+
+    private:
+        DbConnection& connection_;
+    };
+
     // ---- executor state -----------------------------------------------------
     SessionExtension* session() const { return session_.get(); }
     void setSession(std::unique_ptr<SessionExtension> session) { session_ = std::move(session); }
@@ -148,7 +168,12 @@ protected:
     virtual Clock::time_point deadline() const = 0;
     virtual void setDeadline(Clock::time_point deadline) = 0;
 
+    // Tells the backend where the check runs there (a server's statements
+    // check references themselves): references taken as they stand or not.
+    virtual void copiedAsHeldChanged(bool) {}
+
 private:
+    int copiedAsHeld_ = 0;  // see CopiedAsHeld
     std::shared_ptr<Executor> executor_;
     Executor* running_ = nullptr;  // see RunningText
     std::unique_ptr<SessionExtension> session_;

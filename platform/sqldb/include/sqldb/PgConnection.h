@@ -186,6 +186,9 @@ public:
 protected:
     Clock::time_point deadline() const override { return deadline_; }
     void setDeadline(Clock::time_point deadline) override { deadline_ = deadline; }
+    // The session's setting tsql.reference_check ('held' or '') that the
+    // engine's statements read where they check a reference.
+    void copiedAsHeldChanged(bool held) override;
 
 private:
     struct Prepared {

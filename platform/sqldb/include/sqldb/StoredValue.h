@@ -17,6 +17,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "sqldb/ColumnType.h"
 #include "sqldb/Value.h"
@@ -25,7 +27,8 @@ namespace sqldb {
 
 // What the check needs to know of one column: its declared type, its note
 // (the decimals and bound of money, points and prices; a secret; a text of
-// several lines; the table of its codes) and the bounds they make, all found
+// several lines; the table of its codes or of the records it refers to) and
+// the bounds they make, all found
 // once where the column is resolved (a statement's plan, a recordset's
 // fields), so that each value is checked without looking anything up.
 struct StoredColumn {
@@ -38,6 +41,17 @@ struct StoredColumn {
     bool lines = true;    // a text keeps its tabs and line breaks (false: one line, as its box)
     // A code column: the table that holds its codes and their column (empty: none).
     std::string codeTable, codeColumn;
+    // A reference (columnrules' note): codeTable's record (or alsoTable's)
+    // whose codeColumn holds the value, meeting each condition (column, value
+    // as SQL writes it; a null column counting as holding it). A value that
+    // names no record (namesNoRecord) passes; `none` names none besides null,
+    // 0 and a blank text.
+    bool reference = false;
+    std::string alsoTable;
+    std::vector<std::pair<std::string, std::string>> usable;
+    std::string none;
+    // A value no other row of the table holds (a blank text passes).
+    bool unique = false;
     // The bounds of a number, from the type and the note (none: unbounded).
     std::optional<double> least, greatest;
     // A column of numbers: a number within [low, high] that, for a column
@@ -74,7 +88,19 @@ bool quicklyHoldsDate(std::string_view text, const StoredColumn& column);
 // code is not looked up here: the writer asks its table (refuseCode).
 void checkStoredValue(const Value& value, const StoredColumn& column);
 // The refusal of a code its column's table does not hold (DbError Refused,
-// naming the field): thrown by the writer that looked the code up.
+// naming the field): thrown by the writer that looked the code up. For a
+// reference: the record chosen is gone or disabled; for a unique column: the
+// value is another row's.
 [[noreturn]] void refuseCode(const Value& value, const StoredColumn& column);
+
+// Whether a reference column's value names no record (null; 0 for a column
+// of numbers; a blank text; the column's `none`): such a value passes.
+bool namesNoRecord(const Value& value, const StoredColumn& column);
+
+// The query that finds a reference's record on a database file, its value
+// bound to ?1 (SQLite's own SQL): "SELECT 1 FROM t_Emp WHERE FItemID = ?1
+// AND coalesce(FDeleted, 0) = 0 LIMIT 1". Empty for a column that is no
+// reference. The T-SQL engine writes the same condition for each backend.
+std::string referenceLookupSql(const StoredColumn& column);
 
 }  // namespace sqldb

@@ -29,6 +29,7 @@
 
 #include "automation/Callback.h"
 #include "ui/Control.h"
+#include "ui/TypedWork.h"
 
 namespace ui {
 
@@ -78,7 +79,8 @@ public:
     void load();
     void show(int modal = vbModeless);
     void hide();
-    // QueryUnload and Unload run first; false when one of them cancelled.
+    // The question on typed work (ui/TypedWork.h), then QueryUnload and
+    // Unload; false when the clerk kept the typed work or one of them cancelled.
     bool unload(int unloadMode = vbFormCode);
     bool isLoaded() const { return loaded_; }
     // Show runs and the form is not on the screen yet: its Load, Resize and
@@ -163,6 +165,17 @@ public:
     void setDefaultButton(CommandButton* b);  // nullptr clears
     void setCancelButton(CommandButton* b);
 
+    // Typed work (ui/TypedWork.h): the window's rule, given once; an empty
+    // rule (no `holds`) guards nothing.
+    void guardTypedWork(TypedWorkRule rule);
+    // Whether the window holds typed work its rule would ask about now.
+    bool holdsTypedWork() const { return loaded_ && typedWork_.holds && typedWork_.holds(); }
+    // Before a road drops what the window holds: nothing held goes on at
+    // once; else the question, and true when the clerk saved it (是) or let
+    // it go (否); false when he kept it (取消) or the save did not stand.
+    // A road taken while the question or its save is on goes on.
+    bool mayDropTypedWork();
+
     // Events.
     int onLoad(automation::Callback<void()> handler);
     int onActivate(automation::Callback<void()> handler);
@@ -184,6 +197,10 @@ public:
     void enterModal() { ++modalDepth_; }
     void leaveModal() { --modalDepth_; }
     void forgetControl(Control* c);
+    // The box the focus left for a control that validates nothing, not
+    // validated since (Application::setFocus); nullptr when none.
+    Control* unvalidated() const;
+    void setUnvalidated(Control* c);
     // Drops the form without events (the application's reset).
     void discard();
 
@@ -222,6 +239,9 @@ private:
     int designedWidth_ = 0;
     int designedHeight_ = 0;
     int modalDepth_ = 0;
+    std::weak_ptr<automation::Object> unvalidated_;
+    TypedWorkRule typedWork_;
+    bool askingTypedWork_ = false;
     Control* activeControl_ = nullptr;
     CommandButton* defaultButton_ = nullptr;
     CommandButton* cancelButton_ = nullptr;

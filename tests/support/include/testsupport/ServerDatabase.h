@@ -48,6 +48,8 @@ public:
     // came back), with the T-SQL engine running its texts.
     sqldb::PgConnection& connection();
     sqldb::BatchResult run(std::string_view tsql);
+    // A test's own rows, as TestDatabase::seed runs them.
+    sqldb::BatchResult seed(std::string_view tsql);
     // The first value of a query as text: "<null>" for Null, "" when no row comes.
     std::string text(std::string_view tsql);
     // Closes the test's own connection (the database stays).

@@ -19,7 +19,7 @@ class TestDatabase {
 public:
     // A new account set (or head office, account-control database). The
     // options (branch, periods) are applied to the copy; rows is a T-SQL text
-    // run on it afterwards, for the test's own rows.
+    // run on it afterwards, for the test's own rows (seed).
     static TestDatabase accountSet(std::string_view rows = {}, const schema::AccountSetOptions& options = {});
     static TestDatabase headOffice(std::string_view rows = {}, const schema::AccountSetOptions& options = {});
     static TestDatabase accountControl(std::string_view rows = {});
@@ -42,6 +42,10 @@ public:
     sqldb::Database& db() { return *db_; }
     // Runs a T-SQL text on the connection.
     sqldb::BatchResult run(std::string_view tsql);
+    // Runs a test's own rows: data as it stands, in the order the test writes
+    // it, its references to other records taken as they are (a test's card
+    // may name a card type it never made): DbConnection::CopiedAsHeld.
+    sqldb::BatchResult seed(std::string_view tsql);
     // Closes the connection (the file stays until the object ends), for
     // tests that open the file through another layer.
     void close();

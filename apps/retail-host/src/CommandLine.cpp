@@ -62,6 +62,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         else if (a == "--windows") c.frontEnd = CommandLine::FrontEnd::Windows;
         else if (a == "--socket" && c.command == CommandLine::Command::AcctCtlService) c.socket = value(a);
         else if (a == "--take-over" && c.command == CommandLine::Command::Sync) c.takeOver = true;
+        else if (a == "--hand-over" && c.command == CommandLine::Command::Sync) c.handOver = true;
+        else if (a == "--move" && c.command == CommandLine::Command::OutOfUse) c.moveFrom = value(a);
+        else if (a == "--to" && c.command == CommandLine::Command::OutOfUse) c.moveTo = value(a);
         else if (a.rfind("--", 0) == 0) throw UsageError(tr("没有这个选项: {}", {a}));
         else positional.push_back(a);
     }
@@ -97,6 +100,14 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         case CommandLine::Command::Password:
             if (positional.size() != 1) throw UsageError(tr("password 后面要有用户名"));
             c.passwordUser = positional[0];
+            break;
+        case CommandLine::Command::Sync:
+            if (!positional.empty()) throw UsageError(tr("多余的参数: “{}”", {positional[0]}));
+            if (c.takeOver && c.handOver) throw UsageError(tr("--take-over 和 --hand-over 只能选一个"));
+            break;
+        case CommandLine::Command::OutOfUse:
+            if (!positional.empty()) throw UsageError(tr("多余的参数: “{}”", {positional[0]}));
+            if (c.moveFrom.empty() != c.moveTo.empty()) throw UsageError(tr("--move 和 --to 要一起给出"));
             break;
         default:
             if (!positional.empty()) throw UsageError(tr("多余的参数: “{}”", {positional[0]}));
@@ -153,12 +164,14 @@ std::string usageText() {
         {true, "      登录后按脚本运行会员档案审核窗体（查询、审核待审的会员资料修改）"},
         {false, "  retail-host acctctl-service [--shop DIR] [--socket PATH]"},
         {true, "      在本机套接字上为本用户的其他程序提供账套管理服务，直到被停止"},
-        {false, "  retail-host sync [--shop DIR] [--take-over]"},
+        {false, "  retail-host sync [--shop DIR] [--take-over | --hand-over] [--user NAME]"},
         {true, "      与总部共享会员卡的分店：把等待发送到总部的操作发送到总部（不用登录）"},
         {true, "      取来总部新建的会员卡类别和会员卡，再使本店与总部不同的会员卡数据与总部一致"},
-        {true, "      --take-over：本店接替搬走的原门店（原来的位置不再使用）"},
-        {false, "  retail-host out-of-use [--shop DIR] [--user NAME]"},
-        {true, "      登录后列出总部补记到已挂失或作废的会员卡上的充值和积分"},
+        {true, "      --take-over：本店接替搬走的原门店（要以管理员登录）"},
+        {true, "      --hand-over：被接替的原门店把等待发送的操作交给总部（要以管理员登录）"},
+        {false, "  retail-host out-of-use [--shop DIR] [--user NAME] [--move CARD --to CARD]"},
+        {true, "      登录后列出落在停用会员卡上、还不能使用的充值和积分"},
+        {true, "      --move：在总部把它们转到在用的卡上"},
         {false, "  retail-host functions"},
         {true, "      列出零售控制台的功能和尚未安装的组件"},
     };

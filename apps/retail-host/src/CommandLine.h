@@ -14,8 +14,8 @@
 //   retail-host run acctctl --script FILE [--shop DIR] [--user NAME]
 //   retail-host run hook --script FILE [--shop DIR] [--user NAME]
 //   retail-host run lookup --script FILE [--shop DIR] [--user NAME]
-//   retail-host sync [--shop DIR] [--take-over]
-//   retail-host out-of-use [--shop DIR] [--user NAME]
+//   retail-host sync [--shop DIR] [--take-over | --hand-over] [--user NAME]
+//   retail-host out-of-use [--shop DIR] [--user NAME] [--move CARD --to CARD]
 //   retail-host acctctl-service [--shop DIR] [--socket PATH]
 //   retail-host functions
 //   retail-host help
@@ -63,6 +63,9 @@ struct CommandLine {
     FrontEnd frontEnd = FrontEnd::Chosen;
     std::string passwordUser;  // password USER
     bool takeOver = false;     // sync --take-over
+    bool handOver = false;     // sync --hand-over
+    std::string moveFrom;      // out-of-use --move CARD
+    std::string moveTo;        // out-of-use --to CARD
 };
 
 class UsageError : public std::runtime_error {

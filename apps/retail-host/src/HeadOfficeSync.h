@@ -9,6 +9,8 @@
 // card out of use are named (OutOfUseLandings.h) and every copy of a card
 // that differs from head office's is brought in line with it
 // (HeadOfficeAlignment.h); what became of each told in the user's language.
+// A take-over and a hand-over move a branch from one installation to another
+// without stranding a change or a journal row (BranchInstallation.h).
 #include <ostream>
 
 namespace retailhost {
@@ -26,14 +28,24 @@ public:
     // Sends what waits and aligns the copies; says so only when something
     // waited or a copy changed. Nothing away from a branch sharing cards.
     static void afterLogin(std::ostream& out);
+    // What the sync command does. TakeOver: an administrator's word that
+    // this installation replaces the one head office knows for the branch (a
+    // moved shop): head office records it, what this place kept waiting
+    // goes as the branch's, and the old place's operations head office holds
+    // are copied into this place's journals, each named. HandOver: at the
+    // old place, taken over, what it kept waiting goes to head office as the
+    // branch's, each named, for the place that holds the branch to copy in.
+    // The caller has checked the login's right for both.
+    enum class Mode { Send, TakeOver, HandOver };
+
     // The sync command: sends what waits, takes in the card types and cards
     // the shop lacks, copies in its own operations and names those that
     // landed on a card out of use, aligns the copies and always says how it
-    // stands. 0 when nothing waits afterwards and what head office holds
-    // could be taken in and the copies aligned, 1 otherwise. takeOver: the
-    // clerk's word that this installation replaces the one head office knows
-    // for the branch (a moved shop).
-    static int command(std::ostream& out, bool takeOver = false);
+    // stands; refused by head office, it names each change it keeps waiting
+    // and how to send it. 0 when nothing waits afterwards and what head
+    // office holds could be taken in and the copies aligned, 1 otherwise.
+    // `user`: the administrator of a take-over, kept with it at head office.
+    static int command(std::ostream& out, Mode mode = Mode::Send, const std::string& user = {});
 };
 
 }  // namespace retailhost

@@ -84,7 +84,12 @@ std::vector<HostEntry> makeEntries() {
         {EntryId::Init, "retail-host init DIR", "建立门店", none(Kind::NoLogin),
          "makes a new shop, which has no login yet"},
         {EntryId::Sync, "retail-host sync", "发送等待发送到总部的操作", none(Kind::NoLogin),
-         "sends only what clerks saved, and changes nothing new"},
+         "sends only what clerks saved, and takes in and aligns only what head office holds; which installation "
+         "head office knows for the branch is the take-over's (below)"},
+        {EntryId::TakeOver, "retail-host sync --take-over | --hand-over", "接替分店或交出原门店的操作",
+         hostObject(70, AccessRun, "retail-host.takeover"),
+         "the host's own: an administrator of the branch replaces the installation head office knows for it, or "
+         "hands over what the old place kept waiting"},
         {EntryId::OutOfUse, "retail-host out-of-use", "落在停用会员卡上的充值和积分",
          consoleFunctionRight(StoredValueFunction),
          "the object of the console's stored-value function 20100108, whose cards and amounts it lists"},
@@ -124,7 +129,8 @@ std::vector<InnerRoad> makeInnerRoads() {
         {"frmMemberCard", "pick",
          "the card boxes' F7 or lookup button: 会员卡业务, 储值管理, 积分管理 and its pages, the card editor",
          "会员卡 (选择)", retailRight(Cards, AccessRead, "retail-host.card.pick"),
-         "the card list's object, the right to read: the picker lists the cards as the list does"},
+         "the card list's object, the right to read: the picker lists the cards as the list does and chooses only "
+         "(no 新增, 发卡, 修改, 删除, 引入, 引出, 禁用, 反禁用)"},
         {"frmMCType", "pick",
          "the card-type boxes' F7 or lookup button: 积分管理, 礼品设置's 会员类别 cell, 批量制卡, the card editor",
          "卡类别 (选择)", retailRight(CardTypes, AccessRead, "retail-host.cardtype.pick"),

@@ -47,6 +47,7 @@ enum class EntryId {
     Password,
     Init,
     Sync,
+    TakeOver,
     OutOfUse,
     Functions,
     AccountControlService,

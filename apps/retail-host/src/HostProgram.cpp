@@ -156,15 +156,46 @@ int HostProgram::sync() {
         out << tr("门店以只读方式打开，不能发送等待发送到总部的操作。") << '\n';
         return 1;
     }
+    const bool moving = options_.takeOver || options_.handOver;
+    host::UserRecord user{0, "sync"};
+    if (moving) {
+        // Which installation of the branch head office knows is a decision
+        // of the branch's administrator: a copy of the folder alone decides
+        // nothing. The login is the branch's own account set's.
+        LoginResult login = askForLogin(*opened->accountSet, prompter_, options_.user);
+        if (!login.user) return 1;
+        user = *login.user;
+    }
     opened->accountSet->close();
-    // No clerk logs in: the changes were saved by clerks already, and
-    // sending them makes nothing new.
-    host::HostSession::begin(opened->shop, host::UserRecord{0, "sync"});
+    // A plain sync needs no clerk: the changes were saved by clerks already,
+    // and sending them and taking in what head office holds makes nothing new.
+    host::HostSession::begin(opened->shop, user);
     ZarVBF::resetLanguage();
-    askHeadOfficePassword();
-    const int rc = HeadOfficeSync::command(out, options_.takeOver);
+    int rc = FormRun::RefusedExitCode;
+    if (!moving || allowed(hostEntry(EntryId::TakeOver))) {
+        askHeadOfficePassword();
+        const auto mode = options_.takeOver   ? HeadOfficeSync::Mode::TakeOver
+                          : options_.handOver ? HeadOfficeSync::Mode::HandOver
+                                              : HeadOfficeSync::Mode::Send;
+        rc = HeadOfficeSync::command(out, mode, user.name);
+    }
     host::HostSession::end();
     return rc;
+}
+
+bool HostProgram::allowed(const HostEntry& entry) {
+    // A command, not a window: the refusal is printed, as the console's
+    // message box words it, and nothing more is read.
+    const EntryRight& right = entry.right;
+    automation::ObjectPtr security = host::ProxyGlobal::instance()->createInstance("QelBasqBase.SecurityInfo");
+    automation::Variant props(host::AccountSet::currentLoginProperties());
+    if (security
+            ->call("AccessCheck", automation::byRef(props), right.group, right.objectId, right.access, false,
+                   right.source)
+            .toBool())
+        return true;
+    prompter_.out() << host::SecurityInfo::refusalText(right.group, right.objectId, right.access, right.source) << '\n';
+    return false;
 }
 
 void HostProgram::askHeadOfficePassword() { HeadOfficeSync::askPassword(prompter_); }
@@ -172,28 +203,54 @@ void HostProgram::askHeadOfficePassword() { HeadOfficeSync::askPassword(prompter
 int HostProgram::outOfUse() {
     auto& out = prompter_.out();
     if (logIn() != Login::LoggedIn) return 1;
-    // The list names cards and amounts of the stored-value window's: its
-    // right. A command, not a window: the refusal is printed, as the
-    // console's message box words it, and nothing more is read.
-    const EntryRight& right = hostEntry(EntryId::OutOfUse).right;
-    automation::ObjectPtr security = host::ProxyGlobal::instance()->createInstance("QelBasqBase.SecurityInfo");
-    automation::Variant props(host::AccountSet::currentLoginProperties());
+    // The list names cards and amounts of the stored-value window's, and the
+    // move is a stored-value operation: its right.
     int rc = FormRun::RefusedExitCode;
-    if (security
-            ->call("AccessCheck", automation::byRef(props), right.group, right.objectId, right.access, false,
-                   right.source)
-            .toBool()) {
-        auto db = host::AccountSet::openCurrent();
-        const auto landings = QelMCardManage::OutOfUseLandings::list(*db);
-        if (landings.empty()) out << tr("没有落在停用会员卡上的充值或积分。") << '\n';
-        for (const auto& landing : landings) out << QelMCardManage::OutOfUseLandings::describe(landing) << '\n';
-        rc = 0;
-    } else {
-        out << host::SecurityInfo::refusalText(right.group, right.objectId, right.access, right.source) << '\n';
+    if (allowed(hostEntry(EntryId::OutOfUse))) {
+        try {
+            rc = options_.moveFrom.empty() ? listOutOfUse() : moveOutOfUse();
+        } catch (const std::exception& e) {
+            sayOnCommandLine(out, failureText(tr("没有能处理落在停用会员卡上的充值和积分。"), e));
+            rc = 1;
+        }
     }
     OpenLoginRecord::end();
     host::HostSession::end();
     return rc;
+}
+
+int HostProgram::listOutOfUse() {
+    auto& out = prompter_.out();
+    const auto standing = QelMCardManage::OutOfUseLandings::standing();
+    if (!standing.failure.empty())
+        sayOnCommandLine(
+            out, tr("总部现在读不出来，下面是本店记下的、落在停用会员卡上的充值和积分，卡的状态是本店的: {}", {""}) +
+                     shownLines(standing.failure));
+    if (standing.landings.empty()) out << tr("没有落在停用会员卡上的充值或积分。") << '\n';
+    for (const auto& landing : standing.landings)
+        out << QelMCardManage::OutOfUseLandings::describeStanding(landing) << '\n';
+    return 0;
+}
+
+int HostProgram::moveOutOfUse() {
+    auto& out = prompter_.out();
+    if (readOnly_) {
+        out << tr("门店以只读方式打开，不能转移落在停用会员卡上的充值和积分。") << '\n';
+        return 1;
+    }
+    try {
+        const auto moved = QelMCardManage::OutOfUseLandings::move(options_.moveFrom, options_.moveTo);
+        sayOnCommandLine(out,
+                         tr("已把落在停用会员卡【{}】上的 {} 元和 {} 积分转到会员卡【{}】上，两张卡的账中各记了一笔。",
+                            {options_.moveFrom, moved.amount, moved.points, options_.moveTo}));
+        if (!moved.failure.empty())
+            sayOnCommandLine(
+                out, tr("总部已经转好，本店还没有记下这次转移，下次同步时补齐: {}", {""}) + shownLines(moved.failure));
+        return 0;
+    } catch (const automation::AutomationError& e) {
+        sayOnCommandLine(out, failureText(tr("没有转移落在停用会员卡上的充值和积分。"), e));
+        return 1;
+    }
 }
 
 int HostProgram::open() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CommandLine.h"
+#include "HostEntries.h"
 #include "Prompter.h"
 #include "ShopFolder.h"
 #include "host/HostSession.h"
@@ -31,9 +32,11 @@ public:
     int run();
     int password();
     int functions();
-    // Sends the changes that wait for head office, without a login.
+    // Sends the changes that wait for head office, without a login; with
+    // --take-over or --hand-over after an administrator's login.
     int sync();
-    // Lists the top-ups and awards head office applied to a card out of use.
+    // Lists the top-ups and awards that landed on a card out of use and are
+    // still there; with --move, moves them to a card in use.
     int outOfUse();
 
 private:
@@ -65,6 +68,11 @@ private:
     static int exitCodeOf(Login login) { return login == Login::InputEnded ? 0 : 1; }
     // Head office's server password, where it asks for one (HeadOfficeSync::askPassword).
     void askHeadOfficePassword();
+    // Whether the logged-in user holds the entry's right; the refusal
+    // printed when not.
+    bool allowed(const HostEntry& entry);
+    int listOutOfUse();
+    int moveOutOfUse();
 
     const CommandLine& options_;
     Prompter& prompter_;

@@ -16,6 +16,7 @@
 #include "ProgressPrinter.h"
 #include "QelMCardManage/BranchInstallation.h"
 #include "QelMCardManage/OperationId.h"
+#include "ServerRights.h"
 #include "Sorvin123/ServiceSettings.h"
 #include "ZarVBF/ProgressBar.h"
 #include "ado/Connection.h"
@@ -277,12 +278,23 @@ ShopSettings ShopCreator::checkedSettings(const ShopFolder& folder) {
 }
 
 void ShopCreator::checkServers(ShopSettings& s) {
+    // Every right the new shop's logins need on each server, checked before
+    // anything is made: a right missing later would leave half a shop behind.
+    auto requireRight = [](const ServerLocation& where, const std::string& database,
+                           const std::optional<std::string>& missing) {
+        if (!missing) return;
+        throw HostFailure(
+            tr("数据库服务器 {} 上的数据库“{}”没有给用户“{}”{}：没有建立门店。请数据库管理员授予它"
+               "（docs/branches.md 列出了所需的每一项权限），或者换一个有这些权限的登录。",
+               {where.name, database, where.parameters.user, *missing}));
+    };
     if (accountSetServer_) {
         const auto& where = *accountSetServer_;
         accountSetDb_ = ShopServer::connect(where, s.catalog, prompter_);
         if (!ShopServer::isEmpty(*accountSetDb_))
             throw HostFailure(tr("数据库服务器 {} 上的数据库 {} 不是空的：账套要建在一个新建的空数据库中。",
                                  {where.name, s.catalog}));
+        requireRight(where, s.catalog, ServerRights::missingInNewDatabase(*accountSetDb_));
         accountControlDb_ = ShopServer::connectIfExists(where, ShopFolder::AccountControlCatalog, prompter_);
         if (accountControlDb_ && !ShopServer::isEmpty(*accountControlDb_) &&
             !ShopServer::hasTable(*accountControlDb_, "t_ad_xwaccount_gl"))
@@ -292,6 +304,11 @@ void ShopCreator::checkServers(ShopSettings& s) {
             throw HostFailure(
                 tr("数据库服务器 {} 上没有数据库 {}，用户 {} 也不能建立数据库：请数据库管理员建立这个空数据库。",
                    {where.name, ShopFolder::AccountControlCatalog, where.parameters.user}));
+        if (accountControlDb_)
+            requireRight(where, ShopFolder::AccountControlCatalog,
+                         ShopServer::isEmpty(*accountControlDb_)
+                             ? ServerRights::missingInNewDatabase(*accountControlDb_)
+                             : ServerRights::missingInAccountControl(*accountControlDb_));
     }
     if (headOfficeServer_) {
         const auto& where = *headOfficeServer_;
@@ -299,6 +316,9 @@ void ShopCreator::checkServers(ShopSettings& s) {
         if (!ShopServer::isEmpty(*headOfficeDb_) && !ShopServer::hasTable(*headOfficeDb_, "T_Pos_VipRecord"))
             throw HostFailure(tr("数据库服务器 {} 上的数据库 {} 不是空的，也不是总部数据库。",
                                  {where.name, where.parameters.database}));
+        requireRight(where, where.parameters.database,
+                     ShopServer::isEmpty(*headOfficeDb_) ? ServerRights::missingInNewDatabase(*headOfficeDb_)
+                                                         : ServerRights::missingAtHeadOffice(*headOfficeDb_));
         if (!ShopServer::isEmpty(*headOfficeDb_))
             BranchRegistry::checkFree(*headOfficeDb_, s.branchNumber, s.branchId,
                                       where.name + "/" + where.parameters.database);
@@ -341,6 +361,13 @@ void ShopCreator::createAccountSet(const ShopFolder& folder, const ShopSettings&
         // And where it was drawn: a copy of the folder elsewhere is another installation.
         db->execute("insert into t_SystemProfile (FCategory, FKey, FValue) values ('VIP', 'BranchKeyPlace', ?)",
                     std::vector<sqldb::Value>{QelMCardManage::BranchInstallation::placeOf(folder.connectString(s))});
+        // Every card it holds is head office's from the start (a demo
+        // branch's are checked against head office's below): a card that
+        // differs later is head office's change, not another card.
+        db->execute(
+            "insert into t_SystemProfile (FCategory, FKey, FValue) values ('VIP', 'CardsAlignedSince', "
+            "convert(varchar(19), getdate(), 120))",
+            std::vector<sqldb::Value>{});
     }
     if (options_.demo) generateDemoRows(*db);
 }

@@ -158,7 +158,7 @@ ToolsForm::ToolsForm() : Form("frmTools") {
     cmdButtons.onClick([this] {
         attempt([] {
             auto btns = QelRetail::getICData()->iniBtns();
-            if (!btns) return std::string("工具栏按钮读不出来");
+            if (!btns) return withCause("工具栏按钮读不出来");
             std::string text = "工具栏按钮 " + std::to_string(btns->count()) + " 个:";
             for (int32_t i = 1; i <= btns->count(); ++i) {
                 auto b = btns->item(Variant(i));

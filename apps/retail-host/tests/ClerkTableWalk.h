@@ -53,22 +53,6 @@ class ClerkTableWalk : public ScreenHostTest {
 protected:
     explicit ClerkTableWalk(std::string_view prefix) : ScreenHostTest(prefix) {}
 
-    // Queues the steps that `build` queues where this step stands (after
-    // what is queued before it, before what is queued after it): rows
-    // whose steps depend on what the window shows once it is up.
-    void expand(std::function<void()> build) {
-        then([this, build] {
-            std::deque<std::function<void()>> rest;
-            rest.swap(steps);
-            build();
-            for (auto& s : rest) steps.push_back(std::move(s));
-        });
-    }
-    void windowsUp() {
-        waitUntil([this] { return windowsDown().empty(); },
-                  [this] { return "the windows did not come up on the screen: " + windowsDown(); });
-    }
-
     // The row of the first focus.
     void firstFocus(const std::string& name) {
         windowsUp();

@@ -307,6 +307,7 @@ const std::vector<Walk>& walks() {
         {EntryId::Password, "password", ""},
         {EntryId::Init, "", ""},
         {EntryId::Sync, "", ""},
+        {EntryId::TakeOver, "take-over", ""},
         {EntryId::OutOfUse, "out-of-use", ""},
         {EntryId::Functions, "", ""},
         {EntryId::AccountControlService, "", ""},
@@ -336,6 +337,24 @@ TEST_F(EntryRightsInTheHost, EveryEntryIsRefusedToTheClerkAndOpensForTheDemoLogi
             EXPECT_EQ(run("password clerk " + shopArgument() + " --user demo", "Pa55-w0rd!\nPa55-w0rd!\nPa55-w0rd!\n"),
                       0)
                 << output;
+            continue;
+        }
+        if (walk->road == "take-over") {
+            // Which installation head office knows is the branch
+            // administrator's word: the clerk is refused, both ways, and
+            // nothing is read or sent; the demo login gets past the right (this
+            // shop shares no cards: said so).
+            for (const char* how : {"--take-over", "--hand-over"}) {
+                EXPECT_EQ(run(std::string("sync ") + how + " " + shopArgument() + " --user clerk", "Pa55-w0rd!\n"),
+                          Refused)
+                    << output;
+                EXPECT_TRUE(has(refusal(entry.right.group, entry.right.objectId))) << output;
+                EXPECT_EQ(changedSince(before), nothing);
+                EXPECT_EQ(run(std::string("sync ") + how + " " + shopArgument() + " --user demo", "Pa55-w0rd!\n"), 1)
+                    << output;
+                EXPECT_TRUE(has("这个门店不与总部共享会员卡")) << output;
+                EXPECT_FALSE(has("权限对象")) << output;
+            }
             continue;
         }
         if (walk->road == "out-of-use") {

@@ -25,6 +25,7 @@
 #include "layoutcheck/LayoutCheck.h"
 #include "testsupport/TextPattern.h"
 #include "ui/PopupWindow.h"
+#include "ui/TextUnits.h"
 #include "uiqt/DrawnFormCheck.h"
 
 namespace {
@@ -95,6 +96,7 @@ protected:
     struct Found {
         std::map<std::string, Seen> forms;            // layout and drawing, over every opening of the form
         std::map<std::string, std::string> captions;  // differences from its caption rows, as last shown
+        std::set<std::string> unnamedBoxes;           // "form box: the name its messages give it"
     };
 
     // Every form opened, once per program (the first test to ask walks).
@@ -138,6 +140,25 @@ private:
                 seen.faults.insert(g);
     }
 
+    // The boxes a person enters a value into whose messages would name them
+    // by no words of their own: a joiner or a unit beside them (到, 至, 天,
+    // 积), the window's caption (but where the window asks for that value
+    // alone), or the control's own name.
+    static void compareFieldNames(Found& found, const ui::Form& f) {
+        static const std::set<std::string> joiners{"到", "至", "从", "天", "第", "积", "分", "年", "元", "%", "-", "~"};
+        int boxes = 0;
+        for (const auto& c : f.controls()) boxes += c->isInputBox() && c->effectivelyVisible();
+        for (const auto& c : f.controls()) {
+            if ((!c->isInputBox() && c->className() != "DTPicker") || !c->effectivelyVisible() || c->className() == "Ledger" ||
+                c->className() == "fpSpread" || c->className() == "SpreadGrid")
+                continue;
+            const std::string name = c->fieldName();
+            const bool ownName = name == c->name() || name == c->displayName();
+            if (ownName || joiners.count(name) || (boxes > 1 && name == ui::nameOfCaption(f.captionText())))
+                found.unnamedBoxes.insert(f.name() + " " + c->displayName() + ": " + name);
+        }
+    }
+
     // The form's differences from its caption rows, as it is shown.
     static void compareCaptions(Found& found, const ui::Form& f) {
         const auto& table = hosttest::formCaptionTable();
@@ -153,6 +174,7 @@ private:
                 if (f->isLoaded() && f->visible() && !compared.count(f.get())) {
                     compared.insert(f.get());
                     compareCaptions(found, *f);
+                    compareFieldNames(found, *f);
                 }
             for (const auto& f : ui::app().forms())
                 if (f->isLoaded() && f->visible() && !checked.count(f.get()) && windows->windowOf(*f)) {
@@ -192,6 +214,13 @@ TEST_F(EveryForm, EachFormIsLaidOutAndDrawnAsItsModelPlacesIt) {
     for (const auto& name : formsInTheTree())
         if (!found().forms.count(name)) neverOpened.push_back(name);
     EXPECT_EQ(neverOpened, std::vector<std::string>{}) << "forms of the tree that no visit of FormCatalogue.h opens";
+}
+
+// What a box's messages call it is the words a person reads it by, never
+// the joiner beside it ("【天】" for a shift's time) or its name in the code.
+TEST_F(EveryForm, EachBoxIsNamedInItsMessagesByTheWordsAClerkReadsItBy) {
+    EXPECT_EQ(std::vector<std::string>(found().unnamedBoxes.begin(), found().unnamedBoxes.end()),
+              std::vector<std::string>{});
 }
 
 TEST_F(EveryForm, EachFormShowsItsDesignCaptions) {

@@ -149,6 +149,33 @@ TEST_F(HeadOfficeSendInTheHost, ATopUpLeftByAKilledBranchReachesHeadOfficeOnceWi
     EXPECT_EQ(topUpsAtHeadOffice(id), 1);
 }
 
+// A change head office keeps refusing (its log table away again): sync says
+// the card waits for it, never that every copy is head office's; once head
+// office takes it, a copy of the change put back in the queue (a second
+// place that held it) is said to be there already, not sent once more.
+TEST_F(HeadOfficeSendInTheHost, SyncSaysWhatWaitsAndAChangeHeadOfficeHoldsAlready) {
+    const std::string id = topUpCommittedThenKilled();
+    const std::string statement = one("select FStatement from T_Pos_HeadOfficeQueue");
+    sqldb::Database(headOfficeFile().string()).exec("alter table t_Log rename to t_Log_away");
+    EXPECT_EQ(run("sync " + shopArgument(), ""), 1) << output;
+    EXPECT_TRUE(has("还有 1 笔操作等待发送到总部: ")) << output;
+    EXPECT_TRUE(has("1 张会员卡的变动还在等待发送到总部")) << output;
+    EXPECT_FALSE(has("每张会员卡的本店数据都与总部一致。")) << output;
+    sqldb::Database(headOfficeFile().string()).exec("alter table t_Log_away rename to t_Log");
+    ASSERT_EQ(run("sync " + shopArgument(), ""), 0) << output;
+    EXPECT_TRUE(has("已把 1 笔操作发送到总部。")) << output;
+    EXPECT_TRUE(has("每张会员卡的本店数据都与总部一致。")) << output;
+
+    sqldb::Database shopDb((shop / "data" / "retail.db").string());
+    shopDb.query("insert into T_Pos_HeadOfficeQueue (FOperationID, FOperation, FStatement) values (?, 2, ?)",
+                 std::vector<sqldb::Value>{id, statement});
+    ASSERT_EQ(run("sync " + shopArgument(), ""), 0) << output;
+    EXPECT_TRUE(has("总部已经有 1 笔等待发送的操作")) << output;
+    EXPECT_FALSE(has("已把 1 笔操作发送到总部。")) << output;
+    EXPECT_EQ(topUpsAtHeadOffice(id), 1);
+    EXPECT_EQ(one("select count(*) from T_Pos_HeadOfficeQueue"), "0");
+}
+
 // A queue that cannot be read (here every read of it fails) is said, and is
 // no "nothing waits".
 TEST_F(HeadOfficeSendInTheHost, SyncSaysAQueueItCannotReadAndFails) {
@@ -173,7 +200,8 @@ TEST_F(HeadOfficeSendInTheHost, SyncSaysLandingsItCannotReadAndFails) {
         "insert into T_Pos_OutOfUseLanding_away (FOperationID, FCardId, FCardStatus, FAmount, FBranchNo) values "
         "('LANDED-1', 'C1', '3', 40, '02');"
         "create view T_Pos_OutOfUseLanding as select FOperationID, FCardId, FCardStatus, "
-        "FAmount + abs(-9223372036854775807 - 1) as FAmount, FPoints, FOperDate, FBranchNo, FLandDate "
+        "FAmount + abs(-9223372036854775807 - 1) as FAmount, FPoints, FOperDate, FBranchNo, FLandDate, FMovedTo, "
+        "FMoveOperationID "
         "from T_Pos_OutOfUseLanding_away");
     EXPECT_EQ(run("sync " + shopArgument(), ""), 1) << output;
     EXPECT_TRUE(has("没有能从总部取得落在停用卡上的操作: ")) << output;

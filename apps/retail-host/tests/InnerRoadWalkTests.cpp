@@ -65,8 +65,12 @@ struct OuterWindow {
     std::string leave;  // closes it
 };
 
-// The card-type picker's tools: it chooses a type, and changes none.
+// The pickers' tools: each chooses what it lists (a card type, cards, a cashier) and changes none.
 const std::string PickerTools = "[iRefresh 刷新] [iPrint 打印] [iPreview 预览] [iExit 关闭]";
+const std::string CardPickerTools = "[iExplore 浏览 *] [iSearch 搜索] " + PickerTools;
+const std::string CashierPickerTools =
+    "[iNew 新增 -disabled] [iEdit 修改 -disabled] [iDel 删除 -disabled] [iRefresh 刷新] [iPrint 打印] "
+    "[iPreview 预览] [iSeach 搜索] [iHideCol 设置] [iExport 引出] [iUForbid 禁用 -disabled] [iExit 退出]";
 const std::string CardRow = "set txtQuery 8800000004\nfocus txtQuery\nkey {ENTER}\npick Ldg 1\n";
 const std::string CardEditor = "expect form frmMCEdit\nread txtPwd.Text\nread txtPwd\nclick cmdCancel\n";
 
@@ -113,7 +117,8 @@ std::vector<OuterWindow> outerWindows(const std::string& notIssued, const std::s
          {{3819, 90, 32}},
          "expect form frmMemCardManage\n",
          {{"frmMemberCard", "pick", "focus itNumber\nkey {F7}\n",
-           "expect form frmMemberCard\nclick tblViewItem iExit\nexpect form frmMemCardManage\n"},
+           "expect form frmMemberCard\nexpect tblViewItem \"" + CardPickerTools +
+               "\"\nclick tblViewItem iExit\nexpect form frmMemCardManage\n"},
           {"dlgPWD", "", "set itNumber 8800000004\nclick cmdSearch\nclick cmdStatus(6)\n",
            "expect form dlgPWD\nclick cmdCancel\n"},
           {"dlgChangeCard", "", "set itNumber 8800000004\nclick cmdSearch\nclick cmdStatus(3)\n",
@@ -154,7 +159,8 @@ std::vector<OuterWindow> outerWindows(const std::string& notIssued, const std::s
          {{3819, 130, 1 | 2}},
          "expect form frmCashier\nclick tblItem iNew\nexpect form frmCashierEdit\n",
          {{"frmCashier", "pick", "focus itSamePower\nkey {F7}\n",
-           "expect form frmCashier\nclick tblItem iExit\nexpect form frmCashierEdit\n"}},
+           "expect form frmCashier\nexpect tblItem \"" + CashierPickerTools +
+               "\"\nclick tblItem iExit\nexpect form frmCashierEdit\n"}},
          "",
          "click btnCancel\nclick tblItem iExit\n"},
         // A report's filter again: the clerk who may read the report may filter it.
@@ -374,13 +380,14 @@ TEST_F(InnerRoadsInTheHost, APasswordTypedWhileABoxWaitsIsToldMasked) {
 }
 
 // A refused function opens nothing and says nothing of working a form; `run`
-// ends with the one code of a refusal whether the script answers it or not.
+// ends with the one code of a refusal whether the script answers it or not,
+// and whatever its later lines hold (a quote left open).
 TEST_F(InnerRoadsInTheHost, ARefusalIsTheFirstAndLastWordOfARefusedFunction) {
     grant(1002, {});
     EXPECT_EQ(menuHere("clerk", "20100102\nOK\nq\n"), 0) << output;
     EXPECT_TRUE(has("权限对象 3819/70，")) << output;
     EXPECT_FALSE(has("输入界面命令操作窗体")) << output;
-    for (const std::string script : {"answer OK\n", "expect form frmMemberCard\nq\n"}) {
+    for (const std::string script : {"answer OK\n", "expect form frmMemberCard\nq\n", "answer OK\ntype \"abc\n"}) {
         EXPECT_EQ(runHere("run 20100102", script, "clerk"), retailhost::FormRun::RefusedExitCode) << script << output;
         EXPECT_EQ(runHere("run rpt10901", script, "clerk"), retailhost::FormRun::RefusedExitCode) << script << output;
     }

@@ -210,7 +210,8 @@ void addMemberCards(Catalogue& c) {
         {.key = "20100102 edit",
          .run = run,
          .action = "修改 (iEdit), 确定 (cmdSave)",
-         .tables = "T_Pos_VipRecord, t_HostLog",
+         .tables = "T_Pos_VipRecord, t_HostLog; at a branch sharing cards T_Pos_HeadOfficeQueue (the member's "
+                   "fields the clerk changed, for head office)",
          .compared = kStaleCompared,
          .told = told,
          .journal = "t_HostLog",
@@ -943,19 +944,53 @@ void addRunsAndCommands(Catalogue& c) {
          .run = "sync",
          .action = "retail-host sync and the start, and every card save at a branch sharing cards",
          .tables = "head office's cards and their operation ids, and the branches it knows (T_Pos_BranchLink); the "
-                   "branch's copies of the cards, the card types and cards it lacked, the operations head office "
-                   "holds for this installation that the branch lacks, those that landed on a card out of use "
-                   "(T_Pos_OutOfUseLanding), and the installation's key",
+                   "branch's copies of the cards, whole, the card types and cards it lacked, the operations head "
+                   "office holds for the branch's installations that the branch lacks, those that landed on a card "
+                   "out of use (T_Pos_OutOfUseLanding), the branch's own data under a number head office holds "
+                   "otherwise (T_Pos_VipRecordAside, T_Pos_OwnCard), the installation's key; refused, the changes "
+                   "head office holds already leave the queue",
          .compared = "each change is sent once, under its operation id, inside head office's write; a branch's copy "
-                     "takes head office's figures only where no change of its own waits",
-         .told = "how many changes went and why the others wait (the unreachable head office by its cause)",
+                     "takes head office's card only where no change of its own waits and it is as it was read",
+         .told = "how many changes went, how many head office held already and why the others wait (the "
+                 "unreachable head office by its cause); each card whose data was set aside, each change kept "
+                 "waiting when head office refuses the installation",
          .journal = "",
          .writers = "HeadOfficeSender::send, HeadOfficeAlignment::bringInLine, HeadOfficeCopyIn::bringIn, "
                     "HeadOfficeCopyIn::settle, OperationId::onHeadOffice, takeInType, insertLacking, "
-                    "OutOfUseLandings::bringIn, BranchInstallation::key, BranchInstallation::confirm, "
-                    "BranchInstallation::takeOver",
+                    "OutOfUseLandings::bringIn, BranchInstallation::key, BranchInstallation::confirm, nameWhatWaits",
          .provedBy = "HeadOfficeSendInTheHost.ATopUpLeftByAKilledBranchReachesHeadOfficeOnceWithSync, "
-                     "HeadOfficeAlignment.EachBranchsCopyOfACardIsHeadOfficesAfterItsNextSaveAcrossAnOutage"});
+                     "HeadOfficeSendInTheHost.SyncSaysWhatWaitsAndAChangeHeadOfficeHoldsAlready, "
+                     "HeadOfficeAlignment.EachBranchsCopyOfACardIsHeadOfficesAfterItsNextSaveAcrossAnOutage, "
+                     "HeadOfficeAlignment.ANumberTheBranchHeldWithItsOwnDataIsSetAsideAndNamed"});
+    c.entries.push_back(
+        {.key = "take-over",
+         .run = "sync --take-over",
+         .action = "retail-host sync --take-over, and --hand-over at the old place",
+         .tables = "head office's T_Pos_BranchLink (the installation's key) and T_Pos_BranchTakeOver (the key "
+                   "replaced, when, by whom); what the place kept waiting, sent as the branch's",
+         .compared = "the installation head office held when the take-over read it, inside head office's write: "
+                     "of two take-overs at once one stands; a hand-over only by an installation head office "
+                     "recorded as taken over, each change once under its operation id",
+         .told = "a line with the cause (the missing right by its rights object); each change handed over and "
+                 "each operation copied in, named",
+         .journal = "",
+         .writers = "BranchInstallation::takeOver",
+         .provedBy = "ServerShopInTheHost.ATakeOverNeedsAnAdministratorAndStrandsNoWaitingChangeOrJournalRow, "
+                     "BranchInstallation.ATakeOverCopiesTheOldPlacesOperationsInAndOfTwoAtOnceOneStands"});
+    c.entries.push_back(
+        {.key = "out-of-use move",
+         .run = "out-of-use --move",
+         .action = "retail-host out-of-use --move CARD --to CARD",
+         .tables = "at head office (at a sharing branch) or the account set: both cards, their journals "
+                   "(T_Pos_AddMoneyList, T_Pos_VipGiftList), T_Pos_VipOperation, t_Log and the landings moved "
+                   "(T_Pos_OutOfUseLanding); the branch copies the operation in",
+         .compared = "what landed on the card out of use and was not moved yet, both cards' status and balance, "
+                     "inside the write, each card written under a guard on what was read",
+         .told = "a line with the cause in the clerk's words; nothing is moved",
+         .journal = "T_Pos_AddMoneyList, T_Pos_VipGiftList, t_Log",
+         .writers = "OutOfUseLandings::move",
+         .provedBy = "OutOfUseCards.TheListShowsWhatStillStandsAtEveryBranchAndTheMoveTakesItToACardInUse, "
+                     "OutOfUseCards.AMoveThatCannotBeMadeIsRefusedAndChangesNothing"});
     c.entries.push_back({.key = "password",
                          .run = "password",
                          .action = "retail-host password USER",
@@ -1526,7 +1561,8 @@ std::string renderSaveTable() {
             "|---|---|---|---|---|---|---|---|---|\n";
     for (const SaveEntry& e : catalogue().entries) {
         const SaveWindow* w = saveWindowOf(e);
-        const bool command = e.run == "password" || e.run == "init" || e.run == "sync";
+        const bool command =
+            e.run == "password" || e.run == "init" || e.run.rfind("sync", 0) == 0 || e.run.rfind("out-of-use", 0) == 0;
         if (!w) w = windowRun(e.run);
         const std::string where = w                     ? w->caption + " (`run " + w->run + "`)"
                                   : e.run == kUnreached ? std::string("no window")

@@ -19,6 +19,23 @@
 //   dblclickat <ctl> <n>        a double-click on character n
 //   drag <ctl> <from> <to>      pressed before character `from`, released before `to`
 //   dblclick <ctl> <row>        a double-click on a row of a list or ledger (from 1)
+//   ctrlclick <ctl> <row>       a click with Ctrl held on a row of a list or ledger
+//   shiftclick <ctl> <row>      the same with Shift held
+//   rightclick <ctl> [<row> | <col> <row>]
+//                               the right button on a row of a list or ledger, a grid's
+//                               cell, else the middle of the control; a context menu it
+//                               opens is read (menushows) and closed with Escape
+//   menu <ctl> [<row> | <col> <row>] <item>
+//                               the same, and the menu's item (its text without its
+//                               access key) clicked
+//   menushows <item>...         the last context menu held these items, "-" before a
+//                               greyed one ("-" alone: no menu showed)
+//   node <tree> <text>          a click on the tree's node of that text
+//   rightnode | dblnode <tree> <text>   the right button on it, a double-click on it
+//   arrow <tree> <text>         a click on the arrow beside the node (it opens or closes)
+//   clickrow <ctl> <row>        a click on a row of a list or ledger (from 1)
+//   checkbox <list> <row>       a click on the check box of a list's row
+//   wheel <ctl> <notches>       the wheel over the control (up when positive)
 //   tab <ctl> <n>               a tab (from 0) of a tab control
 //   tool <toolbar> <tool>       a tool of a toolbar
 //   drop <picker>               a date picker's calendar button
@@ -38,6 +55,8 @@
 //                               its bottom border holds nothing of its characters
 //   offer <text>                another program on the server copies the text (the clipboard is its)
 //   copied <text>               the clipboard, read through the server by another program, holds the text
+//   copiedrow <ctl> <row>...    the clipboard holds these rows of a list or grid as the screen draws
+//                               them: the texts of the columns shown, tab-separated, a line each
 //   whole <grid> <title>...     the cells of these columns read whole
 //   nocurrent <grid>            a grid without the focus draws no cell as the current one
 //   hasrows <grid>              a grid or list shows rows
@@ -57,10 +76,15 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTreeWidget>
+#include <QRegularExpression>
 #include <QWindow>
 
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -154,6 +178,26 @@ protected:
             };
         });
     }
+
+    // Queues the steps that `build` queues where this step stands (after
+    // what is queued before it, before what is queued after it): rows
+    // whose steps depend on what the window shows once it is up.
+    void expand(std::function<void()> build) {
+        then([this, build] {
+            std::deque<std::function<void()>> rest;
+            rest.swap(steps);
+            build();
+            for (auto& s : rest) steps.push_back(std::move(s));
+        });
+    }
+    // A step that waits until the windows are up on the screen.
+    void windowsUp() {
+        waitUntil([this] { return windowsDown().empty(); },
+                  [this] { return "the windows did not come up on the screen: " + windowsDown(); });
+    }
+    // The items of the last context menu a right-click opened ("-" before a
+    // greyed one), none where none showed.
+    const std::vector<std::string>& shownMenu() const { return menuShown_; }
 
     // The steps of `lines` (see above), queued.
     void hand(const std::string& lines) {
@@ -325,6 +369,72 @@ private:
         });
         watch->start(20);
     }
+    // A context menu that the right-click about to be sent may open, read
+    // and closed from within its own loop (Escape, or a click on `item`).
+    // Where none shows by a while after the click arrived, there is none.
+    void watchMenu(const std::string& item) {
+        menuShown_.clear();
+        auto* watch = new QTimer;
+        menuWatch_ = watch;
+        auto since = std::make_shared<QElapsedTimer>();
+        auto acted = std::make_shared<bool>(false);
+        QObject::connect(watch, &QTimer::timeout, [this, watch, item, since, acted] {
+            auto* menu = dynamic_cast<QMenu*>(QApplication::activePopupWidget());
+            const bool shown = menu && menu->isVisible();
+            auto finish = [this, watch] {
+                menuWatch_ = nullptr;
+                watch->deleteLater();
+            };
+            if (*acted) {
+                if (!shown) finish();
+                return;
+            }
+            if (shown) {
+                QAction* chosen = nullptr;
+                for (QAction* a : menu->actions()) {
+                    if (a->isSeparator()) continue;
+                    QString text = a->text();
+                    text.remove(QRegularExpression("\\(&.\\)|&"));
+                    menuShown_.push_back((a->isEnabled() ? "" : "-") + text.toStdString());
+                    if (text.toStdString() == item) chosen = a;
+                }
+                *acted = true;
+                if (!item.empty() && !chosen) ADD_FAILURE() << "the context menu has no " << item;
+                if (chosen && chosen->isEnabled()) input().click(menu->mapToGlobal(menu->actionGeometry(chosen).center()));
+                else input().key("Escape");
+                input().mark();
+                return;
+            }
+            if (!input().arrived()) return;
+            if (!since->isValid()) since->start();
+            if (since->elapsed() < 400) return;
+            if (!item.empty()) ADD_FAILURE() << "no context menu showed to choose " << item;
+            finish();
+        });
+        watch->start(20);
+    }
+    // The tree's item whose text is `text`, scrolled into sight.
+    QTreeWidgetItem& itemOf(const std::string& name, const std::string& text) {
+        auto* tree = dynamic_cast<QTreeWidget*>(&widgetOf(name));
+        if (!tree) throw std::runtime_error(name + " is no tree");
+        const auto found = tree->findItems(QString::fromStdString(text), Qt::MatchExactly | Qt::MatchRecursive);
+        if (found.isEmpty()) throw std::runtime_error(name + " shows no node " + text);
+        tree->scrollToItem(found.front());
+        return *found.front();
+    }
+    // The middle of the tree's node whose text is `text`.
+    QPoint nodeOf(const std::string& name, const std::string& text) {
+        QTreeWidgetItem& item = itemOf(name, text);
+        QTreeWidget& tree = *item.treeWidget();
+        return tree.viewport()->mapToGlobal(tree.visualItemRect(&item).center());
+    }
+    // The arrow that opens or closes the node: left of its text, one indent in.
+    QPoint arrowOf(const std::string& name, const std::string& text) {
+        QTreeWidgetItem& item = itemOf(name, text);
+        QTreeWidget& tree = *item.treeWidget();
+        const QRect place = tree.visualItemRect(&item);
+        return tree.viewport()->mapToGlobal(QPoint(place.left() - tree.indentation() / 2, place.center().y()));
+    }
     QPoint popupRow(const std::string& text) {
         auto shown = ui::PopupWindow::shownPopups();
         QWidget* window = windows->popupWindow();
@@ -336,11 +446,42 @@ private:
                     QPoint(20, ui::PopupWindow::BorderWidth / 2 + shown.back()->rowMiddle(static_cast<int>(i) + 1)));
         throw std::runtime_error("the name list shows no row " + text);
     }
+    // The middle of the check box a list view draws at the start of a row.
+    QPoint checkBoxOf(const std::string& name, int row) {
+        auto* view = dynamic_cast<QAbstractItemView*>(&widgetOf(name));
+        if (!view) throw std::runtime_error(name + " is no list");
+        const QModelIndex cell = view->model()->index(row - 1, 0);
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.rect = view->visualRect(cell);
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+        return view->viewport()->mapToGlobal(box.center());
+    }
+    // A row of a list or grid as the screen draws it: the texts of the
+    // columns shown, tab-separated.
+    std::string drawnRow(const std::string& name, int row) {
+        auto* view = dynamic_cast<QAbstractItemView*>(&widgetOf(name));
+        if (!view) throw std::runtime_error(name + " is no list");
+        std::string line;
+        bool first = true;
+        for (int col = 0; col < view->model()->columnCount(); ++col) {
+            const QModelIndex cell = view->model()->index(row - 1, col);
+            if (view->visualRect(cell).width() <= 0) continue;
+            line += (first ? "" : "\t") + cell.data().toString().toStdString();
+            first = false;
+        }
+        return line;
+    }
+    // The middle of the row's first cell drawn (a list's hidden column has no place).
     QPoint rowOf(const std::string& name, int row) {
         auto* view = dynamic_cast<QAbstractItemView*>(&widgetOf(name));
         if (!view) throw std::runtime_error(name + " is no list");
-        const QModelIndex i = view->model()->index(row - 1, 0);
-        return view->viewport()->mapToGlobal(view->visualRect(i).center());
+        for (int col = 0; col < view->model()->columnCount(); ++col) {
+            const QRect cell = view->visualRect(view->model()->index(row - 1, col));
+            if (cell.width() > 2 && cell.height() > 2) return view->viewport()->mapToGlobal(cell.center());
+        }
+        throw std::runtime_error(name + " draws no row " + std::to_string(row));
     }
     void handStep(const std::string& line) {
         std::vector<std::string> w = ui::ScriptInterpreter::tokenize(line);
@@ -355,6 +496,14 @@ private:
             offerToPaste(arg(1));
         } else if (verb == "copied") {
             expectCopied(arg(1));
+        } else if (verb == "copiedrow") {
+            auto expected = std::make_shared<std::string>();
+            then([this, w, expected] {
+                for (size_t i = 2; i < w.size(); ++i) *expected += (i > 2 ? "\n" : "") + drawnRow(w[1], std::stoi(w[i]));
+            });
+            then([this] { otherProgram().request(); });
+            waitUntil([this] { return otherProgram().answer().has_value(); }, "the clipboard's owner did not answer");
+            then([this, expected] { EXPECT_EQ(otherProgram().answer().value_or("(none)"), *expected) << "on the clipboard"; });
         } else if (verb == "ontop") {
             waitUntil(
                 [this] {
@@ -391,6 +540,52 @@ private:
             });
         } else if (verb == "dblclick") {
             send([this, name = arg(1), row = std::stoi(arg(2))](auto& in) { in.doubleClick(rowOf(name, row)); });
+        } else if (verb == "ctrlclick" || verb == "shiftclick") {
+            send([this, name = arg(1), row = std::stoi(arg(2)), shift = verb == "shiftclick"](auto& in) {
+                in.click(rowOf(name, row), shift ? Qt::ShiftModifier : Qt::ControlModifier);
+            });
+        } else if (verb == "rightclick" || verb == "menu") {
+            const bool choosing = verb == "menu";
+            const size_t places = w.size() - 2 - (choosing ? 1 : 0);
+            if (w.size() < (choosing ? 3u : 2u) || places > 2) throw std::runtime_error("no step " + line);
+            const std::string item = choosing ? w.back() : std::string();
+            send([this, w, places, item](auto& in) {
+                const QPoint at = places == 2   ? cellOf(w[1], std::stoi(w[2]), std::stoi(w[3]))
+                                  : places == 1 ? rowOf(w[1], std::stoi(w[2]))
+                                                : middleOf(widgetOf(w[1]));
+                watchMenu(item);
+                in.rightClick(at);
+            });
+            waitUntil([this] { return menuWatch_ == nullptr; }, "the context menu was not closed");
+        } else if (verb == "menushows") {
+            then([this, w] {
+                const std::vector<std::string> expected(w.begin() + 1, w.end());
+                EXPECT_EQ(menuShown_, expected == std::vector<std::string>{"-"} ? std::vector<std::string>{} : expected)
+                    << "the context menu's items";
+            });
+        } else if (verb == "node" || verb == "dblnode") {
+            send([this, tree = arg(1), text = arg(2), twice = verb == "dblnode"](auto& in) {
+                if (twice) in.doubleClick(nodeOf(tree, text));
+                else in.click(nodeOf(tree, text));
+            });
+        } else if (verb == "rightnode") {
+            send([this, tree = arg(1), text = arg(2)](auto& in) {
+                watchMenu("");
+                in.rightClick(nodeOf(tree, text));
+            });
+            waitUntil([this] { return menuWatch_ == nullptr; }, "the context menu was not closed");
+        } else if (verb == "arrow") {
+            send([this, tree = arg(1), text = arg(2)](auto& in) { in.click(arrowOf(tree, text)); });
+        } else if (verb == "checkbox") {
+            send([this, name = arg(1), row = std::stoi(arg(2))](auto& in) { in.click(checkBoxOf(name, row)); });
+        } else if (verb == "clickrow") {
+            send([this, name = arg(1), row = std::stoi(arg(2))](auto& in) { in.click(rowOf(name, row)); });
+        } else if (verb == "wheel") {
+            send([this, name = arg(1), notches = std::stoi(arg(2))](auto& in) {
+                QWidget& widget = widgetOf(name);
+                auto* view = dynamic_cast<QAbstractItemView*>(&widget);
+                in.wheel(middleOf(view ? *view->viewport() : widget), notches);
+            });
         } else if (verb == "tab") {
             send([this, name = arg(1), tab = std::stoi(arg(2))](auto& in) {
                 QWidget& w = widgetOf(name);
@@ -506,6 +701,8 @@ private:
     std::unique_ptr<realdisplay::ServerInput> input_;
     std::unique_ptr<realdisplay::ServerClipboard> clipboard_;
     QElapsedTimer inputSent_;  // running while the windows have not taken what was sent
+    QTimer* menuWatch_ = nullptr;     // watching for a context menu, while one may show
+    std::vector<std::string> menuShown_;  // the items of the last context menu
     std::function<bool()> waiting_;
 };
 

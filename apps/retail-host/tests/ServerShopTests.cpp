@@ -12,6 +12,10 @@
 #include <string>
 
 #include "HostProgramTest.h"
+#include "MemberCardCodec/AmountScrambler.h"
+#include "QelMCardManage/HeadOfficeLink.h"
+#include "ServerRights.h"
+#include "host/PasswordHash.h"
 #include "sqldb/Database.h"
 #include "sqldb/PgConnection.h"
 #include "testsupport/PgCluster.h"
@@ -28,6 +32,15 @@ protected:
     void SetUp() override { writeDemoSettings(); }
 
     testsupport::PgCluster& cluster = testsupport::PgCluster::shared();
+
+    // The server's password for the runs that take no login (sync), from
+    // the environment as libpq reads it, while the object lives.
+    struct ServerPassword {
+        explicit ServerPassword(const std::string& password) { ::setenv("PGPASSWORD", password.c_str(), 1); }
+        ~ServerPassword() { ::unsetenv("PGPASSWORD"); }
+        ServerPassword(const ServerPassword&) = delete;
+        ServerPassword& operator=(const ServerPassword&) = delete;
+    };
 
     // The connection string of a database of the cluster, without password.
     std::string connectionString(const std::string& database) const {
@@ -186,10 +199,7 @@ TEST_F(ServerShopInTheHost, ASharingBranchGetsItsHeadOfficeOnTheServerAndTheSame
     // Another branch redeemed points of a card at head office: sync brings
     // the branch's copy in line. Without a login head office's password comes
     // from libpq, here from the environment.
-    ::setenv("PGPASSWORD", cluster.password().c_str(), 1);
-    struct Unset {
-        ~Unset() { ::unsetenv("PGPASSWORD"); }
-    } unset;
+    const ServerPassword serverPassword(cluster.password());
     const std::string card =
         branch.query("select min(FCardId) from T_Pos_VipRecord where FCardStatus = '0'").at(0, 0).toText();
     const std::string points = "select FDecNum from T_Pos_VipRecord where FCardId = '" + card + "'";
@@ -245,10 +255,7 @@ TEST_F(ServerShopInTheHost, ABranchWhoseNumberOrIdHeadOfficeHasGivenIsNotMade) {
     // away here): the first one's sync records it under its number, id and
     // key; a second one with the same number and id is refused at its sync
     // and sends nothing.
-    ::setenv("PGPASSWORD", cluster.password().c_str(), 1);
-    struct Unset {
-        ~Unset() { ::unsetenv("PGPASSWORD"); }
-    } unset;
+    const ServerPassword serverPassword(cluster.password());
     const std::string registered =
         "select count(*) from T_Pos_BranchLink where FBranchNo = '02' and FBranchID = 12 and FBranchKey <> ''";
     serverValue(headOffice, "delete from T_Pos_BranchLink select 1");
@@ -346,10 +353,7 @@ TEST_F(ServerShopInTheHost, CardsAndTypesMadeAtHeadOfficeReachTheBranch) {
                   password()),
               0)
         << output;
-    ::setenv("PGPASSWORD", cluster.password().c_str(), 1);
-    struct Unset {
-        ~Unset() { ::unsetenv("PGPASSWORD"); }
-    } unset;
+    const ServerPassword serverPassword(cluster.password());
     auto makeCard = [&](const std::string& card) {
         serverValue(headOffice,
                     "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, "
@@ -387,10 +391,7 @@ TEST_F(ServerShopInTheHost, ACopiedBranchIsAnotherInstallationThatHeadOfficeRefu
                   password()),
               0)
         << output;
-    ::setenv("PGPASSWORD", cluster.password().c_str(), 1);
-    struct Unset {
-        ~Unset() { ::unsetenv("PGPASSWORD"); }
-    } unset;
+    const ServerPassword serverPassword(cluster.password());
     ASSERT_EQ(run("sync " + shopArgument(), ""), 0) << output;
     const fs::path copy = dir.path() / "copy";
     fs::copy(shop, copy, fs::copy_options::recursive);
@@ -409,11 +410,11 @@ TEST_F(ServerShopInTheHost, ACopiedBranchIsAnotherInstallationThatHeadOfficeRefu
     EXPECT_EQ(serverValue(headOffice, sentCopy), "0");
     EXPECT_EQ(run("sync " + shopArgument(), ""), 0) << output;
 
-    EXPECT_EQ(run("sync --take-over " + copyArgument, ""), 0) << output;
+    EXPECT_EQ(run("sync --take-over " + copyArgument + " --user demo", "Pa55-w0rd!\n"), 0) << output;
     EXPECT_TRUE(has("已把 1 笔操作发送到总部。")) << output;
     EXPECT_EQ(serverValue(headOffice, sentCopy), "1");
     EXPECT_EQ(run("sync " + shopArgument(), ""), 1) << output;
-    EXPECT_TRUE(has("已经属于另一个分店")) << output;
+    EXPECT_TRUE(has("交给了另一个安装")) << output;
 }
 
 // Head office's server asks for a password libpq does not have: asked once
@@ -454,6 +455,240 @@ TEST_F(ServerShopInTheHost, HeadOfficeItselfOnTheServer) {
     ASSERT_EQ(run(shopArgument(), password() + "demo\nPa55-w0rd!\nq\n"), 0) << output;
     EXPECT_TRUE(has("（总部）")) << output;
     EXPECT_TRUE(has("欢迎，demo")) << output;
+}
+
+// A shop moved for good, by the branch's administrator only: the copy of
+// branch 04's folder takes it over, handing head office what the folder kept
+// waiting (+50, queued before the copy was made). The old place, refused
+// from then on, says why (its windows too), drops what head office holds
+// and names what it still keeps (+30, queued after the copy), which its
+// administrator hands over for the new place to copy in. Each is named
+// (card, amount, when), once on every side, and the new place's card and
+// journal are head office's.
+TEST_F(ServerShopInTheHost, ATakeOverNeedsAnAdministratorAndStrandsNoWaitingChangeOrJournalRow) {
+    const std::string headOffice = cluster.createDatabase("hqmove");
+    ASSERT_EQ(run("init '" + shop.string() + "' --demo --demo-settings '" + (dir.path() / "demo.settings").string() +
+                      "' --role branch-shared --branch-number 04 --branch-id 14 --head-office-server '" +
+                      connectionString(headOffice) + "'",
+                  password()),
+              0)
+        << output;
+    lightenDemoPassword();
+    {
+        // A clerk of the branch: every user's group only.
+        const auto light = host::PasswordHash::make("Pa55-w0rd!", 1);
+        sqldb::Database db((shop / "data" / "retail.db").string());
+        db.query(
+            "insert into t_User (FUserID, FName, FDescription, FType, FGroupID, FForbidden, FPasswordHash, "
+            "FPasswordSalt) values (1002, 'clerk', '店员', 0, 0, 0, ?, ?)",
+            std::vector<sqldb::Value>{light.hash, light.salt});
+        db.exec("insert into t_Group (FGroupID, FUserID) values (0, 1002)");
+    }
+    const ServerPassword serverPassword(cluster.password());
+    ASSERT_EQ(run("sync " + shopArgument(), ""), 0) << output;
+    const std::string card =
+        one("select r.FCardId from T_Pos_VipRecord r, T_Pos_VipType t where t.FTypeId = r.FCardType and "
+            "t.FSavingFlag = '1' and r.FCardStatus = '0' and r.FDeleted = 0 and r.FVipEndDate > date('now', '+1 day') "
+            "order by r.FCardId limit 1");
+    sqldb::PgConnection admin(cluster.parameters(headOffice));
+    // A top-up at a shop; head office refusing it (its log table away) keeps it waiting there. Its operation.
+    auto topUp = [&](const fs::path& at, const std::string& amount, bool headOfficeRefuses) {
+        if (headOfficeRefuses) admin.exec(R"(ALTER TABLE "t_Log" RENAME TO "t_Log_away")");
+        const fs::path file = dir.path() / "topup.script";
+        std::ofstream(file) << "set itNo(1) " + card + "\nclick cmdSearch(1)\nedit vsDetail(1) 3 1 " + amount +
+                                   "\nclick cmdOk\nanswer Yes\nexpect dialog-contains " +
+                                   (headOfficeRefuses ? "本店数据已保存" : "已保存") + "\nanswer OK\nclick cmdCancel\n";
+        EXPECT_EQ(run("run 20100108 --script '" + file.string() + "' --shop '" + at.string() + "' --user demo",
+                      "Pa55-w0rd!\n"),
+                  0)
+            << output;
+        if (headOfficeRefuses) admin.exec(R"(ALTER TABLE "t_Log_away" RENAME TO "t_Log")");
+        return sqldb::Database((at / "data" / "retail.db").string())
+            .query("select FOperationID from T_Pos_AddMoneyList where FCardId = ? order by FFlowID desc limit 1",
+                   std::vector<sqldb::Value>{card})
+            .at(0, 0)
+            .toText();
+    };
+    auto onCopy = [&](const std::string& sql) {
+        const auto set = sqldb::Database((dir.path() / "copy" / "data" / "retail.db").string()).query(sql);
+        return set.rowCount() ? set.at(0, 0).toText() : std::string("<none>");
+    };
+    auto heldAt = [&](const std::string& operation) {
+        return serverValue(headOffice,
+                           "select count(*) from T_Pos_AddMoneyList where FOperationID = '" + operation + "'");
+    };
+    const std::string fifty = topUp(shop, "50", true);
+    const fs::path copy = dir.path() / "copy";
+    fs::copy(shop, copy, fs::copy_options::recursive);
+    const std::string copyArgument = "--shop '" + copy.string() + "'";
+    const std::string thirty = topUp(shop, "30", true);
+    ASSERT_EQ(heldAt(fifty) + heldAt(thirty), "00");
+    ASSERT_EQ(one("select count(*) from T_Pos_HeadOfficeQueue"), "2");
+    const std::string key = "select FBranchKey from T_Pos_BranchLink where FBranchNo = '04'";
+    const std::string keyBefore = serverValue(headOffice, key);
+
+    // A clerk of the branch may not take it over: refused, nothing sent.
+    EXPECT_EQ(run("sync --take-over " + copyArgument + " --user clerk", "Pa55-w0rd!\n"), 4) << output;
+    EXPECT_TRUE(has("权限对象 3820/70，")) << output;
+    EXPECT_EQ(serverValue(headOffice, key), keyBefore);
+    EXPECT_EQ(heldAt(fifty), "0");
+
+    ASSERT_EQ(run("sync --take-over " + copyArgument + " --user demo", "Pa55-w0rd!\n"), 0) << output;
+    EXPECT_TRUE(has("总部已把本店记为分店 04 的这一个安装")) << output;
+    EXPECT_TRUE(has("本店交给总部的 1 笔操作：")) << output;
+    EXPECT_TRUE(has("会员卡【" + card + "】储值 +50.00 元")) << output;
+    EXPECT_TRUE(has("retail-host sync --hand-over")) << output;
+    EXPECT_EQ(heldAt(fifty), "1");
+    EXPECT_EQ(serverValue(headOffice, "select FUserName from T_Pos_BranchTakeOver where FBranchNo = '04'"), "demo");
+
+    // The old place: refused; what head office holds leaves its queue; the rest is named with its road.
+    EXPECT_EQ(run("sync " + shopArgument(), ""), 1) << output;
+    EXPECT_TRUE(has("交给了另一个安装")) << output;
+    EXPECT_TRUE(has("总部已经有本店等待发送的 1 笔操作")) << output;
+    EXPECT_TRUE(has("本店还有 1 笔操作没有发送到总部：")) << output;
+    EXPECT_TRUE(has("会员卡【" + card + "】储值 +30.00 元")) << output;
+    EXPECT_FALSE(has("+50.00")) << output;
+    EXPECT_EQ(heldAt(thirty), "0");
+    // Its stored-value window says so too, not that head office must be reached first.
+    {
+        const fs::path file = dir.path() / "search.script";
+        std::ofstream(file)
+            << "set itNo(1) " + card +
+                   "\nclick cmdSearch(1)\nexpect dialog-contains 交给了另一个安装\nanswer OK\nclick cmdCancel\n";
+        EXPECT_EQ(
+            run("run 20100108 --script '" + file.string() + "' " + shopArgument() + " --user demo", "Pa55-w0rd!\n"), 0)
+            << output;
+        EXPECT_FALSE(has("请联网后再充值")) << output;
+    }
+
+    // Handing over is the administrator's too.
+    EXPECT_EQ(run("sync --hand-over " + shopArgument() + " --user clerk", "Pa55-w0rd!\n"), 4) << output;
+    EXPECT_EQ(heldAt(thirty), "0");
+    ASSERT_EQ(run("sync --hand-over " + shopArgument() + " --user demo", "Pa55-w0rd!\n"), 0) << output;
+    EXPECT_TRUE(has("已把 1 笔操作交给总部：")) << output;
+    EXPECT_TRUE(has("会员卡【" + card + "】储值 +30.00 元")) << output;
+    EXPECT_EQ(heldAt(thirty), "1");
+    EXPECT_EQ(one("select count(*) from T_Pos_HeadOfficeQueue"), "0");
+    EXPECT_EQ(run("sync " + shopArgument(), ""), 1) << output;
+    EXPECT_FALSE(has("没有发送到总部")) << output;
+
+    ASSERT_EQ(run("sync " + copyArgument, ""), 0) << output;
+    EXPECT_TRUE(has("会员卡【" + card + "】储值 +30.00 元")) << output;
+    // Every change once on every side; the new place's card and journal are head office's.
+    for (const auto& operation : {fifty, thirty}) {
+        EXPECT_EQ(heldAt(operation), "1") << operation;
+        EXPECT_EQ(onCopy("select count(*) from T_Pos_AddMoneyList where FOperationID = '" + operation + "'"), "1")
+            << operation;
+    }
+    const std::string journal = "select sum(FPlusAmt) from T_Pos_AddMoneyList where FCardId = '" + card + "'";
+    EXPECT_EQ(std::stod(serverValue(headOffice, journal)), std::stod(onCopy(journal)));
+    EXPECT_EQ(MemberCardCodec::DecryptAmount(
+                  onCopy("select FResidualAmt from T_Pos_VipRecord where FCardId = '" + card + "'")),
+              MemberCardCodec::DecryptAmount(
+                  serverValue(headOffice, "select FResidualAmt from T_Pos_VipRecord where FCardId = '" + card + "'")));
+}
+
+// A chain whose shops log in to the server as logins of their own, made by
+// the server's administrator: `init` checks every right the new shop's
+// login needs on each database before it makes anything, names the missing
+// one and leaves nothing behind; given the rights the docs list (the
+// statements ServerRights renders), it makes the shop, and the branch lives
+// on them: head office's card taken in, topped up, sent, synchronised.
+TEST_F(ServerShopInTheHost, InitChecksEveryRightOfItsLoginsBeforeItMakesAnything) {
+    sqldb::PgConnection admin(cluster.parameters());
+    // The account-control catalogue as the server's own login made it.
+    ASSERT_EQ(initOnServer(cluster.createDatabase("first"), password()), 0) << output;
+    fs::remove_all(shop);
+    const std::string suffix = cluster.createDatabase("rights");
+    const std::string clerk = "clerk_" + suffix, branch = "branch02_" + suffix;
+    admin.exec("CREATE ROLE \"" + clerk + "\" LOGIN PASSWORD 'Clerk-pw-1'");
+    admin.exec("CREATE ROLE \"" + branch + "\" LOGIN PASSWORD 'Branch-pw-1'");
+    const std::string clerksDatabase = "shop_" + suffix;
+    admin.exec("CREATE DATABASE \"" + clerksDatabase + "\" OWNER \"" + clerk + "\"");
+    auto as = [&](const std::string& database, const std::string& login) {
+        return "Host=" + cluster.socketDirectory() + ";Port=" + cluster.port() + ";Database=" + database +
+               ";User ID=" + login;
+    };
+    auto tablesOf = [&](const std::string& database) {
+        return sqldb::PgConnection(cluster.parameters(database))
+            .query("SELECT count(*) FROM pg_catalog.pg_tables WHERE schemaname = 'public'")
+            .at(0, 0)
+            .toText();
+    };
+    const std::string demo = " --demo --demo-settings '" + (dir.path() / "demo.settings").string() + "'";
+    const std::string initClerk =
+        "init '" + shop.string() + "'" + demo + " --server '" + as(clerksDatabase, clerk) + "'";
+    EXPECT_EQ(run(initClerk, "Clerk-pw-1\n"), 1) << output;
+    EXPECT_TRUE(has("上的数据库“AcctCtl”没有给用户“" + clerk + "”")) << output;
+    EXPECT_TRUE(has("权限")) << output;
+    EXPECT_TRUE(has("docs/branches.md")) << output;
+    EXPECT_FALSE(fs::exists(shop));
+    EXPECT_EQ(tablesOf(clerksDatabase), "0");
+    sqldb::PgConnection(cluster.parameters("AcctCtl")).exec(retailhost::ServerRights::accountControlGrants(clerk));
+    ASSERT_EQ(run(initClerk, "Clerk-pw-1\n"), 0) << output;
+    EXPECT_GT(std::stoi(serverValue(clerksDatabase, "select count(*) from T_Pos_VipRecord")), 1000);
+
+    // A sharing branch whose own login reaches a head office another login made.
+    const std::string headOffice = cluster.createDatabase("hqrights");
+    ASSERT_EQ(run("init '" + (dir.path() / "hq").string() + "' --role head-office --server '" +
+                      connectionString(headOffice) + "'",
+                  password() + "Adm1n-pw!\nAdm1n-pw!\n"),
+              0)
+        << output;
+    serverValue(
+        headOffice,
+        "insert into T_Pos_VipType (FTypeId, type_name, FSaleWay, FAccFlag, FSavingFlag) values ('01', '储值卡', "
+        "'0', '1', '1') insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, "
+        "FResidualAmt, FDeleted) values ('5500000001', '01', '赵六', '2099-12-31', '0', '0', 0) select 1");
+    const fs::path branchShop = dir.path() / "b02";
+    const std::string initBranch = "init '" + branchShop.string() +
+                                   "' --role branch-shared --branch-number 02 --branch-id 12 --head-office-server '" +
+                                   as(headOffice, branch) + "'";
+    EXPECT_EQ(run(initBranch, "Branch-pw-1\nAdm1n-pw!\nAdm1n-pw!\n"), 1) << output;
+    EXPECT_TRUE(has("上的数据库“" + headOffice + "”没有给用户“" + branch + "”")) << output;
+    EXPECT_TRUE(has("权限")) << output;
+    EXPECT_FALSE(fs::exists(branchShop / "shop.settings"));
+    EXPECT_EQ(serverValue(headOffice, "select count(*) from T_Pos_BranchLink"), "0");
+    sqldb::PgConnection(cluster.parameters(headOffice)).exec(retailhost::ServerRights::headOfficeGrants(branch));
+    ASSERT_EQ(run(initBranch, "Branch-pw-1\nAdm1n-pw!\nAdm1n-pw!\n"), 0) << output;
+
+    const ServerPassword serverPassword("Branch-pw-1");
+    const std::string branchArgument = "--shop '" + branchShop.string() + "'";
+    ASSERT_EQ(run("sync " + branchArgument, ""), 0) << output;
+    EXPECT_TRUE(has("已从总部取来本店没有的 1 个会员卡类别和 1 张会员卡。")) << output;
+    const fs::path script = dir.path() / "topup.script";
+    std::ofstream(script) << "set itNo(1) 5500000001\nclick cmdSearch(1)\nedit vsDetail(1) 3 1 10\nclick "
+                             "cmdOk\nanswer Yes\nexpect dialog 已保存\nanswer OK\nclick cmdCancel\n";
+    ASSERT_EQ(run("run 20100108 --script '" + script.string() + "' " + branchArgument + " --user administrator",
+                  "Adm1n-pw!\n"),
+              0)
+        << output;
+    EXPECT_EQ(serverValue(headOffice, "select count(*) from T_Pos_AddMoneyList where FCardId = '5500000001'"), "1");
+    ASSERT_EQ(run("sync " + branchArgument, ""), 0) << output;
+    EXPECT_TRUE(has("没有等待发送到总部的操作。")) << output;
+    EXPECT_FALSE(has("权限")) << output;
+    // The branch moved for good, and its list of money on cards out of use, on the same rights.
+    const fs::path moved = dir.path() / "b02-moved";
+    fs::copy(branchShop, moved, fs::copy_options::recursive);
+    ASSERT_EQ(run("sync --take-over --shop '" + moved.string() + "' --user administrator", "Adm1n-pw!\n"), 0) << output;
+    EXPECT_FALSE(has("权限")) << output;
+    ASSERT_EQ(run("out-of-use --shop '" + moved.string() + "' --user administrator", "Adm1n-pw!\n"), 0) << output;
+    EXPECT_TRUE(has("没有落在停用会员卡上的充值或积分。")) << output;
+}
+
+// What docs/branches.md says is what the program does: the statements that
+// give a new shop's logins the rights init checks, and what each operation
+// that needs head office says when head office does not answer.
+TEST(BranchDocs, TheDocsGiveTheRightsInitChecksAndWhatEachOperationDoesWithoutHeadOffice) {
+    const std::string page = hosttest::fileText(fs::path(RETAIL_TREE) / "docs" / "branches.md");
+    EXPECT_NE(page.find(retailhost::ServerRights::accountControlGrants("clerk")), std::string::npos)
+        << retailhost::ServerRights::accountControlGrants("clerk");
+    EXPECT_NE(page.find(retailhost::ServerRights::headOfficeGrants("branch02")), std::string::npos)
+        << retailhost::ServerRights::headOfficeGrants("branch02");
+    for (int16_t operation = QelMCardManage::PointsDeduction; operation <= QelMCardManage::CardChange; ++operation)
+        EXPECT_NE(page.find("\"" + QelMCardManage::HeadOfficeRefusal(operation) + "\""), std::string::npos)
+            << QelMCardManage::HeadOfficeRefusal(operation);
+    EXPECT_EQ(page.find("top-ups and awards wait in the queue"), std::string::npos);
 }
 
 }  // namespace

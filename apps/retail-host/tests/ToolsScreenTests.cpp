@@ -105,6 +105,20 @@ TEST_F(ToolsInTheHost, WhatCannotBeWrittenOnAReadOnlyShopIsToldByItsCause) {
     makeShopWritable();
 }
 
+// The toolbar buttons cannot be read: the screen says so by the cause.
+TEST_F(ToolsInTheHost, ButtonsThatCannotBeReadAreToldByTheCause) {
+    sqldb::Database((shop / "data" / "retail.db").string())
+        .exec("alter table t_HostToolbarButton rename to t_HostToolbarButton_away");
+    ASSERT_EQ(runScreen(R"(
+        click cmdButtons
+        read lblMessage
+        click cmdClose
+    )"),
+              0)
+        << output;
+    EXPECT_TRUE(has("lblMessage = 工具栏按钮读不出来：数据库中缺少所需的表")) << output;
+}
+
 class InitProgressInTheHost : public hosttest::HostProgramTest {
 protected:
     InitProgressInTheHost() : HostProgramTest("retail-host-init-progress") {}

@@ -22,6 +22,8 @@ frmCreateOtherOutBill::frmCreateOtherOutBill() : Form("frmCreateOtherOutBill") {
     lblPeriod.setCaption("当前会计期间:");
     lblDate.setCaption("业务日期: 从");
     lblTo.setCaption("到");
+    // The end of the period is read by its row, not by the joiner beside it.
+    dtpEnd.setFieldName("业务日期到");
     chkCreateByDay.setCaption("按日分别生成其他出库单");
     lblDept.setCaption("部    门:");
     lblCust.setCaption("客户名称:");

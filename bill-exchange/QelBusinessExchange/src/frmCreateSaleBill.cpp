@@ -38,6 +38,8 @@ frmCreateSaleBill::frmCreateSaleBill() : Form("frmCreateSaleBill") {
     lblPeriod.setCaption("当前会计期间:");
     lblDate.setCaption("业务日期: 从");
     lblTo.setCaption("到");
+    // The end of the period is read by its row, not by the joiner beside it.
+    dtpEnd.setFieldName("业务日期到");
     txtPeriod.setLocked(true);
     cmdRun.setCaption("生成(&O)");
     cmdExit.setCaption("退出(&X)");

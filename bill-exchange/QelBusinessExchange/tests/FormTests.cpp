@@ -12,6 +12,8 @@
 #include "automation/Object.h"
 #include "frmList.h"
 #include "modPublic.h"
+#include "sqldb/DateTime.h"
+#include "sqldb/DbError.h"
 #include "system/SettingsStore.h"
 #include "testsupport/StagedScript.h"
 #include "testsupport/TemporaryDirectory.h"
@@ -392,6 +394,42 @@ TEST_F(GiftBillForm, RedemptionsByDayBecomeOneBillPerDayAndAreIssuedOnce) {
               "QOUT000002|2024-05-03|500|600|积分换礼品自动生成其他出库单|4|B1|8");
     EXPECT_EQ(rows("select FQty from ICInventory where FItemID=12"), "11");
     EXPECT_EQ(rows("select count(*) from T_Pos_VipGiftList where FFlag=0"), "0");
+}
+
+// The gifts not issued by day are dated by the database server's clock:
+// a clock that cannot be read is told, and nothing is issued, rather than
+// bills dated by nothing.
+TEST_F(GiftBillForm, AServerClockThatCannotBeReadIssuesNothingAndIsTold) {
+    bool clockFails = false;
+    sqldb::setClock([&] {
+        if (clockFails) throw sqldb::DbError(sqldb::ErrorCode::Other, "the server's clock stopped");
+        return sqldb::DateTime{2024, 5, 15, 10, 30, 0, 0};
+    });
+    ui::Session session;
+    testsupport::StagedScript clerk;
+    clerk
+        .script(R"(
+            expect form frmCreateOtherOutBill
+            set dtpStart 2024-05-01
+            set dtpEnd 2024-05-03
+            set chkCreateByDay 0
+            pick cmbDept 门店部
+        )")
+        .then([&] { clockFails = true; })
+        .script(R"(
+            click cmdRun
+            answer Yes
+            expect dialog-contains "the server's clock stopped"
+            answer OK
+            click cmdExit
+        )");
+    ui::app().setDriver(&clerk);
+    automation::CreateObject("QelBusinessExchange.CreateOtherOutBill")->call("Show");
+    clockFails = false;
+    sqldb::setClock({});
+    EXPECT_TRUE(clerk.finished());
+    EXPECT_EQ(rows("select count(*) from ICStockBill"), "0");
+    EXPECT_EQ(rows("select count(*) from T_Pos_VipGiftList where FFlag=0"), "3");
 }
 
 TEST_F(GiftBillForm, AShortGiftOpensTheListAndIssuesNothing) {

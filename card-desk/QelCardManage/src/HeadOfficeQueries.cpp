@@ -48,8 +48,8 @@ HeadOfficeAnswer AskHeadOffice(const std::string& sql) {
         connection->close();
         return found ? HeadOfficeAnswer::Found : HeadOfficeAnswer::NotFound;
     } catch (...) {
-        automation::TrapError();
-        automation::Err().clear();
+        // Not asked: the caller refuses what needed head office's word.
+        automation::DropError(automation::Dropped::Probe);
         return HeadOfficeAnswer::Unreachable;
     }
 }

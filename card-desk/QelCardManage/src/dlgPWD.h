@@ -38,7 +38,9 @@ private:
     void notice(ui::TextBox& box, const std::string& text);
 
     std::string pwd_;
-    bool cancel_ = false;
+    // Cancelled until the clerk confirms: a dialog that never opened (the
+    // program refused it) hands back no password, not an empty one.
+    bool cancel_ = true;
 };
 
 }  // namespace QelCardManage

@@ -119,7 +119,10 @@ frmPointManage::frmPointManage() : Form("frmPointManage") {
     });
     sstbPoint.onTabClick([this](int previous) { tabChosen(previous); });
     optPoint.onClick([this](int index) { chooseOperation(index); });
-    cmdSearch.onClick([this](int page) { search(page); });
+    cmdSearch.onClick([this](int page) {
+        search(page);
+        focusFoundRows(page);
+    });
     cmdAdd.onClick([this](int page) {
         if (page == GiftSetupPage) addGiftRow();
     });
@@ -318,6 +321,11 @@ void frmPointManage::numberBoxKeyDown(int page, int& keyCode, int shift) {
         const bool enter = keyCode == ui::key::Return;
         keyCode = 0;
         search(page);
+        // Rows found: the focus goes to them, and Enter moves it no further.
+        if (m_bSearchFound && vsDetail[page].dataRowCnt() > 0 && vsDetail[page].canReceiveFocus()) {
+            focusFoundRows(page);
+            m_bKeepNumberBox = enter;
+        }
         // A search that was refused (a card missing, out of use) leaves the
         // number in the box, selected, and the focus with it: Enter does
         // not move on past it, and the next number typed replaces it.
@@ -550,6 +558,16 @@ void frmPointManage::search(int page) {
     }
 }
 
+void frmPointManage::focusFoundRows(int page) {
+    ui::SpreadGrid& grid = vsDetail[page];
+    if (!m_bSearchFound || grid.dataRowCnt() < 1 || !grid.canReceiveFocus()) return;
+    if (page == PointsPage) {
+        const int points = columnOf(0, "FVipNum");
+        if (!grid.locked(points, 1)) grid.setActiveCell(points, 1);
+    }
+    grid.setFocus();
+}
+
 void frmPointManage::addGiftRow() {
     try {
         const int last = vsDetail1.dataRowCnt();
@@ -564,6 +582,8 @@ void frmPointManage::addGiftRow() {
             fillDefaultWarehouse(row);
             vsDetail1.setActiveCell(columnOf(1, "FNumber"), row);
         }
+        // What the clerk types next is the new row's gift code.
+        if (vsDetail1.canReceiveFocus()) vsDetail1.setFocus();
         gridCellClick(1, columnOf(1, "FNumber"), vsDetail1.activeRow());
         m_bGiftSetupChanged = true;
     } catch (...) {

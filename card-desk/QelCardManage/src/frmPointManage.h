@@ -199,6 +199,9 @@ private:
     void chooseOperation(int index);
     void fillClearingPoints();
     void search(int page);
+    // After a search that found rows, the clerk goes on in them: the focus
+    // to the page's grid, on the points page in the first row's points.
+    void focusFoundRows(int page);
     void addGiftRow();
     void copyDown(int page);
     void deleteRow(int page);

@@ -9,6 +9,7 @@
 #include "QelCardManage/HeadOfficeQueries.h"
 #include "QelCardManage/MemberLists.h"
 #include "QelMCardManage/AppProperties.h"
+#include "QelMCardManage/CardStatus.h"
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/GiftOfferBatch.h"
 #include "QelMCardManage/HeadOfficeLink.h"
@@ -47,6 +48,13 @@ using QelMCardManage::GiftOfferBatch;
 using QelMCardManage::numberOf;
 using QelMCardManage::PointBatch;
 using QelMCardManage::SqlString;
+
+// Whether head office holds the card out of use (changed for a new card,
+// lost, voided): a save on it is refused as that.
+HeadOfficeAnswer outOfUseAtHeadOffice(const std::string& card) {
+    return AskHeadOffice("select FCardId from T_Pos_VipRecord where FCardId=" + SqlString(card) + " and " +
+                         QelMCardManage::sqlCardOutOfUse());
+}
 
 void pointSaveRefusal(const std::string& text, const char* title = "提示") {
     ui::MsgBox(text, ui::vbOKOnly | ui::vbInformation, title);
@@ -252,8 +260,14 @@ bool frmPointManage::savePoints(const lumo::Vector& group, std::string& batch, s
                 wanted > QelMCardManage::hundredthsOf(numberOf(rs->value("LeavePoint").textOrEmpty()), "剩余积分"))
                 return refuseAt(0, "FVipNum", j, refusal, false);
             if (QelMCardManage::SharesCardsWithHeadOffice()) {
-                const auto answer = AskHeadOffice(query + " And " + QelMCardManage::sqlHundredths("FAccNum-FDecNum") +
-                                                  ">=" + std::to_string(wanted));
+                // A card head office holds out of use (changed for a new
+                // card, lost, voided) is refused as that, whatever its points.
+                auto answer = outOfUseAtHeadOffice(card);
+                if (answer == HeadOfficeAnswer::Found)
+                    return refuseAt(0, "FVipNum", j, PointBatch::cardNotInUse(vb::RTrim(card)), false);
+                if (answer == HeadOfficeAnswer::NotFound)
+                    answer = AskHeadOffice(query + " And " + QelMCardManage::sqlHundredths("FAccNum-FDecNum") +
+                                           ">=" + std::to_string(wanted));
                 if (answer == HeadOfficeAnswer::Unreachable)
                     return refuseAt(0, "FVipNum", j, QelMCardManage::HeadOfficeRefusal(QelMCardManage::PointsDeduction),
                                     false);
@@ -285,11 +299,18 @@ bool frmPointManage::saveRedemption(const lumo::Vector& group, std::string& batc
         pointSaveRefusal("积分不足，无法进行正常兑换！");
         return false;
     }
-    // Head office is asked for the points of every ticked gift together.
+    // Head office is asked for the points of every ticked gift together,
+    // once it holds the card in use.
     if (QelMCardManage::SharesCardsWithHeadOffice()) {
-        const auto answer =
-            AskHeadOffice("select FCardId from T_Pos_VipRecord where FCardId=" + SqlString(card) + " And " +
-                          QelMCardManage::sqlHundredths("FAccNum-FDecNum") + ">=" + std::to_string(tickedPoints()));
+        auto answer = outOfUseAtHeadOffice(card);
+        if (answer == HeadOfficeAnswer::Found) {
+            pointSaveRefusal(PointBatch::cardNotInUse(vb::RTrim(card)));
+            return false;
+        }
+        if (answer == HeadOfficeAnswer::NotFound)
+            answer =
+                AskHeadOffice("select FCardId from T_Pos_VipRecord where FCardId=" + SqlString(card) + " And " +
+                              QelMCardManage::sqlHundredths("FAccNum-FDecNum") + ">=" + std::to_string(tickedPoints()));
         if (answer == HeadOfficeAnswer::Unreachable) {
             pointSaveRefusal(QelMCardManage::HeadOfficeRefusal(QelMCardManage::GiftRedemption));
             return false;

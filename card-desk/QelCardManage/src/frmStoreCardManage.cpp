@@ -129,7 +129,9 @@ frmStoreCardManage::frmStoreCardManage() : Form("frmStoreCardManage") {
     // 取消 waits on no box's check of the search it holds: the question above decides.
     cmdCancel.setCausesValidation(false);
     cmdCancel.onClick([this] { unload(); });
-    cmdSearch.onClick([this](int p) { QueryCards(static_cast<int16_t>(p), nullptr, true); });
+    cmdSearch.onClick([this](int p) {
+        if (QueryCards(static_cast<int16_t>(p), nullptr, true)) focusListedCards(static_cast<int16_t>(p));
+    });
     cmdDel.onClick([this](int p) { DeleteGridRow(static_cast<int16_t>(p)); });
     cmdBatchAdd.onClick([this](int p) { BatchAdd(static_cast<int16_t>(p)); });
 
@@ -334,6 +336,15 @@ bool frmStoreCardManage::fillSettingsKnown() {
 
 int16_t frmStoreCardManage::headOfficeOperation(int16_t page) const {
     return page == ConversionPage ? QelMCardManage::PointsIntoStoredValue : QelMCardManage::StoredValueTopUp;
+}
+
+void frmStoreCardManage::focusListedCards(int16_t page) {
+    if (page != 1 && page != 2) return;
+    ui::SpreadGrid& cards = page == 1 ? vsDetail1 : vsDetail2;
+    if (cards.maxRows() == 0 || !cards.canReceiveFocus()) return;
+    // Column 3: the amount topped up, the points turned into stored value.
+    if (!cards.locked(3, 1)) cards.setActiveCell(3, 1);
+    cards.setFocus();
 }
 
 bool frmStoreCardManage::QueryCards(int16_t page, const automation::ObjectPtr& pickedCards, bool showMessages) {

@@ -154,6 +154,9 @@ private:
     // then told (false).
     bool fillSettingsKnown();
     bool QueryCards(int16_t page, const automation::ObjectPtr& pickedCards, bool showMessages);
+    // After a search by its button that listed cards, the clerk goes on in
+    // them: the first card's amount (or points) with the focus.
+    void focusListedCards(int16_t page);
     void ShowCardInfo(int16_t page, const std::shared_ptr<lumo::Dictionary>& row, bool clear);
     void ShowCardPicker(int16_t page, int16_t kind);
     void AttachInputNameList(ui::InputTool& box, const std::string& filter, int32_t classId, bool show,

@@ -10,6 +10,7 @@
 #include "QelCardManage/NetTask.h"
 #include "automation/Registry.h"
 #include "frmMemCardManage.h"
+#include "ui/Application.h"
 #include "ui/Session.h"
 
 namespace {
@@ -247,6 +248,24 @@ TEST(CardDesk, APasswordCheckThatFailsIsToldAndHandsNothingBack) {
         "expect dialog-contains T_Pos_VipRecord\nanswer OK");
     shop.raw("alter table T_Pos_VipRecord_gone rename to T_Pos_VipRecord");
     desk->unload();
+    EXPECT_EQ(shop.value("select password from T_Pos_VipRecord where FCardId = 'C100'"), "123456");
+}
+
+// The program may refuse to open the dialog (the clerk's right was taken
+// away meanwhile, or could not be checked): the desk then neither asks to
+// confirm nor sets a password, an empty one least of all.
+TEST(CardDesk, APasswordDialogThatDoesNotOpenSetsNoPassword) {
+    DeskShop shop(deskRows());
+    ui::Session s(
+        "set itNumber C100\nclick cmdSearch\nclick cmdStatus(6)\nexpect form frmMemCardManage\n"
+        "click cmdCancel\n");
+    // The gate outlives the session: taken away however the test ends.
+    struct Ungate {
+        ~Ungate() { ui::app().setOpenGate(nullptr); }
+    } ungate;
+    ui::app().setOpenGate([](ui::Form& opening, ui::Form&) { return opening.className() != "dlgPWD"; });
+    openDesk();
+    EXPECT_TRUE(s.finished());
     EXPECT_EQ(shop.value("select password from T_Pos_VipRecord where FCardId = 'C100'"), "123456");
 }
 

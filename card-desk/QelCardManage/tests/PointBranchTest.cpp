@@ -113,41 +113,59 @@ TEST(PointBranch, ThePagesShowHeadOfficesPointsOfTheCard) {
     EXPECT_EQ(pointsOf(shop, "P2"), 15);
 }
 
-// Another branch spends 96 of P2's points and reports the card lost at head
-// office while the clerk reads the question of a deduction of 30: head office
-// refuses it, and the page shows the card as head office holds it, the
-// deduction typed left as it was.
-TEST(PointBranch, ADeductionHeadOfficeRefusesShowsTheCardAsHeadOfficeHoldsIt) {
-    DeskShop shop(pointRows(), ShopRole::BranchSharedOnline, headOfficePointRows());
-    testsupport::ActionAtNotice otherBranch("是否确定对列表中会员进行积分冲减", [&] {
-        shop.shop().headOffice()->run(
-            "update T_Pos_VipRecord set FDecNum = 96, FCardStatus = '2' where FCardId = 'P2'");
-    });
-    ui::Session s(R"(
-        click optPoint(1)
-        set itNo(0) P2
-        click cmdSearch(0)
-        expect itLeavePoint(0) 40.00
-        expect cell vsDetail(0) 6 1 40.00
-        edit vsDetail(0) 3 1 30
-        click cmdOk
-        answer Yes
-        expect dialog 卡号【P2】冲减积分超过剩余积分，不能冲减！
-        answer OK
-        expect cell vsDetail(0) 6 1 4.00
-        expect cell vsDetail(0) 4 1 挂失
-        expect cell vsDetail(0) 3 1 30.00
-        expect itLeavePoint(0) 4.00
-        expect itCardStatus(0) 挂失
-        close
-        expect dialog 数据已经改变，是否保存？
-        answer No
-    )");
-    openBranchPointWindow(0);
-    EXPECT_TRUE(s.finished());
-    EXPECT_TRUE(otherBranch.done());
-    EXPECT_EQ(rowOf(shop, "select FDecNum, FCardStatus from T_Pos_VipRecord where FCardId = 'P2'"), "96/2");
-    EXPECT_EQ(shop.value("select count(*) from T_Pos_VipGiftList"), "0");
+// While the clerk reads the question of a deduction of 30, another branch
+// spends 96 of P2's points and reports the card lost at head office, or
+// changes it for a new card (voided there, its points gone with the change):
+// head office refuses the deduction as one on a card out of use (that it
+// also lacks the points is not the reason), the page shows the card as head
+// office holds it, the deduction typed left as it was, and nothing is written.
+TEST(PointBranch, ADeductionOnACardHeadOfficeTookOutOfUseMeanwhileIsRefusedAsThat) {
+    struct Case {
+        const char* what;
+        const char* elsewhere;
+        const char* pointsLeft;
+        const char* status;
+        const char* stored;
+    };
+    for (const Case& c : {Case{"lost, its points spent", "FDecNum = 96, FCardStatus = '2'", "4.00", "挂失", "96/2"},
+                          Case{"changed for a new card", "FDecNum = 98, FCardStatus = '3'", "2.00", "作废", "98/3"}}) {
+        SCOPED_TRACE(c.what);
+        DeskShop shop(pointRows(), ShopRole::BranchSharedOnline, headOfficePointRows());
+        testsupport::ActionAtNotice otherBranch("是否确定对列表中会员进行积分冲减", [&] {
+            shop.shop().headOffice()->run(std::string("update T_Pos_VipRecord set ") + c.elsewhere +
+                                          " where FCardId = 'P2'");
+        });
+        ui::Session s(std::string(R"(
+            click optPoint(1)
+            set itNo(0) P2
+            click cmdSearch(0)
+            expect itLeavePoint(0) 40.00
+            expect cell vsDetail(0) 6 1 40.00
+            edit vsDetail(0) 3 1 30
+            click cmdOk
+            answer Yes
+            expect dialog 卡号【P2】已不在正常使用状态，不能保存！
+            answer OK
+            expect cell vsDetail(0) 6 1 )") +
+                      c.pointsLeft + R"(
+            expect cell vsDetail(0) 4 1 )" +
+                      c.status + R"(
+            expect cell vsDetail(0) 3 1 30.00
+            expect itLeavePoint(0) )" +
+                      c.pointsLeft + R"(
+            expect itCardStatus(0) )" +
+                      c.status + R"(
+            close
+            expect dialog 数据已经改变，是否保存？
+            answer No
+        )");
+        openBranchPointWindow(0);
+        EXPECT_TRUE(s.finished());
+        EXPECT_TRUE(otherBranch.done());
+        EXPECT_EQ(rowOf(shop, "select FDecNum, FCardStatus from T_Pos_VipRecord where FCardId = 'P2'"), c.stored);
+        EXPECT_EQ(shop.value("select count(*) from T_Pos_VipGiftList"), "0");
+        EXPECT_EQ(shop.headOfficeValue("select count(*) from T_Pos_VipGiftList"), "0");
+    }
 }
 
 }  // namespace

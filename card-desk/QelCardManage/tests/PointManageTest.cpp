@@ -173,7 +173,7 @@ TEST(PointWindow, EnterMovesOnFromTheNumberBoxAfterItsSearchAndFromTheTabControl
         type P2
         key {ENTER}
         expect itCardID(0) P2
-        expect focus cmdSearch(0)
+        expect focus vsDetail(0)
         focus sstbPoint
         key {ENTER}
         expect focus itNo(0)

@@ -124,7 +124,8 @@ bool ICData::isDisCivilExportSale() {
     try {
         return systemService()->call("ISDisCivilExportSale", getPropsString()).toBool();
     } catch (const automation::AutomationError&) {
-        automation::Err().clear();
+        // A switch that cannot be read is off.
+        automation::DropError(automation::Dropped::Probe);
         return false;
     }
 }
@@ -176,7 +177,8 @@ std::string ICData::currentPeriod() {
         if (rs->get("EOF").toBool()) return {};
         return held(rs->get("Fields", 0))->get("Value").toString();
     } catch (const automation::AutomationError&) {
-        automation::Err().clear();
+        // A year that cannot be read is none set.
+        automation::DropError(automation::Dropped::Probe);
         return {};
     }
 }
@@ -195,8 +197,9 @@ std::shared_ptr<ZarFunction::Btns> ICData::iniBtns() {
                        itemOf(row, "FLeft").toLong(), itemOf(row, "FTop").toLong(), itemOf(row, "FOpt").toLong());
         }
     } catch (const automation::AutomationError&) {
-        // What was read stays cached; this answer says the set is incomplete.
-        automation::Err().clear();
+        // What was read stays cached; this answer says the set is incomplete,
+        // and why stays in Err for the caller.
+        automation::DropError(automation::Dropped::FailureValue);
         return nullptr;
     }
     return btns_;
@@ -206,7 +209,8 @@ bool ICData::isTimeOutDB() {
     try {
         return systemService()->call("ISTimeOutDB", getPropsString()).toBool();
     } catch (const automation::AutomationError&) {
-        automation::Err().clear();
+        // A switch that cannot be read is off.
+        automation::DropError(automation::Dropped::Probe);
         return false;
     }
 }

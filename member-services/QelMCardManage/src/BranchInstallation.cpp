@@ -3,6 +3,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "QelMCardManage/AppProperties.h"
@@ -118,6 +119,39 @@ std::string installationRefusal(const std::string& headOfficeName) {
         {headOfficeName, GetBranchNum(), std::to_string(GetBranchID())});
 }
 
+// This installation's take-over by another, as head office recorded it:
+// when and by whom; nothing when it recorded none.
+struct TakeOver {
+    std::string when, user;
+};
+std::optional<TakeOver> takeOverOf(ado::Connection& headOffice, const std::string& key) {
+    if (key.empty()) return std::nullopt;
+    auto read = host::runSql(headOffice,
+                             "select isnull(convert(varchar(19), FTakeOverDate, 120), ''), isnull(FUserName, '') from "
+                             "T_Pos_BranchTakeOver where FBranchNo = ? and FOldKey = ?",
+                             {sqldb::Value(GetBranchNum()), sqldb::Value(key)});
+    const auto* rows = read.lastResultSet();
+    if (!rows || rows->rowCount() == 0) return std::nullopt;
+    return TakeOver{rows->at(0, 0).toText(), rows->at(0, 1).toText()};
+}
+
+// Why head office refuses this installation: taken over by another, or its
+// number and id another branch's.
+std::string refusalOf(ado::Connection& headOffice, const std::string& headOfficeName, const std::string& key) {
+    std::optional<TakeOver> taken;
+    try {
+        taken = takeOverOf(headOffice, key);
+    } catch (...) {
+        // A head office of an earlier version keeps no take-overs.
+        automation::DropError(automation::Dropped::Probe);
+    }
+    if (!taken) return installationRefusal(headOfficeName);
+    return host::translate(
+        "总部 {} 已在 {} 由用户“{}”把分店 {} 交给了另一个安装（门店搬走后在新位置接替）：这里是原来位置上的门店，"
+        "本店没有向总部发送任何操作。",
+        {headOfficeName, taken->when, taken->user, GetBranchNum()});
+}
+
 }  // namespace
 
 std::string BranchInstallation::key() {
@@ -171,7 +205,7 @@ std::string BranchInstallation::confirm(const std::shared_ptr<ado::Connection>& 
                 host::runSql(*headOffice, "update T_Pos_BranchLink set FBranchKey = ? where FBranchNo = ?",
                              {sqldb::Value(mine), sqldb::Value(GetBranchNum())});
         } else {
-            refused = installationRefusal(headOfficeName);
+            refused = refusalOf(*headOffice, headOfficeName, mine);
         }
         unit.commit();
     }
@@ -180,8 +214,14 @@ std::string BranchInstallation::confirm(const std::shared_ptr<ado::Connection>& 
     return refused;
 }
 
-void BranchInstallation::takeOver(const std::shared_ptr<ado::Connection>& headOffice,
-                                  const std::string& headOfficeName) {
+std::string BranchInstallation::heldKey(ado::Connection& headOffice) {
+    for (const auto& held : heldBranches(headOffice))
+        if (held.number == GetBranchNum()) return held.key;
+    return {};
+}
+
+void BranchInstallation::takeOver(const std::shared_ptr<ado::Connection>& headOffice, const std::string& headOfficeName,
+                                  const std::string& replacing, const std::string& user) {
     if (!SharesCardsWithHeadOffice()) return;
     const std::string mine = key();
     {
@@ -191,6 +231,15 @@ void BranchInstallation::takeOver(const std::shared_ptr<ado::Connection>& headOf
         // and an id of another's are two branches, and stay refused.
         if (held.size() > 1 || (held.size() == 1 && !sameBranch(held[0])))
             automation::raise(automation::err::InvalidCall, kInstallationSource, installationRefusal(headOfficeName));
+        const std::string was = held.empty() ? std::string() : held[0].key;
+        // Read before the administrator's word: another installation that
+        // took the branch over since then stands, and this one is told.
+        if (was != replacing && was != mine)
+            automation::raise(automation::err::InvalidCall, kInstallationSource,
+                              host::translate("在这次接替的同时，另一个安装已经接替了总部 {} 的分店 "
+                                              "{}：本店没有接替它，也没有向总部发送任何操作。"
+                                              "若这里确实接替原门店，请再执行一次 retail-host sync --take-over。",
+                                              {headOfficeName, GetBranchNum()}));
         if (held.empty())
             host::runSql(
                 *headOffice,
@@ -200,10 +249,39 @@ void BranchInstallation::takeOver(const std::shared_ptr<ado::Connection>& headOf
         else
             host::runSql(*headOffice, "update T_Pos_BranchLink set FBranchKey = ? where FBranchNo = ?",
                          {sqldb::Value(mine), sqldb::Value(GetBranchNum())});
+        if (was != mine)
+            host::runSql(*headOffice,
+                         "delete from T_Pos_BranchTakeOver where FBranchNo = ? and FOldKey = ? "
+                         "insert into T_Pos_BranchTakeOver (FBranchNo, FBranchID, FOldKey, FNewKey, FTakeOverDate, "
+                         "FUserName) values (?, ?, ?, ?, getdate(), ?)",
+                         {sqldb::Value(GetBranchNum()), sqldb::Value(was), sqldb::Value(GetBranchNum()),
+                          sqldb::Value(static_cast<int64_t>(GetBranchID())), sqldb::Value(was), sqldb::Value(mine),
+                          sqldb::Value(user)});
         unit.commit();
     }
     std::lock_guard lock(installationsMutex);
     installations[installationDatabase()].refusal.clear();
+}
+
+void BranchInstallation::takeOver(const std::shared_ptr<ado::Connection>& headOffice,
+                                  const std::string& headOfficeName) {
+    if (!SharesCardsWithHeadOffice()) return;
+    takeOver(headOffice, headOfficeName, heldKey(*headOffice), {});
+}
+
+bool BranchInstallation::takenOver(ado::Connection& headOffice) {
+    if (!SharesCardsWithHeadOffice()) return false;
+    const std::string mine = knownKey();
+    if (mine.empty() || heldKey(headOffice) == mine) return false;
+    return takeOverOf(headOffice, mine).has_value();
+}
+
+std::string BranchInstallation::branchOperations(const std::string& alias, std::vector<sqldb::Value>& parameters) {
+    parameters.emplace_back(GetBranchNum());
+    parameters.emplace_back(knownKey());
+    parameters.emplace_back(GetBranchNum());
+    return alias + ".FBranchNo = ? and (" + alias + ".FBranchKey is null or " + alias + ".FBranchKey = ? or " + alias +
+           ".FBranchKey in (select t.FOldKey from T_Pos_BranchTakeOver t where t.FBranchNo = ?))";
 }
 
 std::string BranchInstallation::check(ado::Connection& headOffice, const std::string& headOfficeName) {
@@ -222,7 +300,7 @@ std::string BranchInstallation::check(ado::Connection& headOffice, const std::st
     // record this installation.
     if (held.empty() || (held.size() == 1 && sameBranch(held[0]) && (held[0].key.empty() || held[0].key == mine)))
         return {};
-    std::string refused = installationRefusal(headOfficeName);
+    std::string refused = refusalOf(headOffice, headOfficeName, mine);
     std::lock_guard lock(installationsMutex);
     installations[installationDatabase()].refusal = refused;
     return refused;

@@ -3,9 +3,14 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <memory>
+#include <optional>
+#include <set>
 #include <utility>
 
+#include "CardRows.h"
+#include "MemberCardCodec/AmountScrambler.h"
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
@@ -13,7 +18,13 @@
 #include "automation/ErrorTrap.h"
 #include "host/AccountSet.h"
 #include "host/FailureCauses.h"
+#include "host/Language.h"
+#include "host/ProfileValues.h"
 #include "host/WriteTransaction.h"
+#include "vb/DateTime.h"
+#include "vb/Format.h"
+#include "vb/Numbers.h"
+#include "vb/Strings.h"
 
 namespace QelMCardManage {
 
@@ -89,103 +100,43 @@ struct AlignmentPlan {
     std::string failure;
 };
 
-void addGuarded(HeadOfficeAlignment& align, const std::string& card, const Figures& held, const ShopCard& own) {
-    const sqldb::Value id(card);
-    align.statements += std::string("update T_Pos_VipRecord set ") + kTakeFigures +
-                        " where FCardId = ? and isnull(FResidualAmt, '') = ? and isnull(FAccNum, 0) = ? and "
-                        "isnull(FDecNum, 0) = ? and isnull(FCardStatus, '') = ? and "
-                        "isnull(convert(varchar(19), FVipEndDate, 120), '') = ? and isnull(password, '') = ? and " +
-                        journalRows("?") + " = ? and " + HeadOfficeQueue::nothingWaits("?") + " ";
-    const auto taken = valuesOf(held), read = valuesOf(own.figures);
-    align.parameters.insert(align.parameters.end(), taken.begin(), taken.end());
-    align.parameters.push_back(id);
-    align.parameters.insert(align.parameters.end(), read.begin(), read.end());
-    align.parameters.insert(align.parameters.end(), {id, id, own.journalRows, id, id, id});
-}
-
-// Each card's figures as one text, read the same way at the shop and at head
-// office, to find the cards whose figures differ. The end of the validity is
-// read as the column holds it: the text kFigures makes of it (convert with a
-// style) costs head office's server a call of a function per card, which at
-// tens of thousands of cards was most of a sync. Two copies equal here are
-// equal in kFigures too; the cards that differ here are read with kFigures.
-constexpr const char* kPlainFigures =
-    "select FCardId, isnull(FResidualAmt, ''), isnull(FAccNum, 0), isnull(FDecNum, 0), isnull(FCardStatus, ''), "
-    "FVipEndDate, isnull(password, '') from T_Pos_VipRecord";
-
-std::map<std::string, std::string> plainFigures(ado::Connection& connection) {
-    std::map<std::string, std::string> figures;
-    auto read = host::runSql(connection, kPlainFigures);
-    const auto* rows = read.lastResultSet();
-    for (size_t r = 0; rows && r < rows->rowCount(); ++r) {
-        std::string text;
-        for (size_t c = 1; c < rows->columnCount(); ++c) {
-            const auto value = rows->at(r, c);
-            text += value.isNull() ? std::string("\x01") : value.toText();
-            text += '\x02';
-        }
-        figures[rows->at(r, 0).toText()] = std::move(text);
-    }
-    return figures;
-}
-
-// Every card: the cards whose figures differ at the shop and at head office,
-// from one plain read of each side's figures, so that a sync where nothing
-// changed costs two plain reads. Only these are then read as planAlignment reads
-// them (whether a change waits, the journal rows). Empty, with the failure,
-// when head office could not be read.
-std::vector<std::string> differingCards(ado::Connection& shop, std::shared_ptr<ado::Connection>& headOffice,
-                                        AlignmentPlan& plan) {
-    const auto own = plainFigures(shop);
-    if (own.empty()) return {};
-    headOffice = OpenHeadOfficeConnection();
-    if (!headOffice) {
-        // Head office is asked only for a card none of whose changes waits:
-        // with a change waiting on every card there was nothing to ask.
-        const auto copies = readShop(shop, {});
-        for (const auto& [card, copy] : copies)
-            if (!copy.changesWait) {
-                plan.failure = HeadOfficeUnreachableText();
-                break;
-            }
-        return {};
-    }
-    std::map<std::string, std::string> held;
-    try {
-        held = plainFigures(*headOffice);
-    } catch (...) {
-        plan.failure = host::toldFailure(automation::TrapError());
-        return {};
-    }
-    std::vector<std::string> differing;
-    for (const auto& [card, figures] : own) {
-        auto found = held.find(card);
-        if (found != held.end() && found->second != figures) differing.push_back(card);
-    }
-    return differing;
-}
-
-// Cards read together, from the shop and from head office: few enough for
-// the statement's parameters, many enough that thousands of cards are a
-// handful of reads.
+// Cards read together from the shop as `of` reads them: few enough for the
+// statement's parameters, many enough that thousands of cards are a handful
+// of reads.
 constexpr size_t kCardsPerRead = 200;
 
-AlignmentPlan planAlignment(const std::vector<std::string>& cards) {
+// The guard of a copy as the shop held it when it was read: the same
+// figures and journal rows, and no change of the card waiting.
+std::string guardOf(const std::string& card, const ShopCard& own, std::vector<sqldb::Value>& parameters) {
+    const sqldb::Value id(card);
+    const auto read = valuesOf(own.figures);
+    parameters.push_back(id);
+    parameters.insert(parameters.end(), read.begin(), read.end());
+    parameters.insert(parameters.end(), {id, id, own.journalRows, id, id, id});
+    return std::string(
+               " where FCardId = ? and isnull(FResidualAmt, '') = ? and isnull(FAccNum, 0) = ? and "
+               "isnull(FDecNum, 0) = ? and isnull(FCardStatus, '') = ? and "
+               "isnull(convert(varchar(19), FVipEndDate, 120), '') = ? and isnull(password, '') = ? and ") +
+           journalRows("?") + " = ? and " + HeadOfficeQueue::nothingWaits("?") + " ";
+}
+
+void addGuarded(HeadOfficeAlignment& align, const std::string& card, const Figures& held, const ShopCard& own) {
+    align.statements += std::string("update T_Pos_VipRecord set ") + kTakeFigures;
+    const auto taken = valuesOf(held);
+    align.parameters.insert(align.parameters.end(), taken.begin(), taken.end());
+    align.statements += guardOf(card, own, align.parameters);
+}
+
+// The figures of the cards the save names that differ from head office's;
+// or why head office could not be read (then nothing).
+AlignmentPlan planFigures(const std::vector<std::string>& cards) {
     AlignmentPlan plan;
     auto shop = host::AccountSet::open(GetPropsString());
     std::shared_ptr<ado::Connection> headOffice;
-    std::vector<std::string> toAsk = cards;
-    if (cards.empty()) {
-        toAsk = differingCards(*shop, headOffice, plan);
-        if (toAsk.empty()) {
-            if (headOffice) headOffice->close();
-            return plan;
-        }
-    }
-    for (size_t from = 0; from < toAsk.size(); from += kCardsPerRead) {
+    for (size_t from = 0; from < cards.size(); from += kCardsPerRead) {
         const std::vector<std::string> chunk(
-            toAsk.begin() + static_cast<std::ptrdiff_t>(from),
-            toAsk.begin() + static_cast<std::ptrdiff_t>(std::min(toAsk.size(), from + kCardsPerRead)));
+            cards.begin() + static_cast<std::ptrdiff_t>(from),
+            cards.begin() + static_cast<std::ptrdiff_t>(std::min(cards.size(), from + kCardsPerRead)));
         // The shop first: a card found with no change waiting has all the
         // shop's changes at head office, so head office, read after, has them
         // too.
@@ -228,6 +179,160 @@ AlignmentPlan planAlignment(const std::vector<std::string>& cards) {
     return plan;
 }
 
+// ---- the whole card ----------------------------------------------------------------
+
+// What tells one card from another under the same number: a number the
+// shop held otherwise in these at its first alignment was another card.
+constexpr const char* kIdentity[] = {"FCardType", "FCardFlowno", "FVipName", "mobile"};
+
+constexpr const char* kAlignedSince = "CardsAlignedSince";
+
+// A card's whole row to write, and whether the shop's own is set aside first.
+struct CardWrite {
+    HeadOfficeAlignment align;
+    bool setsAside = false;
+    HeadOfficeAlignment::SetAside told;
+};
+
+std::string hundredthsText(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+std::string textIn(const CardRows::Row& row, const char* column) {
+    const auto at = row.rows->findColumn(column);
+    return at ? vb::RTrim(row.value(*at).toText()) : std::string();
+}
+
+double numberIn(const CardRows::Row& row, const char* column) {
+    const auto at = row.rows->findColumn(column);
+    return at ? row.value(*at).toReal() : 0;
+}
+
+HeadOfficeAlignment::SetAside describedAside(const std::string& card, const CardRows::Row& own,
+                                             const CardRows::Row& held) {
+    const std::string stored = textIn(own, "FResidualAmt");
+    return {card,
+            textIn(own, "FVipName"),
+            textIn(own, "FCardType"),
+            textIn(own, "FCardFlowno"),
+            hundredthsText(stored.empty() ? 0.0 : vb::Val(MemberCardCodec::DecryptAmount(stored))),
+            hundredthsText(numberIn(own, "FAccNum") - numberIn(own, "FDecNum")),
+            textIn(held, "FVipName"),
+            textIn(held, "FCardType")};
+}
+
+// Head office's whole row over the shop's, guarded as `of` guards; the
+// shop's row kept first where it is another card's.
+CardWrite wholeRow(const std::string& card, const CardRows::Row& held, const CardRows::Row& own, const ShopCard& copy,
+                   bool setsAside) {
+    CardWrite write;
+    auto& align = write.align;
+    if (setsAside) {
+        write.setsAside = true;
+        write.told = describedAside(card, own, held);
+        align.statements +=
+            "insert into T_Pos_VipRecordAside (FCardId, FAsideDate, FCardFlowno, FCardType, FVipName, mobile, "
+            "FCardStatus, FResidualAmt, FAccNum, FDecNum, FRecord) select FCardId, getdate(), FCardFlowno, "
+            "FCardType, FVipName, mobile, FCardStatus, FResidualAmt, FAccNum, FDecNum, ? from T_Pos_VipRecord";
+        align.parameters.emplace_back(CardRows::recordText(own));
+        align.statements += guardOf(card, copy, align.parameters);
+        align.statements += "delete from T_Pos_OwnCard where FCardId = ? ";
+        align.parameters.emplace_back(card);
+    }
+    std::string assignments;
+    for (size_t c = 0; c < held.columns(); ++c) {
+        const std::string& name = held.rows->columns()[c].name;
+        if (vb::LCase(name) == "fcardid") continue;
+        assignments += (assignments.empty() ? "" : ", ") + name + " = ?";
+        align.parameters.push_back(held.value(c).value());
+    }
+    align.statements += "update T_Pos_VipRecord set " + assignments;
+    align.statements += guardOf(card, copy, align.parameters);
+    return write;
+}
+
+bool identityDiffers(const CardRows::Row& own, const CardRows::Row& held) {
+    for (const char* column : kIdentity)
+        if (!CardRows::sameIn(own, held, column)) return true;
+    return false;
+}
+
+std::set<std::string> ownCards(ado::Connection& shop) {
+    std::set<std::string> cards;
+    auto read = host::runSql(shop, "select FCardId from T_Pos_OwnCard");
+    const auto* rows = read.lastResultSet();
+    for (size_t r = 0; rows && r < rows->rowCount(); ++r) cards.insert(vb::RTrim(rows->at(r, 0).toText()));
+    return cards;
+}
+
+// What bringInLine writes: a card a transaction; or why head office could
+// not be read (then nothing).
+struct WholePlan {
+    std::vector<CardWrite> cards;
+    std::vector<std::string> onlyAtTheShop;  // the first alignment's numbers head office lacks
+    bool first = false;
+    int32_t waiting = 0;
+    std::string failure;
+};
+
+// The shop's cards and head office's, each read whole once; the cards that
+// differ read again at the shop as `of` reads them.
+// Head office's cards read at a time when every card is compared: the
+// memory of a sync holds the shop's cards and one page of head office's.
+constexpr size_t kHeadOfficePage = 10000;
+
+void planWhole(ado::Connection& shop, ado::Connection& headOffice, const std::vector<std::string>& cards,
+               bool mayBeSetAside, WholePlan& plan) {
+    const auto columns = CardRows::commonColumns(shop, headOffice);
+    const CardRows own(shop, columns, cards);
+    plan.first = host::ProfileValues(shop).value("VIP", kAlignedSince).empty();
+    const std::set<std::string> owned = ownCards(shop);
+    // The cards whose rows differ, and, at the first alignment, every number
+    // head office holds.
+    std::vector<std::string> differing;
+    std::set<std::string> atHeadOffice;
+    const auto compare = [&](const CardRows& held) {
+        for (const auto& [card, theirs] : held.cards()) {
+            if (plan.first) atHeadOffice.insert(card);
+            const auto mine = own.row(card);
+            if (mine && !CardRows::same(*mine, theirs)) differing.push_back(card);
+        }
+    };
+    std::optional<CardRows> held;
+    try {
+        if (cards.empty()) CardRows::forEachPage(headOffice, columns, kHeadOfficePage, compare);
+        else compare(CardRows(headOffice, columns, cards));
+        // Only the cards that differ are kept whole, read again.
+        if (!differing.empty()) held.emplace(headOffice, columns, differing);
+    } catch (...) {
+        plan.failure = host::toldFailure(automation::TrapError());
+        return;
+    }
+    if (plan.first)
+        for (const auto& [card, row] : own.cards())
+            if (!atHeadOffice.contains(card)) plan.onlyAtTheShop.push_back(card);
+    for (size_t from = 0; from < differing.size(); from += kCardsPerRead) {
+        const std::vector<std::string> chunk(
+            differing.begin() + static_cast<std::ptrdiff_t>(from),
+            differing.begin() + static_cast<std::ptrdiff_t>(std::min(differing.size(), from + kCardsPerRead)));
+        for (const auto& [card, copy] : readShop(shop, chunk)) {
+            // A change of the card waits: the shop's copy is the card until
+            // head office has it.
+            if (copy.changesWait) {
+                ++plan.waiting;
+                continue;
+            }
+            const auto mine = own.row(card), theirs = held->row(card);
+            if (!mine || !theirs) continue;
+            const bool setsAside = owned.contains(card) || (plan.first && identityDiffers(*mine, *theirs));
+            if (setsAside && !mayBeSetAside) continue;
+            plan.cards.push_back(wholeRow(card, *theirs, *mine, copy, setsAside));
+        }
+    }
+}
+
 }  // namespace
 
 bool HeadOfficeAlignment::Figures::operator==(const Figures& other) const {
@@ -240,7 +345,7 @@ bool HeadOfficeAlignment::Figures::operator==(const Figures& other) const {
 HeadOfficeAlignment HeadOfficeAlignment::of(const std::vector<std::string>& cards) {
     HeadOfficeAlignment align;
     if (cards.empty() || !SharesCardsWithHeadOffice()) return align;
-    for (auto& card : planAlignment(cards).cards) {
+    for (auto& card : planFigures(cards).cards) {
         align.statements += card.statements;
         align.parameters.insert(align.parameters.end(), card.parameters.begin(), card.parameters.end());
     }
@@ -277,20 +382,58 @@ HeadOfficeAlignment HeadOfficeAlignment::to(const CardFigures& figures) {
     return align;
 }
 
-HeadOfficeAlignment::InLine HeadOfficeAlignment::bringInLine(const std::vector<std::string>& cards) {
+HeadOfficeAlignment::InLine HeadOfficeAlignment::bringInLine(const std::vector<std::string>& cards, bool setsAside) {
     InLine inLine;
     if (!SharesCardsWithHeadOffice()) return inLine;
-    AlignmentPlan plan = planAlignment(cards);
-    inLine.failure = std::move(plan.failure);
-    if (plan.cards.empty()) return inLine;
     auto shop = host::AccountSet::open(GetPropsString());
+    WholePlan plan;
+    auto headOffice = OpenHeadOfficeConnection();
+    if (!headOffice) {
+        // Head office is asked only for a card none of whose changes waits:
+        // with a change waiting on every card there was nothing to ask.
+        for (const auto& [card, copy] : readShop(*shop, cards))
+            if (!copy.changesWait) {
+                inLine.failure = HeadOfficeUnreachableText();
+                break;
+            }
+        return inLine;
+    }
+    planWhole(*shop, *headOffice, cards, setsAside, plan);
+    headOffice->close();
+    inLine.waiting = plan.waiting;
+    inLine.failure = std::move(plan.failure);
+    if (!inLine.failure.empty()) return inLine;
     for (const auto& card : plan.cards) {
         host::WriteTransaction unit(shop);
-        const auto written = host::runSql(*shop, card.statements, card.parameters);
+        const auto written = host::runSql(*shop, card.align.statements, card.align.parameters);
         unit.commit();
-        if (written.recordsAffected() > 0) ++inLine.aligned;
+        if (written.recordsAffected() <= 0) continue;
+        ++inLine.aligned;
+        if (card.setsAside) inLine.setAside.push_back(card.told);
+    }
+    // Every card aligned once: from now on a difference is head office's
+    // change, but under a number only the shop held then. A card whose
+    // change waited is looked at as a first time again, at the next sync.
+    if (cards.empty() && plan.first && plan.waiting == 0) {
+        host::WriteTransaction unit(shop);
+        for (const auto& card : plan.onlyAtTheShop)
+            host::runSql(*shop,
+                         "insert into T_Pos_OwnCard (FCardId, FSince) select ?, getdate() where not exists (select 1 "
+                         "from T_Pos_OwnCard where FCardId = ?)",
+                         {sqldb::Value(card), sqldb::Value(card)});
+        host::ProfileValues(*shop).set("VIP", kAlignedSince,
+                                       vb::Format(automation::Variant(vb::Now()), "yyyy-mm-dd hh:nn:ss"));
+        unit.commit();
     }
     return inLine;
+}
+
+std::string HeadOfficeAlignment::describe(const SetAside& card) {
+    return host::translate(
+        "会员卡【{}】在本店原有另一张卡的资料（姓名 {}，卡类别 {}，卡面卡号 {}，余额 {} 元，积分 {}），与总部的这张卡"
+        "（姓名 {}，卡类别 {}）不同：本店现在按总部的卡保存它，原来的资料另存在 T_Pos_VipRecordAside 中，"
+        "其余额和积分没有计入总部的卡，请为会员退款或另行处理。",
+        {card.card, card.name, card.type, card.faceNumber, card.balance, card.points, card.heldName, card.heldType});
 }
 
 }  // namespace QelMCardManage

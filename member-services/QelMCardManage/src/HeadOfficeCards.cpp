@@ -1,15 +1,15 @@
 #include "QelMCardManage/HeadOfficeCards.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <set>
 
+#include "CardRows.h"
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/DataBaseUtility.h"
+#include "QelMCardManage/HeadOfficeAlignment.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "ado/Connection.h"
 #include "automation/ErrorTrap.h"
@@ -37,14 +37,6 @@ constexpr TypeRuleTable kTypeRules[] = {
 // save waits little behind them, many enough that 3,000 cards are a handful
 // of commits.
 constexpr size_t kCardsPerTransaction = 250;
-
-std::set<std::string> columnNames(ado::Connection& connection, const std::string& table) {
-    auto read = host::runSql(connection, "select * from " + table + " where 1 = 0");
-    std::set<std::string> names;
-    if (const auto* rows = read.lastResultSet())
-        for (const auto& column : rows->columns()) names.insert(vb::LCase(column.name));
-    return names;
-}
 
 // Copies rows of head office's into the shop, column for column, over the
 // columns both hold (a database made by another version may hold a column
@@ -94,11 +86,7 @@ private:
     const std::string& columnsOf(const std::string& table) {
         auto found = columns_.find(table);
         if (found != columns_.end()) return found->second;
-        const auto shop = columnNames(shop_, table), held = columnNames(headOffice_, table);
-        std::string list;
-        for (const auto& name : shop)
-            if (held.contains(name)) list += (list.empty() ? "" : ", ") + name;
-        return columns_[table] = list;
+        return columns_[table] = CardRows::listOf(CardRows::commonColumns(shop_, headOffice_, table));
     }
 
     ado::Connection& headOffice_;
@@ -109,9 +97,10 @@ private:
     std::map<std::string, std::string> columns_;
 };
 
-std::set<std::string> textsOfColumn(ado::Connection& connection, const std::string& sql) {
+std::set<std::string> textsOfColumn(ado::Connection& connection, const std::string& sql,
+                                    const std::vector<sqldb::Value>& parameters = {}) {
     std::set<std::string> texts;
-    auto read = host::runSql(connection, sql);
+    auto read = host::runSql(connection, sql, parameters);
     const auto* rows = read.lastResultSet();
     for (size_t r = 0; rows && r < rows->rowCount(); ++r) texts.insert(vb::RTrim(rows->at(r, 0).toText()));
     return texts;
@@ -141,26 +130,6 @@ bool takeInType(CardCopier& copier, const ShopConnection& shop, const sqldb::Res
     return true;
 }
 
-// A value as both databases' rows compare: numbers by their value (a float
-// column reads "100" on one and "100.0" on the other), texts without the
-// padding of a fixed-width column.
-std::string comparable(const sqldb::ValueRef& value) {
-    if (value.isNull()) return "\x01";
-    char number[64];
-    if (value.isNumber()) {
-        std::snprintf(number, sizeof number, "%.6f", value.toReal());
-        return number;
-    }
-    std::string text = vb::RTrim(value.toText());
-    char* end = nullptr;
-    const double parsed = std::strtod(text.c_str(), &end);
-    if (!text.empty() && end && *end == '\0') {
-        std::snprintf(number, sizeof number, "%.6f", parsed);
-        return number;
-    }
-    return text;
-}
-
 // A type code as both databases compare it: without trailing blanks and
 // without regard to the case of its letters.
 std::string typeKey(const sqldb::ValueRef& value) {
@@ -181,7 +150,7 @@ std::map<std::string, std::string> typeDefinitions(CardCopier& copier, bool shop
             const size_t column = columnOf(*set, typeColumn);
             for (size_t r = 0; r < set->rowCount(); ++r) {
                 std::string row;
-                for (size_t c = 0; c < set->columnCount(); ++c) row += comparable(set->at(r, c)) + '\x02';
+                for (size_t c = 0; c < set->columnCount(); ++c) row += CardRows::comparable(set->at(r, c)) + '\x02';
                 rowsOfType[typeKey(set->at(r, column))].push_back(std::move(row));
             }
         }
@@ -271,7 +240,8 @@ void insertLacking(CardCopier& copier, const ShopConnection& shop, const Lacking
 
 // Head office's cards that meet the condition, and the types of those the
 // shop lacks.
-HeadOfficeCards::TakenIn takeInWhere(const std::string& condition, const std::vector<sqldb::Value>& parameters) {
+HeadOfficeCards::TakenIn takeInWhere(const std::string& condition, const std::vector<sqldb::Value>& parameters,
+                                     std::set<std::string>* found = nullptr) {
     HeadOfficeCards::TakenIn in;
     try {
         auto headOffice = OpenSharedHeadOffice(in.failure);
@@ -286,6 +256,8 @@ HeadOfficeCards::TakenIn takeInWhere(const std::string& condition, const std::ve
         }
         const size_t cardColumn = columnOf(*cards, "FCardId");
         const size_t typeColumn = columnOf(*cards, "FCardType");
+        if (found)
+            for (size_t r = 0; r < cards->rowCount(); ++r) found->insert(vb::RTrim(cards->at(r, cardColumn).toText()));
         // Only what the shop lacks is written.
         std::set<std::string> lacking;
         const std::set<std::string> had = textsOfColumn(*shop, "select FCardId from T_Pos_VipRecord");
@@ -379,12 +351,21 @@ HeadOfficeCards::TakenIn HeadOfficeCards::takeInTyped(const std::string& typed) 
     try {
         const std::string text = vb::Trim(typed);
         if (text.empty() || !SharesCardsWithHeadOffice()) return in;
-        // A card number the shop holds asks head office nothing.
-        auto held = host::firstValue(*host::AccountSet::open(GetPropsString()),
-                                     "select count(*) from T_Pos_VipRecord where FCardId = ?", {sqldb::Value(text)});
-        if (held && held->toInteger() > 0) return in;
-        return takeInWhere("FCardId = ? or FCardFlowno = ? or mobile = ?",
-                           {sqldb::Value(text), sqldb::Value(text), sqldb::Value(text)});
+        const std::string condition = "FCardId = ? or FCardFlowno = ? or mobile = ?";
+        const std::vector<sqldb::Value> values{sqldb::Value(text), sqldb::Value(text), sqldb::Value(text)};
+        std::set<std::string> cards;
+        in = takeInWhere(condition, values, &cards);
+        if (!in.failure.empty()) return in;
+        // What the search finds at the shop is head office's card as it
+        // holds it now (a member moved to another card, a name or type
+        // changed there): the shop's cards under the text and head office's.
+        const auto shop = textsOfColumn(*host::AccountSet::open(GetPropsString()),
+                                        "select FCardId from T_Pos_VipRecord where " + condition, values);
+        cards.insert(shop.begin(), shop.end());
+        if (cards.empty()) return in;
+        const auto inLine = HeadOfficeAlignment::bringInLine({cards.begin(), cards.end()}, false);
+        in.aligned = inLine.aligned;
+        in.failure = inLine.failure;
     } catch (...) {
         in.failure = host::toldFailure(automation::TrapError());
     }

@@ -1,7 +1,9 @@
 #include "QelMCardManage/HeadOfficeCopyIn.h"
 
+#include <cstdio>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "ChangeOfCardBatch.h"
 #include "QelMCardManage/AppProperties.h"
@@ -23,6 +25,7 @@
 #include "sqldb/DbConnection.h"
 #include "vb/DateTime.h"
 #include "vb/Format.h"
+#include "vb/Strings.h"
 
 namespace QelMCardManage {
 
@@ -140,6 +143,36 @@ bool copyOperation(const std::shared_ptr<ado::Connection>& headOffice, ado::Conn
     return true;
 }
 
+// An operation copied in, as a clerk knows it: when, which card, what it
+// did to the stored value or the points.
+std::vector<std::string> describedOperation(ado::Connection& shop, const std::string& operationId) {
+    std::vector<std::string> lines;
+    const std::vector<sqldb::Value> id{sqldb::Value(operationId)};
+    auto money = host::runSql(shop,
+                              "select FCardId, sum(FPlusAmt), max(convert(varchar(19), FOperDate, 120)) from "
+                              "T_Pos_AddMoneyList where FOperationID = ? group by FCardId order by FCardId",
+                              id);
+    auto points = host::runSql(shop,
+                               "select FCardId, sum(case when flag = '3' then FVipNum else -FVipNum end), "
+                               "max(convert(varchar(19), FOperDate, 120)) from T_Pos_VipGiftList where "
+                               "FOperationID = ? group by FCardId order by FCardId",
+                               id);
+    for (auto* read : {&money, &points}) {
+        const auto* rows = read->lastResultSet();
+        for (size_t r = 0; rows && r < rows->rowCount(); ++r) {
+            char figure[64];
+            std::snprintf(figure, sizeof figure, "%+.2f", rows->at(r, 1).toReal());
+            HeadOfficeQueue::WaitingChange change;
+            change.operationId = operationId;
+            change.card = vb::RTrim(rows->at(r, 0).toText());
+            (read == &money ? change.amount : change.points) = figure;
+            change.when = rows->at(r, 2).toText();
+            lines.push_back(HeadOfficeQueue::describe(change));
+        }
+    }
+    return lines;
+}
+
 }  // namespace
 
 HeadOfficeCopyIn::Result HeadOfficeCopyIn::bringIn() {
@@ -148,19 +181,22 @@ HeadOfficeCopyIn::Result HeadOfficeCopyIn::bringIn() {
         auto headOffice = OpenSharedHeadOffice(result.failure);
         if (!headOffice) return result;
         auto shop = host::AccountSet::open(GetPropsString());
-        // This installation's own, with rows to copy: an operation of an
-        // earlier version left no log row that names it, and one without rows
-        // changed no card. Another installation that worked under the
-        // branch's number made the others; one recorded before installations
-        // were told apart is the branch's.
+        // The branch's own, with rows to copy: an operation of an earlier
+        // version left no log row that names it, and one without rows changed
+        // no card. The branch's are this installation's and those of every
+        // installation it took over (the old place of a moved shop, whose
+        // operations after the folder was copied are only at head office);
+        // an installation that was refused made none; one recorded before
+        // installations were told apart is the branch's.
+        std::vector<sqldb::Value> parameters;
+        const std::string branchs = BranchInstallation::branchOperations("o", parameters);
         const auto held =
             textsOf(*headOffice,
-                    "select o.FOperationID from T_Pos_VipOperation o where o.FBranchNo = ? and "
-                    "(o.FBranchKey is null or o.FBranchKey = ?) and ("
-                    "exists (select 1 from T_Pos_AddMoneyList j where j.FOperationID = o.FOperationID) or "
-                    "exists (select 1 from T_Pos_VipGiftList g where g.FOperationID = o.FOperationID) or "
-                    "exists (select 1 from t_Log l where l.FOperationID = o.FOperationID))",
-                    {sqldb::Value(GetBranchNum()), sqldb::Value(BranchInstallation::knownKey())});
+                    "select o.FOperationID from T_Pos_VipOperation o where " + branchs +
+                        " and (exists (select 1 from T_Pos_AddMoneyList j where j.FOperationID = o.FOperationID) or "
+                        "exists (select 1 from T_Pos_VipGiftList g where g.FOperationID = o.FOperationID) or "
+                        "exists (select 1 from t_Log l where l.FOperationID = o.FOperationID))",
+                    parameters);
         const auto had = textsOf(*shop, "select FOperationID from T_Pos_VipOperation", {});
         for (const auto& operationId : held) {
             if (had.contains(operationId)) continue;
@@ -168,6 +204,8 @@ HeadOfficeCopyIn::Result HeadOfficeCopyIn::bringIn() {
             if (!copyOperation(headOffice, *shop, operationId, {})) continue;
             unit.commit();
             ++result.copied;
+            result.operations.push_back(operationId);
+            for (auto& line : describedOperation(*shop, operationId)) result.described.push_back(std::move(line));
         }
         headOffice->close();
     } catch (...) {

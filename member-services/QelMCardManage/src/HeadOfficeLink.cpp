@@ -117,8 +117,12 @@ bool CheckHeadOfficeOnline(int16_t operation) {
         return true;
     }
     if (std::string text = HeadOfficeRefusal(operation); !text.empty()) {
+        // Head office answered: it refused this installation of the branch
+        // (taken over, or a copy), or another writer held it. That is what
+        // stops the operation, not a link to be made first.
+        if (lastLinkToldAsItStands) text = lastLinkFailure;
         // Reachable but locked: a password is all that is missing.
-        if (sqldb::asksForPassword(lastLinkFailure)) text += "\r\n" + passwordMissingText();
+        else if (sqldb::asksForPassword(lastLinkFailure)) text += "\r\n" + passwordMissingText();
         host::NoticeGlobal::instance()->showInformation(text);
     }
     return false;

@@ -1,9 +1,12 @@
 #include "QelMCardManage/HeadOfficeQueue.h"
 
 #include <array>
+#include <cstdio>
+#include <map>
 
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/DataBaseUtility.h"
+#include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/OperationId.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "QelMCardManage/SqlText.h"
@@ -34,6 +37,13 @@ constexpr std::array<const char*, 7> kLoggedOperations = {
 automation::Date logTime() {
     auto parts = automation::splitDate(vb::Now());
     return automation::makeDate(parts.year, parts.month, parts.day, parts.hour, parts.minute);
+}
+
+// "+50.00", "-7.00": a change's figure with its sign.
+std::string signedHundredths(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%+.2f", value);
+    return text;
 }
 
 int64_t countOf(ado::Connection& connection, const std::string& sql, const std::vector<sqldb::Value>& params) {
@@ -72,6 +82,70 @@ void HeadOfficeQueue::add(ado::Connection& connection, const std::string& statem
                  "values (?, ?, ?, getdate(), ?)",
                  {sqldb::Value(operationId), sqldb::Value(static_cast<int64_t>(operation)), sqldb::Value(text),
                   card.empty() ? sqldb::Value() : sqldb::Value(card)});
+}
+
+std::vector<HeadOfficeQueue::WaitingChange> HeadOfficeQueue::waitingChanges(ado::Connection& accountSet) {
+    auto queued = host::runSql(accountSet,
+                               "select FOperationID, FOperation, isnull(FCardId, ''), isnull(convert(varchar(19), "
+                               "FCreateDate, 120), '') from T_Pos_HeadOfficeQueue order by FQueueID");
+    // What each waiting operation's journal rows did to each card.
+    struct Moved {
+        std::string amount, points;
+    };
+    std::map<std::string, std::map<std::string, Moved>> moved;
+    auto money =
+        host::runSql(accountSet,
+                     "select FOperationID, FCardId, sum(FPlusAmt) from T_Pos_AddMoneyList where FOperationID in "
+                     "(select FOperationID from T_Pos_HeadOfficeQueue) group by FOperationID, FCardId");
+    // A deduction, a redemption, a conversion or a clearing takes points
+    // off; an award adds them.
+    auto points = host::runSql(accountSet,
+                               "select FOperationID, FCardId, sum(case when flag = '3' then FVipNum else -FVipNum end) "
+                               "from T_Pos_VipGiftList where FOperationID in (select FOperationID from "
+                               "T_Pos_HeadOfficeQueue) group by FOperationID, FCardId");
+    for (auto* read : {&money, &points}) {
+        const auto* rows = read->lastResultSet();
+        for (size_t r = 0; rows && r < rows->rowCount(); ++r) {
+            auto& figure = moved[rows->at(r, 0).toText()][vb::RTrim(rows->at(r, 1).toText())];
+            (read == &money ? figure.amount : figure.points) = signedHundredths(rows->at(r, 2).toReal());
+        }
+    }
+    std::vector<WaitingChange> changes;
+    const auto* rows = queued.lastResultSet();
+    for (size_t r = 0; rows && r < rows->rowCount(); ++r) {
+        WaitingChange change{rows->at(r, 0).toText(),
+                             vb::RTrim(rows->at(r, 2).toText()),
+                             "",
+                             "",
+                             static_cast<int16_t>(rows->at(r, 1).toInteger()),
+                             rows->at(r, 3).toText()};
+        auto journal = moved.find(change.operationId);
+        if (journal == moved.end()) {
+            changes.push_back(change);
+            continue;
+        }
+        for (const auto& [card, figure] : journal->second) {
+            WaitingChange onCard = change;
+            onCard.card = card;
+            onCard.amount = figure.amount;
+            onCard.points = figure.points;
+            changes.push_back(onCard);
+        }
+    }
+    return changes;
+}
+
+std::string HeadOfficeQueue::describe(const WaitingChange& change) {
+    if (!change.amount.empty())
+        return host::translate("{} 会员卡【{}】储值 {} 元", {change.when, change.card, change.amount});
+    if (!change.points.empty())
+        return host::translate("{} 会员卡【{}】积分 {}", {change.when, change.card, change.points});
+    const std::string what = host::translate(change.operation == CardStatusOperation ? "卡状态的变动"
+                                             : change.operation == PasswordChange    ? "密码的变动"
+                                             : change.operation == CardChange        ? "换卡"
+                                                                                     : "会员资料的变动");
+    if (change.card.empty()) return host::translate("{} {}", {change.when, what});
+    return host::translate("{} 会员卡【{}】{}", {change.when, change.card, what});
 }
 
 std::string HeadOfficeQueue::waitingText(int32_t waiting) {

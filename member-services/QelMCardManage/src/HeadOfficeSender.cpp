@@ -5,19 +5,23 @@
 #include <filesystem>
 #include <functional>
 
+#include "QelMCardManage/BranchInstallation.h"
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/OperationId.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "ado/Connection.h"
+#include "ado/ErrorNumbers.h"
 #include "automation/ErrorTrap.h"
 #include "host/AccountSet.h"
 #include "host/FailureCauses.h"
+#include "host/Language.h"
 #include "host/LoginProperties.h"
 #include "host/WriteTransaction.h"
 #include "host/WriterConnections.h"
 #include "sqldb/DbConnection.h"
+#include "sqldb/DbError.h"
 #include "system/FileLock.h"
 #include "system/PrivateFiles.h"
 
@@ -44,31 +48,40 @@ bool insideUnitOfWork(const std::string& database) {
 // private folder: in a folder every user may write, anyone could take it
 // first and hold it, and the shop's changes would wait for ever unsent.
 // Where no private folder can be had, this process sends without it.
-bool maySend(const std::string& database, std::unique_ptr<sys::FileLock>& lock) {
+bool maySend(const std::string& database, std::unique_ptr<sys::FileLock>& lock, bool wait) {
     const auto folder = sys::privateRuntimeFolder();
     if (!folder) return true;
     char name[64];
     std::snprintf(name, sizeof name, "head-office-send-%016zx.lock", std::hash<std::string>{}(database));
-    lock = std::make_unique<sys::FileLock>(*folder / name, sys::FileLock::Wait::No);
+    lock = std::make_unique<sys::FileLock>(*folder / name, wait ? sys::FileLock::Wait::Yes : sys::FileLock::Wait::No);
     if (lock->held()) return true;
     lock.reset();
     return false;
 }
 
+// A change head office refused because it holds its identifier already:
+// another sender took it there.
+bool heldAlready(const automation::ErrorState& error) {
+    const auto facts = host::failureFactsOf(error);
+    return facts.number == ado::err::IntegrityViolation || facts.code == sqldb::ErrorCode::Constraint;
+}
+
 }  // namespace
 
-HeadOfficeSender::HeadOfficeSender(std::shared_ptr<ado::Connection> local) : local_(std::move(local)) {}
+HeadOfficeSender::HeadOfficeSender(std::shared_ptr<ado::Connection> local, Road road)
+    : local_(std::move(local)), road_(road) {}
 
 void HeadOfficeSender::sendAll(Result& result) {
     while (takeNext()) {
         std::string failure;
-        if (!send(failure)) {
+        const Sent sent = send(failure);
+        if (sent == Sent::No) {
             recordFailure(failure);
             result.failure = failure;
             break;
         }
         host::runSql(*local_, "delete from T_Pos_HeadOfficeQueue where FQueueID = ?", {sqldb::Value(queueId_)});
-        ++result.sent;
+        ++(sent == Sent::Now ? result.sent : result.alreadyHeld);
     }
     if (headOffice_) headOffice_->close();
 }
@@ -88,19 +101,39 @@ bool HeadOfficeSender::takeNext() {
     return true;
 }
 
+// Head office for this pass: the installation's, or, handing over, the
+// enrolment's, once head office says this installation was taken over.
+std::shared_ptr<ado::Connection> HeadOfficeSender::openHeadOffice() {
+    if (road_ == Road::Installation) return OpenHeadOfficeConnection();
+    auto headOffice = OpenHeadOfficeConnectionToEnrol();
+    if (headOffice && !BranchInstallation::takenOver(*headOffice)) {
+        headOffice->close();
+        automation::raise(automation::err::InvalidCall, "QelMCardManage.HeadOfficeSender",
+                          host::translate("总部没有记录本店被另一个安装接替：本店不能交出等待发送的操作。"
+                                          "本店若是分店现在的安装，执行 retail-host sync 发送它们。"));
+    }
+    return headOffice;
+}
+
 // Applies the change on head office with its identifier, in one
 // transaction. The identifier goes in first: a sender that finds it there
 // already waits for the other's transaction and then fails on the key,
 // never applying the change a second time.
-bool HeadOfficeSender::send(std::string& failure) {
+HeadOfficeSender::Sent HeadOfficeSender::send(std::string& failure) {
     if (!headOffice_) {
-        headOffice_ = OpenHeadOfficeConnection();
+        try {
+            headOffice_ = openHeadOffice();
+        } catch (...) {
+            failure = host::toldFailure(automation::TrapError());
+            return Sent::No;
+        }
         if (!headOffice_) {
             failure = HeadOfficeUnreachableText();
-            return false;
+            return Sent::No;
         }
         CatchUpHeadOffice(*headOffice_);
     }
+    bool keyTaken = false;
     try {
         host::WriteTransaction unit(headOffice_);
         // The shop's change as it wrote it: the records it names were
@@ -108,15 +141,18 @@ bool HeadOfficeSender::send(std::string& failure) {
         sqldb::DbConnection::CopiedAsHeld asTheShopWroteIt(headOffice_->connection());
         OperationId::record(*headOffice_, operationId_, statements_);
         unit.commit();
-        return true;
+        return Sent::Now;
     } catch (...) {
-        failure = host::toldFailure(automation::TrapError());
+        const auto error = automation::TrapError();
+        keyTaken = heldAlready(error);
+        failure = host::toldFailure(error);
     }
     headOffice_.reset();
     // Asked on a connection of its own: the failed one may have broken while
     // head office committed, or another sender of this shop may have sent
     // the change meanwhile.
-    return OperationId::onHeadOffice(operationId_).value_or(false);
+    if (!OperationId::onHeadOffice(operationId_, road_ == Road::HandOver).value_or(false)) return Sent::No;
+    return keyTaken ? Sent::Before : Sent::Now;
 }
 
 // Why the change did not go stays with it, for whoever looks at the queue.
@@ -125,15 +161,18 @@ void HeadOfficeSender::recordFailure(const std::string& failure) {
                  {sqldb::Value(TrimToByteLen(failure, 500)), sqldb::Value(queueId_)});
 }
 
-HeadOfficeSender::Result HeadOfficeSender::sendQueue() {
+HeadOfficeSender::Result HeadOfficeSender::sendFrom(Road road, bool waitForOthers) {
     Result result;
     try {
         if (!SharesCardsWithHeadOffice()) return result;
         auto local = host::AccountSet::open(GetPropsString());
         const std::string database = accountSetName();
         std::unique_ptr<sys::FileLock> sending;
-        if (!insideUnitOfWork(database) && maySend(database, sending)) HeadOfficeSender(local).sendAll(result);
+        const bool inside = insideUnitOfWork(database);
+        const bool mine = !inside && maySend(database, sending, waitForOthers);
+        if (mine) HeadOfficeSender(local, road).sendAll(result);
         result.waiting = HeadOfficeQueue::waiting(*local);
+        result.othersSending = !inside && !mine;
     } catch (...) {
         result.failure = host::toldFailure(automation::TrapError());
         try {
@@ -146,5 +185,11 @@ HeadOfficeSender::Result HeadOfficeSender::sendQueue() {
     }
     return result;
 }
+
+HeadOfficeSender::Result HeadOfficeSender::sendQueue(bool waitForOthers) {
+    return sendFrom(Road::Installation, waitForOthers);
+}
+
+HeadOfficeSender::Result HeadOfficeSender::handOver() { return sendFrom(Road::HandOver, true); }
 
 }  // namespace QelMCardManage

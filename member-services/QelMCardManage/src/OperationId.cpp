@@ -81,9 +81,9 @@ bool OperationId::saved(const std::string& operationId) {
     return recorded(*host::AccountSet::open(GetPropsString()), operationId);
 }
 
-std::optional<bool> OperationId::onHeadOffice(const std::string& operationId) {
+std::optional<bool> OperationId::onHeadOffice(const std::string& operationId, bool anyInstallation) {
     try {
-        auto headOffice = OpenHeadOfficeConnection();
+        auto headOffice = anyInstallation ? OpenHeadOfficeConnectionToEnrol() : OpenHeadOfficeConnection();
         if (!headOffice) return std::nullopt;
         bool held = false;
         {

@@ -1,13 +1,19 @@
 #include "QelMCardManage/OutOfUseLandings.h"
 
 #include <cstdio>
+#include <memory>
 #include <set>
+#include <utility>
 
+#include "OutOfUseMoveBatch.h"
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/BranchInstallation.h"
 #include "QelMCardManage/CardStatus.h"
 #include "QelMCardManage/DataBaseUtility.h"
+#include "QelMCardManage/HeadOfficeCopyIn.h"
 #include "QelMCardManage/HeadOfficeLink.h"
+#include "QelMCardManage/OperationId.h"
+#include "QelMCardManage/PublicFunctions.h"
 #include "ado/Connection.h"
 #include "automation/ErrorTrap.h"
 #include "host/AccountSet.h"
@@ -38,8 +44,28 @@ std::vector<OutOfUseLandings::Landing> landingsOf(sqldb::BatchResult& read) {
     for (size_t r = 0; rows && r < rows->rowCount(); ++r)
         landings.push_back({rows->at(r, 0).toText(), vb::RTrim(rows->at(r, 1).toText()), rows->at(r, 2).toText(),
                             hundredthsText(rows->at(r, 3)), hundredthsText(rows->at(r, 4)), rows->at(r, 5).toText(),
-                            vb::RTrim(rows->at(r, 6).toText())});
+                            vb::RTrim(rows->at(r, 6).toText()),
+                            rows->columnCount() > 9 ? vb::RTrim(rows->at(r, 9).toText()) : std::string()});
     return landings;
+}
+
+// The card that holds a card's balance and points now: the card itself, or
+// the one a change of card moved them to (however many times), and its status.
+std::pair<std::string, std::string> holderNow(ado::Connection& db, std::string card, std::string status) {
+    for (int hops = 0; hops < 20 && vb::Trim(status) == "3"; ++hops) {
+        auto next =
+            host::runSql(db,
+                         "select k.FCardId, isnull(r.FCardStatus, '') from T_Pos_AddMoneyList j, "
+                         "T_Pos_AddMoneyList k, T_Pos_VipRecord r where j.FCardId = ? and j.other1 = '换卡减值' "
+                         "and j.FOperationID is not null and k.FOperationID = j.FOperationID and k.other1 = "
+                         "'换卡加值' and k.FCardId <> j.FCardId and r.FCardId = k.FCardId",
+                         {sqldb::Value(card)});
+        const auto* rows = next.lastResultSet();
+        if (!rows || rows->rowCount() == 0) break;
+        card = vb::RTrim(rows->at(0, 0).toText());
+        status = rows->at(0, 1).toText();
+    }
+    return {card, vb::Trim(status)};
 }
 
 }  // namespace
@@ -49,13 +75,14 @@ OutOfUseLandings::Result OutOfUseLandings::bringIn() {
     try {
         auto headOffice = OpenSharedHeadOffice(result.failure);
         if (!headOffice) return result;
-        auto held =
-            host::runSql(*headOffice,
-                         std::string("select ") + kLandingColumns +
-                             " from T_Pos_OutOfUseLanding l, T_Pos_VipOperation o where o.FOperationID = "
-                             "l.FOperationID and o.FBranchNo = ? and (o.FBranchKey is null or o.FBranchKey = ?) "
-                             "order by l.FLandDate, l.FOperationID, l.FCardId",
-                         {sqldb::Value(GetBranchNum()), sqldb::Value(BranchInstallation::knownKey())});
+        std::vector<sqldb::Value> parameters;
+        const std::string branchs = BranchInstallation::branchOperations("o", parameters);
+        auto held = host::runSql(*headOffice,
+                                 std::string("select ") + kLandingColumns +
+                                     " from T_Pos_OutOfUseLanding l, T_Pos_VipOperation o where o.FOperationID = "
+                                     "l.FOperationID and " +
+                                     branchs + " order by l.FLandDate, l.FOperationID, l.FCardId",
+                                 parameters);
         headOffice->close();
         const auto* rows = held.lastResultSet();
         if (!rows || rows->rowCount() == 0) return result;
@@ -85,6 +112,107 @@ std::vector<OutOfUseLandings::Landing> OutOfUseLandings::list(ado::Connection& a
                                              " from T_Pos_OutOfUseLanding l order by l.FOperDate desc, "
                                              "l.FOperationID, l.FCardId");
     return landingsOf(read);
+}
+
+OutOfUseLandings::Standing OutOfUseLandings::standing() {
+    Standing result;
+    auto shop = host::AccountSet::open(GetPropsString());
+    std::shared_ptr<ado::Connection> db = shop;
+    if (SharesCardsWithHeadOffice()) {
+        std::string failure;
+        try {
+            if (auto headOffice = OpenSharedHeadOffice(failure)) db = headOffice;
+        } catch (...) {
+            failure = host::toldFailure(automation::TrapError());
+        }
+        result.failure = failure;
+    }
+    auto read = host::runSql(*db, std::string("select ") + kLandingColumns +
+                                      ", isnull(r.FCardStatus, '') from T_Pos_OutOfUseLanding l left join "
+                                      "T_Pos_VipRecord r on r.FCardId = l.FCardId where l.FMovedTo is null order by "
+                                      "l.FOperDate desc, l.FOperationID, l.FCardId");
+    for (auto& landing : landingsOf(read)) {
+        // In use again, or its money and points moved by a change of card
+        // to a card in use: spendable, nothing to do.
+        const auto [holder, status] = holderNow(*db, landing.card, landing.statusNow);
+        if (status == "0") continue;
+        if (holder != landing.card) landing.statusNow = status;
+        result.landings.push_back(std::move(landing));
+    }
+    if (db != shop) db->close();
+    return result;
+}
+
+std::string OutOfUseLandings::describeStanding(const Landing& landing) {
+    const std::string now = GetCardStatusName(static_cast<int32_t>(vb::Val(landing.statusNow)));
+    const std::string road = host::translate(
+        "可用 retail-host out-of-use --move {} --to 会员在用的卡号，在总部把它转到在用的卡上。", {landing.card});
+    if (!landing.amount.empty())
+        return host::translate(
+                   "分店 {} 在 {} 给会员卡【{}】充值 {} 元，落在停用的卡上；这张卡现在是“{}”状态，钱还不能用。",
+                   {landing.branch, landing.when, landing.card, landing.amount, now}) +
+               road;
+    return host::translate(
+               "分店 {} 在 {} 给会员卡【{}】奖励 {} 积分，落在停用的卡上；这张卡现在是“{}”状态，积分还不能用。",
+               {landing.branch, landing.when, landing.card, landing.points, now}) +
+           road;
+}
+
+OutOfUseLandings::Moved OutOfUseLandings::move(const std::string& from, const std::string& to) {
+    constexpr const char* kSource = "QelMCardManage.OutOfUseLandings.Move";
+    const bool sharing = SharesCardsWithHeadOffice();
+    std::shared_ptr<ado::Connection> db;
+    if (sharing) {
+        db = OpenHeadOfficeConnection();
+        if (!db) automation::raise(automation::err::InvalidCall, kSource, HeadOfficeUnreachableText());
+        CatchUpHeadOffice(*db);
+    } else {
+        db = host::AccountSet::open(GetPropsString());
+    }
+    Moved moved;
+    moved.operationId = OperationId::make();
+    OutOfUseMoveBatch batch{
+        vb::Trim(from), vb::Trim(to),      std::to_string(GetLoginUserID()), GetBranchID(),
+        GetBranchNum(), moved.operationId, vb::Trim(GetLocalHostName()),     vb::Trim(GetLocalIP())};
+    try {
+        host::WriteTransaction unit(db);
+        OperationId::record(*db, moved.operationId, batch.text());
+        unit.commit();
+    } catch (...) {
+        auto error = automation::TrapError();
+        // A commit whose answer was lost may have landed: asked again, once
+        // head office's writers of that moment are done.
+        bool landed = false;
+        try {
+            if (sharing) landed = OperationId::onHeadOffice(moved.operationId).value_or(false);
+            else landed = OperationId::saved(moved.operationId);
+        } catch (...) {
+            automation::DropError(automation::Dropped::Cleanup);  // the move's own failure goes on
+        }
+        if (!landed) {
+            if (sharing) error.description = HeadOfficeFailureText(error);
+            automation::RaiseAgain(error, kSource);
+        }
+    }
+    auto figures = host::runSql(*db,
+                                "select isnull(sum(FAmount), 0), isnull(sum(FPoints), 0) from T_Pos_OutOfUseLanding "
+                                "where FMoveOperationID = ?",
+                                {sqldb::Value(moved.operationId)});
+    if (const auto* rows = figures.lastResultSet(); rows && rows->rowCount()) {
+        moved.amount = hundredthsText(rows->at(0, 0));
+        moved.points = hundredthsText(rows->at(0, 1));
+    }
+    if (sharing) {
+        db->close();
+        // The branch's journals hold the move as head office does.
+        try {
+            if (!HeadOfficeCopyIn::settle(moved.operationId, {batch.from, batch.to}))
+                moved.failure = HeadOfficeUnreachableText();
+        } catch (...) {
+            moved.failure = host::toldFailure(automation::TrapError());
+        }
+    }
+    return moved;
 }
 
 std::string OutOfUseLandings::describe(const Landing& landing) {

@@ -1,5 +1,6 @@
 #include "BranchOperations.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "MemberCardCodec/AmountScrambler.h"
@@ -71,15 +72,24 @@ MoneyOperation topUp(const std::string& card, double amount) {
     return operation;
 }
 
-MoneyOperation topUps(const std::string& card, const std::vector<double>& amounts) {
-    return moneyOperation(card, "储值管理---会员卡充值", StoredValueTopUp, [=](const std::string& id, bool headOffice) {
-        std::string rows;
-        for (size_t row = 0; row < amounts.size(); ++row)
-            rows += storedValue(id, headOffice)
-                        .topUp(static_cast<int>(row + 1),
-                               {card, amounts[row], amounts[row], "", "2024-05-20 09:00:00", "1"});
-        return rows;
-    });
+MoneyOperation topUps(const std::vector<std::pair<std::string, double>>& rows) {
+    auto operation = moneyOperation(rows.at(0).first, "储值管理---会员卡充值", StoredValueTopUp,
+                                    [=](const std::string& id, bool headOffice) {
+                                        std::string statements;
+                                        for (size_t row = 0; row < rows.size(); ++row) {
+                                            const auto& [card, amount] = rows[row];
+                                            statements += storedValue(id, headOffice)
+                                                              .topUp(static_cast<int>(row + 1),
+                                                                     {card, amount, amount, "", "2024-05-20 09:00:00",
+                                                                      "1"});
+                                        }
+                                        return statements;
+                                    });
+    operation.cards.clear();
+    for (const auto& [card, amount] : rows)
+        if (std::find(operation.cards.begin(), operation.cards.end(), card) == operation.cards.end())
+            operation.cards.push_back(card);
+    return operation;
 }
 
 MoneyOperation conversion(const std::string& card, double used, double amount) {
@@ -175,6 +185,25 @@ std::string cardOf(const Query& run, const std::string& card) {
     auto status = run("select FCardStatus from T_Pos_VipRecord where FCardId = " + QelMCardManage::SqlString(card));
     const auto* rows = status.lastResultSet();
     return figuresOf(run, card) + " " + (rows && rows->rowCount() ? rows->at(0, 0).toText() : "-");
+}
+
+std::string memberOf(const Query& run, const std::string& card) {
+    auto read =
+        run("select FCardType, isnull(FCardFlowno, ''), isnull(FVipName, ''), isnull(mobile, ''), isnull(FVipSex, ''), "
+            "isnull(convert(varchar(10), birthday, 120), ''), isnull(FVipAdd, ''), isnull(memo, ''), "
+            "isnull(convert(varchar(10), FVipStartDate, 120), ''), isnull(convert(varchar(10), FVipEndDate, 120), ''), "
+            "FCardStatus, isnull(password, '') from T_Pos_VipRecord where FCardId = " +
+            QelMCardManage::SqlString(card));
+    const auto* rows = read.lastResultSet();
+    if (!rows || rows->rowCount() != 1) return "no card " + card;
+    // Trailing blanks of a fixed-width column are the server's padding.
+    std::string text;
+    for (size_t c = 0; c < rows->columnCount(); ++c) {
+        std::string value = rows->at(0, c).toText();
+        while (!value.empty() && value.back() == ' ') value.pop_back();
+        text += value + "|";
+    }
+    return text + figuresOf(run, card);
 }
 
 std::string unbalancedRows(const std::function<sqldb::BatchResult(const std::string&)>& run) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QelMCardManage/MoneyOperation.h"
@@ -25,9 +26,9 @@ Query onHeadOffice(testsupport::SharingBranches& chain);
 Query onBranch(testsupport::SharingBranches& chain, int branch);
 
 QelMCardManage::MoneyOperation topUp(const std::string& card, double amount);
-// Several top-ups of one card in one save, a row each, as the stored-value
-// window saves its grid.
-QelMCardManage::MoneyOperation topUps(const std::string& card, const std::vector<double>& amounts);
+// Several top-ups in one save, a row each (a card and its amount), as the
+// stored-value window saves its grid.
+QelMCardManage::MoneyOperation topUps(const std::vector<std::pair<std::string, double>>& rows);
 QelMCardManage::MoneyOperation conversion(const std::string& card, double used, double amount);
 QelMCardManage::MoneyOperation award(const std::string& card, double count);
 QelMCardManage::MoneyOperation deduction(const std::string& card, double count);
@@ -51,6 +52,10 @@ std::string figuresOf(const std::function<sqldb::BatchResult(const std::string&)
 
 // A card on a database, figures and status: "balance FAccNum FDecNum FCardStatus".
 std::string cardOf(const Query& run, const std::string& card);
+
+// A card on a database, whole: its member data, type, face number, dates,
+// figures, status and password, as "column=value" texts joined by "|".
+std::string memberOf(const Query& run, const std::string& card);
 
 // Rows of a database's stored-value journal whose old balance and amount do
 // not make the new balance ("" when there are none).

@@ -13,9 +13,12 @@
 #include "MemberRows.h"
 #include "MemberTierFixture.h"
 #include "QelMCardManage/HeadOfficeAlignment.h"
+#include "QelMCardManage/HeadOfficeCards.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/HeadOfficeSender.h"
 #include "QelMCardManage/MoneyOperation.h"
+#include "automation/Error.h"
+#include "host/ProxyGlobal.h"
 #include "host/WriteTransaction.h"
 #include "testsupport/PgCluster.h"
 #include "testsupport/ServerDatabase.h"
@@ -164,6 +167,128 @@ TEST(HeadOfficeAlignment, HeadOfficeThatCannotBeReadForOneCardAlignsNone) {
     EXPECT_EQ(inLine.aligned, 0);
     EXPECT_NE(inLine.failure, "");
     EXPECT_EQ(branchops::cardOf(branch, "C001") + branchops::cardOf(branch, "C002"), before);
+}
+
+// ---- the whole card --------------------------------------------------------------------
+
+// The member rows and C009, a card of C001's type not issued yet.
+std::string rowsWithANewCard() {
+    return memberRows() +
+           "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, FResidualAmt) "
+           "values ('C009', '01', '', '2099-12-31', '9', '0');\n";
+}
+
+// A branch as `sync` leaves it: head office's cards taken in, every copy in
+// line. What the alignment said.
+QelMCardManage::HeadOfficeAlignment::InLine syncBranch(testsupport::SharingBranches& chain, int branch) {
+    ShopLogin clerk(chain.loginProperties(branch));
+    EXPECT_EQ(QelMCardManage::HeadOfficeSender::sendQueue().waiting, 0);
+    EXPECT_EQ(QelMCardManage::HeadOfficeCards::bringIn().failure, "");
+    return QelMCardManage::HeadOfficeAlignment::bringInLine({});
+}
+
+// A member moved to a new card at branch 03, and a member renamed, given a
+// new type, sex and birthday at head office: branch 02 holds head office's
+// whole card, through the card desk's search by the mobile and through sync.
+TEST(HeadOfficeAlignment, AMemberMovedOrChangedAtHeadOfficeReachesTheOtherBranchWhole) {
+    auto& server = testsupport::PgCluster::shared();
+    MemberTier::registerOnce();
+    testsupport::SharingBranches chain(server, 2, rowsWithANewCard());
+    const Query headOffice = onHeadOffice(chain), branch = onBranch(chain, 0);
+    for (int b = 0; b < chain.count(); ++b) EXPECT_EQ(syncBranch(chain, b).aligned, 0) << "branch " << b;
+    {
+        ShopLogin clerk(chain.loginProperties(1));
+        auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::MCMaintain>("QelMCardManage.MCMaintain");
+        ASSERT_EQ(tier->changeMemberCard(automation::Variant("C001"), "C001", "C009", "01"), 1)
+            << automation::Err().description();
+        QelMCardManage::HeadOfficeSender::sendQueue();
+    }
+    chain.headOffice().run(
+        "update T_Pos_VipRecord set FVipName = '何强', FCardType = '01', FVipSex = '男', birthday = '1980-05-06', "
+        "FVipAdd = '幸福路 1 号' where FCardId = 'C002' select 1");
+    ASSERT_NE(branchops::memberOf(branch, "C009"), branchops::memberOf(headOffice, "C009"));
+    {
+        // The desk's search by the member's mobile meets the card head office moved him to.
+        ShopLogin clerk(chain.loginProperties(0));
+        const auto in = QelMCardManage::HeadOfficeCards::takeInTyped("13800000001");
+        EXPECT_EQ(in.failure, "");
+        EXPECT_GE(in.aligned, 1);
+    }
+    EXPECT_EQ(branchops::memberOf(branch, "C009"), branchops::memberOf(headOffice, "C009"));
+    EXPECT_NE(branchops::memberOf(branch, "C002"), branchops::memberOf(headOffice, "C002"))
+        << "the search aligns only what it finds";
+    const auto inLine = syncBranch(chain, 0);
+    EXPECT_EQ(inLine.failure, "");
+    EXPECT_TRUE(inLine.setAside.empty()) << "a change head office made is no other card";
+    for (const char* card : {"C001", "C002", "C003", "O'NEIL", "C009"})
+        EXPECT_EQ(branchops::memberOf(branch, card), branchops::memberOf(headOffice, card)) << card;
+    EXPECT_EQ(syncBranch(chain, 0).aligned, 0) << "nothing differs any more";
+}
+
+// Branch 02 made C005 itself before it shared cards (its own member, type
+// and 1462.10 on it) and C006, which head office did not hold. Head office
+// holds another C005: the branch's data is set aside, named with its
+// balance, and the copy is head office's. When head office makes a C006 of
+// its own later, that is set aside and named the same way; a change head
+// office makes afterwards is only aligned.
+TEST(HeadOfficeAlignment, ANumberTheBranchHeldWithItsOwnDataIsSetAsideAndNamed) {
+    auto& server = testsupport::PgCluster::shared();
+    MemberTier::registerOnce();
+    testsupport::SharingBranches chain(server, 1, memberRows());
+    const Query headOffice = onHeadOffice(chain), branch = onBranch(chain, 0);
+    // A branch that shared its cards before it held head office's whole
+    // card: it has never aligned them whole.
+    chain.branch(0).run("delete from t_SystemProfile where FCategory = 'VIP' and FKey = 'CardsAlignedSince'");
+    chain.headOffice().run(
+        "insert into T_Pos_VipRecord (FCardId, FCardFlowno, FCardType, FVipName, FVipEndDate, FCardStatus, "
+        "FResidualAmt, FAccNum) values ('C005', 'HQ-5', '01', '何强', '2099-12-31', '0', '" +
+        MemberCardCodec::EncryptAmount("0") + "', 0) select 1");
+    chain.branch(0).run(
+        "insert into T_Pos_VipRecord (FCardId, FCardFlowno, FCardType, FVipName, FVipEndDate, FCardStatus, "
+        "FResidualAmt, FAccNum, mobile) values ('C005', 'OWN-5', '02', '赵六', '2099-12-31', '0', '" +
+        MemberCardCodec::EncryptAmount("1462.1") +
+        "', 30, '13900000005');\n"
+        "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, FResidualAmt) values "
+        "('C006', '01', '孙七', '2099-12-31', '0', '" +
+        MemberCardCodec::EncryptAmount("8") + "')");
+    auto inLine = syncBranch(chain, 0);
+    EXPECT_EQ(inLine.failure, "");
+    ASSERT_EQ(inLine.setAside.size(), 1u);
+    EXPECT_EQ(inLine.setAside[0].card, "C005");
+    EXPECT_EQ(inLine.setAside[0].name, "赵六");
+    EXPECT_EQ(inLine.setAside[0].balance, "1462.10");
+    EXPECT_EQ(inLine.setAside[0].points, "30.00");
+    const std::string told = QelMCardManage::HeadOfficeAlignment::describe(inLine.setAside[0]);
+    for (const char* said : {"C005", "赵六", "1462.10", "何强", "T_Pos_VipRecordAside"})
+        EXPECT_NE(told.find(said), std::string::npos) << told;
+    EXPECT_EQ(branchops::memberOf(branch, "C005"), branchops::memberOf(headOffice, "C005"));
+    auto kept = chain.branch(0).run(
+        "select FVipName, FCardType, FCardFlowno, dbo.f_decrypt(FResidualAmt), FAccNum, FRecord from "
+        "T_Pos_VipRecordAside where FCardId = 'C005'");
+    ASSERT_EQ(kept.lastResultSet()->rowCount(), 1u);
+    EXPECT_EQ(kept.lastResultSet()->at(0, 0).toText(), "赵六");
+    EXPECT_EQ(kept.lastResultSet()->at(0, 3).toReal(), 1462.1);
+    EXPECT_NE(kept.lastResultSet()->at(0, 5).toText().find("13900000005"), std::string::npos)
+        << "every column of the branch's row is kept";
+    EXPECT_EQ(branchops::figuresOf(branch, "C006"), "8 0 0") << "a card head office lacks stays the branch's";
+
+    chain.headOffice().run(
+        "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, FResidualAmt) values "
+        "('C006', '01', '周涛', '2099-12-31', '0', '" +
+        MemberCardCodec::EncryptAmount("0") + "') select 1");
+    inLine = syncBranch(chain, 0);
+    ASSERT_EQ(inLine.setAside.size(), 1u);
+    EXPECT_EQ(inLine.setAside[0].card, "C006");
+    EXPECT_EQ(inLine.setAside[0].balance, "8.00");
+    EXPECT_EQ(branchops::memberOf(branch, "C006"), branchops::memberOf(headOffice, "C006"));
+
+    chain.headOffice().run(
+        "update T_Pos_VipRecord set FVipName = '何强强', FCardType = '02' where FCardId = 'C005' select 1");
+    inLine = syncBranch(chain, 0);
+    EXPECT_EQ(inLine.aligned, 1);
+    EXPECT_TRUE(inLine.setAside.empty());
+    EXPECT_EQ(branchops::memberOf(branch, "C005"), branchops::memberOf(headOffice, "C005"));
+    EXPECT_EQ(chain.branch(0).run("select count(*) from T_Pos_VipRecordAside").lastResultSet()->at(0, 0).toText(), "2");
 }
 
 }  // namespace

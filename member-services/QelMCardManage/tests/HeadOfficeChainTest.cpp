@@ -6,9 +6,13 @@
 // which head office refuses and which copies in nothing of the other's.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "BranchOperations.h"
 #include "MemberCardCodec/AmountScrambler.h"
@@ -25,8 +29,10 @@
 #include "QelMCardManage/MoneyOperation.h"
 #include "QelMCardManage/OutOfUseLandings.h"
 #include "automation/Error.h"
+#include "sqldb/Database.h"
 #include "sqldb/PgConnection.h"
 #include "testsupport/PgCluster.h"
+#include "testsupport/SharingBranches.h"
 
 namespace {
 
@@ -423,6 +429,136 @@ TEST(HeadOfficeReads, AReadThatMeetsAnotherWritersLockIsToldBusyNotUnreachable) 
     }
     writer.exec("ROLLBACK");
     EXPECT_TRUE(told.starts_with("总部数据库正忙，请稍后再试。")) << told;
+}
+
+// The branch's folder copied for a move while the original goes on (an
+// online +25 after the copy); two copies read which installation head office
+// holds. The first takes the branch over: its journal then holds the old
+// place's +25, named, and its card is head office's. The second, taking it
+// over on what it read before, is refused, and head office keeps the first.
+TEST(BranchInstallation, ATakeOverCopiesTheOldPlacesOperationsInAndOfTwoAtOnceOneStands) {
+    auto& server = PgCluster::shared();
+    testsupport::ServerBack back(server);
+    MemberTier::registerOnce();
+    testsupport::SharingBranches chain(server, 1, memberRows());
+    BranchInstallation::forget();
+    const std::string original = chain.loginProperties(0);
+    {
+        ShopLogin clerk(original);
+        auto headOffice = OpenHeadOfficeConnectionToEnrol();
+        ASSERT_TRUE(headOffice) << LastHeadOfficeLinkFailure();
+        CatchUpHeadOffice(*headOffice);
+        ASSERT_EQ(BranchInstallation::confirm(headOffice, "HQ/CENTRAL"), "");
+        headOffice->close();
+    }
+    chain.branch(0).close();
+    // The copies' logins: the same branch in another file.
+    std::vector<std::string> copies;
+    for (const char* name : {"moved-a.db", "moved-b.db"}) {
+        const auto file = chain.branch(0).path().parent_path() / name;
+        std::filesystem::copy_file(chain.branch(0).path(), file);
+        std::string login = original;
+        login.replace(login.find(chain.branch(0).path().string()), chain.branch(0).path().string().size(),
+                      file.string());
+        copies.push_back(login);
+    }
+    std::string twentyFive;
+    {
+        ShopLogin clerk(original);
+        const auto operation = branchops::topUp("C001", 25);
+        twentyFive = operation.operationId;
+        ASSERT_EQ(SaveMoneyOperation(operation), MoneySaved::Now);
+    }
+    std::vector<std::string> seen;
+    for (const auto& copy : copies) {
+        ShopLogin clerk(copy);
+        auto headOffice = OpenHeadOfficeConnectionToEnrol();
+        ASSERT_TRUE(headOffice) << LastHeadOfficeLinkFailure();
+        seen.push_back(BranchInstallation::heldKey(*headOffice));
+        headOffice->close();
+    }
+    const auto onCopy = [&](const std::string& sql) {
+        sqldb::Database db((chain.branch(0).path().parent_path() / "moved-a.db").string());
+        const auto rows = db.query(sql);
+        return rows.rowCount() ? rows.at(0, 0).toText() : std::string("<none>");
+    };
+    const std::string journal =
+        "select count(*) || '/' || coalesce(sum(FPlusAmt), 0) from T_Pos_AddMoneyList where FOperationID = '" +
+        twentyFive + "'";
+    ASSERT_EQ(onCopy(journal), "0/0");
+    std::string winner;
+    {
+        ShopLogin clerk(copies[0]);
+        auto headOffice = OpenHeadOfficeConnectionToEnrol();
+        BranchInstallation::takeOver(headOffice, "HQ/CENTRAL", seen[0], "administrator");
+        headOffice->close();
+        winner = BranchInstallation::key();
+        const auto copied = HeadOfficeCopyIn::bringIn();
+        EXPECT_EQ(copied.failure, "");
+        EXPECT_EQ(copied.copied, 1);
+        ASSERT_EQ(copied.described.size(), 1u);
+        EXPECT_NE(copied.described[0].find("会员卡【C001】储值 +25.00 元"), std::string::npos) << copied.described[0];
+    }
+    EXPECT_EQ(onCopy(journal), "1/25.0");
+    const branchops::Query movedCopy = [&](const std::string& sql) {
+        sqldb::Database db((chain.branch(0).path().parent_path() / "moved-a.db").string());
+        return db.execute(sql, std::vector<sqldb::Value>{});
+    };
+    EXPECT_EQ(branchops::cardOf(movedCopy, "C001"), branchops::cardOf(branchops::onHeadOffice(chain), "C001"));
+    EXPECT_EQ(branchops::cardOf(movedCopy, "C001").substr(0, 2), "75");
+    {
+        ShopLogin clerk(copies[1]);
+        auto link = OpenHeadOfficeConnectionToEnrol();
+        try {
+            BranchInstallation::takeOver(link, "HQ/CENTRAL", seen[1], "administrator");
+            ADD_FAILURE() << "a second take-over on what it read before the first stood";
+        } catch (const automation::AutomationError& refused) {
+            EXPECT_NE(refused.description().find("另一个安装已经接替了"), std::string::npos) << refused.description();
+        }
+        link->close();
+    }
+    EXPECT_EQ(branchops::onHeadOffice(chain)("select FBranchKey from T_Pos_BranchLink where FBranchNo = '02'")
+                  .lastResultSet()
+                  ->at(0, 0)
+                  .toText(),
+              winner);
+    BranchInstallation::forget();
+}
+
+// Head office stops while the branch takes in its cards, a transaction of
+// cards at a time: the take-in says head office could not be reached (the
+// connection's cause), never a database error of its own; what came in
+// stays, and the next take-in brings the rest, each card once.
+TEST(HeadOfficeCards, HeadOfficeStoppedDuringATakeInIsToldAsUnreachable) {
+    auto& server = PgCluster::shared();
+    testsupport::ServerBack back(server);
+    MemberTier tier(ShopRole::BranchSharedOnline, memberRows(), memberRows(), 16394, &server);
+    sqldb::PgConnection(server.parameters(tier.shop().serverHeadOffice()->name()))
+        .exec(
+            "INSERT INTO \"T_Pos_VipRecord\" (\"FCardId\", \"FCardType\", \"FVipName\", \"FVipEndDate\", "
+            "\"FCardStatus\", \"FResidualAmt\", \"FAccNum\") SELECT 'M' || lpad(i::text, 5, '0'), '01', '会员' || i, "
+            "timestamp '2099-12-31', '0', '0', i % 7 FROM generate_series(1, 4000) AS i");
+    const std::string shopFile = tier.shop().shop().path().string();
+    std::thread stopper([&] {
+        // Once the first cards are in, head office goes away.
+        for (int tries = 0; tries < 30000; ++tries) {
+            sqldb::Database shop(shopFile);
+            if (shop.query("select count(*) from T_Pos_VipRecord").at(0, 0).toInteger() > 4) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        server.stop();
+    });
+    const auto in = HeadOfficeCards::bringIn();
+    stopper.join();
+    server.start();
+    EXPECT_LT(in.cards, 4000);
+    EXPECT_NE(in.failure.find("连不上数据库服务器"), std::string::npos) << in.failure;
+    EXPECT_EQ(in.failure.find("数据库出错"), std::string::npos) << in.failure;
+    EXPECT_EQ(in.failure.find("the database is closed"), std::string::npos) << in.failure;
+    const auto rest = HeadOfficeCards::bringIn();
+    EXPECT_EQ(rest.failure, "");
+    EXPECT_EQ(in.cards + rest.cards, 4000);
+    EXPECT_EQ(text(tier, false, "select count(*) from T_Pos_VipRecord"), "4004");
 }
 
 }  // namespace

@@ -11,8 +11,14 @@
 // every journal row's old figure and amount make its new one, and the
 // journals that see every change of a card are unbroken chains. Head office
 // makes a card type and a card each round, which both branches take in and
-// use; at the end it voids one of them while the other branch's top-up of it
-// waits in that branch's queue, which lands on the voided card and is named.
+// use, and changes a member's data; the first branch's clerk changes
+// members' data too. At the end head office voids one of the cards while the
+// other branch's top-up of it waits in that branch's queue, which lands on
+// the voided card and is named; and the first branch moves: its folder is
+// copied with a top-up waiting, another waits at the old place after the
+// copy, the copy takes the branch over, the old place hands over what it
+// kept, and the new place's journals hold every operation of the branch.
+// Every card row is then head office's, column for column, on every side.
 //
 // The run is short by default; RETAIL_CHAOS_OPERATIONS and RETAIL_CHAOS_SEED
 // make a longer one, or another.
@@ -38,9 +44,13 @@
 #include "MemberCardCodec/AmountScrambler.h"
 #include "MemberRows.h"
 #include "MemberTierFixture.h"
+#include "QelMCardManage/BranchInstallation.h"
+#include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/HeadOfficeAlignment.h"
 #include "QelMCardManage/HeadOfficeCards.h"
+#include "QelMCardManage/HeadOfficeCopyIn.h"
 #include "QelMCardManage/HeadOfficeLink.h"
+#include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/HeadOfficeSender.h"
 #include "QelMCardManage/MCMaintain.h"
 #include "QelMCardManage/MoneyOperation.h"
@@ -48,7 +58,10 @@
 #include "QelMCardManage/SqlText.h"
 #include "automation/Error.h"
 #include "automation/ErrorTrap.h"
+#include "host/AccountSet.h"
 #include "host/ProxyGlobal.h"
+#include "host/WriteTransaction.h"
+#include "sqldb/Database.h"
 #include "sqldb/PgConnection.h"
 #include "testsupport/PgCluster.h"
 #include "testsupport/ProcessRace.h"
@@ -218,6 +231,9 @@ public:
         for (int round = 0; round * kRound < operations; ++round) {
             SCOPED_TRACE("round " + std::to_string(round + 1));
             makeAtHeadOffice(round);
+            // The first branch's clerk changes a member's data each round, the
+            // one head office changed among them.
+            changeMemberData(kChaosCards[(round + 1) % 2]);
             OtherBranch other(*this, round);
             const int end = std::min(operations, (round + 1) * kRound);
             for (int i = round * kRound; i < end; ++i) {
@@ -236,6 +252,7 @@ public:
     // operation); the branches synchronise.
     void settle() {
         voidWhileTheOtherBranchsTopUpWaits();
+        moveTheFirstBranch();
         synchronise();
         for (auto& attempt : attempts_)
             if (!attempt.saved && attempt.shop != kOtherBranch) save(attempt, /*fresh=*/true);
@@ -251,12 +268,26 @@ public:
             EXPECT_EQ(branchops::brokenChain(onHeadOffice(), card), "") << card;
             EXPECT_EQ(branchops::brokenChain(onShop(kServerShop), card), "") << card;
         }
+        // Every operation head office holds for the moved branch is in its
+        // new place's journals.
+        auto heldForBranch = onHeadOffice()(
+            "select o.FOperationID from T_Pos_VipOperation o where o.FBranchNo = '02' and exists (select 1 from "
+            "T_Pos_AddMoneyList j where j.FOperationID = o.FOperationID union all select 1 from T_Pos_VipGiftList g "
+            "where g.FOperationID = o.FOperationID)");
+        const auto* held = heldForBranch.lastResultSet();
+        ASSERT_NE(held, nullptr);
+        EXPECT_GT(held->rowCount(), 0u);
+        for (size_t r = 0; r < held->rowCount(); ++r)
+            EXPECT_EQ(countOf(onShop(0), "select count(*) from T_Pos_VipOperation where FOperationID = '" +
+                                             held->at(r, 0).toText() + "'"),
+                      1)
+                << held->at(r, 0).toText();
         int saved = 0;
         for (const auto& attempt : attempts_) saved += attempt.saved;
         std::printf(
             "[ chaos ] seed %u: %zu operations, %d saved, %d server stops, %d connection ends, %d broken "
-            "commits\n",
-            seed_, attempts_.size(), saved, stops_, ends_, breaks_);
+            "commits, %d members' data changed at the branch\n",
+            seed_, attempts_.size(), saved, stops_, ends_, breaks_, memberEdits_);
     }
 
 private:
@@ -316,6 +347,7 @@ private:
     };
 
     std::string login(int shop) const {
+        if (shop == 0 && !movedLogin_.empty()) return movedLogin_;
         if (shop < kBranches) return chain_.loginProperties(shop);
         return "ConnectString={" + serverShop_.connectString() +
                "};DBMS Name=Microsoft SQL Server;DBMS Version=8;LANGUAGE=chs;SubID=1;UserID=16394;"
@@ -324,6 +356,11 @@ private:
     static std::shared_ptr<ZarGlobal::CDataSource> freshSource() { return std::make_shared<ZarGlobal::CDataSource>(); }
 
     branchops::Query onShop(int shop) {
+        if (shop == 0 && !movedFile_.empty())
+            return [this](const std::string& sql) {
+                sqldb::Database moved(movedFile_);
+                return moved.execute(sql, std::vector<sqldb::Value>{});
+            };
         if (shop < kBranches) return branchops::onBranch(chain_, shop);
         return [this](const std::string& sql) { return serverShop_.run(sql); };
     }
@@ -406,9 +443,11 @@ private:
         if (!server_.running()) server_.start();
         disarm();
         // Every branch's changes reach head office before any copy is
-        // compared with it.
+        // compared with it; as `sync`, a branch's installation is known to
+        // head office first.
         for (int branch = 0; branch < kBranches; ++branch) {
             ShopLogin clerk(login(branch), freshSource());
+            enrol();
             const auto sent = QelMCardManage::HeadOfficeSender::sendQueue();
             EXPECT_EQ(sent.waiting, 0) << "branch " << branch << ": " << sent.failure;
         }
@@ -439,13 +478,17 @@ private:
         cards.insert(cards.end(), made_.begin(), made_.end());
         for (int branch = 0; branch < kBranches; ++branch)
             for (const auto& card : cards)
-                EXPECT_EQ(branchops::cardOf(onShop(branch), card), branchops::cardOf(onHeadOffice(), card))
+                EXPECT_EQ(branchops::memberOf(onShop(branch), card), branchops::memberOf(onHeadOffice(), card))
                     << "branch " << branch << " card " << card;
     }
 
     void clerkSaves(int shop) {
         // Without the server the shop of its own cannot be logged in to.
         if (shop == kServerShop && !server_.running()) return;
+        if (shop == 0 && random_() % 5 == 0) {
+            changeMemberData(drawCard(random_, cardChanged_ ? 3 : 2, made_));
+            return;
+        }
         // The shop of its own has none of head office's cards.
         const std::string card = shop == kServerShop ? kChaosCards[random_() % (cardChanged_ ? 3 : 2)]
                                                      : drawCard(random_, cardChanged_ ? 3 : 2, made_);
@@ -479,8 +522,97 @@ private:
             "', '总部类别', '0', '1', '1')\ninsert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, "
             "FCardStatus, FResidualAmt, FAccNum) values ('" +
             card + "', '" + type + "', '', '2099-12-31', '0', '" + MemberCardCodec::EncryptAmount("500") +
-            "', 500)\nselect 1");
+            "', 500)\nupdate T_Pos_VipRecord set FVipName = '总部" + std::to_string(round) + "', mobile = '1390000" +
+            std::to_string(round) + "', FVipAdd = '总部改的地址' where FCardId = " +
+            QelMCardManage::SqlString(kChaosCards[round % 2]) + "\nselect 1");
         made_.push_back(card);
+    }
+
+    // The clerk of the first branch changes a member's name and memo, as the
+    // card editor does: at the branch and, in the same transaction, queued
+    // for head office.
+    void changeMemberData(const std::string& card) {
+        ShopLogin clerk(login(0), sources_[0]);
+        auto shop = host::AccountSet::open(QelMCardManage::GetPropsString());
+        const std::string change = "update T_Pos_VipRecord set FVipName = " +
+                                   QelMCardManage::SqlString("分店" + std::to_string(++memberEdits_)) +
+                                   ", memo = '分店改的备注' where FCardId = " + QelMCardManage::SqlString(card);
+        {
+            host::WriteTransaction unit(shop);
+            host::runSql(*shop, change);
+            QelMCardManage::HeadOfficeQueue::add(*shop, change, -1, {}, card);
+            unit.commit();
+        }
+        QelMCardManage::HeadOfficeSender::sendQueue();
+    }
+
+    // As the start and `sync` do: head office knows this installation of the branch.
+    static void enrol() {
+        auto headOffice = QelMCardManage::OpenHeadOfficeConnectionToEnrol();
+        if (!headOffice) return;
+        QelMCardManage::CatchUpHeadOffice(*headOffice);
+        EXPECT_EQ(QelMCardManage::BranchInstallation::confirm(headOffice, "HQ/CENTRAL"), "");
+        headOffice->close();
+    }
+
+    // The first branch moves for good: a top-up waits in its queue when its
+    // folder is copied, another at the old place after the copy. The copy
+    // takes the branch over and sends the first; the old place, refused,
+    // hands over the second (head office holds the first already); the new
+    // place copies it in. From here on the branch is the new place.
+    void moveTheFirstBranch() {
+        // A card of head office's in use that both branches hold.
+        makeAtHeadOffice(static_cast<int>(made_.size()) + 1);
+        synchronise();
+        const std::string card = made_.back(), oldLogin = login(0);
+        server_.stop();
+        auto waitAt = [&](const std::string& at, double amount) {
+            Attempt waits{0};
+            ShopLogin clerk(at, freshSource());
+            waits.operation = branchops::topUp(card, amount);
+            waits.saved = saveAsTheWindows(waits.operation);
+            EXPECT_TRUE(waits.saved) << "a top-up waits at the first branch";
+            attempts_.push_back(waits);
+        };
+        waitAt(oldLogin, 11.11);
+        chain_.branch(0).close();
+        const auto file = chain_.branch(0).path();
+        movedFile_ = (file.parent_path() / "moved.db").string();
+        // The folder as a copy of it holds the account set: the file with
+        // what its write-ahead log holds.
+        sqldb::Database(file.string()).exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        std::filesystem::copy_file(file, movedFile_);
+        if (std::filesystem::exists(file.string() + "-wal"))
+            std::filesystem::copy_file(file.string() + "-wal", movedFile_ + "-wal");
+        std::string moved = oldLogin;
+        moved.replace(moved.find(file.string()), file.string().size(), movedFile_);
+        waitAt(oldLogin, 22.22);
+        server_.start();
+        {
+            ShopLogin clerk(moved, freshSource());
+            auto headOffice = QelMCardManage::OpenHeadOfficeConnectionToEnrol();
+            ASSERT_TRUE(headOffice) << QelMCardManage::LastHeadOfficeLinkFailure();
+            QelMCardManage::CatchUpHeadOffice(*headOffice);
+            QelMCardManage::BranchInstallation::takeOver(
+                headOffice, "HQ/CENTRAL", QelMCardManage::BranchInstallation::heldKey(*headOffice), "administrator");
+            headOffice->close();
+            const auto sent = QelMCardManage::HeadOfficeSender::sendQueue();
+            EXPECT_EQ(sent.sent, 1) << sent.failure;
+            EXPECT_EQ(sent.waiting, 0);
+        }
+        {
+            ShopLogin clerk(oldLogin, freshSource());
+            EXPECT_FALSE(QelMCardManage::OpenHeadOfficeConnection()) << "the old place is refused";
+            const auto handed = QelMCardManage::HeadOfficeSender::handOver();
+            EXPECT_EQ(handed.sent, 1) << handed.failure;
+            EXPECT_EQ(handed.alreadyHeld, 1);
+            EXPECT_EQ(handed.waiting, 0);
+        }
+        movedLogin_ = moved;
+        ShopLogin clerk(moved, freshSource());
+        const auto copied = QelMCardManage::HeadOfficeCopyIn::bringIn();
+        EXPECT_EQ(copied.failure, "");
+        EXPECT_GE(copied.copied, 1);
     }
     std::string madeList() const {
         std::string list;
@@ -540,7 +672,9 @@ private:
     std::vector<std::string> made_;  // the cards head office made during the run
     std::vector<testsupport::ServerDatabase*> armed_;
     std::vector<Disturbance> waiting_;
-    int stops_ = 0, ends_ = 0, breaks_ = 0;
+    int stops_ = 0, ends_ = 0, breaks_ = 0, memberEdits_ = 0;
+    // The first branch's new place once it moved (its account set and login).
+    std::string movedFile_, movedLogin_;
 };
 
 TEST(HeadOfficeChaos, ASeededRunWithTheServerComingAndGoingLeavesEveryCopyAndJournalWhole) {

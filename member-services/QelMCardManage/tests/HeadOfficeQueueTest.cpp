@@ -395,6 +395,53 @@ TEST(HeadOfficeDecision, ASaveWhileAnotherWriterHoldsHeadOfficeIsToldBusyAndNeit
     EXPECT_EQ(headOfficeCopy(tier), branchCopy(tier));
 }
 
+// Another process of the computer sends the branch's queue (here a thread,
+// held at head office's write lock): a send that waits for others (sync,
+// the start) waits for it and finds nothing left; one that does not says
+// that the other sends it, never a count without its reason.
+TEST(HeadOfficeQueue, ASendThatFindsAnotherSendingWaitsForItOrSaysWhy) {
+    auto& server = PgCluster::shared();
+    testsupport::ServerBack back(server);
+    MemberTier tier(ShopRole::BranchSharedOnline, queueRows(), queueRows(), 16394, &server);
+    for (const bool waits : {true, false}) {
+        SCOPED_TRACE(waits ? "waiting for the other" : "leaving it to the other");
+        server.stop();
+        const auto topUp = branchops::topUp("C001", 10);
+        EXPECT_EQ(SaveMoneyOperation(topUp), MoneySaved::Now);
+        server.start();
+        sqldb::PgConnection writer(server.parameters(tier.shop().serverHeadOffice()->name()));
+        writer.exec("select pg_advisory_lock(8243680277866758510)");
+        HeadOfficeSender::Result other;
+        std::thread sending([&] { other = HeadOfficeSender::sendQueue(); });
+        ASSERT_TRUE(server.waitForALockWait(tier.shop().serverHeadOffice()->name()));
+        std::thread release([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(waits ? 300 : 0));
+            if (waits) writer.exec("select pg_advisory_unlock_all()");
+        });
+        const auto sent = HeadOfficeSender::sendQueue(waits);
+        release.join();
+        if (!waits) {
+            EXPECT_EQ(sent.waiting, 1);
+            EXPECT_TRUE(sent.othersSending);
+            writer.exec("select pg_advisory_unlock_all()");
+        } else {
+            EXPECT_EQ(sent.waiting, 0);
+            EXPECT_EQ(sent.sent, 0);
+            EXPECT_EQ(sent.failure, "");
+        }
+        sending.join();
+        EXPECT_EQ(other.sent, 1) << other.failure;
+        EXPECT_EQ(HeadOfficeQueue::waiting(), 0);
+        EXPECT_EQ(tier.shop()
+                      .runOnHeadOffice("select count(*) from T_Pos_VipOperation where FOperationID = '" +
+                                       topUp.operationId + "'")
+                      .lastResultSet()
+                      ->at(0, 0)
+                      .toText(),
+                  "1");
+    }
+}
+
 // The shop's own account set on the server, logged in as the host does.
 struct ServerShop {
     testsupport::ServerDatabase set;

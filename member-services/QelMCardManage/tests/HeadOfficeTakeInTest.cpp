@@ -8,12 +8,14 @@
 
 #include <string>
 
+#include "BranchOperations.h"
 #include "MemberCardCodec/AmountScrambler.h"
 #include "MemberRows.h"
 #include "MemberTierFixture.h"
 #include "QelMCardManage/BranchInstallation.h"
 #include "QelMCardManage/HeadOfficeCards.h"
 #include "QelMCardManage/HeadOfficeReplay.h"
+#include "QelMCardManage/MoneyOperation.h"
 #include "automation/Error.h"
 #include "sqldb/Database.h"
 #include "ui/Session.h"
@@ -86,6 +88,26 @@ TEST(BranchInstallation, EachLoginOfTheThreadRecordsItsOwnAccountSetsInstallatio
     const std::string thirdKey = BranchInstallation::key();
     EXPECT_NE(thirdKey, secondKey);
     EXPECT_EQ(text(sqldb::Database(copy.string()).query(kept).at(0, 0)), thirdKey);
+}
+
+// Two shops whose logins read alike, each started (its installation drawn)
+// and saving, one after the other on one thread: each save's operation, at
+// the shop and at its head office, is recorded under that shop's
+// installation.
+TEST(BranchInstallation, EachShopsSaveOnOneThreadIsRecordedUnderItsOwnInstallation) {
+    const char* recorded = "select FBranchKey from T_Pos_VipOperation";
+    MemberTier first(ShopRole::BranchSharedOnline, memberRows(), memberRows());
+    const std::string firstKey = BranchInstallation::key();
+    ASSERT_EQ(SaveMoneyOperation(branchops::topUp("C001", 10)), MoneySaved::Now);
+    MemberTier second(ShopRole::BranchSharedOnline, memberRows(), memberRows());
+    ASSERT_EQ(second.loginProperties(), first.loginProperties());
+    const std::string secondKey = BranchInstallation::key();
+    EXPECT_NE(secondKey, firstKey);
+    ASSERT_EQ(SaveMoneyOperation(branchops::topUp("C001", 10)), MoneySaved::Now);
+    EXPECT_EQ(text(first.shopValue(recorded)), firstKey);
+    EXPECT_EQ(text(first.headOfficeValue(recorded)), firstKey);
+    EXPECT_EQ(text(second.shopValue(recorded)), secondKey);
+    EXPECT_EQ(text(second.headOfficeValue(recorded)), secondKey);
 }
 
 }  // namespace

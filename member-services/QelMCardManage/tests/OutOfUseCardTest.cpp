@@ -10,10 +10,16 @@
 
 #include "BranchOperations.h"
 #include "MemberCardCodec/AmountScrambler.h"
+#include "MemberRows.h"
 #include "MemberTierFixture.h"
+#include "QelMCardManage/HeadOfficeSender.h"
+#include "QelMCardManage/MCMaintain.h"
 #include "QelMCardManage/MoneyOperation.h"
+#include "QelMCardManage/OutOfUseLandings.h"
 #include "automation/Error.h"
+#include "host/ProxyGlobal.h"
 #include "testsupport/PgCluster.h"
+#include "testsupport/SharingBranches.h"
 
 namespace outofuse {
 
@@ -75,6 +81,136 @@ TEST(OutOfUseCards, TakeNoMoneyOrPointsAtABranchWhoseCopyHasNotFollowedHeadOffic
                     &testsupport::PgCluster::shared());
     const Query headOffice = [&](const std::string& sql) { return tier.shop().runOnHeadOffice(sql); };
     expectEveryOperationRefused([&](const std::string& sql) { return tier.shop().shop().run(sql); }, &headOffice);
+}
+
+// ---- money and points that landed on a card out of use ---------------------------------
+
+// Three top-ups branch 03 kept while head office was away, which land on
+// cards branch 02 took out of use meanwhile: C001 reported lost and then
+// restored, C002 reported lost and then changed for N9, O'NEIL voided. The
+// list, at either branch, holds O'NEIL's alone, as its card is now: C001's
+// is spendable again and C002's went to N9 with the change. The clerk of
+// branch 02 moves it to C001 at head office: both cards' journals, one
+// operation, the money conserved, the branch's journal too; then nothing
+// stands, and a second move finds nothing to move.
+TEST(OutOfUseCards, TheListShowsWhatStillStandsAtEveryBranchAndTheMoveTakesItToACardInUse) {
+    auto& server = testsupport::PgCluster::shared();
+    testsupport::ServerBack back(server);
+    MemberTier::registerOnce();
+    testsupport::SharingBranches chain(
+        server, 2,
+        memberRows() +
+            "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, FResidualAmt) "
+            "values ('N9', '02', '', '2099-12-31', '9', '0');\n");
+    const Query headOffice = branchops::onHeadOffice(chain), branch02 = branchops::onBranch(chain, 0);
+    server.stop();
+    for (const auto& [card, amount] : {std::pair<const char*, double>{"C001", 60}, {"C002", 10}, {"O'NEIL", 40}}) {
+        ShopLogin clerk(chain.loginProperties(1));
+        EXPECT_EQ(QelMCardManage::SaveMoneyOperation(branchops::topUp(card, amount)), QelMCardManage::MoneySaved::Now);
+    }
+    server.start();
+    {
+        ShopLogin clerk(chain.loginProperties(0));
+        ASSERT_TRUE(branchops::changeStatusAsTheDesk("C001", "2", 4)) << automation::Err().description();
+        ASSERT_TRUE(branchops::changeStatusAsTheDesk("C002", "2", 4)) << automation::Err().description();
+        ASSERT_TRUE(branchops::changeStatusAsTheDesk("O'NEIL", "3", 6)) << automation::Err().description();
+    }
+    {
+        ShopLogin clerk(chain.loginProperties(1));
+        EXPECT_EQ(QelMCardManage::HeadOfficeSender::sendQueue().waiting, 0);
+    }
+    ASSERT_EQ(chain.headOffice().text("select count(*) from T_Pos_OutOfUseLanding"), "3");
+    {
+        ShopLogin clerk(chain.loginProperties(0));
+        ASSERT_TRUE(branchops::changeStatusAsTheDesk("C001", "0", 5)) << automation::Err().description();
+        auto tier = host::ProxyGlobal::instance()->create<QelMCardManage::MCMaintain>("QelMCardManage.MCMaintain");
+        ASSERT_EQ(tier->changeMemberCard(automation::Variant("C002"), "C002", "N9", "02"), 1)
+            << automation::Err().description();
+        QelMCardManage::HeadOfficeSender::sendQueue();
+    }
+    for (int branch : {0, 1}) {
+        SCOPED_TRACE("branch " + testsupport::SharingBranches::branchNumber(branch));
+        ShopLogin clerk(chain.loginProperties(branch));
+        const auto standing = QelMCardManage::OutOfUseLandings::standing();
+        EXPECT_EQ(standing.failure, "");
+        ASSERT_EQ(standing.landings.size(), 1u);
+        EXPECT_EQ(standing.landings[0].card, "O'NEIL");
+        EXPECT_EQ(standing.landings[0].amount, "40.00");
+        EXPECT_EQ(standing.landings[0].branch, "03");
+        const std::string told = QelMCardManage::OutOfUseLandings::describeStanding(standing.landings[0]);
+        for (const char* said : {"O'NEIL", "40.00", "作废", "--move"})
+            EXPECT_NE(told.find(said), std::string::npos) << told;
+    }
+    const auto sum = [&](const Query& run) {
+        return std::stod(branchops::figuresOf(run, "O'NEIL")) + std::stod(branchops::figuresOf(run, "C001"));
+    };
+    const double before = sum(headOffice);
+    {
+        ShopLogin clerk(chain.loginProperties(0));
+        const auto moved = QelMCardManage::OutOfUseLandings::move("O'NEIL", "C001");
+        EXPECT_EQ(moved.amount, "40.00");
+        EXPECT_EQ(moved.failure, "");
+        const std::string journal =
+            "select FCardId, FOldAmt, FPlusAmt, FResidualAmt from T_Pos_AddMoneyList where FOperationID = '" +
+            moved.operationId + "' order by FCardId";
+        auto rows = headOffice(journal);
+        ASSERT_EQ(rows.lastResultSet()->rowCount(), 2u);
+        EXPECT_EQ(rows.lastResultSet()->at(1, 2).toReal(), -40);
+        EXPECT_EQ(rows.lastResultSet()->at(0, 2).toReal(), 40);
+        auto atBranch = branch02(journal);
+        EXPECT_EQ(atBranch.lastResultSet()->rowCount(), 2u) << "the branch's journal holds the move too";
+        EXPECT_TRUE(QelMCardManage::OutOfUseLandings::standing().landings.empty());
+        try {
+            QelMCardManage::OutOfUseLandings::move("O'NEIL", "C001");
+            ADD_FAILURE() << "moved twice";
+        } catch (const automation::AutomationError& e) {
+            EXPECT_NE(e.description().find("没有还没有转走"), std::string::npos) << e.description();
+        }
+    }
+    EXPECT_DOUBLE_EQ(sum(headOffice), before);
+    EXPECT_EQ(branchops::figuresOf(headOffice, "O'NEIL").substr(0, 2), "0 ");
+    EXPECT_EQ(branchops::cardOf(branch02, "C001"), branchops::cardOf(headOffice, "C001"));
+    EXPECT_EQ(branchops::unbalancedRows(headOffice), "");
+    EXPECT_EQ(branchops::unbalancedRows(branch02), "");
+}
+
+// The move's refusals, in the clerk's words, each leaving every card and
+// journal as it was: to a card out of use, to a card of a type without
+// stored value, to the card itself, from a card in use.
+TEST(OutOfUseCards, AMoveThatCannotBeMadeIsRefusedAndChangesNothing) {
+    MemberTier tier(testsupport::ShopRole::StandAlone,
+                    memberRows() +
+                        "insert into T_Pos_VipType (FTypeId, type_name, FSaleWay, FAccFlag, FSavingFlag) values ('03', "
+                        "'积分卡', '0', '1', '0');\n"
+                        "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, "
+                        "FResidualAmt) values ('P1', '03', '', '2099-12-31', '0', '0');\n"
+                        "update T_Pos_VipRecord set FCardStatus = '3', FResidualAmt = '" +
+                        MemberCardCodec::EncryptAmount("30") +
+                        "' where FCardId = 'C002';\n"
+                        "insert into T_Pos_OutOfUseLanding (FOperationID, FCardId, FCardStatus, FAmount, FOperDate, "
+                        "FBranchNo, FLandDate) values ('L1', 'C002', '3', 30, getdate(), '03', getdate());\n");
+    const Query shop = [&](const std::string& sql) { return tier.shop().shop().run(sql); };
+    const std::string before = branchops::copyOf(shop);
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* said;
+    };
+    for (const Case& c : {Case{"C002", "C003", "不在正常使用状态"}, Case{"C002", "P1", "不能储值"},
+                          Case{"C002", "C002", "不能转给它自己"}, Case{"C001", "O'NEIL", "没有还没有转走"}}) {
+        SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+        try {
+            QelMCardManage::OutOfUseLandings::move(c.from, c.to);
+            ADD_FAILURE() << "moved";
+        } catch (const automation::AutomationError& e) {
+            EXPECT_NE(e.description().find(c.said), std::string::npos) << e.description();
+        }
+        EXPECT_EQ(branchops::copyOf(shop), before);
+    }
+    const auto moved = QelMCardManage::OutOfUseLandings::move("C002", "O'NEIL");
+    EXPECT_EQ(moved.amount, "30.00");
+    EXPECT_EQ(branchops::figuresOf(shop, "O'NEIL"), "30 0 0");
+    EXPECT_EQ(branchops::unbalancedRows(shop), "");
 }
 
 }  // namespace outofuse

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "BranchOperations.h"
@@ -26,7 +27,7 @@ TEST(OutOfUseLandings, TwoTopUpsOfOneSaveOnAVoidedCardLandAsTheirSum) {
     MemberTier tier(ShopRole::BranchSharedOnline, memberRows(), memberRows());
     const auto headOffice = tier.shop().headOfficeFile();
     std::filesystem::rename(headOffice, headOffice.string() + ".away");
-    EXPECT_EQ(SaveMoneyOperation(branchops::topUps("O'NEIL", {15, 25})), MoneySaved::Now);
+    EXPECT_EQ(SaveMoneyOperation(branchops::topUps({{"O'NEIL", 15}, {"O'NEIL", 25}})), MoneySaved::Now);
     std::filesystem::rename(headOffice.string() + ".away", headOffice);
     tier.shop().runOnHeadOffice("update T_Pos_VipRecord set FCardStatus = '3' where FCardId = 'O''NEIL'");
     const auto sent = HeadOfficeSender::sendQueue();
@@ -37,6 +38,24 @@ TEST(OutOfUseLandings, TwoTopUpsOfOneSaveOnAVoidedCardLandAsTheirSum) {
     EXPECT_EQ(landed.failure, "");
     ASSERT_EQ(landed.landings.size(), 1u);
     EXPECT_EQ(landed.landings[0].amount, "40.00");
+}
+
+// Top-ups of one save on two cards that head office voided meanwhile land
+// each on its own card, at head office and at the branch that brings them in.
+TEST(OutOfUseLandings, TopUpsOfOneSaveOnTwoVoidedCardsLandEachOnItsOwnCard) {
+    MemberTier tier(ShopRole::BranchSharedOnline, memberRows(), memberRows());
+    const auto headOffice = tier.shop().headOfficeFile();
+    std::filesystem::rename(headOffice, headOffice.string() + ".away");
+    EXPECT_EQ(SaveMoneyOperation(branchops::topUps({{"O'NEIL", 15}, {"C001", 25}})), MoneySaved::Now);
+    std::filesystem::rename(headOffice.string() + ".away", headOffice);
+    tier.shop().runOnHeadOffice("update T_Pos_VipRecord set FCardStatus = '3' where FCardId in ('O''NEIL', 'C001')");
+    const auto sent = HeadOfficeSender::sendQueue();
+    EXPECT_EQ(sent.sent, 1) << sent.failure;
+    const auto landed = OutOfUseLandings::bringIn();
+    EXPECT_EQ(landed.failure, "");
+    std::set<std::string> cards;
+    for (const auto& landing : landed.landings) cards.insert(landing.card + " " + landing.amount);
+    EXPECT_EQ(cards, (std::set<std::string>{"C001 25.00", "O'NEIL 15.00"}));
 }
 
 // Head office holds landings under this branch's number: this installation's

@@ -6,13 +6,19 @@
 #include "MemberCardCodec/AmountScrambler.h"
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/CommandBuilder.h"
+#include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/Hundredths.h"
 #include "QelMCardManage/OperationId.h"
+#include "QelMCardManage/SqlText.h"
 #include "RecordValues.h"
+#include "ado/Connection.h"
 #include "ado/Constants.h"
 #include "automation/ClassInfo.h"
+#include "host/RecordAsRead.h"
 #include "lumo/Dictionary.h"
 #include "vb/Constants.h"
+#include "vb/Format.h"
+#include "vb/Strings.h"
 
 namespace QelMMCBaseData {
 
@@ -59,6 +65,64 @@ constexpr Column kTotalColumns[] = {
     {"FVipCurAccNum", ado::adDouble, 0}, {"FVipAccNum", ado::adDouble, 0},
 };
 
+// The member's data a branch sharing cards changes on a card (the card
+// editor's), which head office keeps: a change of them goes to head office.
+// The figures, the status, the type and the dates of validity change only
+// through the card operations, which head office decides; the customer and
+// the user are the shop's own records.
+enum class Kind { Text, Number, Date };
+struct MemberColumn {
+    const char* name;
+    Kind kind;
+};
+constexpr MemberColumn kMemberColumns[] = {
+    {"FVipName", Kind::Text}, {"forderid", Kind::Number}, {"FVipTax", Kind::Number},    {"FOperDate", Kind::Date},
+    {"FVipSex", Kind::Text},  {"birthday", Kind::Date},   {"marriage", Kind::Text},     {"mobile", Kind::Text},
+    {"FVipTel", Kind::Text},  {"company", Kind::Text},    {"FVipEmail", Kind::Text},    {"FSocialId", Kind::Text},
+    {"FVipAdd", Kind::Text},  {"FVipZip", Kind::Text},    {"FSalaryLevel", Kind::Text}, {"degree", Kind::Number},
+    {"favor", Kind::Text},    {"memo", Kind::Text},       {"nation", Kind::Number},
+};
+
+// A value as head office's statement writes it.
+std::string literalOf(const automation::Variant& value, Kind kind) {
+    using QelMCardManage::SqlString;
+    if (value.isEmptyOrNull() && kind != Kind::Text) return "null";
+    switch (kind) {
+        case Kind::Number: return QelMCardManage::SqlNumber(numberValue(value));
+        case Kind::Date: {
+            if (value.isDate()) return SqlString(vb::Format(value, "yyyy-mm-dd hh:nn:ss"));
+            const std::string text = vb::Trim(value.textOrEmpty());
+            if (text.empty()) return "null";
+            return SqlString(text.size() == 10 ? text + " 00:00:00" : text);
+        }
+        case Kind::Text: break;
+    }
+    return SqlString(vb::Trim(value.textOrEmpty()));
+}
+
+// What head office runs for a change of a card's member data at a branch
+// sharing cards: the columns the clerk changed from what the window read
+// (every member column the record holds where it carries no record as
+// read), so that a change another branch made meanwhile to another column
+// stays. "" when none changed.
+std::string headOfficeChange(const lumo::Dictionary& record) {
+    const auto asRead = host::recordAsReadOf(record);
+    std::string assignments;
+    for (const auto& column : kMemberColumns) {
+        if (!record.lookup(column.name)) continue;
+        const std::string written = literalOf(record.item(column.name).value(), column.kind);
+        if (asRead && asRead->lookup(column.name) &&
+            literalOf(asRead->item(column.name).value(), column.kind) == written)
+            continue;
+        assignments += std::string(assignments.empty() ? "" : ",") + column.name + "=" + written;
+    }
+    if (assignments.empty()) return {};
+    if (record.lookup("FModifyDate"))
+        assignments += ",FModifyDate=" + literalOf(record.item("FModifyDate").value(), Kind::Date);
+    return "update T_Pos_VipRecord set " + assignments +
+           " where FCardId=" + QelMCardManage::SqlString(vb::Trim(record.item("FCardId").textOrEmpty()));
+}
+
 template <size_t N>
 void insertRow(const std::shared_ptr<host::IDataSource>& dataSource, const char* table, const Column (&columns)[N],
                const std::shared_ptr<lumo::Dictionary>& row) {
@@ -103,6 +167,10 @@ bool MCInfo::getAttrInfo(lumo::Dictionary&, const std::shared_ptr<host::IDataSou
 
 bool MCInfo::afterModify(const std::shared_ptr<lumo::Dictionary>& properties, int32_t eType,
                          const std::shared_ptr<host::IDataSource>& dataSource) {
+    if (eType == Updated) {
+        if (properties) queueForHeadOffice(*properties, dataSource);
+        return true;
+    }
     if (eType != Created) return true;
     if (!properties) automation::raise(automation::err::ObjectNotSet, kMCInfoSource);
     checkOpeningBalance(*properties);
@@ -115,6 +183,18 @@ bool MCInfo::afterModify(const std::shared_ptr<lumo::Dictionary>& properties, in
     if (amount) writeInitialAmount(dataSource, *properties, operationId);
     if (points) writeInitialPoints(dataSource, *properties, operationId);
     return true;
+}
+
+void MCInfo::queueForHeadOffice(const lumo::Dictionary& record, const std::shared_ptr<host::IDataSource>& dataSource) {
+    // An issue of a card (its status read as "not issued") sends head office
+    // the issue itself, with the card editor's statement.
+    if (!QelMCardManage::SharesCardsWithHeadOffice() || record.lookup("FCardStatus_old")) return;
+    const std::string change = headOfficeChange(record);
+    if (change.empty()) return;
+    // Head office keeps no log row of it; the card's copy stays the shop's
+    // until head office has it.
+    QelMCardManage::HeadOfficeQueue::add(*dataSource->connection(), change, -1, {},
+                                         vb::Trim(record.item("FCardId").textOrEmpty()));
 }
 
 void MCInfo::checkOpeningBalance(const lumo::Dictionary& record) {

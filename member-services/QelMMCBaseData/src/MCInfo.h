@@ -10,7 +10,9 @@
 // stored balance it is created with must be the opening value (the caller
 // scrambles it), so that the card and its journal agree. An update never
 // writes the balance or the points: they change only through the card
-// operations, which journal them.
+// operations, which journal them. At a branch sharing cards, head office
+// keeps the member's data: an update queues the columns of it the clerk
+// changed for head office (HeadOfficeQueue.h), in the update's transaction.
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +36,7 @@ public:
     std::vector<std::string> columnsKeptOnUpdate() const override { return {"FResidualAmt", "FAccNum"}; }
 
 private:
+    void queueForHeadOffice(const lumo::Dictionary& record, const std::shared_ptr<host::IDataSource>& dataSource);
     void checkOpeningBalance(const lumo::Dictionary& record);
     // The opening journal rows, carrying the operation's identifier.
     void writeInitialAmount(const std::shared_ptr<host::IDataSource>& dataSource, const lumo::Dictionary& record,

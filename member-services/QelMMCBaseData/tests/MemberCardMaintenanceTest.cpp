@@ -5,8 +5,13 @@
 
 #include "BaseDataTier.h"
 #include "MemberCardCodec/AmountScrambler.h"
+#include "QelMCardManage/HeadOfficeAlignment.h"
+#include "QelMCardManage/HeadOfficeQueue.h"
+#include "QelMCardManage/HeadOfficeSender.h"
 #include "ado/Recordset.h"
 #include "automation/Error.h"
+#include "host/RecordAsRead.h"
+#include "testsupport/PgCluster.h"
 #include "ui/Session.h"
 
 namespace {
@@ -217,6 +222,38 @@ TEST_F(MemberCards, AnUpdateBoundToTheStatusItReadWritesOnlyWhileTheCardStillHas
     card->setItem("FCardStatus_old", "3");
     EXPECT_TRUE(vip_->call("Update", card).toBool());
     EXPECT_EQ(text("select FCardStatus + FVipName from T_Pos_VipRecord where FCardId = 'V1'"), "0新主人");
+}
+
+// At a branch sharing cards head office keeps the member's data: the
+// editor's change of a card goes to head office through the queue, only the
+// fields the clerk changed (head office's own change of another field
+// meanwhile stays), and the next alignment leaves it, whole, on both sides.
+TEST(MemberCardsAtASharingBranch, AChangeOfAMembersDataReachesHeadOfficeFieldByField) {
+    MemberTier tier(ShopRole::BranchSharedOnline, rows(), rows(), 16394, &testsupport::PgCluster::shared());
+    auto vip = vipMaintain("50");
+    tier.shop().runOnHeadOffice("update T_Pos_VipRecord set FVipAdd = '总部改的地址' where FCardId = 'L1'");
+    const auto asRead = dict(
+        {{"FVipName", "挂失者"}, {"mobile", Variant::null()}, {"FVipAdd", Variant::null()}, {"memo", Variant::null()}});
+    auto card = dict({{"FCardId", "L1"},
+                      {"FCardId_old", "L1"},
+                      {"FVipName", "新名字"},
+                      {"mobile", "13900000001"},
+                      {"FVipAdd", ""},
+                      {"memo", ""},
+                      {"fuserid", 16394},
+                      {"FModifyDate", "2024-05-02 10:00:00"}});
+    card->setItem(host::RecordAsReadKey, Variant(asRead));
+    EXPECT_TRUE(vip->call("Update", card).toBool());
+    EXPECT_EQ(QelMCardManage::HeadOfficeQueue::waiting(), 1);
+    EXPECT_TRUE(QelMCardManage::HeadOfficeQueue::cardWaits("L1"))
+        << "the branch's copy stays its own until head office has it";
+    EXPECT_EQ(QelMCardManage::HeadOfficeSender::sendQueue().waiting, 0);
+    const std::string member =
+        "select FVipName + '|' + isnull(mobile, '') + '|' + isnull(FVipAdd, '') from "
+        "T_Pos_VipRecord where FCardId = 'L1'";
+    EXPECT_EQ(tier.headOfficeValue(member).toText(), "新名字|13900000001|总部改的地址");
+    EXPECT_EQ(QelMCardManage::HeadOfficeAlignment::bringInLine({}).failure, "");
+    EXPECT_EQ(tier.shopValue(member).toText(), "新名字|13900000001|总部改的地址");
 }
 
 }  // namespace

@@ -72,8 +72,11 @@ std::string quickQueryCondition(const std::string& node, const std::string& q, b
 }
 
 std::string birthdayCondition(const std::string& node, const std::string& from, const std::string& to) {
+    // Days of the year as MM-DD: a range that begins after it ends runs over
+    // the new year (12-20 to 01-10), never none at all.
+    const std::string joiner = from > to ? " or " : " and ";
     std::string range = "birthday<>'1900-01-01 00:00:00.000' and ( BirthMD>= " + sqltext::filterString(from) +
-                        " and BirthMD<=" + sqltext::filterString(to) + ")";
+                        joiner + "BirthMD<=" + sqltext::filterString(to) + ")";
     return node.empty() ? range : node + "and " + range;
 }
 

@@ -260,6 +260,9 @@ void frmCardTypeUp::upgrade() {
         ui::MsgBox("请先选择需要升级的会员卡！", ui::vbInformation, "信息提示");
         return;
     }
+    // No target until this dialog gives one: one that never opened (the
+    // program refused it) leaves none, not the target of an earlier upgrade.
+    upgradeTarget() = {};
     auto dialog = std::make_shared<frmCardUpType>();
     dialog->show(ui::vbModal);
     if (dialog->isLoaded()) dialog->unload();

@@ -263,10 +263,17 @@ bool frmMCEdit::saveCard() {
         } else {
             // The card as this save leaves it is what the next save of the
             // window is written over: read in the same transaction.
-            WriteUnit unit;
-            saved = tier->call("Update", record).toBool();
-            if (saved) asRead_ = storedCard(*tier);
-            unit.commit();
+            {
+                WriteUnit unit;
+                saved = tier->call("Update", record).toBool();
+                if (saved) asRead_ = storedCard(*tier);
+                unit.commit();
+            }
+            // At a branch sharing cards the member's data is head office's:
+            // the change the tier queued goes now; a failure is told in
+            // place of "已保存", and it waits for the next send.
+            if (saved && QelMCardManage::SharesCardsWithHeadOffice())
+                waitsForHeadOffice_ = !QelMCardManage::ReplayWaitingChanges();
         }
         if (saved) modified_ = false;
         return saved;

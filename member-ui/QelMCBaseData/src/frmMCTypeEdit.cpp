@@ -83,6 +83,13 @@ frmMCTypeEdit::frmMCTypeEdit() : Form("frmMCTypeEdit") {
     lblMonthlyDay.setCaption("天");
     lblMonthlyTimes.setCaption("倍积分");
     lblRangeTo.setCaption("到");
+    // The boxes of the points rules are read by the rule they set, never by
+    // the unit or the joiner beside them ("积", "天", "到").
+    const std::pair<ui::Control*, const char*> ruleBoxes[] = {
+        {&IntPoint, "积分数"},          {&IntMonthlyIncDay, "每月积分日"},     {&intMonthlyIncTimes, "每月积分倍数"},
+        {&cmbWeekDay, "每周积分日"},    {&IntWeeklyIncTimes, "每周积分倍数"}, {&IntBirthdayIncTimes, "生日积分倍数"},
+        {&DtpRangeStartDate, "积分时段从"}, {&DtpRangeEndDate, "积分时段到"},  {&IntRangeIncTimes, "时段积分倍数"}};
+    for (const auto& [box, name] : ruleBoxes) box->setFieldName(name);
     for (auto* box : {&intCountAmt, &IntPoint, &intCommAmt, &IntMonthlyIncDay, &intMonthlyIncTimes, &IntWeeklyIncTimes,
                       &IntBirthdayIncTimes, &IntRangeIncTimes})
         box->setMax(99999999);

@@ -73,7 +73,7 @@ frmMemberCard::frmMemberCard() : Form("frmMemberCard") {
     while (SBar.panelCount() < 4) SBar.addPanel();
     optByType.setCaption("按类别");
     optByStatus.setCaption("按状态");
-    lblQuery.setCaption("输入会员卡号、卡面卡号、手机号(Q)");
+    lblQuery.setCaption("输入会员卡号、卡面卡号、手机号(&Q)");
     chkFuzzy.setCaption("模糊查询");
     cmdBirth.setCaption("生日查询");
     bBirth.setCaption("开始日期");
@@ -190,7 +190,13 @@ void frmMemberCard::formActivate() {
     tblViewItem.tool("iExplore").setChecked(!search);
     tblViewItem.tool("iSearch").setChecked(search);
     if (!search && Ldg.enabled()) Ldg.setFocus();
-    Ldg.setCurrentRow(1);
+    // The window opens on the list's title row; coming back to it (from an
+    // editor that saved a card, from another window) keeps the row current
+    // that the clerk or the save made current.
+    if (!activatedBefore_ || Ldg.currentRow() > Ldg.rows()) Ldg.setCurrentRow(1);
+    activatedBefore_ = true;
+    makeCardCurrent(shownGrid(), savedCard_);
+    savedCard_.clear();
     showCurrentCard();
     picMember.setVisible(SSTabAttrRal.tab() == 0);
     picConsume.setVisible(SSTabAttrRal.tab() == 1);
@@ -437,6 +443,11 @@ void frmMemberCard::setStatusButtons(int status) {
 }
 
 void frmMemberCard::setBranchButtons() {
+    // A picker chooses cards; the list's own window adds, changes, deletes, imports and exports them.
+    if (viewMode_ >= 2) {
+        for (const char* t : PickerHides) tblViewItem.tool(t).setVisible(false);
+        return;
+    }
     if (QelMCardManage::SharesCardsWithHeadOffice()) {
         for (const char* t : {"iNew", "iDel", "iDisable", "iEnable"}) tblViewItem.tool(t).setVisible(false);
         return;

@@ -102,9 +102,13 @@ public:
 private:
     // Columns of the card list: the card number and its face number.
     static constexpr int ColCard = 2, ColFace = 3;
+    // The tools a picker hides: it chooses cards and changes, imports or exports none.
+    static constexpr const char* PickerHides[] = {"iNew",    "iExtandCard", "iEdit",    "iDel",
+                                                  "iImport", "iExport",     "iDisable", "iEnable"};
     // Window (list, tree, current card).
     void formLoad();
     void formActivate();
+    void makeCardCurrent(ui::LedgerGrid& grid, const std::string& card);
     // Geometry: the designed places, and the resize routine.
     void designLayout();
     void arrangeControls();
@@ -151,6 +155,8 @@ private:
 
     int16_t viewMode_ = 0;
     bool multiSel_ = false;
+    bool activatedBefore_ = false;  // the list's current row is the clerk's after the first activation
+    std::string savedCard_;         // the card the editor saved last, current when the window comes back
     std::string searchText_;
     int32_t searchMode_ = 0;
     std::string filter_;

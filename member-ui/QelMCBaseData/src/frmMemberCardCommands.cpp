@@ -92,6 +92,9 @@ void frmMemberCard::searchCards() {
 }
 
 void frmMemberCard::toolClicked(const std::string& tool) {
+    // A hidden tool does nothing, whatever road asked for it.
+    for (const char* hidden : PickerHides)
+        if (tool == hidden && !tblViewItem.tool(tool).getVisible()) return;
     if (tool == "iExplore") showExplore();
     else if (tool == "iSearch") showSearch();
     else if (tool == "iNew") {
@@ -315,16 +318,25 @@ void frmMemberCard::returnSelection() {
     }
 }
 
+// The editor saved a card: both lists show it as stored, and it is their
+// current row, again when the window comes back (formActivate).
 void frmMemberCard::editRetColChanged() {
     cardList_ = std::dynamic_pointer_cast<ado::Recordset>(getBaseDataList(50, "", false));
     nodeClicked();
-    std::string saved = editRetCol_ ? vb::Trim(editRetCol_->returnValue().textOrEmpty()) : std::string();
-    for (int row = 1; row <= Ldg.rows(); ++row) {
-        if (Ldg.cellText(row, ColCard) != saved) continue;
-        Ldg.setCurrentRow(row);
-        break;
-    }
+    savedCard_ = editRetCol_ ? vb::Trim(editRetCol_->returnValue().textOrEmpty()) : std::string();
+    if (LdgF.visible() && !vb::Trim(TxtItem.text()).empty()) searchCards();
+    makeCardCurrent(Ldg, savedCard_);
+    makeCardCurrent(LdgF, savedCard_);
     showCurrentCard();
+}
+
+void frmMemberCard::makeCardCurrent(ui::LedgerGrid& grid, const std::string& card) {
+    if (card.empty()) return;
+    for (int row = grid.fixedRows() + 1; row <= grid.rows(); ++row) {
+        if (grid.cellText(row, ColCard) != card) continue;
+        grid.setCurrentRow(row);
+        return;
+    }
 }
 
 }  // namespace QelMCBaseData

@@ -84,6 +84,9 @@ TEST(MemberCardList, TheTreeTheQueriesAndTheSortWorkOnTheLoadedList) {
     EXPECT_EQ(cardColumn(list->Ldg), (std::vector<std::string>{"A001", "A002", "L001"}));
     s.run("set bBirth 12-01\nset eBirth 12-31\nclick cmdBirth\n");
     EXPECT_EQ(cardColumn(list->Ldg), (std::vector<std::string>{"A002"}));
+    // A range over the new year: the birthdays of late December and early January.
+    s.run("set bBirth 12-20\nset eBirth 01-10\nclick cmdBirth\n");
+    EXPECT_EQ(cardColumn(list->Ldg), (std::vector<std::string>{"A002", "L001"}));
     // The balance column (grid column 11) sorts by the amount, not its scrambled text.
     s.run("pick tv Root\nsort Ldg 11\n");
     std::vector<std::string> byBalance = cardColumn(list->Ldg);

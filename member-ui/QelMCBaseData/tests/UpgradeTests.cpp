@@ -11,6 +11,7 @@
 #include "host/PropertyBag.h"
 #include "lumo/Dictionary.h"
 #include "system/DesktopWindow.h"
+#include "ui/Application.h"
 #include "ui/Session.h"
 
 using namespace QelMCBaseData;
@@ -109,6 +110,25 @@ TEST(CardTypeUpgrade, OnlyIncompatibleCardsTickedChangesNothingAndLogsNothing) {
     EXPECT_EQ(window->fpCard.maxRows(), 1);
     EXPECT_EQ(shop.value("select FCardType from T_Pos_VipRecord where FCardId='C2'").text(), "05");
     EXPECT_EQ(shop.value("select count(*) from t_HostLog where FFunctionID='MCM0004'").toInteger(), 0);
+}
+
+// The program may refuse to open the dialog that asks for the target type
+// (the clerk's right was taken away meanwhile): the upgrade then changes
+// nothing, and least of all takes the target an earlier upgrade chose.
+TEST(CardTypeUpgrade, AnUpgradeWhoseTargetIsNotAskedChangesNothing) {
+    MemberUiShop shop(UpgradeRows);
+    ui::Session s(std::string(UpgradeScript) + "expect dialog 已保存\nanswer OK\n");
+    auto window = openUpgrade(s);
+    ASSERT_EQ(shop.value("select FCardType from T_Pos_VipRecord where FCardId='C1'").text(), "04");
+    shop.run("update T_Pos_VipRecord set FCardType = '01' where FCardId = 'C1'");
+    // The gate outlives the session: taken away however the test ends.
+    struct Ungate {
+        ~Ungate() { ui::app().setOpenGate(nullptr); }
+    } ungate;
+    ui::app().setOpenGate([](ui::Form& opening, ui::Form&) { return opening.className() != "frmCardUpType"; });
+    s.run("click cmdSearch\nclick tblViewItem iUpGrade\nexpect form frmCardTypeUp\nclick tblViewItem iExit");
+    EXPECT_EQ(shop.value("select FCardType from T_Pos_VipRecord where FCardId='C1'").text(), "01");
+    EXPECT_EQ(shop.value("select count(*) from t_HostLog where FFunctionID='MCM0004'").toInteger(), 1);
 }
 
 // The ledger list behind print, preview and export sorts by the field the

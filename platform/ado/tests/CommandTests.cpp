@@ -99,6 +99,22 @@ TEST_F(CommandTest, AValueItsParameterCannotTakeIsRefusedAsTheColumnItGoesIntoRe
     dates->parameters()->letItem(Variant(1), Variant("2026-02-28"));
     dates->parameters()->letItem(Variant(0), Variant("0123456789ab"));
     EXPECT_EQ(errorOf([&] { dates->execute(); }), ado::err::DataConversion);
+    // A number past the years of a date: a date parameter takes none past
+    // VB's last day, and a number parameter is as many days after 1900-01-01
+    // as the engine stores it; the column refuses either.
+    dates->parameters()->letItem(Variant(0), Variant("b"));
+    dates->parameters()->letItem(Variant(1), Variant(2958466));
+    e = captured([&] { dates->execute(); });
+    EXPECT_EQ(e.number(), ado::err::ValueRefused);
+    EXPECT_EQ(e.description(), "【FDate】“2958466”不是有效的日期。");
+    auto days = std::make_shared<ado::Command>();
+    days->setActiveConnection(Variant(cn));
+    days->setCommandText("insert into t_Dates (FKey, FDate) values ('c', ?)");
+    days->parameters()->add(
+        days->createParameter(std::string("FDate"), ado::adInteger, ado::adParamInput, 0, Variant(2958464)));
+    e = captured([&] { days->execute(); });
+    EXPECT_EQ(e.number(), ado::err::ValueRefused);
+    EXPECT_EQ(e.description(), "【FDate】“2958464”不是有效的日期。");
     EXPECT_EQ(query("select count(*) from t_Dates")->value(0).toLong(), 0);
     EXPECT_EQ(query("select FValue from t_ad_SystemProfile where FKey = 'Version'")->value(0).toString(), "1.2");
 }

@@ -1,11 +1,13 @@
 # Reads C++ files, each whole (RS is a character no source holds), for the
 # trap check (EmptyTraps.cmake), and prints a line each:
 #   U <file>:<line>   a trap that drops its failure unnamed
-#   R <file>:<line>   a trap that names its case (DropError) but drops the
-#                     failure of a read of rows
+#   R <file>:<line>   a trap that drops the failure of a read of rows:
+#                     named (DropError, but FailureValue), or answered as a
+#                     default without trapping it
 # <line> is that of the word catch. Comments, texts and characters are no
-# code; a handler's body is read to its matching brace, blocks and all, and
-# a handler of any type is read, so that neither the caught type's name (or
+# code, a line that ends in a backslash goes on on the next (a macro's); a
+# handler's body is read to its matching brace, blocks and all, and a
+# handler of any type is read, so that neither the caught type's name (or
 # an alias of it) nor a block inside keeps a silent trap from being seen.
 
 BEGIN {
@@ -13,21 +15,26 @@ BEGIN {
     id = "[A-Za-z_][A-Za-z0-9_]*"
     scope = "(::)?(" id ws "::" ws ")*"
     # Statements that do nothing with a failure.
-    nothing[1] = "\\(" ws "void" ws "\\)" ws id ws ";"
-    nothing[2] = "static_cast" ws "<" ws "void" ws ">" ws "\\(" ws id ws "\\)" ws ";"
-    nothing[3] = "(\\(" ws "void" ws "\\)" ws ")?" scope "TrapError" ws "\\([^;()]*\\)" ws ";"
-    nothing[4] = scope "Err" ws "\\(" ws "\\)" ws "\\." ws "clear" ws "\\(" ws "\\)" ws ";"
-    nothing[5] = "(std" ws "::" ws ")?ignore" ws "=[^;]*;"
-    nothing[6] = "(return|continue|break)" ws ";"
-    nothing[7] = ";"
-    nothings = 7
+    nothing[1] = "(\\(" ws "void" ws "\\)" ws "(" id "|[0-9]+)|(Q_UNUSED|static_cast" ws "<" ws "void" ws ">)" ws \
+                 "\\(" ws "(" id "|[0-9]+)" ws "\\))" ws ";"
+    nothing[2] = "((\\(" ws "void" ws "\\)" ws ")?" scope "TrapError" ws "\\([^;()]*\\)|static_cast" ws "<" ws "void" ws \
+                 ">" ws "\\(" ws scope "TrapError" ws "\\([^;()]*\\)" ws "\\))" ws ";"
+    nothing[3] = scope "Err" ws "\\(" ws "\\)" ws "\\." ws "clear" ws "\\(" ws "\\)" ws ";"
+    nothing[4] = "(std" ws "::" ws ")?ignore" ws "=[^;]*;"
+    nothing[5] = "(return|continue|break|goto[ \t\r\n]+" id ")" ws ";"
+    nothing[6] = ";"
+    nothings = 6
+    # Clearing the failure, then a return: what is returned is all that is
+    # left of it.
+    cleared = scope "Err" ws "\\(" ws "\\)" ws "\\." ws "clear" ws "\\("
     # A trapped error kept in a variable: idle when the variable is not read.
     kept = "(\\[\\[" ws "maybe_unused" ws "\\]\\]" ws ")?(const" ws ")?(auto|" scope "ErrorState)[ \t\r\n&]+" \
-           id ws "=" ws scope "TrapError" ws "\\([^;()]*\\)" ws ";"
+           id ws "(=" ws scope "TrapError" ws "\\([^;()]*\\)|\\(" ws scope "TrapError" ws "\\([^;()]*\\)" ws "\\))" ws ";"
     # The texts of a query that reads rows (lower case), and of one that
     # reads a setting or only the shape of a table, or writes.
     rowsRead = "(^|[^a-z0-9_])select[ \t\r\n].*[ \t\r\n]from[ \t\r\n]"
-    notRows = "t_systemprofile|where[ \t\r\n]+1[ \t\r\n]*=[ \t\r\n]*0|(^|[^a-z0-9_])(insert|update|delete)[ \t\r\n]"
+    notRows = "t_systemprofile|icclassuserprofile|where[ \t\r\n]+1[ \t\r\n]*=[ \t\r\n]*0|" \
+              "(^|[^a-z0-9_])(insert|update|delete)[ \t\r\n]"
     # The rest of a text or a character after its opening quote.
     quoted = "^([^\"\\\\\n]|\\\\.)*\""
     charred = "^([^'\\\\\n]|\\\\.)*'"
@@ -170,13 +177,13 @@ function unblock(body,    n, ch, i, c, out, depth, block, last, word) {
 # Whether a handler's body does nothing with its failure.
 function idle(body,    rest, out, d, name, i) {
     body = unblock(body)
-    for (i = 1; i <= 2; i++) gsub(nothing[i], " ", body)
+    gsub(nothing[1], " ", body)
     out = ""
     rest = body
     while (match(rest, kept)) {
         d = substr(rest, RSTART, RLENGTH)
         name = d
-        sub("=.*", "", name)
+        sub("[=(].*", "", name)
         name = trim(name)
         sub(".*[^A-Za-z0-9_]", "", name)
         if (usesWord(out substr(rest, 1, RSTART - 1) " " substr(rest, RSTART + RLENGTH), name))
@@ -186,30 +193,82 @@ function idle(body,    rest, out, d, name, i) {
         rest = substr(rest, RSTART + RLENGTH)
     }
     body = out rest
-    for (i = 3; i <= nothings; i++) gsub(nothing[i], " ", body)
+    for (i = 2; i <= nothings; i++) gsub(nothing[i], " ", body)
     return trim(body) == ""
 }
 
-# Whether a handler within the `depth` blocks still open (and after the try
-# block opened at `tryOpen`, 0 for none) is a destructor's.
-function inDestructor(depth, tryOpen,    i, h) {
+# Whether a handler within the `depth` blocks still open is a destructor's.
+# A handler of a destructor's function-try-block is not: at its end the
+# failure goes on, out of a destructor, which ends the program.
+function inDestructor(depth,    i, h) {
     for (i = 1; i <= depth; i++) {
         h = header(stack[i])
         if (h ~ ("~" ws id ws "\\(" ws "(void)?" ws "\\)")) return 1
     }
-    return tryOpen && header(tryOpen) ~ ("~" ws id ws "\\(" ws "(void)?" ws "\\)")
+    return 0
+}
+
+# Where the word catch of a handler stands in the text before its body
+# (`h`, which starts at `from`), 0 when it is no handler's. The handler
+# may follow a macro's name: #define QUIETLY catch (...) {}.
+function catchAt(h, from) {
+    if (!match(h, "(^|[^A-Za-z0-9_])catch" ws "\\(.*\\)" ws "$")) return 0
+    return from + RSTART - 1 + (substr(h, RSTART, 5) == "catch" ? 0 : 1)
+}
+
+# Whether the try block opened at `t` reads rows: the texts of its
+# statements, and of the constants they name, hold a select ... from. A
+# statement that reads a setting or only the shape of a table, or writes,
+# is left out, not the block it stands in.
+function readsRows(t,    from, i, c, piece, read) {
+    read = ""
+    from = t + 1
+    for (i = t + 1; i <= closeOf[t]; i++) {
+        c = substr(src, i, 1)
+        if (c != ";" && c != "{" && c != "}") continue
+        piece = tolower(withConstants(substr(src, from, i - from), substr(texts, from, i - from), from))
+        if (piece !~ notRows) read = read " " piece
+        from = i + 1
+    }
+    return read ~ rowsRead
+}
+
+# The texts of a statement (`piece`, of the length of its code,
+# `statement`, which starts at the offset `at`) with the text each name it
+# holds was given last before it, where it names it.
+function withConstants(statement, piece, at,    out, word) {
+    out = ""
+    while (match(statement, id)) {
+        word = substr(statement, RSTART, RLENGTH)
+        out = out substr(piece, 1, RSTART + RLENGTH - 1) (word in givens ? " " givenBefore(word, at) " " : "")
+        statement = substr(statement, RSTART + RLENGTH)
+        piece = substr(piece, RSTART + RLENGTH)
+        at += RSTART + RLENGTH - 1
+    }
+    return out piece
+}
+
+# Whether a handler's body, the statements that do nothing taken away,
+# only returns a value made of nothing the try block or the failure gave:
+# a default ({}, 0, false, nullptr, "", std::nullopt, T()) or a variable.
+function returnsDefault(body,    i) {
+    body = unblock(body)
+    for (i = 1; i <= nothings - 2; i++) gsub(nothing[i], " ", body)
+    body = trim(body)
+    if (body !~ ("^return[^A-Za-z0-9_][^;]*;" ws "$")) return 0
+    return body !~ "\\([^)]*[^ \t\r\n)(][^)]*\\)|\\[|[-+*/%]" ws "[A-Za-z_(]"
 }
 
 # The handler whose body is the block opened at `open`, closed at `closing`,
 # within the `depth` blocks still open.
-function handler(file, open, closing, depth,    h, caught, at, body, commented, i, t, before, tried) {
+function handler(file, open, closing, depth,    h, caught, at, body, commented, i, t, before, dropped, answered) {
     h = header(open)
-    if (h !~ ("^" ws "catch" ws "\\(.*\\)" ws "$")) return
-    caught = h
-    sub("^" ws "catch" ws "\\(", "", caught)
+    at = catchAt(h, start[open])
+    if (!at) return
+    caught = substr(src, at + 5, open - at - 5)
+    sub("^" ws "\\(", "", caught)
     sub("\\)" ws "$", "", caught)
     caught = trim(caught)
-    at = start[open] + index(h, "catch") - 1
     # The try block: the chain of handlers before this one leads to it.
     t = 0
     before = start[open] - 1
@@ -227,25 +286,61 @@ function handler(file, open, closing, depth,    h, caught, at, body, commented, 
     commented = 0
     for (i = 1; i <= comments; i++)
         if (comment[i] > open && comment[i] < closing) commented = 1
-    if (idle(body)) {
+    answered = returnsDefault(body)
+    if (idle(body) || (answered && body ~ cleared)) {
         # Only a destructor's catch-all keeps its failure to itself, with a
         # comment on what it leaves behind.
-        if (caught != "..." || !commented || trim(body) != "" || !inDestructor(depth, t))
+        if (caught != "..." || !commented || trim(body) != "" || !inDestructor(depth))
             print "U\t" file ":" lineOf(at)
         return
     }
-    # A trap that names its case lets the failure go: never that of a read
-    # of rows someone is then shown, but where the failure stays in Err.
-    if (t && body ~ ("DropError" ws "\\(") && body !~ ("Dropped" ws "::" ws "FailureValue")) {
-        tried = tolower(substr(texts, t + 1, closeOf[t] - t - 1))
-        if (tried ~ rowsRead && tried !~ notRows)
-            print "R\t" file ":" lineOf(at)
+    # A trap that lets the failure of a read of rows someone is then shown
+    # go: one that names its case, but where the failure stays in Err, and
+    # one that answers a default without a word and leaves nothing in Err.
+    dropped = body ~ ("DropError" ws "\\(") && body !~ ("Dropped" ws "::" ws "FailureValue")
+    if (!dropped && answered) dropped = body !~ ("TrapError" ws "\\(")
+    if (t && dropped && readsRows(t)) print "R\t" file ":" lineOf(at)
+}
+
+# The texts a file keeps under a name (lower case): those of its constants
+# and macros, and those given to a variable, a query kept so being read
+# where it is named. A name's texts in the order they are given:
+# given[name, 1..givens[name]] from the offsets givenAt[name, ...].
+function constants(    rest, offset, d, name, end, n) {
+    delete given
+    delete givens
+    delete givenAt
+    rest = src
+    offset = 0
+    while (match(rest, "((const|constexpr|#" ws "define)[^;{}()=#]*[^A-Za-z0-9_]" id ws "(\\[" ws "\\])?" ws "[={(]?|" \
+                       "[^A-Za-z0-9_]" id ws "(\\[" ws "\\])?" ws "=)" ws "\"")) {
+        d = substr(rest, RSTART, RLENGTH)
+        end = index(substr(rest, RSTART), d ~ "^#" ? "\n" : ";")
+        if (!end) end = length(rest) - RSTART + 2
+        name = d
+        sub("(\\[" ws "\\])?" ws "[={(]?" ws "\"$", "", name)
+        sub(".*[^A-Za-z0-9_]", "", name)
+        n = ++givens[name]
+        given[name, n] = tolower(substr(texts, offset + RSTART, end - 1))
+        givenAt[name, n] = offset + RSTART
+        offset += RSTART + end - 1
+        rest = substr(rest, RSTART + end)
     }
+}
+
+# The text kept under `name` last before the offset `at` ("" for none).
+function givenBefore(name, at,    i) {
+    for (i = givens[name]; i >= 1; i--)
+        if (givenAt[name, i] < at) return given[name, i]
+    return ""
 }
 
 function scan(file, text,    n, ch, i, c, depth, boundary, open) {
     if (!index(text, "catch")) return
     code(text)
+    # A line that ends in a backslash goes on on the next (a macro's).
+    gsub(/\\\n/, " \n", src)
+    constants()
     n = split(src, ch, "")
     delete lineEnd
     lineEnds = 0
@@ -263,7 +358,7 @@ function scan(file, text,    n, ch, i, c, depth, boundary, open) {
         } else if (c == "{") {
             start[i] = boundary + 1
             stack[++depth] = i
-            catches[i] = header(i) ~ ("^" ws "catch" ws "\\(")
+            catches[i] = catchAt(header(i), start[i]) > 0
             boundary = i
         } else if (c == "}") {
             if (depth > 0) {

@@ -1,21 +1,26 @@
 # Finds traps that let a failure go unsaid without naming why, in product
-# code (EmptyTraps.awk reads the files): a handler of any failure whose body
-# does nothing with it (empty, comments alone, blocks that hold nothing else,
-# or only statements that do nothing with the failure: (void)e;,
-# automation::Err().clear();, automation::TrapError(); whose answer is
-# dropped or kept in a variable never read, return;, continue;, break;),
-# but a destructor's catch (...), which holds the comment on what it leaves
-# behind and nothing else. Such a trap either tells (raises, shows, answers a
-# failure value its caller tells) or names its case with DropError
-# (ErrorTrap.h). And a trap that names its case, but FailureValue, whose try
-# block holds the text of a query that reads rows (select ... from), but one
-# that reads a setting (t_SystemProfile) or only the shape of a table
-# (where 1 = 0): the rows read are what someone is shown, and a read that
-# failed would show nothing as if nothing were there. A handler that calls
-# a function of its own is taken to do what that function does, a read in a
-# function the try block calls is not seen, and one whose statement is a
-# macro to what the macro says: a macro that expands to nothing, or a helper
-# that only traps, is not seen.
+# code (EmptyTraps.awk reads the files): a handler of any failure, a
+# macro's too, whose body does nothing with it (empty, comments alone,
+# blocks that hold nothing else, or only statements that do nothing with the
+# failure: (void)e;, (void)0;, std::ignore = e;, automation::Err().clear();,
+# automation::TrapError(); whose answer is dropped or kept in a variable
+# never read, return;, continue;, break;, a goto), or that clears Err and
+# returns, but a destructor's catch (...), which holds the comment on what it
+# leaves behind and nothing else (a handler of a destructor's
+# function-try-block is none: its end throws the failure on). Such a trap
+# either tells (raises, shows, answers a failure value its caller tells) or
+# names its case with DropError (ErrorTrap.h). And a trap around a query
+# that reads rows (select ... from, in the try block or given to a constant,
+# a macro or a variable it names) that names its case, but FailureValue, or
+# answers a default without trapping the failure: the rows read are what
+# someone is shown, and a read that failed would show nothing as if nothing
+# were there. A statement that reads a setting (t_SystemProfile, a user's
+# ICClassUserProfile) or only the shape of a table (where 1 = 0), or writes,
+# is no such read, but the other statements of its try block still are. A handler that calls a function of its own is
+# taken to do what that function does, a read in a function the try block
+# calls is not seen, and one whose statement is a macro to what the macro
+# says: a macro that expands to nothing, or a helper that only traps, is not
+# seen.
 #
 #   cmake -DROOT=<source tree> -P EmptyTraps.cmake
 #

@@ -110,6 +110,9 @@ void ReportFilterControl::store(const lumo::Dictionary& values) {
 }
 
 void ReportFilterControl::accept() {
+    automation::Variant refused(static_cast<int16_t>(0));
+    events().raise("CheckFilter", std::span<automation::Variant>(&refused, 1));
+    if (refused.toLong() != 0) return;
     filter_ = lumo::Dictionary::create();
     automation::Variant arg(filter_);
     events().raise("CollectControls", std::span<automation::Variant>(&arg, 1));

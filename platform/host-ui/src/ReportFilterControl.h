@@ -15,6 +15,11 @@
 //                         terminals, 49 cashiers, 50 member cards, 51 card
 //                         types); a list without a picker (713 brands) leaves
 //                         the box as typed
+//   CheckFilter(Cancel&)                       OK, first: the form refuses values
+//                                              that go together wrongly (a
+//                                              period that ends before it
+//                                              begins), told; nothing is
+//                                              collected or kept then
 //   AcceptFilter(Cancel&) [FilterClosed(0)]    OK, after collecting
 // After OK or Cancel the control hides the form, which ends its modal
 // showing. Members: ReportID, FilterMode, GetFilterText(0), GetFilterDictionary.

@@ -92,6 +92,12 @@ const Cause kCauses[] = {
                 mentions(f, {"Permission denied", "Operation not permitted"});
      },
      "这个用户没有读写所需文件或文件夹的权限：详细信息中写着是哪一个。", false},
+    // A server's login without a right it needs (a table's, a schema's, a
+    // function's): the server names it in the detail.
+    {[](const FailureFacts& f) {
+         return mentions(f, {"permission denied for ", "must be owner of "});
+     },
+     "数据库服务器没有给这个登录所需的权限：详细信息中写着缺少的是哪一项。", false},
     {heldByAnotherWriter, "数据库正被其他用户使用，请稍后重试。", false},
     {[](const FailureFacts& f) { return f.code == sqldb::ErrorCode::Timeout; }, "数据库操作超时，请稍后重试。", false},
     {[](const FailureFacts& f) { return mentions(f, {"String or binary data would be truncated."}); },

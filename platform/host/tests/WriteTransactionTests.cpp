@@ -6,6 +6,7 @@
 #include "HostTestShop.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
+#include "automation/ErrorTrap.h"
 #include "host/AccountSet.h"
 #include "host/WriteTransaction.h"
 #include "sqldb/Database.h"
@@ -46,6 +47,29 @@ TEST(WriteTransaction, ACommitThatFailsIsRolledBackAndTheConnectionWritesOn) {
     ASSERT_NE(other->databaseHandle(), connection->databaseHandle());
     EXPECT_EQ(countOf(*other, "T_Probe"), 1) << "the next save is written for everyone";
     EXPECT_EQ(countOf(*other, "T_ProbeChild"), 0);
+}
+
+// A save that failed is rolled back from the handler that holds its
+// failure in Err: a rollback that fails as well (the connection is gone)
+// leaves that failure there for the handler to tell.
+TEST(WriteTransaction, ARollbackThatFailsLeavesTheSavesFailureInErr) {
+    hosttest::Shop shop;
+    auto connection = host::AccountSet::open(shop.props(16394));
+    host::WriteTransaction save(connection);
+    ASSERT_TRUE(save.ownsTransaction());
+    try {
+        connection->execute("insert into T_Nowhere (FID) values (1)");
+        FAIL() << "written";
+    } catch (...) {
+        automation::TrapError();
+    }
+    const automation::ErrorState failure = automation::Err().state();
+    ASSERT_NE(failure.number, 0);
+    connection->close();
+    save.rollback();
+    EXPECT_EQ(automation::Err().number(), failure.number);
+    EXPECT_EQ(automation::Err().description(), failure.description);
+    automation::Err().clear();
 }
 
 }  // namespace

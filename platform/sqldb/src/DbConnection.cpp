@@ -39,6 +39,8 @@ DbConnection::CopiedAsHeld::~CopiedAsHeld() {
     }
 }
 
+void DbConnection::failClosed() const { throw DbError(ErrorCode::Other, "the database is closed"); }
+
 BatchResult DbConnection::execute(std::string_view text, std::span<const Value> params) {
     // Whether the connection is open is the executor's first look (the
     // engine's; a database file's own statements for the others). Looking
@@ -48,7 +50,7 @@ BatchResult DbConnection::execute(std::string_view text, std::span<const Value> 
     if (running_) return running_->execute(*this, text, params);
     auto ex = executor();
     if (!ex) {
-        if (!isOpen()) throw DbError(ErrorCode::Other, "the database is closed");
+        if (!isOpen()) failClosed();
         throw DbError(ErrorCode::Unsupported,
                       "No executor runs texts on the server: the T-SQL engine is not installed.");
     }

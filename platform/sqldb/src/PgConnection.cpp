@@ -167,6 +167,13 @@ void PgConnection::requireOpen() const {
     if (!conn_) throw DbError(ErrorCode::Other, "the database is closed");
 }
 
+void PgConnection::failClosed() const {
+    requireOpen();
+    // Open until the server cut it: the connection failed, as a query on it
+    // would have been told.
+    failConnection(kConnectionBroke);
+}
+
 int PgConnection::transactionStatus() const {
     if (!conn_) return PQTRANS_UNKNOWN;
     auto status = PQtransactionStatus(conn_);
@@ -190,7 +197,7 @@ void PgConnection::fail(pg_result* result) {
     throw error;
 }
 
-void PgConnection::failConnection(const char* what) {
+void PgConnection::failConnection(const char* what) const {
     std::string message = trimmedMessage(PQerrorMessage(conn_));
     throw DbError(ErrorCode::Other, std::string(what) + " (" + where_ + "): " + message, 17);
 }

@@ -1,6 +1,7 @@
 #include "sqldb/StoredValue.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 
@@ -78,14 +79,42 @@ std::optional<DateTime> canonicalDate(std::string_view t) {
 // The years a datetime column holds, and a smalldatetime one.
 bool inDateYears(int year, bool small) { return small ? year >= 1900 && year <= 2079 : year >= 1753 && year <= 9999; }
 
+// The date a number written to a date column stands for, as the engines
+// store it: that many days after 1900-01-01, a fraction the time of day,
+// rounded as the column keeps time (a datetime to a tick of 1/300 second,
+// a smalldatetime to the minute). None for a number of days beyond any
+// year a column holds.
+std::optional<DateTime> dateOfDays(double days, bool small) {
+    constexpr double kMostDays = 4e6;  // some eleven thousand years
+    if (!(days > -kMostDays && days < kMostDays)) return std::nullopt;
+    std::int64_t ms = std::llround(days * 86400000.0);
+    if (small) {
+        // 29.998 seconds go down to the minute, 29.999 up.
+        ms += 30001;
+        ms -= ((ms % 60000) + 60000) % 60000;
+    } else {
+        static const int kTickOf[10] = {0, 0, 3, 3, 3, 7, 7, 7, 7, 10};
+        const int unit = static_cast<int>(((ms % 10) + 10) % 10);
+        ms += kTickOf[unit] - unit;
+    }
+    return fromMilliseconds(ms);
+}
+
 std::optional<Refusal> dateRefusal(const Value& v, bool small) {
-    if (!v.isText()) return std::nullopt;
-    auto date = canonicalDate(v.text());
-    if (!date) date = parseDateTime(v.text());
-    if (date && inDateYears(date->year, small)) return std::nullopt;
+    std::optional<DateTime> date;
     Refusal r;
     r.kind = Refusal::Kind::NotADate;
-    r.typed = v.text();
+    if (v.isText()) {
+        date = canonicalDate(v.text());
+        if (!date) date = parseDateTime(v.text());
+        r.typed = v.text();
+    } else if (v.isNumber()) {
+        date = dateOfDays(v.isInteger() ? static_cast<double>(v.integer()) : v.real(), small);
+        r.typed = v.isInteger() ? std::to_string(v.integer()) : formatReal(v.real());
+    } else {
+        return std::nullopt;
+    }
+    if (date && inDateYears(date->year, small)) return std::nullopt;
     return r;
 }
 

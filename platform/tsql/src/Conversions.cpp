@@ -234,11 +234,30 @@ std::string dateText(const sqldb::DateTime& d, int style) {
     }
 }
 
+namespace {
+
+// Days either side of 1900-01-01 a number may count as a date: some
+// eleven thousand years, far past the years of any date column.
+constexpr std::int64_t kMostDays = 4000000;
+
+DbError dateOverflow() {
+    return DbError(ErrorCode::Conversion, "Arithmetic overflow error converting expression to data type datetime.",
+                   8115);
+}
+
+}  // namespace
+
 std::optional<sqldb::DateTime> readDate(const Value& v, int style) {
     switch (v.kind()) {
         case ValueKind::Null: return std::nullopt;
-        case ValueKind::Integer: return sqldb::fromMilliseconds(v.integer() * 86400000LL);
-        case ValueKind::Real: return sqldb::fromMilliseconds(std::llround(v.real() * 86400000.0));
+        // A number is days after 1900-01-01; one past any date's reach (its
+        // milliseconds would not even count) overflows.
+        case ValueKind::Integer:
+            if (v.integer() < -kMostDays || v.integer() > kMostDays) throw dateOverflow();
+            return sqldb::fromMilliseconds(v.integer() * 86400000LL);
+        case ValueKind::Real:
+            if (!(v.real() >= -kMostDays && v.real() <= kMostDays)) throw dateOverflow();
+            return sqldb::fromMilliseconds(std::llround(v.real() * 86400000.0));
         case ValueKind::Text: {
             const std::string& t = v.text();
             // Every stored date has the canonical shape: its digits are read

@@ -215,7 +215,7 @@ sqldb::BatchResult Engine::execute(sqldb::DbConnection& connection, std::string_
 
 sqldb::BatchResult Engine::run(sqldb::DbConnection& db, std::string_view text, std::span<const sqldb::Value> params,
                                bool nested) {
-    if (!db.isOpen()) throw sqldb::DbError(sqldb::ErrorCode::Other, "the database is closed");
+    if (!db.isOpen()) db.failClosed();
     Session& session = sessionFor(db, *dialect_, *pgDialect_);
     auto* sqlite = dynamic_cast<sqldb::Database*>(&db);
     if (sqlite) sqlite->refreshRegisteredFunctions();

@@ -113,6 +113,19 @@ TEST_P(StoredValue, AValueItsColumnCannotHoldIsRefusedNamingTheField) {
          "refused 241 【出生日期】“1752-12-31”不是有效的日期。"},
         {update + "birthday = ? where FCardId = 'A001'", {Value("1753-01-01")}, "stored"},
         {update + "birthday = '9999-12-31 23:59:59' where FCardId = 'A001'", {}, "stored"},
+        // A number is as many days after 1900-01-01, held to the same years
+        // however it is written.
+        {update + "birthday = ? where FCardId = 'A001'",
+         {Value(std::int64_t{2958464})},
+         "refused 241 【出生日期】“2958464”不是有效的日期。"},
+        {update + "birthday = -53691 where FCardId = 'A001'", {}, "refused 241 【出生日期】“-53691”不是有效的日期。"},
+        {"declare @d float set @d = 2958464.5 " + update + "birthday = @d where FCardId = 'A001'",
+         {},
+         "refused 241 【出生日期】“2958464.5”不是有效的日期。"},
+        {update + "birthday = 1000000000000 where FCardId = 'A001'",
+         {},
+         "refused 241 【出生日期】“1000000000000”不是有效的日期。"},
+        {update + "birthday = ? where FCardId = 'A001'", {Value(std::int64_t{2958463})}, "stored"},
         {update + "FDeleted = ? where FCardId = 'A001'",
          {Value(std::int64_t{32768})},
          "refused 8115 【FDeleted】的值必须在-32768至32767之间。"},
@@ -196,6 +209,9 @@ TEST_P(StoredValue, ANumberOrDateSQLComputesIsCheckedAsItIsStored) {
         {update + "birthday = convert(varchar(4), ?) + '-12-31 00:00:00.000' where FCardId = 'A001'",
          {Value(std::int64_t{1752})},
          "refused 241 【出生日期】“1752-12-31 00:00:00.000”不是有效的日期。"},
+        {update + "birthday = isnull(FDeleted, 0) + ? where FCardId = 'A001'",
+         {Value(std::int64_t{2958464})},
+         "refused 241 【出生日期】“2958464”不是有效的日期。"},
         {update + "FVipName = FVipName + char(9) where FCardId = 'A001'",
          {},
          "refused 8114 【姓名】不能输入控制字符（制表符），保存不了。"},
@@ -222,6 +238,9 @@ TEST_P(StoredValue, ANumberOrDateSQLComputesIsCheckedAsItIsStored) {
          "stored"},
     };
     for (const auto& c : cases) EXPECT_EQ(outcome(*db, c.text, c.params), c.said) << c.text;
+    // A number no date reaches overflows, as the server says it.
+    EXPECT_EQ(outcome(*db, "select cast(1000000000000 as datetime)"),
+              "failed 8115 Arithmetic overflow error converting expression to data type datetime.");
     EXPECT_EQ(render(query(*db,
                            "select convert(varchar(10), birthday, 120), convert(varchar(20), cast(FVipTax - "
                            "(select FVipTax from T_Pos_VipRecord where FCardId = 'A001') as decimal(18,2))) "

@@ -1,5 +1,8 @@
 #include "CellEditorBox.h"
 
+#include <QMouseEvent>
+
+#include "EditMenuPopup.h"
 #include "QtLook.h"
 #include "TextPlaces.h"
 #include "UserInput.h"
@@ -13,6 +16,7 @@ CellEditorBox::CellEditorBox(QWidget* parent, ui::SpreadGrid& grid) : QLineEdit(
     setFocusPolicy(Qt::NoFocus);
     setContextMenuPolicy(Qt::NoContextMenu);  // edits go through the grid's keys
     setFrame(false);
+    setAcceptDrops(false);
     hide();
     QObject::connect(this, &QLineEdit::selectionChanged, this, [this] { selectionMade(); });
     QObject::connect(this, &QLineEdit::cursorPositionChanged, this, [this](int, int) { selectionMade(); });
@@ -30,6 +34,24 @@ void CellEditorBox::selectionMade() {
     const ui::EditBuffer& edit = grid->editorBuffer();
     if (from == edit.anchor() && to == edit.caret()) return;
     runUserAction([&] { grid->userSelectText(from, to); });
+}
+
+void CellEditorBox::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) return QLineEdit::mousePressEvent(e);
+    if (e->button() != Qt::RightButton) return;
+    auto keep = grid_.lock();
+    auto* grid = dynamic_cast<ui::SpreadGrid*>(keep.get());
+    if (!grid) return;
+    runUserAction([&] { grid->userRightClick(); });
+    if (!stopPending()) showEditMenu(*grid, *this, e->globalPosition().toPoint());
+}
+
+void CellEditorBox::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) QLineEdit::mouseReleaseEvent(e);
+}
+
+void CellEditorBox::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) QLineEdit::mouseDoubleClickEvent(e);
 }
 
 void CellEditorBox::showEdit(const ui::SpreadGrid& grid, const QRect& where) {

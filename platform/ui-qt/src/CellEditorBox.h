@@ -4,7 +4,9 @@
 // selects in it as in any line (press, drag, double-click a word), and that
 // selection is the user's selection in the grid's own editor, through the
 // same entry point as the script's "selecttext"; keys stay with the grid
-// (the editor never takes the focus), so typing takes the grid's road.
+// (the editor never takes the focus), so typing takes the grid's road. The
+// right button shows the grid's edit menu; the middle button pastes nothing
+// and nothing dropped is taken: no text reaches the cell past the grid.
 #include <QLineEdit>
 
 #include <memory>
@@ -23,6 +25,11 @@ public:
     // Shown at `where` (the parent's coordinates) with the model's edit
     // while the grid changes a cell; hidden otherwise.
     void showEdit(const ui::SpreadGrid& grid, const QRect& where);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     void selectionMade();

@@ -2,8 +2,11 @@
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QLineEdit>
 
+#include "EditMenuPopup.h"
 #include "QtLook.h"
 #include "UserInput.h"
 #include "ui/Application.h"
@@ -73,6 +76,18 @@ void CellListBox::showCell(const ui::SpreadGrid& grid, const QRect& where) {
     if (geometry() != where) setGeometry(where);
     if (!isVisible()) show();
     raise();
+}
+
+void CellListBox::wheelEvent(QWheelEvent* e) { e->ignore(); }
+
+void CellListBox::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) return QComboBox::mousePressEvent(e);
+    if (e->button() != Qt::RightButton) return;
+    auto keep = grid_.lock();
+    auto* grid = dynamic_cast<ui::SpreadGrid*>(keep.get());
+    if (!grid) return;
+    runUserAction([&] { grid->userRightClick(); });
+    if (!stopPending()) showEditMenu(*grid, *this, e->globalPosition().toPoint());
 }
 
 bool CellListBox::eventFilter(QObject* watched, QEvent* event) {

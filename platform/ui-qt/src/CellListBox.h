@@ -27,6 +27,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The wheel scrolls the grid under it and chooses nothing; the right
+    // button shows the grid's edit menu, the middle one does nothing.
+    void wheelEvent(QWheelEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
 
 private:
     void itemChosen(int index);

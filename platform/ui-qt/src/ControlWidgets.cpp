@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,6 +20,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyleOptionViewItem>
 #include <QStyle>
 #include <QTabBar>
 #include <QTableView>
@@ -189,6 +193,34 @@ void showActiveCell(QAbstractItemView& v, const QModelIndex& index, bool focused
 
 ControlTableModel* modelOf(QAbstractItemView& v) { return dynamic_cast<ControlTableModel*>(v.model()); }
 
+// A right-click handler (UserInputFilter::onRightClick) that runs `f` on
+// the control as a user action, with the point in the widget's pixels.
+template <class T, class F>
+std::function<void(QPoint)> onControlAt(T& c, F f) {
+    return [slot = onControl(c, f)](QPoint at) { slot(at); };
+}
+
+// The same for a list or grid: the row and column of the view's model under
+// the point; off every row the control only takes the focus.
+template <class T, class F>
+std::function<void(QPoint)> onRightClickOf(T& c, QAbstractItemView& view, F f) {
+    return onControlAt(c, [&view, f](T& control, QPoint at) {
+        const QModelIndex i = view.indexAt(at);
+        if (i.isValid()) f(control, i.row(), i.column());
+        else control.userRightClick();
+    });
+}
+
+// Where a list's row draws its check box, in its viewport's pixels.
+QRect checkIndicatorOf(QTreeView& v, const QModelIndex& i) {
+    QStyleOptionViewItem option;
+    option.initFrom(&v);
+    option.rect = v.visualRect(i);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    option.checkState = static_cast<Qt::CheckState>(i.data(Qt::CheckStateRole).toInt());
+    return v.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &v);
+}
+
 // A click on a column title is the control's own header click, the same
 // entry point as the script's (a ledger's sort notice, a list view's
 // ColumnClick, a spreadsheet grid's Click(col, 0) and its sort).
@@ -235,6 +267,15 @@ public:
 
 // The rows. -------------------------------------------------------------
 
+// Whether a control fills its place with its own back colour: not where that
+// colour is its ground's (its frame's, its page's or picture's, its form's),
+// so that the ground as the style draws it (a frame's inside lighter) shows
+// round its text, with no patch of the form's colour.
+bool fillsItsGround(const ui::Control& c) {
+    const ui::Control* ground = c.container() ? c.container() : c.form();
+    return !ground || ground->backColor() != c.backColor();
+}
+
 QWidget* createLabel(ui::Control&, QWidget* parent) { return new CaptionLabel(parent); }
 void syncLabel(ui::Control& c, QWidget& w) {
     auto& m = static_cast<ui::Label&>(c);
@@ -242,7 +283,7 @@ void syncLabel(ui::Control& c, QWidget& w) {
     setTextIfChanged(l, withoutAccessKeys(m.caption()));
     l.setAlignment(horizontalOf(m.alignment()) | Qt::AlignTop);
     l.setWordWrap(m.wordWrap());
-    l.setAutoFillBackground(m.backStyle() != 0);
+    l.setAutoFillBackground(m.backStyle() != 0 && fillsItsGround(m));
 }
 
 QWidget* createButton(ui::Control&, QWidget* parent) {
@@ -419,6 +460,7 @@ void syncPicture(ui::Control& c, QWidget& w) {
         l.setProperty("uiqtPicture", key);
         l.setPixmap(picture ? QPixmap::fromImage(imageOfPicture(*picture)) : QPixmap());
     }
+    l.setAutoFillBackground(fillsItsGround(m));
     if (!picture) {
         QString text;
         for (const auto& line : m.printedLines()) text += (text.isEmpty() ? "" : "\n") + qtText(line);
@@ -515,6 +557,10 @@ QWidget* createSpreadGrid(ui::Control& c, QWidget* parent) {
         clickHeadersInto(*view.horizontalHeader(), m,
                          [model](ui::SpreadGrid& g, int section) { g.userClickHeader(model->cellColumn(section)); });
         UserInputFilter::instance().attach(*view.viewport(), m, ClickRoute::Native);
+        UserInputFilter::instance().onRightClick(
+            *view.viewport(), onRightClickOf(m, view, [model](ui::SpreadGrid& g, int row, int column) {
+                g.userRightClickCell(model->cellColumn(column), model->cellRow(row));
+            }));
     };
     wire(*v);
     v->setPaneWiring(wire);
@@ -569,14 +615,22 @@ QWidget* createLedgerGrid(ui::Control& c, QWidget* parent) {
     auto* v = makeTableView(parent, model);
     v->setSelectionBehavior(QAbstractItemView::SelectRows);
     v->verticalHeader()->setVisible(false);
+    // Ctrl and a click add the row to the selection (the script's `pick`
+    // with several rows), Shift and a click select the rows up to it.
     QObject::connect(v, &QTableView::clicked, onControl(m, [model](ui::LedgerGrid& g, const QModelIndex& i) {
-                         g.userPickRow(model->cellRow(i.row()));
+                         const auto held = QGuiApplication::keyboardModifiers();
+                         const int row = model->cellRow(i.row());
+                         if (held & Qt::ShiftModifier) g.userPickRowsTo(row);
+                         else g.userPickRow(row, (held & Qt::ControlModifier) != 0);
                      }));
     QObject::connect(v, &QTableView::doubleClicked, onControl(m, [model](ui::LedgerGrid& g, const QModelIndex& i) {
                          g.userDblClickRow(model->cellRow(i.row()));
                      }));
     clickHeadersInto(*v->horizontalHeader(), m, [](ui::LedgerGrid& g, int section) { g.userSort(section + 1); });
     UserInputFilter::instance().attach(*v->viewport(), m, ClickRoute::Native);
+    UserInputFilter::instance().onRightClick(*v->viewport(), onRightClickOf(m, *v, [model](ui::LedgerGrid& g, int row, int) {
+                                                 g.userRightClickRow(model->cellRow(row));
+                                             }));
     // Rows scrolled into sight widen the columns their texts need.
     QObject::connect(v->verticalScrollBar(), &QScrollBar::valueChanged, v,
                      [v, model] { fitColumnsToContents(*v, *v->horizontalHeader(), *model); });
@@ -593,6 +647,24 @@ void syncLedgerGrid(ui::Control& c, QWidget& w) {
     fitColumnsToContents(v, *v.horizontalHeader(), *model);
     int row = model->rowOfCell(m.currentRow());
     selectCell(v, row >= 0 && row < model->rowCount() ? model->index(row, 0) : QModelIndex(), m.hasFocus());
+    // Every row the grid holds selected is drawn so, not the current one alone.
+    QItemSelection rows;
+    const int lastColumn = model->columnCount() - 1;
+    int runFrom = -1, runTo = -1;  // rows next to each other are one range
+    auto endRun = [&] {
+        if (runFrom >= 0) rows.select(model->index(runFrom, 0), model->index(runTo, lastColumn));
+    };
+    for (int selected : m.selectedRows()) {
+        const int r = model->rowOfCell(selected);
+        if (r < 0 || r >= model->rowCount()) continue;
+        if (r != runTo + 1 || runFrom < 0) {
+            endRun();
+            runFrom = r;
+        }
+        runTo = r;
+    }
+    endRun();
+    if (v.selectionModel()->selection() != rows) v.selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
 }
 
 std::string listItemWhich(ui::ListView& l, int row) {
@@ -611,14 +683,22 @@ QWidget* createListView(ui::Control& c, QWidget* parent) {
     new FocusRing(*v);
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->setSelectionBehavior(QAbstractItemView::SelectRows);
-    QObject::connect(v, &QTreeView::clicked, onControl(m, [](ui::ListView& l, const QModelIndex& i) {
-                         if (i.row() < l.itemCount()) l.userPick(listItemWhich(l, i.row()));
+    // A click on a row's check box ticks it (the script's `check`), else picks the row.
+    QObject::connect(v, &QTreeView::clicked, onControl(m, [v](ui::ListView& l, const QModelIndex& i) {
+                         if (i.row() >= l.itemCount()) return;
+                         const QPoint at = v->viewport()->mapFromGlobal(QCursor::pos());
+                         if (l.checkboxes() && i.column() == 0 && checkIndicatorOf(*v, i).contains(at))
+                             l.userCheck(listItemWhich(l, i.row()));
+                         else l.userPick(listItemWhich(l, i.row()));
                      }));
     QObject::connect(v, &QTreeView::doubleClicked, onControl(m, [](ui::ListView& l, const QModelIndex& i) {
                          if (i.row() < l.itemCount()) l.userDblClickItem(listItemWhich(l, i.row()));
                      }));
     clickHeadersInto(*v->header(), m, [](ui::ListView& l, int section) { l.userClickColumn(section + 1); });
     UserInputFilter::instance().attach(*v->viewport(), m, ClickRoute::Native);
+    UserInputFilter::instance().onRightClick(*v->viewport(), onRightClickOf(m, *v, [](ui::ListView& l, int row, int) {
+                                                 if (row < l.itemCount()) l.userRightClickItem(listItemWhich(l, row));
+                                             }));
     QObject::connect(v->verticalScrollBar(), &QScrollBar::valueChanged, v,
                      [v, model] { fitColumnsToContents(*v, *v->header(), *model); });
     return v;
@@ -643,15 +723,41 @@ void syncListView(ui::Control& c, QWidget& w) {
     selectCell(v, row >= 0 ? model->index(row, 0) : QModelIndex(), m.hasFocus());
 }
 
+// The model's node an item of the tree's widget shows (by its 1-based
+// index, whatever its key or text); nullptr when the tree changed under it.
+ui::Node* nodeOfItem(ui::TreeView& tv, const QTreeWidgetItem* item) {
+    const int index = item ? item->data(0, Qt::UserRole).toInt() : 0;
+    return index >= 1 && index <= tv.nodeCount() ? &tv.node(automation::Variant(index)) : nullptr;
+}
+
+// Each way into a node goes through the tree's own road: a click picks it
+// (NodeClick, as the script's `pick`), a double-click picks it and opens or
+// closes it (`dblclick`), the arrow beside it opens or closes it (`expand`,
+// `collapse`), the right button picks it.
 QWidget* createTreeView(ui::Control& c, QWidget* parent) {
     auto& m = static_cast<ui::TreeView&>(c);
     auto* t = new QTreeWidget(parent);
     t->setHeaderHidden(true);
+    t->setExpandsOnDoubleClick(false);
     new FocusRing(*t);
     QObject::connect(t, &QTreeWidget::itemClicked, onControl(m, [](ui::TreeView& tv, QTreeWidgetItem* item, int) {
-                         tv.userPick(utf8Of(item->data(0, Qt::UserRole).toString()));
+                         if (ui::Node* n = nodeOfItem(tv, item)) tv.userPickNode(*n);
+                     }));
+    QObject::connect(t, &QTreeWidget::itemDoubleClicked,
+                     onControl(m, [](ui::TreeView& tv, QTreeWidgetItem* item, int) {
+                         if (ui::Node* n = nodeOfItem(tv, item)) tv.userDblClickNode(*n);
+                     }));
+    QObject::connect(t, &QTreeWidget::itemExpanded, onControl(m, [](ui::TreeView& tv, QTreeWidgetItem* item) {
+                         if (ui::Node* n = nodeOfItem(tv, item); n && !n->expanded()) tv.userExpandNode(*n, true);
+                     }));
+    QObject::connect(t, &QTreeWidget::itemCollapsed, onControl(m, [](ui::TreeView& tv, QTreeWidgetItem* item) {
+                         if (ui::Node* n = nodeOfItem(tv, item); n && n->expanded()) tv.userExpandNode(*n, false);
                      }));
     UserInputFilter::instance().attach(*t->viewport(), m, ClickRoute::Native);
+    UserInputFilter::instance().onRightClick(*t->viewport(), onControlAt(m, [t](ui::TreeView& tv, QPoint at) {
+                                                 if (ui::Node* n = nodeOfItem(tv, t->itemAt(at))) tv.userRightClickNode(*n);
+                                                 else tv.userRightClick();
+                                             }));
     return t;
 }
 void addTreeNodes(QTreeWidget& t, QTreeWidgetItem* parent, const std::vector<ui::Node*>& nodes, ui::TreeView& m,
@@ -687,6 +793,8 @@ void syncTreeView(ui::Control& c, QWidget& w) {
     shape += QString::number(reinterpret_cast<quintptr>(m.imageList().get()));
     if (t.property("uiqtShape").toString() == shape) return;
     t.setProperty("uiqtShape", shape);
+    // Drawn as the model holds it: no signal of the rebuilt items is the person's.
+    const QSignalBlocker quiet(t);
     t.clear();
     addTreeNodes(t, nullptr, m.roots(), m, m.selectedItem());
 }

@@ -44,7 +44,7 @@ bool DatePickerBox::eventFilter(QObject* watched, QEvent* event) {
     if (watched != edit_) return false;
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         auto& mouse = static_cast<QMouseEvent&>(*event);
-        if (mouse.button() != Qt::LeftButton) return true;
+        if (mouse.button() != Qt::LeftButton) return false;  // the input filter's: the menu, or nothing
         clickText_(edit_->cursorPositionAt(mouse.position().toPoint()));
         return true;
     }

@@ -1,13 +1,17 @@
 #include "UserInput.h"
 
+#include <QComboBox>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTabBar>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <optional>
 #include <unordered_map>
 
+#include "EditMenuPopup.h"
 #include "QtLook.h"
 #include "TextPlaces.h"
 #include "automation/Error.h"
@@ -29,6 +33,7 @@ struct InputBinding {
     ClickRoute route;
     bool pressedInside = false;
     std::optional<int> dragAnchor;  // where a press in the text began, while the button is held
+    std::function<void(QPoint)> rightClickAt;
 };
 
 std::unordered_map<QObject*, InputBinding>& inputBindings() {
@@ -119,6 +124,41 @@ bool textMouse(InputBinding& b, ui::Control& control, const QMouseEvent& mouse, 
     }
 }
 
+// The right button pressed on a widget: what lies under it becomes current
+// (the kind's right-click), then the control's edit menu shows there.
+void rightPress(InputBinding& b, ui::Control& control, QWidget& widget, const QMouseEvent& mouse) {
+    if (b.rightClickAt) {
+        b.rightClickAt(mouse.position().toPoint());
+    } else if (b.route == ClickRoute::Focus && control.offersEditMenu()) {
+        runUserAction([&] { control.userRightClick(); });
+    } else {
+        return;
+    }
+    if (!stopPending()) showEditMenu(control, widget, mouse.globalPosition().toPoint());
+}
+
+// The menu key, or Shift+F10: the edit menu of the control with the focus.
+bool isMenuKey(const QKeyEvent& key) {
+    return key.key() == Qt::Key_Menu || (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier);
+}
+
+// The wheel: a list or a grid scrolls (what it shows, which the form does
+// not hold); a combo box with the focus moves its choice as its arrow keys
+// do, through the form; nothing else takes it (a tab bar would change its
+// tab past the form).
+bool wheel(ui::Control& control, QWidget& widget, const QWheelEvent& w) {
+    if (dynamic_cast<QComboBox*>(&widget)) {
+        const int steps = w.angleDelta().y() / 120;
+        if (steps != 0 && control.hasFocus())
+            runUserAction([&] {
+                for (int i = 0; i < std::abs(steps); ++i)
+                    ui::app().pressKey(ui::parseSendKeys(steps > 0 ? "{UP}" : "{DOWN}").front());
+            });
+        return true;
+    }
+    return dynamic_cast<QTabBar*>(&widget) != nullptr;
+}
+
 }  // namespace
 
 void runUserAction(const std::function<void()>& action) {
@@ -166,9 +206,19 @@ UserInputFilter& UserInputFilter::instance() {
 }
 
 void UserInputFilter::attach(QWidget& widget, ui::Control& control, ClickRoute route) {
-    inputBindings()[&widget] = InputBinding{control.weak_from_this(), route};
+    auto& binding = inputBindings()[&widget];
+    auto rightClickAt = std::move(binding.rightClickAt);
+    binding = InputBinding{control.weak_from_this(), route};
+    binding.rightClickAt = std::move(rightClickAt);
+    // Text dropped on a box would go past the box's checks: the clipboard's
+    // keys and menu are the road in.
+    widget.setAcceptDrops(false);
     widget.installEventFilter(this);
     QObject::connect(&widget, &QObject::destroyed, [](QObject* gone) { inputBindings().erase(gone); });
+}
+
+void UserInputFilter::onRightClick(QWidget& widget, std::function<void(QPoint)> rightClickAt) {
+    inputBindings()[&widget].rightClickAt = std::move(rightClickAt);
 }
 
 bool UserInputFilter::eventFilter(QObject* watched, QEvent* event) {
@@ -180,6 +230,11 @@ bool UserInputFilter::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = static_cast<QWidget*>(watched);
     switch (event->type()) {
         case QEvent::KeyPress: {
+            if (isMenuKey(static_cast<QKeyEvent&>(*event))) {
+                ui::Control* focused = ui::app().focusedControl();
+                if (focused && focused->offersEditMenu()) showEditMenu(*focused, *widget, keyboardMenuPlace(*widget));
+                return true;
+            }
             // Keys go to the control that has the focus in the model, as the
             // script's "key" and "type" commands send them.
             auto strokes = strokesOfKeyEvent(static_cast<QKeyEvent&>(*event));
@@ -199,16 +254,30 @@ bool UserInputFilter::eventFilter(QObject* watched, QEvent* event) {
             typeText(static_cast<QInputMethodEvent&>(*event).commitString());
             return true;
         }
+        case QEvent::ContextMenu: return true;  // the right button's press showed the menu, or the keys do
+        case QEvent::Wheel: return wheel(*control, *widget, static_cast<QWheelEvent&>(*event));
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            event->ignore();
+            return true;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove: {
             auto& mouse = static_cast<QMouseEvent&>(*event);
+            // The middle button pastes nothing (the X selection would go past
+            // the box's checks); the right one makes current and shows the menu.
+            if (mouse.button() == Qt::MiddleButton) return true;
+            if (mouse.button() == Qt::RightButton) {
+                if (event->type() == QEvent::MouseButtonPress) rightPress(it->second, *control, *widget, mouse);
+                return true;
+            }
             if (it->second.route == ClickRoute::Focus && control->takesText())
                 if (auto at = characterAt(*widget, mouse.position().toPoint()))
                     return textMouse(it->second, *control, mouse, *at);
             if (event->type() == QEvent::MouseMove) return false;
-            if (mouse.button() != Qt::LeftButton) return it->second.route != ClickRoute::Native;
+            if (mouse.button() != Qt::LeftButton) return true;  // the side buttons: nothing
             switch (it->second.route) {
                 case ClickRoute::Press:
                     if (event->type() == QEvent::MouseButtonPress) {

@@ -3,6 +3,7 @@
 // choices made in widgets become the runtime's user actions (the entry
 // points the script driver uses), and nothing else changes the model.
 #include <QObject>
+#include <QPoint>
 
 #include <exception>
 #include <functional>
@@ -54,6 +55,12 @@ public:
     static UserInputFilter& instance();
     // Routes the widget's keys (and its clicks by `route`) to `control`.
     void attach(QWidget& widget, ui::Control& control, ClickRoute route);
+    // The right button on the widget (attached before): `at` (the widget's
+    // pixels) becomes current as the kind's right-click makes it (a row, a
+    // cell, a node) through a user action, before the control's edit menu
+    // shows. A box without one takes the focus (Control::userRightClick);
+    // other widgets (buttons, labels) take the right button as nothing.
+    void onRightClick(QWidget& widget, std::function<void(QPoint at)> rightClickAt);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,8 +2,13 @@
 // text (an input method's Chinese included) raise the same events in the
 // same order as the script of those actions, and the widgets show what the
 // model then holds.
+#include <QClipboard>
+#include <QDropEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QWheelEvent>
 
 #include "WindowTestForms.h"
 #include "WindowTestSupport.h"
@@ -78,6 +83,35 @@ TEST_F(InputRoad, AClickElsewhereIsRefusedWhereValidateRefusesTheMove) {
     f->show(ui::vbModal);
     EXPECT_EQ(f->log, (std::vector<std::string>{"validate refused", "validate refused", "press 76", "name L",
                                                 "press 105", "name Li", "validate ok", "save Li/"}));
+}
+
+// No text reaches a box past its form: not the X selection a middle click
+// would paste, not a text dropped on it, not a wheel turned over it.
+TEST_F(InputRoad, NoTextReachesABoxByTheMiddleButtonADropOrTheWheel) {
+    auto f = std::make_shared<LoggedForm>();
+    QGuiApplication::clipboard()->setText("dropped", QClipboard::Selection);
+    then([&] {
+        QTest::mouseClick(&widget(f->txtName), Qt::MiddleButton);
+        auto* data = new QMimeData;
+        data->setText("dropped");
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&widget(f->txtName), &enter);
+        EXPECT_FALSE(enter.isAccepted()) << "the box took a drag";
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&widget(f->txtName), &drop);
+        EXPECT_FALSE(drop.isAccepted()) << "the box took a drop";
+        delete data;
+        QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&widget(f->txtName), &wheel);
+    });
+    then([&] {
+        EXPECT_EQ(f->txtName.text(), "");
+        EXPECT_EQ(static_cast<QLineEdit&>(widget(f->txtName)).text(), "") << "the window shows a text the form lacks";
+        f->unload();
+    });
+    f->show(ui::vbModal);
+    EXPECT_EQ(f->log, std::vector<std::string>{});
 }
 
 TEST_F(InputRoad, TheCloseBoxAsksTheFormAndKeepsItWhenRefused) {

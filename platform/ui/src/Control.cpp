@@ -37,11 +37,6 @@ std::string Control::displayName() const {
     return name_ + "(" + std::to_string(index_) + ")";
 }
 
-namespace {
-
-// A caption as the name of its field: captions mark an access key ("名称(&N)",
-// "&Name"), what is required ("卡号*") and end in a colon; Chinese ones
-// space their words out ("姓    名"). The field's name has none of it.
 std::string nameOfCaption(std::string caption) {
     const size_t key = caption.find("(&");
     if (key != std::string::npos && caption.find(')', key) != std::string::npos)
@@ -58,8 +53,6 @@ std::string nameOfCaption(std::string caption) {
             name.erase(name.size() - tail.size());
     return name;
 }
-
-}  // namespace
 
 const Control* Control::labelBeside() const {
     if (!form_ || form_ == this) return nullptr;
@@ -366,8 +359,13 @@ ClipboardCommand clipboardCommandOf(int code, int shift) {
 }  // namespace
 
 bool Control::clipboardKey(int keyCode, int shift) {
+    const ClipboardCommand command = clipboardCommandOf(keyCode, shift);
+    if (command == ClipboardCommand::Copy && copiesSelection()) {
+        userCopy();
+        return true;
+    }
     if (!takesClipboard()) return false;
-    switch (clipboardCommandOf(keyCode, shift)) {
+    switch (command) {
         case ClipboardCommand::Copy: userCopy(); return true;
         case ClipboardCommand::Cut: userCut(); return true;
         case ClipboardCommand::Paste: userPaste(clipboard().text()); return true;
@@ -399,6 +397,58 @@ void Control::userCut() {
     clipboard().setText(*text);
     int del = key::Delete;
     defaultKeyDown(del, 0);
+}
+
+void Control::userRightClick() {
+    if (canTakeFocus() && !hasFocus()) setFocus();
+}
+
+std::vector<EditMenuItem> Control::editMenu() {
+    std::vector<EditMenuItem> items;
+    if (!offersEditMenu()) return items;
+    for (EditCommand c : kEditCommands)
+        items.push_back({c, editCommandCaption(c, app().language()), editCommandEnabled(c)});
+    return items;
+}
+
+bool Control::editCommandEnabled(EditCommand command) {
+    if (!offersEditMenu()) return false;
+    const EditBuffer* text = editedText();
+    switch (command) {
+        case EditCommand::Copy: return textToCopy().has_value();
+        case EditCommand::Cut: return takesClipboard() && textChangeable() && textToCopy().has_value();
+        case EditCommand::Paste: return takesClipboard() && textChangeable() && !clipboard().text().empty();
+        case EditCommand::Delete: return takesClipboard() && textChangeable() && text && text->selLength() > 0;
+        case EditCommand::SelectAll: return text && text->length() > 0 && text->selLength() < text->length();
+    }
+    return false;
+}
+
+void Control::userEditCommand(EditCommand command) {
+    if (!editCommandEnabled(command))
+        refuseAction(*this, uierr::InvalidProcedureCall,
+                     uiText("{}现在不能{}。", {fieldText(*this), editCommandText(command, app().language())}));
+    switch (command) {
+        case EditCommand::Cut: userCut(); break;
+        case EditCommand::Copy: userCopy(); break;
+        case EditCommand::Paste: userPaste(clipboard().text()); break;
+        case EditCommand::Delete: deleteSelection(); break;
+        case EditCommand::SelectAll: selectAllOfIt(); break;
+    }
+}
+
+void Control::deleteSelection() {
+    if (!readyToChangeText(false)) {
+        app().beep();
+        return;
+    }
+    int del = key::Delete;
+    defaultKeyDown(del, 0);
+}
+
+void Control::selectAllOfIt() {
+    int a = 'A';
+    defaultKeyDown(a, vbCtrlMask);
 }
 
 namespace {
@@ -518,6 +568,16 @@ const ScriptVerbs& Control::scriptVerbs() const {
         ScriptVerb{"selecttext", "<from> <to>", "用鼠标选中它的文字（字符位置从 0 数起；两者相同: 光标放在那里）",
                    [](Control& c, VerbArgs a) { c.userSelectText(verbNumber(a[0], "位置"), verbNumber(a[1], "位置")); },
                    [](const Control& c) { return c.takesText(); }},
+        ScriptVerb{"rightclick", "", "用右键单击它（焦点移到它上面，不单击），再显示编辑菜单",
+                   [](Control& c, VerbArgs) { c.userRightClick(); }, [](const Control& c) { return c.offersEditMenu(); }},
+        ScriptVerb{"menu", "<item>", "在它的右键菜单中选一项：剪切、复制、粘贴、删除、全选",
+                   [](Control& c, VerbArgs a) {
+                       const auto command = editCommandNamed(a[0]);
+                       if (!command) throw ScriptFailure(uiText("右键菜单中没有“{}”这一项", {a[0]}));
+                       if (c.canTakeFocus() && !c.hasFocus()) c.userRightClick();
+                       c.userEditCommand(*command);
+                   },
+                   [](const Control& c) { return c.offersEditMenu(); }},
     });
     return verbs;
 }

@@ -10,6 +10,7 @@
 #include "automation/Convert.h"
 #include "ui/ActionRefusal.h"
 #include "ui/Application.h"
+#include "ui/Clipboard.h"
 #include "ui/InputRefusal.h"
 #include "ui/TextUnits.h"
 #include "ui/Texts.h"
@@ -59,6 +60,19 @@ DateTimePicker::DateTimePicker()
     calendarDay_ = lastDate_;
 }
 
+bool DateTimePicker::withinRange(automation::Date d) const {
+    // MinDate and MaxDate are days: the last day counts whole, to 23:59:59.
+    const int64_t day = automation::datePart(d);
+    return day >= automation::datePart(minDate_) && day <= automation::datePart(maxDate_);
+}
+
+bool DateTimePicker::showsTimeOnly() const {
+    if (format_ == 2) return true;
+    if (format_ != 3) return false;
+    const std::string p = pattern();
+    return p.find_first_of("yMd") == std::string::npos;
+}
+
 void DateTimePicker::setValue(const Variant& v) {
     Variant nv;
     if (v.isEmptyOrNull()) {
@@ -66,7 +80,7 @@ void DateTimePicker::setValue(const Variant& v) {
         nv = Variant::null();
     } else {
         automation::Date d = v.toDate();
-        if (d.serial < minDate_.serial || d.serial > maxDate_.serial)
+        if (!withinRange(d))
             refuseAction(
                 *this, 35775,
                 uiText("{}的日期必须在{}至{}之间。", {fieldText(*this), dayText(minDate_), dayText(maxDate_)}));
@@ -166,7 +180,7 @@ bool DateTimePicker::setField(int field, int number) {
     }
     d.day = std::min(d.day, automation::daysInMonth(d.year, d.month));
     const automation::Date date = automation::makeDate(d.year, d.month, d.day, d.hour, d.minute, d.second);
-    if (date.serial < minDate_.serial || date.serial > maxDate_.serial) return false;
+    if (!withinRange(date)) return false;
     setValue(Variant(date));
     return true;
 }
@@ -294,8 +308,8 @@ void DateTimePicker::userSetValue(const std::string& value) {
     auto d = automation::parseDate(value);
     if (!d)
         refuseAction(*this, uierr::InvalidProcedureCall,
-                     format_ == 2 ? uiText("{}“{}”不是有效的时间。", {fieldText(*this), value})
-                                  : notADateText(fieldName(), value));
+                     showsTimeOnly() ? uiText("{}“{}”不是有效的时间。", {fieldText(*this), value})
+                                     : notADateText(fieldName(), value));
     // A date without a time changes the day and keeps the time of day the
     // box holds (the end of a period keeps its 23:59:59), as typing the
     // date's fields does.
@@ -326,7 +340,7 @@ void DateTimePicker::userPickDay(int year, int month, int day) {
     if (!hasFocus() && !setFocus()) return;
     const automation::DateParts d = automation::splitDate(shownDate());
     const automation::Date date = automation::makeDate(year, month, day, d.hour, d.minute, d.second);
-    if (date.serial < minDate_.serial || date.serial > maxDate_.serial) app().beep();
+    if (!withinRange(date)) app().beep();
     else setValue(Variant(date));
     closeCalendar();
 }
@@ -346,6 +360,15 @@ std::optional<std::string> DateTimePicker::textToCopy() {
     return text();
 }
 
+bool DateTimePicker::editCommandEnabled(EditCommand command) {
+    switch (command) {
+        case EditCommand::Copy: return textToCopy().has_value();
+        case EditCommand::Paste: return !clipboard().text().empty();
+        case EditCommand::SelectAll: return !value_.isNull() && !allSelected_;
+        default: return false;
+    }
+}
+
 void DateTimePicker::userPaste(const std::string& text) {
     if (!hasFocus() && !setFocus()) return;
     std::string line = text.substr(0, text.find_first_of("\r\n"));
@@ -354,14 +377,15 @@ void DateTimePicker::userPaste(const std::string& text) {
     line = line.substr(first, line.find_last_not_of(" \t") - first + 1);
     auto d = automation::parseDate(line);
     if (!d) {
-        refuseNotADate(*this, line);
+        if (showsTimeOnly()) tellRefusal(uiText("{}“{}”不是有效的时间。", {fieldText(*this), line}));
+        else refuseNotADate(*this, line);
         return;
     }
     if (line.find(':') == std::string::npos)
         d = automation::combine(automation::datePart(*d), automation::timePart(shownDate()));
     typed_.clear();
     closeCalendar();
-    if (d->serial < minDate_.serial || d->serial > maxDate_.serial) {
+    if (!withinRange(*d)) {
         app().beep();
         return;
     }

@@ -6,6 +6,7 @@
 #include "ui/Application.h"
 #include "ui/LedgerPart.h"
 #include "ui/Printing.h"
+#include "ui/Screen.h"
 #include "ui/ScriptVerbs.h"
 #include "ui/Texts.h"
 
@@ -83,6 +84,7 @@ void LedgerGrid::setColSwitch(int col, int flag, bool on) {
 void LedgerGrid::setCurrentRow(int r) {
     if (r < 0 || r > rows_) automation::raise(uierr::InvalidPropertyValue, className(), "Invalid property value");
     current_ = r;
+    anchor_ = r;
     selected_.clear();
     if (r > 0) selected_.insert(r);
 }
@@ -160,20 +162,52 @@ bool LedgerGrid::notify(int kind, const std::string& name, const Variant& v1, co
     return args[4].toBool();
 }
 
+namespace {
+
+void refuseRow(const LedgerGrid& g, int row) {
+    refuseAction(g, uierr::InvalidProcedureCall,
+                 uiText("{}没有第 {} 行：它有 {} 行。", {fieldText(g), std::to_string(row), std::to_string(g.rows())}));
+}
+
+}  // namespace
+
 void LedgerGrid::userPickRow(int row, bool add) {
-    if (row < 1 || row > rows_)
-        refuseAction(
-            *this, uierr::InvalidProcedureCall,
-            uiText("{}没有第 {} 行：它有 {} 行。", {fieldText(*this), std::to_string(row), std::to_string(rows_)}));
+    if (row < 1 || row > rows_) refuseRow(*this, row);
     if (!hasFocus() && !setFocus()) return;
     int old = current_;
     if (add && multiSelect()) {
         if (selected_.empty() && current_ > 0) selected_.insert(current_);
-        selected_.insert(row);
+        if (selected_.count(row) && selected_.size() > 1) selected_.erase(row);
+        else selected_.insert(row);
         current_ = row;
     } else {
         setCurrentRow(row);
     }
+    anchor_ = row;
+    raise("Click");
+    notify(1, "SelChanged", Variant(old), Variant(row));
+}
+
+void LedgerGrid::userPickRowsTo(int row) {
+    if (row < 1 || row > rows_) refuseRow(*this, row);
+    if (!multiSelect()) return userPickRow(row);
+    if (!hasFocus() && !setFocus()) return;
+    const int old = current_;
+    const int from = anchor_ > fixedRows_ && anchor_ <= rows_ ? anchor_ : row;
+    selected_.clear();
+    for (int r = std::min(from, row); r <= std::max(from, row); ++r)
+        if (r > fixedRows_) selected_.insert(r);
+    current_ = row;
+    raise("Click");
+    notify(1, "SelChanged", Variant(old), Variant(row));
+}
+
+void LedgerGrid::userRightClickRow(int row) {
+    if (row < 1 || row > rows_) refuseRow(*this, row);
+    if (!(multiSelect() && selected_.size() > 1 && selected_.count(row))) return userPickRow(row);
+    if (!hasFocus() && !setFocus()) return;
+    const int old = current_;
+    current_ = row;
     raise("Click");
     notify(1, "SelChanged", Variant(old), Variant(row));
 }
@@ -203,9 +237,68 @@ int LedgerGrid::gridRowOfShown(const std::string& number) const {
 
 void LedgerGrid::userSetValue(const std::string& value) { userPickRow(gridRowOfShown(value)); }
 
-void LedgerGrid::defaultKeyDown(int& keyCode, int) {
-    if (keyCode == key::Down && current_ < rows_) userPickRow(current_ + 1);
-    else if (keyCode == key::Up && current_ > fixedRows_ + 1) userPickRow(current_ - 1);
+int LedgerGrid::rowsInSight() const {
+    // Rows of 18 pixels under a title line of about 24, as the windows draw them.
+    return std::max(1, (height() / Screen::TwipsPerPixel - 24) / 18);
+}
+
+void LedgerGrid::moveTo(int row, bool extend) {
+    row = std::clamp(row, fixedRows_ + 1, rows_);
+    if (row < 1 || (row == current_ && !extend)) return;
+    if (extend && multiSelect()) userPickRowsTo(row);
+    else userPickRow(row);
+}
+
+void LedgerGrid::defaultKeyDown(int& keyCode, int shift) {
+    if (rows_ <= fixedRows_) return;
+    const bool extend = (shift & vbShiftMask) != 0;
+    const int first = fixedRows_ + 1;
+    const int now = std::max(current_, fixedRows_);
+    switch (keyCode) {
+        case key::Down: moveTo(now + 1, extend); break;
+        case key::Up: moveTo(current_ > first ? current_ - 1 : first, extend); break;
+        case key::PageDown: moveTo(now + rowsInSight(), extend); break;
+        case key::PageUp: moveTo(current_ - rowsInSight(), extend); break;
+        case key::Home: moveTo(first, extend); break;
+        case key::End: moveTo(rows_, extend); break;
+        case 'A':
+            if ((shift & vbCtrlMask) && multiSelect()) {
+                anchor_ = first;
+                userPickRowsTo(rows_);
+                anchor_ = first;
+            }
+            break;
+        default: break;
+    }
+}
+
+std::optional<std::string> LedgerGrid::textToCopy() {
+    std::optional<std::string> text;
+    for (int row : selectedRows()) {
+        if (row <= fixedRows_ || row > rows_) continue;
+        const auto cells = rowCells(row);
+        std::string line;
+        bool first = true;
+        for (int c = 1; c <= std::max(cols_, static_cast<int>(cells.size())); ++c) {
+            // Not drawn: hidden, or narrower than the half pixel the windows round up to one.
+            if (colHidden(c) || (colWidth(c) + 7) / Screen::TwipsPerPixel == 0) continue;
+            if (!first) line += '\t';
+            first = false;
+            if (static_cast<size_t>(c) <= cells.size()) line += cells[static_cast<size_t>(c - 1)];
+        }
+        text = text ? *text + "\n" + line : line;
+    }
+    return text;
+}
+
+bool LedgerGrid::editCommandEnabled(EditCommand command) {
+    if (command == EditCommand::Copy) {
+        const auto rows = selectedRows();
+        return std::any_of(rows.begin(), rows.end(), [this](int r) { return r > fixedRows_ && r <= rows_; });
+    }
+    if (command == EditCommand::SelectAll)
+        return multiSelect() && rows_ - fixedRows_ > 1 && static_cast<int>(selected_.size()) < rows_ - fixedRows_;
+    return false;
 }
 
 std::string LedgerGrid::valueText() const {
@@ -270,6 +363,10 @@ const ScriptVerbs& LedgerGrid::scriptVerbs() const {
                                     for (size_t i = 0; i < a.size(); ++i) c.userPickRow(c.gridRowOfShown(a[i]), i > 0);
                                 }),
             verbFor<LedgerGrid>("set", "<row>", "同 pick", [](LedgerGrid& c, VerbArgs a) { c.userSetValue(a[0]); }),
+            verbFor<LedgerGrid>("pickto", "<row>", "按住 Shift 单击一行：从上次单击的行选到这一行",
+                                [](LedgerGrid& c, VerbArgs a) { c.userPickRowsTo(c.gridRowOfShown(a[0])); }),
+            verbFor<LedgerGrid>("rightclick", "<row>", "用右键单击一行（它成为当前行，再显示菜单）",
+                                [](LedgerGrid& c, VerbArgs a) { c.userRightClickRow(c.gridRowOfShown(a[0])); }),
             verbFor<LedgerGrid>("dblclick", "<row>", "双击一行（通常打开它）",
                                 [](LedgerGrid& c, VerbArgs a) { c.userDblClickRow(c.gridRowOfShown(a[0])); }),
             verbFor<LedgerGrid>("sort", "<column>", "单击列标题（按它排序，再单击反向）",

@@ -5,6 +5,7 @@
 #include "automation/ClassInfo.h"
 #include "automation/Convert.h"
 #include "ui/ActionRefusal.h"
+#include "ui/Screen.h"
 #include "ui/Texts.h"
 
 namespace ui {
@@ -143,6 +144,8 @@ void ListView::userDblClickItem(const std::string& which) {
     raise("DblClick");
 }
 
+void ListView::userRightClickItem(const std::string& which) { userPick(which); }
+
 void ListView::userCheck(const std::string& which) {
     if (!checkboxes_)
         refuseAction(*this, uierr::InvalidProcedureCall, uiText("{}的行没有勾选框。", {fieldText(*this)}));
@@ -159,13 +162,58 @@ void ListView::userClickColumn(int column) {
     raise("ColumnClick", args);
 }
 
-void ListView::defaultKeyDown(int& keyCode, int) {
-    if (items_.empty() || (keyCode != key::Up && keyCode != key::Down)) return;
+void ListView::defaultKeyDown(int& keyCode, int shift) {
+    if (items_.empty() || (shift & (vbCtrlMask | vbAltMask))) return;
     ListItem* s = selectedItem();
-    int i = s ? indexOf(s) : 0;
-    int next = keyCode == key::Down ? std::min(i + 1, itemCount()) : std::max(i - 1, 1);
+    const int i = s ? indexOf(s) : 0;
+    if (keyCode == key::Space) {
+        if (checkboxes_ && s) {
+            s->checked_ = !s->checked_;
+            Variant args[] = {Variant(s->shared_from_this())};
+            raise("ItemCheck", args);
+        }
+        return;
+    }
+    // Rows of about 18 pixels under a title line of about 24, as the windows draw them.
+    const int page = std::max(1, (height() / Screen::TwipsPerPixel - 24) / 18);
+    int next = i;
+    switch (keyCode) {
+        case key::Down: next = i + 1; break;
+        case key::Up: next = i - 1; break;
+        case key::PageDown: next = i + page; break;
+        case key::PageUp: next = i - page; break;
+        case key::Home: next = 1; break;
+        case key::End: next = itemCount(); break;
+        default: return;
+    }
+    next = std::clamp(next, 1, itemCount());
     if (next != i) clickItem(*items_.all()[static_cast<size_t>(next - 1)]);
 }
+
+bool ListView::columnShown(int column) const {
+    // The windows round a width to whole pixels: under half a pixel is none.
+    return column >= 1 && column <= columnCount() &&
+           (columns_.all()[static_cast<size_t>(column - 1)]->width + 7) / Screen::TwipsPerPixel > 0;
+}
+
+std::optional<std::string> ListView::textToCopy() {
+    std::optional<std::string> text;
+    for (const auto& item : items_.all()) {
+        if (!item->selected_) continue;
+        std::string line;
+        bool first = true;
+        for (int c = 1; c <= std::max(1, columnCount()); ++c) {
+            if (columnCount() > 0 && !columnShown(c)) continue;
+            if (!first) line += '\t';
+            first = false;
+            line += item->cell(c);
+        }
+        text = text ? *text + "\n" + line : line;
+    }
+    return text;
+}
+
+bool ListView::editCommandEnabled(EditCommand command) { return command == EditCommand::Copy && selectedItem(); }
 
 std::vector<std::vector<std::string>> ListView::table() const {
     std::vector<std::vector<std::string>> rows;
@@ -269,6 +317,8 @@ const ScriptVerbs& ListView::scriptVerbs() const {
             verbFor<ListView>("pick", "<row>", "按关键字、序号或文字选一行",
                               [](ListView& c, VerbArgs a) { c.userPick(a[0]); }),
             verbFor<ListView>("set", "<row>", "同 pick", [](ListView& c, VerbArgs a) { c.userPick(a[0]); }),
+            verbFor<ListView>("rightclick", "<row>", "用右键单击一行（它成为选中的行，再显示菜单）",
+                              [](ListView& c, VerbArgs a) { c.userRightClickItem(a[0]); }),
             verbFor<ListView>("dblclick", "<row>", "双击一行（通常打开它）",
                               [](ListView& c, VerbArgs a) { c.userDblClickItem(a[0]); }),
             verbFor<ListView>("check", "<row>", "勾选或取消勾选一行",

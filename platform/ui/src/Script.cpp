@@ -5,6 +5,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "ScriptNames.h"
 #include "automation/CaseInsensitive.h"
 #include "automation/Convert.h"
 #include "ui/Application.h"
@@ -43,8 +44,8 @@ Form* formNamed(const std::string& name) {
     return nullptr;
 }
 
-// "ctl", "ctl(3)", "frm.ctl", "ctl.Prop", "frm.ctl(3).Prop".
-Target resolve(const std::string& ref, bool wantProperty = true) {
+// The parts of a reference, split at the dots outside its parentheses.
+std::vector<std::string> referenceParts(const std::string& ref) {
     std::vector<std::string> parts;
     size_t a = 0;
     int depth = 0;
@@ -56,6 +57,12 @@ Target resolve(const std::string& ref, bool wantProperty = true) {
             a = i + 1;
         }
     }
+    return parts;
+}
+
+// "ctl", "ctl(3)", "frm.ctl", "ctl.Prop", "frm.ctl(3).Prop".
+Target resolve(const std::string& ref, bool wantProperty = true) {
+    const std::vector<std::string> parts = referenceParts(ref);
     Target t;
     size_t k = 0;
     if (parts.size() > 1 && formNamed(parts[0])) t.form = formNamed(parts[k++]);
@@ -182,7 +189,9 @@ void printForm(std::ostream* out) {
 
 }  // namespace
 
-std::vector<std::string> ScriptInterpreter::tokenize(const std::string& line) {
+std::vector<std::string> ScriptInterpreter::tokenize(const std::string& line) { return scriptWords(line, false); }
+
+std::vector<std::string> scriptWords(const std::string& line, bool closeOpenQuote) {
     std::vector<std::string> out;
     size_t i = 0;
     while (i < line.size()) {
@@ -208,7 +217,7 @@ std::vector<std::string> ScriptInterpreter::tokenize(const std::string& line) {
                     word += d;
                 }
             }
-            if (!closed) fail(uiText("引号没有配对"));
+            if (!closed && !closeOpenQuote) fail(uiText("引号没有配对"));
         } else {
             while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word += line[i++];
         }
@@ -514,69 +523,38 @@ void ScriptInterpreter::run(const std::string& line) {
 
 namespace {
 
-constexpr const char* SecretMask = "******";
-
-// The words of `expect` that name no control.
-bool namesNoControl(const std::string& word) {
-    for (const char* w : {"dialog", "dialog-contains", "title", "enabled", "disabled", "visible", "hidden", "focus",
-                          "form", "cell", "clipboard", "popup", "printout-contains"})
-        if (iequals(word, w)) return true;
-    return false;
-}
-
-// Whether a line's second word names a password box. A word that names no
-// control puts nothing of the line into a box.
-bool namesASecretBox(const std::string& ref) {
+// The one control `ref` names, or nullptr.
+Control* oneControl(const std::string& ref) {
     try {
-        const Control* c = resolve(ref).control;
-        return c && c->holdsSecret();
+        return resolve(ref).control;
     } catch (const ScriptFailure&) {
-        return false;
+        return nullptr;
     }
 }
 
 }  // namespace
 
-LineSecrets ScriptInterpreter::secretsOf(const std::string& line) {
-    LineSecrets secrets{line, {}};
-    Words w;
-    try {
-        w = tokenize(line);
-    } catch (const ScriptFailure&) {
-        return secrets;  // a line that cannot be read runs nothing; it is quoted as typed
-    }
-    if (w.size() < 2) return secrets;
-    const std::string cmd = automation::asciiLowerCopy(w[0]);
-    size_t from = 0;
-    if (cmd == "type" || cmd == "key" || cmd == "clipboard" || cmd == "answer") {
-        if (const Control* focus = app().focusedControl(); focus && focus->holdsSecret()) from = 1;
-    } else if (!(cmd == "expect" && namesNoControl(w[1])) && cmd != "read") {
-        if (namesASecretBox(w[1])) from = 2;
-    }
-    if (from == 0 || from >= w.size()) return secrets;
-    secrets.words.assign(w.begin() + static_cast<std::ptrdiff_t>(from), w.end());
-    secrets.shown.clear();
-    for (size_t i = 0; i < from; ++i) secrets.shown += w[i] + " ";
-    secrets.shown += SecretMask;
-    return secrets;
+std::vector<Control*> controlsNamedBy(const std::string& ref) {
+    if (Control* c = oneControl(ref)) return {c};
+    // Not one control: the elements of the array it names, if any.
+    const std::vector<std::string> parts = referenceParts(ref);
+    size_t k = 0;
+    Form* form = parts.size() > 1 && formNamed(parts[0]) ? formNamed(parts[k++]) : app().activeForm();
+    std::vector<Control*> named;
+    if (!form || k >= parts.size()) return named;
+    const std::string name = parts[k].substr(0, parts[k].find('('));
+    for (const auto& c : form->controls())
+        if (iequals(c->name(), name)) named.push_back(c.get());
+    return named;
 }
 
-std::string LineSecrets::masked(std::string text) const {
-    // The longest first, so that a word inside another is not left half shown.
-    std::vector<std::string> sorted = words;
-    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
-    for (const std::string& word : sorted) {
-        if (word.empty()) continue;
-        for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + std::strlen(SecretMask)))
-            text.replace(at, word.size(), SecretMask);
-    }
-    return text;
-}
-
-void LineSecrets::add(const LineSecrets& other) {
-    if (other.words.empty()) return;
-    if (words.empty()) shown = other.shown;
-    words.insert(words.end(), other.words.begin(), other.words.end());
+bool namesCommand(const std::string& word) {
+    if (driverCommand(word) || iequals(word, "answer") || iequals(word, "help")) return true;
+    if (Form* f = app().activeForm())
+        for (const auto& c : f->controls())
+            for (const ScriptVerb* r : c->scriptVerbs().offered(*c))
+                if (iequals(r->verb, word)) return true;
+    return false;
 }
 
 std::string ScriptInterpreter::help(const std::string& name) {

@@ -1,5 +1,6 @@
 #include "ui/ScriptDriver.h"
 
+#include "ScriptNames.h"
 #include "automation/StopRequest.h"
 #include "ui/Application.h"
 #include "ui/Texts.h"
@@ -23,7 +24,9 @@ void ScriptDriver::append(std::string_view script) {
         if (b == std::string_view::npos) b = script.size();
         std::string line(script.substr(a, b - a));
         int number = nextNumber_++;
-        if (!ScriptInterpreter::tokenize(line).empty()) lines_.push_back(Line{number, line});
+        // A line that cannot be read (a quote left open) is kept: it fails
+        // where it runs, named by its number, as any other failing line.
+        if (!scriptWords(line, true).empty()) lines_.push_back(Line{number, line});
         a = b + 1;
     }
 }

@@ -867,6 +867,14 @@ std::optional<std::string> SpreadGrid::textToCopy() {
     return shownCellText(activeCol_, activeRow_);
 }
 
+bool SpreadGrid::textChangeable() { return editing_ || takesTyping(activeCol_, activeRow_); }
+
+bool SpreadGrid::editCommandEnabled(EditCommand command) {
+    // A cell that is not being changed: Delete clears it as Ctrl+X does, and its text is selected whole.
+    if (command == EditCommand::Delete && !editing_) return textChangeable() && !shownCellText(activeCol_, activeRow_).empty();
+    return Control::editCommandEnabled(command);
+}
+
 bool SpreadGrid::readyToChangeText(bool replace) {
     editBegunForPaste_ = false;
     if (editing_) return true;
@@ -1105,6 +1113,11 @@ const ScriptVerbs& SpreadGrid::scriptVerbs() const {
                                 [colRow](SpreadGrid& g, VerbArgs a) {
                                     auto [c, r] = colRow(a);
                                     g.userClickCell(c, r);
+                                }),
+            verbFor<SpreadGrid>("rightclick", "<col> <row>", "用右键单击一个单元格（它成为当前单元格，再显示菜单）",
+                                [colRow](SpreadGrid& g, VerbArgs a) {
+                                    auto [c, r] = colRow(a);
+                                    g.userRightClickCell(c, r);
                                 }),
             verbFor<SpreadGrid>("header", "<col>", "单击列标题（会按列标题排序的表格按这一列排序）",
                                 [](SpreadGrid& g, VerbArgs a) { g.userClickHeader(verbNumber(a[0], "列号")); }),

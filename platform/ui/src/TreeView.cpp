@@ -5,6 +5,7 @@
 
 #include "automation/ClassInfo.h"
 #include "ui/ActionRefusal.h"
+#include "ui/Types.h"
 #include "ui/Texts.h"
 
 namespace ui {
@@ -79,20 +80,81 @@ int TreeView::onNodeClick(automation::Callback<void(Node&)> h) {
     });
 }
 
-void TreeView::userPick(const std::string& which) {
-    Node& n = resolve(which);
+void TreeView::userPick(const std::string& which) { userPickNode(resolve(which)); }
+
+void TreeView::userPickNode(Node& n) {
+    if (n.owner_ != this) refuseAction(*this, uierr::ElementNotFound, uiText("{}中没有这个节点。", {fieldText(*this)}));
+    auto keep = n.shared_from_this();
     if (!hasFocus() && !setFocus()) return;
     selected_ = &n;
-    Variant args[] = {Variant(n.shared_from_this())};
+    Variant args[] = {Variant(keep)};
     raise("NodeClick", args);
     raise("Click");
 }
 
-void TreeView::userExpand(const std::string& which, bool expand) {
-    Node& n = resolve(which);
+void TreeView::userDblClickNode(Node& n) {
+    auto keep = n.shared_from_this();
+    userPickNode(n);
+    if (selected_ != &n) return;
+    raise("DblClick");
+    if (n.owner_ == this && !n.children_.empty()) userExpandNode(n, !n.expanded_);
+}
+
+void TreeView::userExpand(const std::string& which, bool expand) { userExpandNode(resolve(which), expand); }
+
+void TreeView::userExpandNode(Node& n, bool expand) {
+    if (n.owner_ != this) refuseAction(*this, uierr::ElementNotFound, uiText("{}中没有这个节点。", {fieldText(*this)}));
     n.expanded_ = expand;
+    // A node closed over the selected one: the selection comes up to it, as the tree shows it.
+    if (!expand)
+        for (Node* s = selected_ ? selected_->parent_ : nullptr; s; s = s->parent_)
+            if (s == &n) {
+                selected_ = &n;
+                break;
+            }
     Variant args[] = {Variant(n.shared_from_this())};
     raise(expand ? "Expand" : "Collapse", args);
+}
+
+std::vector<Node*> TreeView::shownNodes() const {
+    std::vector<Node*> shown;
+    std::function<void(const std::vector<Node*>&)> walk = [&](const std::vector<Node*>& nodes) {
+        for (Node* n : nodes) {
+            shown.push_back(n);
+            if (n->expanded_) walk(n->children_);
+        }
+    };
+    walk(roots_);
+    return shown;
+}
+
+void TreeView::defaultKeyDown(int& keyCode, int shift) {
+    if (shift & (vbCtrlMask | vbAltMask)) return;
+    const std::vector<Node*> shown = shownNodes();
+    if (shown.empty()) return;
+    const auto at = std::find(shown.begin(), shown.end(), selected_);
+    const int i = at == shown.end() ? -1 : static_cast<int>(at - shown.begin());
+    const int last = static_cast<int>(shown.size()) - 1;
+    Node* next = nullptr;
+    switch (keyCode) {
+        case key::Down: next = shown[static_cast<size_t>(std::min(i + 1, last))]; break;
+        case key::Up: next = shown[static_cast<size_t>(std::max(i - 1, 0))]; break;
+        case key::Home: next = shown.front(); break;
+        case key::End: next = shown.back(); break;
+        case key::Right:
+            if (i < 0) next = shown.front();
+            else if (selected_->children_.empty()) return;
+            else if (!selected_->expanded_) return userExpandNode(*selected_, true);
+            else next = selected_->children_.front();
+            break;
+        case key::Left:
+            if (i < 0) next = shown.front();
+            else if (selected_->expanded_ && !selected_->children_.empty()) return userExpandNode(*selected_, false);
+            else next = selected_->parent_;
+            break;
+        default: return;
+    }
+    if (next && next != selected_) userPickNode(*next);
 }
 
 std::vector<std::string> TreeView::lines() const {
@@ -157,6 +219,10 @@ const ScriptVerbs& TreeView::scriptVerbs() const {
             verbFor<TreeView>("pick", "<node>", "按关键字或文字选一个节点",
                               [](TreeView& c, VerbArgs a) { c.userPick(a[0]); }),
             verbFor<TreeView>("set", "<node>", "同 pick", [](TreeView& c, VerbArgs a) { c.userPick(a[0]); }),
+            verbFor<TreeView>("rightclick", "<node>", "用右键单击一个节点（它成为选中的节点）",
+                              [](TreeView& c, VerbArgs a) { c.userRightClickNode(c.resolve(a[0])); }),
+            verbFor<TreeView>("dblclick", "<node>", "双击一个节点（选中它，并展开或折叠它）",
+                              [](TreeView& c, VerbArgs a) { c.userDblClickNode(c.resolve(a[0])); }),
             verbFor<TreeView>("expand", "<node>", "展开一个节点，显示它下面的内容",
                               [](TreeView& c, VerbArgs a) { c.userExpand(a[0], true); }),
             verbFor<TreeView>("collapse", "<node>", "折叠一个节点",

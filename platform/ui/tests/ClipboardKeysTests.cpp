@@ -33,6 +33,7 @@ public:
         card.setMaxLengthInBytes(true);
         code.setInputKind(ui::InputTool::NumberKind);
         least.setMin(0);
+        fromOne.setMin(1);
         date.setCustomFormat("yyyy-MM-dd");
         date.setFormat(3);
         date.setValue(automation::Variant(automation::makeDate(2024, 1, 31)));
@@ -50,6 +51,7 @@ public:
     ui::IntText3D& num = add<ui::IntText3D>("num");
     ui::Float3D& amount = add<ui::Float3D>("amount");
     ui::Float3D& least = add<ui::Float3D>("least");  // takes no number below 0
+    ui::Float3D& fromOne = add<ui::Float3D>("fromOne");  // nor below 1
     ui::ComboBox& cbo = add<ui::ComboBox>("cbo");
     ui::SpreadGrid& grid = add<ui::SpreadGrid>("grid");
     ui::DateTimePicker& date = add<ui::DateTimePicker>("date");
@@ -154,6 +156,7 @@ TEST(ClipboardKeys, APasteIsTakenAsTypingWouldTakeIt) {
         // typed without its sign (the box's key drops it).
         {"least", "-5", "", "不能小于0"},
         {"least", "5", "5", nullptr},
+        {"fromOne", "-5", "", "不能小于1"},
         {"code", "12a-3", "", "不是数字"},
         {"code", "12.5", "", "不是整数"},
         {"code", "-12", "-12", nullptr},

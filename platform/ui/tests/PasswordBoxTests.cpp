@@ -32,6 +32,7 @@ public:
         pwd.setText("123456");
         pwd.setTag("123456");  // a window keeps the stored password to compare
         pwd.setHoldsGbkOnly(true);
+        for (TextBox* box : {&newPwd, &again}) box->setPasswordChar("*");
         ask.onClick([] { MsgBox("设置密码吗？", vbYesNo, "信息提示"); });
         // F2 in the box asks too, the focus staying in it.
         pwd.onKeyDown([](int& keyCode, int) {
@@ -40,6 +41,9 @@ public:
     }
     TextBox& name = add<TextBox>("txtName");
     TextBox& pwd = add<TextBox>("txtPwd");
+    // A new password typed twice: an array of password boxes.
+    TextBox& newPwd = add<TextBox>("txtNew", 0);
+    TextBox& again = add<TextBox>("txtNew", 1);
     CommandButton& ask = add<CommandButton>("cmdAsk");
 };
 
@@ -92,6 +96,16 @@ TEST(PasswordBox, ALineTypedIntoItIsQuotedMasked) {
         {"click cmdAsk\nset txtPwd Sec9r7", "set txtPwd ******"},
         {"focus txtPwd\nkey {F2}\ntype Sec9r7", "type ******"},
         {"focus txtPwd\nkey {F2}\nkey Sec9r7", "key ******"},
+        // The array of password boxes named without its index.
+        {"set txtNew Sec9r7", "set txtNew ******"},
+        {"click cmdAsk\nset txtNew Sec9r7", "set txtNew ******"},
+        // A quote left open: the line fails where it stands, masked.
+        {"set txtPwd \"Sec9r7", "set txtPwd ******"},
+        // A piece of what was typed, quoted by the failure.
+        {"focus txtPwd\nkey {Sec9r7}", "key ******"},
+        // A line that is no command, with the focus in the box, is what the person typed into it.
+        {"focus txtPwd\nSec9r7", "“******”"},
+        {"focus txtPwd\nSec9r7 extra", "“******”"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -113,11 +127,20 @@ TEST(PasswordBox, ThePersonsLineIsToldAndRecordedMasked) {
         "expect txtPwd Sec9r7\n"
         "focus txtPwd\n"
         "type Sec9r7\n"
+        "Sec9r7\n"             // the password typed as a line of its own
+        "key {F2}\n"           // the box asks, the focus staying in it
+        "set txtNew Sec9r7\n"  // the boxes without the index, not an answer
+        "set txtNew(0) \"Sec9r7\n"
+        "Sec9r7\n"
+        "No\n"
         "q\n");
     std::ostringstream out;
     Application::instance().reset();
     runTerminal(in, out, [] { std::make_shared<PasswordForm>()->show(vbModal); });
     EXPECT_NE(out.str().find("“set txtPwd ******”不是这里的回答"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("“set txtNew ******”不是这里的回答"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("“set txtNew(0) ******”不是这里的回答"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("没有命令“******”"), std::string::npos) << out.str();
     EXPECT_EQ(out.str().find("Sec9r7"), std::string::npos) << out.str();
     EXPECT_EQ(told.all.find("Sec9r7"), std::string::npos) << told.all;
     EXPECT_NE(told.all.find("******"), std::string::npos) << told.all;

@@ -94,7 +94,7 @@ TEST(PersonsWords, WhatAControlCannotDoIsSaidInTheUsersWordsNamingTheField) {
         const char* told;
     } cases[] = {
         {"set dtpDay 2026-02-29", "【送货日期】“2026-02-29”不是有效的日期。"},
-        {"set dtpDay \"9999-12-31 23:59:59\"", "【送货日期】的日期必须在1601-01-01至9999-12-31之间。"},
+        {"set dtpDay \"1600-12-31 23:59:59\"", "【送货日期】的日期必须在1601-01-01至9999-12-31之间。"},
         {"set dtpTime 25:00:00", "【送货时间】“25:00:00”不是有效的时间。"},
         {"pick cmbClerk 赵六", "【制单人】中没有“赵六”这一项。它有: “张三”、“李四”、“王五”"},
         {"click iptCon(3) button", "【编辑日期】没有查找按钮。"},

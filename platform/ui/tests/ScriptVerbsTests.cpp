@@ -128,7 +128,8 @@ TEST(ScriptVerbs, WhatEachControlTakesIsSaidInTheUsersLanguage) {
     EXPECT_NE(s.transcript().find("替换它的文字"), std::string::npos) << s.transcript();
     EXPECT_NE(uitest::failureOf(s, "cell vsf x 1").find("列号必须是整数，不是“x”"), std::string::npos);
     EXPECT_NE(uitest::failureOf(s, "click nothere").find("窗体“EveryKindForm”中没有控件“nothere”"), std::string::npos);
-    EXPECT_NE(uitest::failureOf(s, "type \"two words").find("引号没有配对"), std::string::npos);
+    // A line that cannot be read fails where it stands, named as any other.
+    EXPECT_NE(uitest::failureOf(s, "type \"two words").find("行“type \"two words”：引号没有配对"), std::string::npos);
     setTextTranslator([&](std::string_view text) {
         auto it = english.find(text);
         return it == english.end() ? std::string(text) : it->second;

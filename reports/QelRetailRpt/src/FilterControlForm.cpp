@@ -5,6 +5,7 @@
 #include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
 #include "ui/ComboBox.h"
+#include "ui/Dialogs.h"
 #include "ui/CommandButton.h"
 #include "ui/FormLayout.h"
 #include "ui/Label.h"
@@ -21,12 +22,33 @@ FilterControlForm::FilterControlForm(std::string name, const char* controlName) 
     cmdFilterOK.setCaption(GetLangText("确定(&O)"));
     cmdFilterCancel.setCaption(GetLangText("取消(&C)"));
     cmdFilterReset.setCaption(GetLangText("重置(&R)"));
+    onControl("CheckFilter", [this](auto a) {
+        if (!periodInOrder()) a[0] = automation::Variant(static_cast<int16_t>(1));
+    });
     // The form's own fields come first in the tab order, the dialog's
     // buttons last.
     onLoad([this] {
         for (ui::CommandButton* b : {&cmdFilterOK, &cmdFilterCancel, &cmdFilterReset})
             b->setTabIndex(static_cast<int>(controls().size()) - 1);
     });
+}
+
+bool FilterControlForm::periodInOrder() {
+    auto* begin = dynamic_cast<ui::DateTimePicker*>(findControl("DtpBDate"));
+    auto* end = dynamic_cast<ui::DateTimePicker*>(findControl("DtpEDate"));
+    if (!begin || !end || !begin->effectivelyVisible() || !end->effectivelyVisible()) return true;
+    if (begin->value().isNull() || end->value().isNull()) return true;
+    if (begin->value().toDate().serial <= end->value().toDate().serial) return true;
+    // The boxes by their own names, or as the period's two ends where they
+    // share the frame's caption.
+    const bool sameName = begin->fieldName() == end->fieldName();
+    const std::string from = sameName ? GetLangText("起始日期") : begin->fieldName();
+    const std::string to = sameName ? GetLangText("截至日期") : end->fieldName();
+    ui::MsgBox(GetLangText("【" + from + "】" + begin->shownText() + "晚于【" + to + "】" + end->shownText() +
+                           "，不会有任何数据：请改正日期范围。"),
+               ui::vbExclamation);
+    if (begin->canReceiveFocus()) begin->setFocus();
+    return false;
 }
 
 void FilterControlForm::addFilterRows(ui::FormLayout& frame, std::initializer_list<FilterRow> rows) {
@@ -38,6 +60,9 @@ void FilterControlForm::addFilterRows(ui::FormLayout& frame, std::initializer_li
         frame.field(lbl(row.caption), txtItem(row.from), row.to < 0 ? single : Box);
         if (fromButton) frame.beside(*fromButton, Button);
         if (row.to >= 0) {
+            // The end of a range is read by its row: "商品编码至", never by the
+            // joiner or the dash beside it.
+            txtItem(row.to).setFieldName(ui::nameOfCaption(lbl(row.caption).captionText()) + GetLangText("至"));
             for (ui::Control* c : row.between) {
                 auto* dash = dynamic_cast<ui::Line*>(c);
                 if (dash) dashes_.push_back(dash);

@@ -26,7 +26,6 @@ constexpr RptLookupRow kTransferLookups[] = {{0, 5, " x2.FParentID=0 "},
 class frmFilter10601 : public RetailFilterForm {
 public:
     frmFilter10601() : RetailFilterForm("frmFilter10601") {
-        setCaption("Form1");
         addBoxes({4, 5, 0, 1, 2, 3});
         const std::pair<int, const char*> rows[] = {{0, "调出分店"}, {1, "调入分店"}, {2, "商品编码"}};
         for (auto& [i, caption] : rows) add<ui::Label>("lbl", i).setCaption(GetLangText(caption));

@@ -22,7 +22,6 @@ constexpr RptLookupRow kCommissionLookups[] = {
 class frmFilter10805 : public RetailFilterForm {
 public:
     frmFilter10805() : RetailFilterForm("frmFilter10805", "QelRptFilter") {
-        setCaption("Form1");
         setPickerFormat("yyyy-MM-dd");
         addBoxes({4, 5, 0, 1, 7, 8, 2, 3});
         addBoxes({6}, false);  // the barcode is typed

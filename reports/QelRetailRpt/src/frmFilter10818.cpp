@@ -18,7 +18,6 @@ constexpr RptLookupRow kReceiptsLookups[] = {{8, 5, " x2.FParentID=0 "}, {9, 5, 
 class frmFilter10818 : public RetailFilterForm {
 public:
     frmFilter10818() : RetailFilterForm("frmFilter10818") {
-        setCaption("Form1");
         setPickerFormat("yyyy-MM-dd");
         addBoxes({8, 9});
         add<ui::Label>("lbl", 0).setCaption(GetLangText("分    店"));

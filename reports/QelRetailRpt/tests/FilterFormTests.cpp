@@ -261,7 +261,7 @@ TEST_F(RetailFilterForms, JournalSummaryAndCommissionFormsWriteTheirKeys) {
     };
     const std::vector<Case> cases = {
         {10801,
-         "BDate,EDate,BLowNo,BItemNumber,EItemNumber,BStockNumber,EStockNumber,BCashier,BSaler,BPos,BMCNumber,"
+         "BDate,EDate,EDateIsNow,BLowNo,BItemNumber,EItemNumber,BStockNumber,EStockNumber,BCashier,BSaler,BPos,BMCNumber,"
          "BBrand,BBranchNum,EBranchNum,",
          "2024-03-05 14:37:00", "2024-03-06 08:05:59"},
         {10804, "BDate,EDate,BCashier,eCASHIER,BBranchNum,EBranchNum,GroupBy,ShowByDay,", "2024-03-05 14:37:21",

@@ -38,7 +38,7 @@ const JournalFormKind kTopUpForm{"frmFilter10905", kTopUpBoxes, kTopUpGroupings,
 
 class JournalFilterForm : public PeriodFilterForm {
 public:
-    explicit JournalFilterForm(const JournalFormKind& kind) : PeriodFilterForm(kind.formName, "Form1"), kind_(kind) {
+    explicit JournalFilterForm(const JournalFormKind& kind) : PeriodFilterForm(kind.formName, "过滤"), kind_(kind) {
         addBoxes({0, 1, 2, 3, 11, 4}, true);
         if (kind.itemRange) addBoxes({5, 6}, true);
         addPeriod();

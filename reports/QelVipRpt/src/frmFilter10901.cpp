@@ -65,6 +65,10 @@ private:
         fraPeriod.setCaption(GetLangText("查询期间"));
         lblYear.setCaption(GetLangText("年"));
         lblMonth.setCaption(GetLangText("月"));
+        // The boxes are read as the period's year and month, never by the
+        // year's unit that stands beside the month's box.
+        DtpBDate.setFieldName(GetLangText("查询年份"));
+        DtpEDate.setFieldName(GetLangText("查询月份"));
         chkShowSumOnly.setCaption(GetLangText("仅显示汇总行"));
         chkShowVipDo.setCaption(GetLangText("无发生额不显示"));
         for (ui::Control* c : branchRow()) c->setVisible(false);

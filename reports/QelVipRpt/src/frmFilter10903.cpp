@@ -22,7 +22,7 @@ constexpr std::pair<int, const char*> kSaleLineBoxes[] = {
 
 class frmFilter10903 : public PeriodFilterForm {
 public:
-    frmFilter10903() : PeriodFilterForm("frmFilter10903", "Form1") {
+    frmFilter10903() : PeriodFilterForm("frmFilter10903", "过滤") {
         addBoxes({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11}, true);
         addBoxes({10}, false);
         addPeriod();

@@ -13,7 +13,7 @@ constexpr RptLookupRow kPriceLookups[] = {{0, 4, nullptr}, {1, 4, nullptr}};
 
 class frmFilter10906 : public VipFilterForm {
 public:
-    frmFilter10906() : VipFilterForm("frmFilter10906", "Form1") {
+    frmFilter10906() : VipFilterForm("frmFilter10906", "过滤") {
         addBoxes({0, 1}, true);
         addBoxes({2}, false);
         add<ui::Label>("lbl", 0).setCaption(GetLangText("商品编码"));

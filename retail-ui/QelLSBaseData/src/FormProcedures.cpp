@@ -14,6 +14,7 @@
 #include "ui/ListView.h"
 #include "ui/NumericBox.h"
 #include "ui/TextBox.h"
+#include "vb/Format.h"
 #include "vb/Gbk.h"
 #include "vb/Numbers.h"
 #include "vb/Strings.h"
@@ -44,11 +45,19 @@ void paintRow(ui::ListView& lv, ui::ListItem& item, int32_t colour) {
 
 namespace {
 
-// A percentage column shows a stored fraction (0.85) as its percent (85).
-std::string cellText(const std::string& caption, const std::string& key, const Variant& value) {
-    if (caption.find('%') != std::string::npos && !value.isEmptyOrNull() && vb::IsNumeric(value) &&
-        value.toDouble() <= 1)
-        return Variant(value.toDouble() * 100).toString();
+// A percentage column shows a stored fraction (0.85) as its percent (85);
+// a column whose tag is a number format ("0.00") shows its figures with
+// those decimals, as the record's edit window does.
+std::string cellText(const ui::ColumnHeader& column, const Variant& value) {
+    const std::string& caption = column.getText();
+    const std::string& key = column.key();
+    const bool figure = !value.isEmptyOrNull() && vb::IsNumeric(value);
+    const std::string& format = column.getTag();
+    if (caption.find('%') != std::string::npos && figure && value.toDouble() <= 1) {
+        const Variant percent(value.toDouble() * 100);
+        return format.empty() ? percent.toString() : vb::Format(percent, format);
+    }
+    if (figure && !format.empty()) return vb::Format(Variant(value.toDouble()), format);
     std::string text = value.textOrEmpty();
     if (key == "Rate" && !text.empty() && vb::IsNumeric(Variant(text)) && vb::Val(text) == 0) text.clear();
     return text;
@@ -75,7 +84,7 @@ void FillListView(ui::ListView* lv, const std::shared_ptr<lumo::Vector>& rows, c
         item.setForeColor(colour);
         for (int c = 1; c <= columns; ++c) {
             const auto& column = lv->column(Variant(c));
-            std::string text = cellText(column.text, column.key(), record->getValue(column.key(), Variant("")));
+            std::string text = cellText(column, record->getValue(column.key(), Variant("")));
             if (c == 1) {
                 item.setText(text);
                 continue;

@@ -76,7 +76,9 @@ frmCashier::frmCashier() : ListWindow("frmCashier", "收银员", "ZarLSBaseData.
     }
     onLoad([this] {
         moduleState().cashierMaintenance = true;
-        for (const char* tool : {"iNew", "iDel", "iEdit"}) tblItem.tool(Variant(tool)).setEnabled(!m_blLookup);
+        // A picker chooses a cashier: it adds, changes, deletes, disables and restores none.
+        for (const char* tool : {"iNew", "iDel", "iEdit", "iUForbid", "iForbid"})
+            tblItem.tool(Variant(tool)).setEnabled(!m_blLookup);
     });
     lvInfo.onItemClick([this](ui::ListItem& item) {
         rightsRow_ = lvInfo.indexOf(&item);
@@ -91,7 +93,8 @@ void frmCashier::InitializeListView() {
     lvInfo.addColumn("编码", static_cast<int>(wf * 0.8 / 6), 0, "FCashierNo");
     lvInfo.addColumn("姓名", static_cast<int>(wf * 0.8 / 3.3), 0, "FCashierName");
     lvInfo.addColumn("所属分店", 0, 0, "ASFBranchShopName");
-    lvInfo.addColumn("最低折扣%", static_cast<int>(wf * 0.8 / 5), 0, "FDiscountRate");
+    // A figure stands right, with the decimals the edit window shows it with.
+    lvInfo.addColumn("最低折扣%", static_cast<int>(wf * 0.8 / 5), 1, "FDiscountRate").setTag("0.00");
     lvInfo.addColumn("状态", static_cast<int>(wf * 0.8 / 6), 0, "Status");
     lvInfo.addColumn("权限", 0, 0, "FCashierGrant");
     lvInfo.addColumn("密码", 0, 0, "FCashierPw");

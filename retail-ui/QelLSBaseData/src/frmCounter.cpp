@@ -20,7 +20,7 @@ void frmCounter::InitializeListView() {
     const double wl = lvInfo.width(), wf = width();
     lvInfo.addColumn("编码", static_cast<int>(wl * 0.8 / 6), 0, "FNumber");
     lvInfo.addColumn("名称", static_cast<int>(wf * 0.8 / 4), 0, "FName");
-    lvInfo.addColumn("面积", static_cast<int>(wf * 0.8 / 5), 0, "FArea");
+    lvInfo.addColumn("面积", static_cast<int>(wf * 0.8 / 5), 1, "FArea");  // a figure stands right
     lvInfo.addColumn("位置", static_cast<int>(wf * 0.8 / 5), 0, "FStation");
     lvInfo.addColumn("供应商", static_cast<int>(wf * 0.8 / 5), 0, "FSupName");
     lvInfo.addColumn("备注", static_cast<int>(wf * 0.8 / 4), 0, "FNote");

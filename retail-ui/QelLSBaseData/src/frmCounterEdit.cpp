@@ -174,7 +174,9 @@ void frmCounterEdit::lessee() {
     }
 }
 
-// Each step that fails is passed over: the list is a convenience beside F7.
+// The list is a convenience beside F7: a step of building it that fails is
+// passed over, but the lessees the clerk asked for are never shown as none
+// when they cannot be read.
 void frmCounterEdit::showSupplierList() {
     std::shared_ptr<ado::Recordset> rs;
     try {
@@ -183,7 +185,7 @@ void frmCounterEdit::showSupplierList() {
             sql += " and FItemID=" + std::to_string(static_cast<long long>(vb::Val(itSup.itemId())));
         rs = QelMCardManage::ExecMCQuery(sql + " order by FNumber");
     } catch (...) {
-        automation::DropError(automation::Dropped::Convenience);
+        ZarVBF::XWF::global().alert(host::toldFailure(automation::TrapError()));
         return;
     }
     if (!rs || rs->recordCount() == 0) return;

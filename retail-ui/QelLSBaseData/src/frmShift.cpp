@@ -63,6 +63,10 @@ frmShift::frmShift() : Form("frmShift") {
         txtDay[i]->setSpin(true);
         txtDay[i]->setValue(1);
         txtDay[i]->setTag(ShiftSlotTable[i].key);
+        // The day of the slot ("早班开始日": its first or second day).
+        std::string day = ShiftSlotTable[i].description;
+        day.replace(day.find("时间"), std::string("时间").size(), "日");
+        txtDay[i]->setFieldName(day);
         lblDay[i] = &add<ui::Label>("lblDay", i);
         lblDay[i]->setCaption("天");
         dtpTime[i] = &add<ui::DateTimePicker>("dtpTime", i);
@@ -70,6 +74,9 @@ frmShift::frmShift() : Form("frmShift") {
         dtpTime[i]->setCustomFormat(ShiftTimeFormat);
         dtpTime[i]->setValue(shiftTimeOfDay("00:00:00"));
         dtpTime[i]->setTag(ShiftSlotTable[i].key);
+        // Its messages name it by what it holds ("早班开始时间"), never by
+        // the "天" of the day box beside it.
+        dtpTime[i]->setFieldName(ShiftSlotTable[i].description);
         txtDay[i]->setTabIndex(i * 2);
         dtpTime[i]->setTabIndex(i * 2 + 1);
         txtDay[i]->onChange([this] { RefreshShiftState(); });

@@ -221,6 +221,23 @@ TEST(CounterWindows, AChangeKeepsTheStoredLesseeEvenOneThatIsNoLongerLeasable) {
     EXPECT_NE(shown.find("柜台 - 修改"), std::string::npos) << shown;
 }
 
+// The lessees the clerk lists (a double click on the box) cannot be read:
+// the failure is told, not shown as no list.
+TEST(CounterWindows, LesseesThatCannotBeReadAreToldWhenListed) {
+    RetailUiShop shop(kCounters);
+    shop.run("alter table t_Supplier drop column Fsaleway");
+    shop.show(621, R"(
+        click cmdAdd
+        expect form frmCounterEdit
+        dblclick itSup
+        expect dialog-contains Fsaleway
+        answer OK
+        click btnCancel
+        expect form frmCounter
+        click cmdOK
+    )");
+}
+
 TEST(CounterWindows, AtABranchCountersAreOnlyViewed) {
     RetailUiShop shop(kCounters, testsupport::ShopRole::BranchOwnCards);
     std::string shown = shop.show(621, R"(

@@ -73,8 +73,8 @@ if object_id('t_Log') is not null
 
 -- FBranchKey: the installation of the branch that made the operation (its
 -- "VIP" setting BranchKey), so that a branch copies in from head office only
--- the operations it made itself, never those of another installation that
--- worked under the same branch number.
+-- the operations of its own installations (this one, and those it took over),
+-- never those of a copy head office refused.
 if not exists (select 1 from syscolumns where id = object_id('T_Pos_VipOperation') and name = 'FBranchKey')
     alter table T_Pos_VipOperation add FBranchKey varchar(40) null;
 
@@ -94,4 +94,58 @@ create table T_Pos_OutOfUseLanding (
     FBranchNo varchar(10) null,
     FLandDate datetime null,
     primary key (FOperationID, FCardId)
+);
+
+-- Head office: each take-over of a branch by another installation of it (a
+-- shop moved for good), with the key it replaced. The operations of every
+-- installation the branch had belong to the branch: the installation that
+-- holds it now copies them into its journals, and an installation taken over
+-- may still hand head office the operations it kept waiting.
+if object_id('T_Pos_BranchTakeOver') is null
+create table T_Pos_BranchTakeOver (
+    FBranchNo varchar(10) not null,
+    FBranchID int not null,
+    FOldKey varchar(40) not null,
+    FNewKey varchar(40) not null,
+    FTakeOverDate datetime null,
+    FUserName varchar(80) null,
+    primary key (FBranchNo, FOldKey)
+);
+
+-- A landing whose money or points were moved to a card in use (retail-host
+-- out-of-use --move), by the operation that moved them.
+if not exists (select 1 from syscolumns where id = object_id('T_Pos_OutOfUseLanding') and name = 'FMovedTo')
+    alter table T_Pos_OutOfUseLanding add FMovedTo varchar(20) null;
+if not exists (select 1 from syscolumns where id = object_id('T_Pos_OutOfUseLanding') and name = 'FMoveOperationID')
+    alter table T_Pos_OutOfUseLanding add FMoveOperationID varchar(40) null;
+
+-- A branch sharing cards: its own data under a card number head office holds
+-- with other data (a card the branch made before it shared cards), kept here
+-- when the branch's copy takes head office's card, with every column of the
+-- branch's row (FRecord, a "column=value" line each), so that nothing of it
+-- is lost.
+if object_id('T_Pos_VipRecordAside') is null
+create table T_Pos_VipRecordAside (
+    FAsideID int identity(1,1) not null primary key,
+    FCardId varchar(20) not null,
+    FAsideDate datetime null,
+    FCardFlowno varchar(20) null,
+    FCardType char(2) null,
+    FVipName varchar(20) null,
+    mobile varchar(20) null,
+    FCardStatus char(1) null,
+    FResidualAmt varchar(20) null,
+    FAccNum float null,
+    FDecNum float null,
+    FRecord varchar(max) null
+);
+
+-- A branch sharing cards: the cards it held as its own, which head office did
+-- not hold, when it first brought its cards in line with head office's
+-- (VIP setting CardsAlignedSince). A card head office makes later under one
+-- of these numbers is another card: the branch's data is set aside then.
+if object_id('T_Pos_OwnCard') is null
+create table T_Pos_OwnCard (
+    FCardId varchar(20) not null primary key,
+    FSince datetime null
 );

@@ -67,7 +67,7 @@ struct ServerInput::Connection {
         if (display) XCloseDisplay(display);
     }
     void flush() { XFlush(display); }
-    void button(bool down) { XTestFakeButtonEvent(display, 1, down, CurrentTime); }
+    void button(bool down, unsigned int which = 1) { XTestFakeButtonEvent(display, which, down, CurrentTime); }
     void moveTo(QPoint at) {
         windowsRequestsDone();
         XTestFakeMotionEvent(display, -1, at.x(), at.y(), CurrentTime);
@@ -130,6 +130,25 @@ void ServerInput::click(QPoint at, Qt::KeyboardModifiers modifiers) {
     x_->button(true);
     x_->button(false);
     x_->modifiers(modifiers, false);
+    x_->flush();
+}
+
+void ServerInput::rightClick(QPoint at, Qt::KeyboardModifiers modifiers) {
+    x_->comeTo(at);
+    x_->modifiers(modifiers, true);
+    x_->button(true, 3);
+    x_->button(false, 3);
+    x_->modifiers(modifiers, false);
+    x_->flush();
+}
+
+void ServerInput::wheel(QPoint at, int notches) {
+    x_->moveTo(at);
+    // X tells the wheel as buttons 4 (up) and 5 (down), a click a notch.
+    for (int i = 0; i < std::abs(notches); ++i) {
+        x_->button(true, notches > 0 ? 4 : 5);
+        x_->button(false, notches > 0 ? 4 : 5);
+    }
     x_->flush();
 }
 

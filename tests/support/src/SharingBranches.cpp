@@ -29,6 +29,11 @@ SharingBranches::SharingBranches(PgCluster& server, int branches, std::string_vi
             "FCategory = 'VIP' and FKey in ('PosSavingServerDb', 'SVCardShareType')",
             std::vector<sqldb::Value>{headOfficeSetting_});
         if (!rows.empty()) branch->run(rows);
+        // Made with head office's rows, as `init` makes a branch: its cards
+        // are head office's from the start.
+        branch->run(
+            "insert into t_SystemProfile (FCategory, FKey, FValue) values ('VIP', 'CardsAlignedSince', "
+            "'2024-01-01 00:00:00')");
         branches_.push_back(std::move(branch));
     }
 }

@@ -8,16 +8,27 @@
 // office does not know for the branch's number and id, so it sends nothing.
 // Head office keeps each branch's number, id and key (T_Pos_BranchLink) and
 // each operation's key (T_Pos_VipOperation.FBranchKey), so that a branch
-// copies in only what it made itself (HeadOfficeCopyIn.h).
+// copies in only what its own installations made (HeadOfficeCopyIn.h).
 //
 //   auto refused = QelMCardManage::BranchInstallation::confirm(*headOffice, "HQ/CENTRAL");  // at start and sync
 //   if (!refused.empty()) ... told; OpenHeadOfficeConnection gives nothing more in this process
-//   QelMCardManage::BranchInstallation::takeOver(*headOffice, "HQ/CENTRAL");   // a moved shop, by the clerk's word
+//   const auto was = QelMCardManage::BranchInstallation::heldKey(*headOffice);   // before the administrator's word
+//   QelMCardManage::BranchInstallation::takeOver(headOffice, "HQ/CENTRAL", was, "administrator");   // a moved shop
+//
+// Head office keeps each take-over (T_Pos_BranchTakeOver: the key replaced,
+// the new one, when, by whom): the operations every installation of the
+// branch made are the branch's, and the installation that holds it copies
+// them into its journals (branchOperations); an installation taken over
+// sends nothing more, but may hand head office the operations it kept
+// waiting (takenOver).
 //
 // The verdict is kept per process and account set. Nothing is read or
 // written away from a branch sharing cards.
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "sqldb/Value.h"
 
 namespace ado {
 class Connection;
@@ -40,12 +51,36 @@ public:
     // databases' errors.
     static std::string confirm(const std::shared_ptr<ado::Connection>& headOffice, const std::string& headOfficeName);
 
-    // The clerk's word that this installation replaces the one head office
-    // knows for the branch (the shop was moved, the old place is no longer
-    // used): head office records this installation's key for the branch's
-    // number and id. Refused (raised) when the number and the id are another
-    // branch's each. Raises the databases' errors.
+    // The key head office holds for the branch's number ("" when it holds
+    // none, or the branch's row has none). Raises the database's error.
+    static std::string heldKey(ado::Connection& headOffice);
+
+    // An administrator's word that this installation replaces the one head
+    // office knows for the branch (the shop was moved, the old place is no
+    // longer used): in one transaction of head office's, head office records
+    // this installation's key for the branch's number and id and the take-over
+    // (the key replaced, `user`), and knows this installation from then on.
+    // Refused (raised) when the number and the id are another branch's each,
+    // or when head office holds another key than `replacing` (another
+    // installation took the branch over since it was read): of two take-overs
+    // at once one stands. Raises the databases' errors.
+    static void takeOver(const std::shared_ptr<ado::Connection>& headOffice, const std::string& headOfficeName,
+                         const std::string& replacing, const std::string& user);
+    // The same, replacing whichever installation head office holds as it is
+    // read here, for no named user.
     static void takeOver(const std::shared_ptr<ado::Connection>& headOffice, const std::string& headOfficeName);
+
+    // Whether head office recorded this installation as taken over for the
+    // branch (by another that holds it now): its waiting operations may
+    // still be handed over (HeadOfficeSender::handOver). Raises the
+    // database's error.
+    static bool takenOver(ado::Connection& headOffice);
+
+    // The condition on head office's T_Pos_VipOperation (as `alias`) that an
+    // operation is the branch's: made under its number by this installation,
+    // by one this installation took over (however many took it over before),
+    // or before installations were told apart. Its parameters are appended.
+    static std::string branchOperations(const std::string& alias, std::vector<sqldb::Value>& parameters);
 
     // Before head office is used (on each new connection to it): whether
     // head office holds the branch's number and id for another installation

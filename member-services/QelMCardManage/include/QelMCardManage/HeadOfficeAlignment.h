@@ -1,13 +1,13 @@
 #pragma once
-// At a branch sharing cards head office's copy is the card: the shop's copy
-// of a card (its balance, FAccNum, FDecNum, FCardStatus, the end of its
-// validity FVipEndDate and its password) is brought in
-// line with head office's wherever head office answers and no change of the
-// card waits for head office, so that the windows show, and the saves count
-// from, what head office holds.
+// At a branch sharing cards head office's copy is the card: the shop holds
+// head office's whole row of each card (the member's data, the type, the
+// face number, the dates, the figures, the status, the password). A save
+// brings the figures it counts from in line (the balance, FAccNum, FDecNum,
+// FCardStatus, the end of the validity FVipEndDate and the password);
+// `sync`, the start and a window's take-in bring every column in line.
 //
-// Three roads, one rule: a copy takes head office's figures only while no
-// change of the card waits for head office (head office's figures then hold
+// Three roads, one rule: a copy takes head office's card only while no
+// change of the card waits for head office (head office's copy then holds
 // every change the shop made) and, where head office was read apart from the
 // shop's write, only while the copy is still as it was when the shop was read
 // before head office (the same figures and journal rows).
@@ -20,6 +20,12 @@
 //
 //   auto inLine = QelMCardManage::HeadOfficeAlignment::bringInLine({});   // every card, a transaction each
 //
+// A number the shop held with its own data before it held head office's
+// cards (a card made there before it shared them: under another type, face
+// number, name or mobile at the first alignment, or a number head office did
+// not hold then and made since) is another card: the shop's row is set aside
+// (T_Pos_VipRecordAside, every column of it), the copy takes head office's,
+// and the caller is told (SetAside), never a balance overwritten unsaid.
 // Nothing is read or written away from a branch sharing cards.
 #include <cstdint>
 #include <map>
@@ -49,10 +55,24 @@ public:
     };
     using CardFigures = std::map<std::string, Figures>;
 
-    // What bringInLine did: the copies it changed, and why head office could
-    // not be read ("" when it was).
+    // A card the shop held with its own data, set aside: its number and the
+    // shop's data, and head office's name and type it holds now.
+    struct SetAside {
+        std::string card;
+        std::string name, type, faceNumber;
+        std::string balance;  // "1462.10"
+        std::string points;   // what was left: FAccNum - FDecNum, "12.00"
+        std::string heldName, heldType;
+    };
+
+    // What bringInLine did: the copies it changed, the cards it left as the
+    // shop holds them because a change of them waits for head office, the
+    // cards whose own data it set aside, and why head office could not be
+    // read ("" when it was).
     struct InLine {
         int32_t aligned = 0;
+        int32_t waiting = 0;
+        std::vector<SetAside> setAside;
         std::string failure;
     };
 
@@ -73,13 +93,20 @@ public:
     static HeadOfficeAlignment to(const CardFigures& figures);
 
     // Brings the shop's copy of each card (every card when `cards` is empty)
-    // whose figures or status differ from head office's in line, each card in
-    // a transaction of its own, under the guard of `of`. Every card: each
-    // side's figures are read alone first, and only the cards that differ
-    // are read as `of` reads them. Raises when the
-    // account set cannot be read or written; head office that cannot be read
-    // aligns nothing and says why.
-    static InLine bringInLine(const std::vector<std::string>& cards);
+    // that differs from head office's in any column in line, each card in a
+    // transaction of its own, under the guard of `of`: both sides' rows are
+    // read once, and only the cards that differ are read as `of` reads them.
+    // The first alignment of every card (VIP CardsAlignedSince not set yet)
+    // records the numbers only the shop holds (T_Pos_OwnCard) and sets it,
+    // once no card's change waits.
+    // Raises when the account set cannot be read or written; head office
+    // that cannot be read aligns nothing and says why. setsAside false (a
+    // window's take-in, which tells nothing): a card whose own data would be
+    // set aside stays as the shop holds it, for `sync` to set aside and name.
+    static InLine bringInLine(const std::vector<std::string>& cards, bool setsAside = true);
+
+    // One line in the user's language: what became of a card set aside.
+    static std::string describe(const SetAside& card);
 
     bool empty() const { return statements.empty(); }
 

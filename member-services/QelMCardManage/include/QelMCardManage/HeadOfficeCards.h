@@ -5,7 +5,8 @@
 // with its rules (discounts, points, points into stored value, parameters);
 // a card with its type where the branch lacks that too. Each is copied as
 // head office holds it, into a branch that does not hold it (a card the
-// branch holds stays: HeadOfficeAlignment.h keeps its figures in line). A
+// branch holds is brought in line whole by HeadOfficeAlignment.h: by `sync`
+// and the start, and by a window's search for it). A
 // type the branch holds otherwise than head office (made there under the same
 // code before it shared cards, or changed at head office since) takes head
 // office's definition and rules.
@@ -28,6 +29,7 @@ public:
         int32_t types = 0;        // card types taken in now
         int32_t typesInLine = 0;  // card types the shop held otherwise than head office, now as it holds them
         int32_t cards = 0;        // cards taken in now
+        int32_t aligned = 0;      // cards the shop held otherwise than head office, now as it holds them
         std::string failure;      // why head office could not be read or the shop written ("" when it could)
     };
 
@@ -37,7 +39,10 @@ public:
     static TakenIn takeIn(const std::vector<std::string>& cards);
     // The cards head office holds under this card number, face number
     // (FCardFlowno) or mobile that the shop lacks: what a window's search
-    // for the typed text would find at head office.
+    // for the typed text would find at head office; and the shop's copies of
+    // every card under the text, at the shop or at head office, brought in
+    // line with head office's whole card (a card whose own data `sync` would
+    // set aside stays for it to name).
     static TakenIn takeInTyped(const std::string& typed);
 };
 

@@ -26,15 +26,18 @@ namespace QelMCardManage {
 class HeadOfficeCopyIn {
 public:
     struct Result {
-        int32_t copied = 0;   // operations copied in now
+        int32_t copied = 0;                   // operations copied in now
+        std::vector<std::string> operations;  // their identifiers, in the order they were copied
+        std::vector<std::string> described;   // each card of each, a line in the user's language
         std::string failure;  // why head office could not be read or the shop written ("" when it could)
     };
 
     // Every operation head office holds under the shop's branch number, made
-    // by this installation of the branch (BranchInstallation.h; one recorded
-    // before installations were told apart counts as the branch's), that the
-    // shop lacks and that left rows there (journal rows, a log row naming
-    // it). Raises nothing.
+    // by this installation of the branch or one it took over
+    // (BranchInstallation::branchOperations; one recorded before
+    // installations were told apart counts as the branch's), that the shop
+    // lacks and that left rows there (journal rows, a log row naming it).
+    // Raises nothing.
     static Result bringIn();
 
     // One operation of the shop's, after its save failed: true when head

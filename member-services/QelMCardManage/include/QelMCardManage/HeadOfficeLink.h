@@ -42,8 +42,10 @@ inline constexpr const char* HeadOfficeUnreachable = "无法连接总部数据�
 // connection to head office can be opened, and then the changes waiting for
 // head office are sent first (HeadOfficeSender::sendQueue). A refused operation 0 to
 // 6 shows its own message in an information box, with a line saying that the
-// server asked for a password when that is why no connection was made; any
-// other code is refused silently.
+// server asked for a password when that is why no connection was made;
+// where head office answered (it refused this installation of the branch,
+// or another writer held it) the box says that instead; any other code is
+// refused silently.
 bool CheckHeadOfficeOnline(int16_t operation);
 
 // What refuses operation 0 to 6 while head office cannot be reached

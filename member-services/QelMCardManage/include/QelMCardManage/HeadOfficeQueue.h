@@ -24,6 +24,7 @@
 // nothing is queued and nothing is sent.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ado {
 class Connection;
@@ -53,6 +54,24 @@ public:
 
     // "待发送到总部的操作：3 笔" in the user's language: what the card windows show.
     static std::string waitingText(int32_t waiting);
+
+    // A change that waits, as a clerk knows it: one per card of an
+    // operation, with what it did to the card (stored value, points, or
+    // another change of it) and when it was made.
+    struct WaitingChange {
+        std::string operationId;
+        std::string card;    // "" for a change that names none
+        std::string amount;  // the stored value it adds, "+50.00" ("" when none)
+        std::string points;  // the points it adds, "-7.00" ("" when none)
+        int16_t operation = -1;
+        std::string when;  // "yyyy-mm-dd hh:mi:ss"
+    };
+    // Every change waiting in the account set's queue, oldest first. Raises
+    // the database's error.
+    static std::vector<WaitingChange> waitingChanges(ado::Connection& accountSet);
+    // One line in the user's language: when, the card, and the amount, the
+    // points or what else changed.
+    static std::string describe(const WaitingChange& change);
 
     // Whether the card (its figures, its status) changed at the shop and
     // head office does not have it yet: the shop's own copy is the card.

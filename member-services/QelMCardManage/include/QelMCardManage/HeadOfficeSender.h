@@ -19,10 +19,12 @@ namespace QelMCardManage {
 class HeadOfficeSender {
 public:
     struct Result {
-        int32_t sent = 0;     // changes head office took now
-        int32_t waiting = 0;  // changes still in the queue
-        bool counted = true;  // false when the queue could not be read at all (failure says why)
-        std::string failure;  // why the oldest of them did not go ("" when none waits)
+        int32_t sent = 0;         // changes head office took now
+        int32_t alreadyHeld = 0;  // changes head office held already (sent by another process or place): left the queue
+        int32_t waiting = 0;      // changes still in the queue
+        bool counted = true;      // false when the queue could not be read at all (failure says why)
+        bool othersSending = false;  // another process of this computer sends them: left to it
+        std::string failure;         // why the oldest of them did not go ("" when none waits or othersSending)
     };
 
     // Sends what waits, oldest first, each at most once, and stops at the
@@ -32,19 +34,35 @@ public:
     // whatever becomes of them. Shows nothing and raises nothing. While a
     // unit of work of this process holds the account set's write transaction
     // nothing is sent (what it queued is not the shop's until it commits).
-    // Away from a branch sharing cards nothing is sent.
-    static Result sendQueue();
+    // Away from a branch sharing cards nothing is sent. Another process of
+    // this computer sending the shop's queue is left to it, unless
+    // `waitForOthers` (the sync command, the start): then this one waits for
+    // it to finish and counts (and sends) what is left.
+    static Result sendQueue(bool waitForOthers = false);
+
+    // At an installation head office recorded as taken over by another (the
+    // old place of a moved shop, BranchInstallation::takenOver): the changes
+    // it kept waiting, handed to head office as the branch's, each once, in
+    // order; the installation that holds the branch copies them into its
+    // journals. Nothing is sent, and failure says why, at an installation
+    // that was not taken over. Raises nothing.
+    static Result handOver();
 
 private:
+    enum class Road { Installation, HandOver };
     // One pass over a shop's queue: each change waiting when it reaches it
     // is taken once, in the order the shop made them, until one does not go.
-    explicit HeadOfficeSender(std::shared_ptr<ado::Connection> local);
+    HeadOfficeSender(std::shared_ptr<ado::Connection> local, Road road);
     void sendAll(Result& result);
     bool takeNext();
-    bool send(std::string& failure);
+    enum class Sent { Now, Before, No };
+    Sent send(std::string& failure);
+    std::shared_ptr<ado::Connection> openHeadOffice();
     void recordFailure(const std::string& failure);
+    static Result sendFrom(Road road, bool waitForOthers);
 
     std::shared_ptr<ado::Connection> local_;
+    Road road_;
     std::shared_ptr<ado::Connection> headOffice_;
     int64_t queueId_ = 0;
     std::string operationId_;

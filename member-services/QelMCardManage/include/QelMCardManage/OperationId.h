@@ -52,8 +52,10 @@ public:
     // Whether head office holds the operation, asked on a connection of its
     // own (a COMMIT whose connection broke may have landed there) once the
     // writers of head office at that moment have finished; nothing when head
-    // office cannot be asked. Raises nothing.
-    static std::optional<bool> onHeadOffice(const std::string& operationId);
+    // office cannot be asked. Raises nothing. anyInstallation: asked on the
+    // enrolment's connection, which head office gives an installation it
+    // refuses too (one taken over, handing its changes over).
+    static std::optional<bool> onHeadOffice(const std::string& operationId, bool anyInstallation = false);
 };
 
 }  // namespace QelMCardManage

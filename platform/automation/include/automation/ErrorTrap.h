@@ -27,14 +27,17 @@
 //      trap lets a failure go unsaid only in one of the cases of Dropped
 //      below, and names it by calling DropError with it. A destructor, which
 //      must not throw and so cannot let a stop pass either, catches
-//      everything with a one-line comment on what it leaves behind; nothing
-//      else catches a failure, of whatever type, to do nothing with it.
+//      everything with a one-line comment on what it leaves behind (in its
+//      body: the handler of a destructor's function-try-block throws the
+//      failure on at its end); nothing else catches a failure, of whatever
+//      type, to do nothing with it, or clears Err and answers.
 //   6. No case covers the failure of a read of rows that a clerk or a
 //      command then reports on (a list, the landings sync names, a report's
-//      rows): dropped, it would pass for "there are none". Its trap tells it,
-//      or keeps it in Err for a caller that tells it (FailureValue). Only a
-//      setting (t_SystemProfile) and a table's shape (where 1 = 0) are read
-//      as a Probe.
+//      rows): dropped, or answered as a default without a word, it would
+//      pass for "there are none". Its trap tells it, or keeps it in Err for
+//      a caller that tells it (FailureValue). Only a setting
+//      (t_SystemProfile, a user's ICClassUserProfile) and a table's shape
+//      (where 1 = 0) are read as a Probe.
 //
 //     try {
 //         ...

@@ -50,6 +50,10 @@ public:
     virtual const char* backendName() const = 0;
     virtual bool isOpen() const = 0;
     virtual void close() = 0;
+    // Raises why the connection serves nothing (isOpen() false): closed by
+    // its owner, or, on a server, cut by the server (a connection failure,
+    // isConnectionFailure, which the clerk is told as the server gone).
+    [[noreturn]] virtual void failClosed() const;
 
     // Native SQL without parameters or results; several statements allowed.
     virtual void exec(std::string_view sql) = 0;

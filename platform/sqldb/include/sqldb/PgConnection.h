@@ -110,6 +110,7 @@ public:
     // without a look at the socket.
     bool isOpen() const override;
     void close() override;
+    [[noreturn]] void failClosed() const override;
     // Where the connection went (host, port, database, user), without the password.
     std::string describe() const;
     int serverVersion() const;
@@ -270,7 +271,7 @@ private:
     // lock cannot be had, the transaction is lost (abandonTransaction).
     void beginAgain();
     [[noreturn]] void fail(pg_result* result);
-    [[noreturn]] void failConnection(const char* what);
+    [[noreturn]] void failConnection(const char* what) const;
     void afterRollback();
     // Rolls the server's transaction back whole (a deadlock victim, a
     // statement that could not be undone alone); see transactionLost().

@@ -3,7 +3,8 @@
 // by (a statement's value, a parameter, a recordset's field): what the
 // column's declared type holds (a text's characters and length in the
 // column's measure and no control characters, a number, a whole number in
-// its range, a real date)
+// its range, a real date within the years of its column, which a number
+// written to it counts as days after 1900-01-01, as the engines store it)
 // and what its note adds (columnrules/ColumnNotes.h: the decimals and the
 // bound of money, points and prices). A value the column cannot hold is
 // refused before anything is written, with DbError Refused whose message

@@ -18,6 +18,7 @@
 
 #include "automation/Callback.h"
 #include "automation/Object.h"
+#include "ui/EditMenu.h"
 #include "ui/MessageHook.h"
 #include "ui/ScriptVerbs.h"
 #include "ui/StdFont.h"
@@ -204,6 +205,29 @@ public:
     virtual void userPaste(const std::string& text);
     // Whether the control works the clipboard (the boxes a person types into).
     virtual bool takesClipboard() const { return takesText(); }
+    // Whether Ctrl+C copies from the control: the boxes, and the lists and
+    // grids that copy their selected rows or cell.
+    virtual bool copiesSelection() const { return takesClipboard(); }
+
+    // The right button on the control (the script's `rightclick`): the
+    // focus comes to it, as a click's would, and nothing is clicked; the
+    // kinds with rows, cells or nodes make the one under the pointer
+    // current first, as their click does (LedgerGrid::userRightClickRow...),
+    // so that a menu shown then acts on it.
+    virtual void userRightClick();
+    // The edit menu a right-click shows (ui/EditMenu.h): the boxes, grids
+    // and lists that copy offer it, every command in it, greyed where
+    // editCommandEnabled says the control cannot do it now.
+    bool offersEditMenu() const { return copiesSelection(); }
+    std::vector<EditMenuItem> editMenu();
+    // Whether the command works on the control now: a cut and a copy need a
+    // selection that may be given (never a password box's), a cut, a paste
+    // and a delete a text that may be changed (a read-only box only
+    // copies), a paste a text on the clipboard.
+    virtual bool editCommandEnabled(EditCommand command);
+    // Chooses the command from the menu (the script's `menu`): it does what
+    // its key does; a greyed one is refused (error 5, told).
+    void userEditCommand(EditCommand command);
     // A box that takes a number alone (a number box, an amount or
     // whole-number input box, a number cell): a paste must leave a number
     // in it, written as a person writes one (blanks around it, "," between
@@ -288,6 +312,13 @@ protected:
     virtual std::optional<std::string> textToCopy();
     // Whether the control's text is locked against change (Locked).
     virtual bool textLocked() const { return false; }
+    // Whether a cut, a paste or a delete may change the text now (without
+    // readying it: readyToChangeText does that).
+    virtual bool textChangeable() { return editedText() != nullptr && !textLocked(); }
+    // The menu's Delete: the selection goes, nothing copied.
+    virtual void deleteSelection();
+    // The menu's Select All: what Ctrl+A selects.
+    virtual void selectAllOfIt();
     // Whether the text holds several lines (a line break pasted is typed as Enter).
     virtual bool holdsLines() const { return false; }
     // Makes the text ready to be changed by a paste (`replace`: what is
@@ -344,5 +375,10 @@ private:
 };
 
 using ControlPtr = std::shared_ptr<Control>;
+
+// A caption as the name of its field: captions mark an access key ("名称(&N)",
+// "&Name"), what is required ("卡号*") and end in a colon; Chinese ones
+// space their words out ("姓    名"). The field's name has none of it.
+std::string nameOfCaption(std::string caption);
 
 }  // namespace ui

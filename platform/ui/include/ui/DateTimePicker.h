@@ -80,6 +80,9 @@ public:
     bool isInputBox() const override { return true; }
     bool takesClipboard() const override { return true; }
     void userPaste(const std::string& text) override;
+    // Its edit menu copies, pastes and selects the whole date; nothing of
+    // it is cut or deleted.
+    bool editCommandEnabled(EditCommand command) override;
     // Enter and Esc belong to the calendar while it is open.
     bool wantsKey(int keyCode, int shift) const override;
     // A field left half typed (a year of two digits) is taken as it stands.
@@ -97,6 +100,11 @@ protected:
 
 private:
     std::string pattern() const;
+    // Whether the date is within MinDate's and MaxDate's days.
+    bool withinRange(automation::Date d) const;
+    // A box of a time of day (Format 2, or a custom format of no date's
+    // fields): what it refuses is told as a time, never as a date.
+    bool showsTimeOnly() const;
     // The date the fields show: the value, or the last date while Null.
     automation::Date shownDate() const;
     int fieldCount() const;

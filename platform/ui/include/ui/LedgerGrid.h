@@ -88,8 +88,17 @@ public:
     int onNotify(
         automation::Callback<void(int kind, const std::string& name, Variant& v1, Variant& v2, bool& handled)> handler);
 
-    // What the user does. Rows outside Rows raise error 5.
+    // What the user does. Rows outside Rows raise error 5. With
+    // `addToSelection` (Ctrl and a click) in a grid of several selected
+    // rows, the row joins the selection, or leaves it where it was in it
+    // with others.
     void userPickRow(int row, bool addToSelection = false);
+    // Shift and a click: the rows from the one last picked alone to `row`
+    // are the selection (one row where the grid selects one), `row` current.
+    void userPickRowsTo(int row);
+    // The right button on a row: it becomes current as a click makes it; a
+    // row of a selection of several leaves the selection as it is.
+    void userRightClickRow(int row);
     void userDblClickRow(int row);
     void userSort(int col);  // toggles ascending / descending per column
     // A row as a person counts it (the script's verbs): the data rows from
@@ -100,9 +109,17 @@ public:
 
     bool canTakeFocus() const override { return true; }
     std::string valueText() const override;
+    // Ctrl+C copies the selected data rows, the shown columns of each
+    // separated by tabs, a line each.
+    bool copiesSelection() const override { return true; }
+    bool editCommandEnabled(EditCommand command) override;
 
 protected:
+    // The keys that move: Up, Down, Page Up, Page Down, Home, End (Shift
+    // with them extends the selection where several rows may be selected);
+    // Ctrl+A selects every row there.
     void defaultKeyDown(int& keyCode, int shift) override;
+    std::optional<std::string> textToCopy() override;
 
 private:
     bool notify(int kind, const std::string& name, const Variant& v1, const Variant& v2);
@@ -112,7 +129,11 @@ private:
     std::map<int, int32_t> rowColors_;
     std::map<int, int> colAlign_, colWidth_;
     std::map<int, std::set<int>> colFlags_;
+    // The data rows a page of the grid shows, as its height holds them.
+    int rowsInSight() const;
+    void moveTo(int row, bool extend);
     int current_ = 1;
+    int anchor_ = 1;  // the row a Shift selection runs from
     std::set<int> selected_;
     std::map<int, bool> sortAscending_;
     std::map<std::string, Variant> printSettings_;

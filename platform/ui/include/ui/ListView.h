@@ -87,6 +87,8 @@ public:
     ListItem& resolve(const std::string& which) const;
     void userPick(const std::string& which);
     void userDblClickItem(const std::string& which);
+    // The right button on a row: it is picked as a click picks it.
+    void userRightClickItem(const std::string& which);
     void userCheck(const std::string& which);
     void userClickColumn(int column);
     void userSetValue(const std::string& value) override { userPick(value); }
@@ -95,9 +97,19 @@ public:
     std::string valueText() const override;
     // Rows of cell texts (the header first) for printing and the terminal.
     std::vector<std::vector<std::string>> table() const;
+    // Whether a column is drawn: one narrower than half a pixel is the
+    // list's hidden column, which nothing shows or copies.
+    bool columnShown(int column) const;
+    // Ctrl+C copies the selected rows, the shown columns of each separated
+    // by tabs, a line each.
+    bool copiesSelection() const override { return true; }
+    bool editCommandEnabled(EditCommand command) override;
 
 protected:
+    // The keys that move (Up, Down, Page Up, Page Down, Home, End) pick the
+    // row they reach; Space ticks the selected row where rows have check boxes.
     void defaultKeyDown(int& keyCode, int shift) override;
+    std::optional<std::string> textToCopy() override;
 
 private:
     void renumberColumns();

@@ -82,13 +82,16 @@ namespace ui {
 
 // What of a typed line goes into a password box (Control::holdsSecret): the
 // words after a password box the command names (set txtPwd x, expect
-// txtPwd.Text x) and, while a password box has the focus, the words a person
-// types into it (type, key, clipboard, answer). Wherever the line or a
-// failure of it is quoted or recorded, those words are masked.
+// txtPwd.Text x; an array of password boxes named without its index too)
+// and, while a password box has the focus, the words a person types into it
+// (type, key, clipboard, answer) or a whole line that is no command. A quote
+// left open runs to the end of the line. Wherever the line or a failure of
+// it is quoted or recorded, those words are masked.
 struct LineSecrets {
     std::string shown;               // the line as it may be quoted: its secret words masked
     std::vector<std::string> words;  // the secret words, as typed
-    // `text` with every secret word in it masked.
+    // `text` with every secret word in it masked, and whatever it quotes
+    // (“...”) that is a piece of one.
     std::string masked(std::string text) const;
     // Adds what `other` found (the same line looked at again after it ran).
     void add(const LineSecrets& other);

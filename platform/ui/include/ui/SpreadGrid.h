@@ -248,6 +248,10 @@ public:
     // or the item's number from 0, and raises ComboSelChange after the edit;
     // so does text typed into it that names an item.
     bool userClickCell(int col, int row);  // focus, LeaveCell, Click
+    // The right button on a cell: it becomes the active cell as a click
+    // makes it (a check box is not ticked), then the edit menu shows.
+    void userRightClickCell(int col, int row) { userClickCell(col, row); }
+    bool editCommandEnabled(EditCommand command) override;
     void userDblClickCell(int col, int row);
     // A click on the grid without a cell named: its active cell, as the
     // mouse on the cell under the cursor (Click always carries a cell).
@@ -284,6 +288,7 @@ protected:
     // or a paste begins its change (a paste typing over it, as typing does).
     std::optional<std::string> textToCopy() override;
     bool readyToChangeText(bool replace) override;
+    bool textChangeable() override;
     void pasteRefused() override;
     bool refusedAsTooLong(std::string_view insert) override;
     std::string pasteFieldName() const override { return columnFieldName(activeCol_); }

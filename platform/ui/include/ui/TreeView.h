@@ -42,18 +42,35 @@ public:
     std::shared_ptr<CollectionObject> nodesObject();
     int onNodeClick(automation::Callback<void(Node&)> handler);
 
-    // The user clicks a node (by key or text): it becomes selected; NodeClick.
+    // The user clicks a node (by key or text): the focus comes to the tree,
+    // the node becomes selected; NodeClick, Click.
     void userPick(const std::string& which);
+    void userPickNode(Node& node);
     void userSetValue(const std::string& value) override { userPick(value); }
+    // The right button on a node: it is picked as a click picks it.
+    void userRightClickNode(Node& node) { userPickNode(node); }
+    // A double-click on a node: picked, DblClick, and a node with children
+    // opens or closes.
+    void userDblClickNode(Node& node);
     // The user expands or collapses a node: Expand / Collapse.
     void userExpand(const std::string& which, bool expand);
+    void userExpandNode(Node& node, bool expand);
     bool canTakeFocus() const override { return true; }
     std::string valueText() const override;
     // Visible lines of the tree, indented by level.
     std::vector<std::string> lines() const;
 
-private:
     Node& resolve(const std::string& which) const;
+
+protected:
+    // The keys that move through the nodes shown (Up, Down, Home, End; Right
+    // opens a node or goes to its first child, Left closes it or goes to its
+    // parent) pick the node they reach, as a click does.
+    void defaultKeyDown(int& keyCode, int shift) override;
+
+private:
+    // The nodes shown, in the order they are drawn (children of open nodes).
+    std::vector<Node*> shownNodes() const;
     KeyedItems<Node> nodes_;
     std::vector<Node*> roots_;
     Node* selected_ = nullptr;

@@ -69,6 +69,10 @@ public:
     ui::CommandButton& cmdFilterReset = add<ui::CommandButton>("cmdFilterReset");
 
 protected:
+    // Whether the period the pickers DtpBDate and DtpEDate give (where the
+    // form shows both) begins no later than it ends; where it does not, the
+    // clerk is told, naming both boxes, and the focus goes to the first.
+    bool periodInOrder();
     // One row of a frame of filter fields: the caption lbl(caption), the box
     // txtItem(from) with its lookup button cmdItem(from) where it has one,
     // and for a range what stands between the boxes (the dash Line2(k), the

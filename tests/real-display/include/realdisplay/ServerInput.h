@@ -37,7 +37,12 @@ public:
     void press(QPoint at);  // the left button
     void release(QPoint at);
     void click(QPoint at, Qt::KeyboardModifiers modifiers = {});
+    // The right button's click (a context menu's), with modifiers held.
+    void rightClick(QPoint at, Qt::KeyboardModifiers modifiers = {});
     void doubleClick(QPoint at);
+    // The wheel turned at `at`: `notches` away from the person (up) when
+    // positive, towards them (down) when negative.
+    void wheel(QPoint at, int notches);
     // Pressed at `from`, moved to `to`, released there.
     void drag(QPoint from, QPoint to);
     // A key by its X name ("Return", "Tab", "F4", "Down", "BackSpace", "a"),

@@ -5,7 +5,8 @@
 // inherits), each branch's account set a file of its own with its own branch
 // number and id ("02" and 12, "03" and 13, ...), each naming head office in
 // its "VIP" setting PosSavingServerDb with SVCardShareType 1. Every database
-// starts with the same rows.
+// starts with the same rows, and each branch holds its cards as head
+// office's (VIP CardsAlignedSince set), as `init` makes a branch.
 //
 //   testsupport::SharingBranches chain(testsupport::PgCluster::shared(), 2, rows);
 //   logInAsTheHost(chain.loginProperties(0), dataSource);   // a clerk at branch 02

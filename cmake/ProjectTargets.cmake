@@ -27,8 +27,9 @@
 #   An executable from src/*.cpp of the calling folder.
 # project_test_code(<target>)
 #   Compiles <target> as the tests' own code (PROJECT_TEST_CHECK_FLAGS, above
-#   project_tests): project_tests() does it; a test program made otherwise
-#   calls it.
+#   project_tests), and a test program keeps what the product writes into a
+#   user's places (settings, data, logs, locks) in a temporary folder of its
+#   own: project_tests() does it; a test program made otherwise calls it.
 # project_benchmark(<name> SOURCES <files>... [DEPS <targets>...])
 #   A benchmark program (benchmarks/). Its figures mean something only in a
 #   Release build, so it is a program only when RETAIL_BENCHMARKS is on (the
@@ -205,6 +206,20 @@ endif()
 function(project_test_code target)
   if(PROJECT_TEST_CHECK_FLAGS)
     target_compile_options(${target} PRIVATE "$<$<CONFIG:Check>:${PROJECT_TEST_CHECK_FLAGS}>")
+  endif()
+  # A test program keeps the files of the user's places in a temporary
+  # folder of its own (tests/support/sandbox/TestSandbox.cpp).
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    if(NOT TARGET project_test_sandbox)
+      add_library(project_test_sandbox OBJECT ${PROJECT_SOURCE_DIR}/tests/support/sandbox/TestSandbox.cpp)
+      set_target_properties(project_test_sandbox PROPERTIES UNITY_BUILD OFF
+                            PROJECT_FOLDER ${PROJECT_SOURCE_DIR}/tests/support/sandbox)
+      if(PROJECT_TEST_CHECK_FLAGS)
+        target_compile_options(project_test_sandbox PRIVATE "$<$<CONFIG:Check>:${PROJECT_TEST_CHECK_FLAGS}>")
+      endif()
+    endif()
+    target_link_libraries(${target} PRIVATE project_test_sandbox)
   endif()
 endfunction()
 

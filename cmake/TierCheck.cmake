@@ -11,8 +11,9 @@
 #     header) and, through its probe, every target and library file that a
 #     program linking it links, aliases and imported targets followed back
 #     to the library they stand for; a file, "-l" (found in the link line's
-#     "-L" folders or by its name), a response file or a linker script that
-#     is or names one of our libraries counts as that library
+#     "-L" folders or by its name), a response file (the compiler's or the
+#     linker's) or a linker script (or one it includes) that is or names
+#     one of our libraries counts as that library
 #     (TierCheckLinks.cmake); and the modules its row loads;
 #   - what its objects use: a function or variable that the objects of
 #     another library define, however the declaration came (a program or a
@@ -28,8 +29,9 @@
 #     uses read, the objects of object libraries it takes in, and its header
 #     probe: every header of its include folders), symbolic links resolved,
 #     each file belonging to the library whose folder holds it, and a file
-#     that holds what a file of another library holds, whole or with a few
-#     lines changed, belonging to that one (TierCheckCopies.cmake).
+#     that holds what a file of another library holds, whole, with a few
+#     lines changed or among lines of its own, belonging to that one, as do
+#     files of its own that hold one between them (TierCheckCopies.cmake).
 # A library fails where it reaches, or reads a file of, a library its row
 # forbids, also through a library of a row that leaves out some of what
 # its own forbids (the row's gaps: a row of its own that forbids nothing),
@@ -497,6 +499,7 @@ tier_find_copies()
 # that another library holds, which copied it.
 macro(tier_read_reaches library tier)
   set(read_reaches "")
+  set(_own_reads "")
   foreach(_unit IN LISTS "units_${library}")
     foreach(_read IN LISTS "files_${library}_${_unit}")
       set(_owners ${owners_${_read}})
@@ -524,15 +527,27 @@ macro(tier_read_reaches library tier)
           string(REGEX REPLACE "\\|.*$" "" _owner "${_copy}")
           string(REGEX REPLACE "^.*\\|" "" _how "${_copy}")
           if("${library}" IN_LIST _owners OR NOT _owners)
-            list(APPEND read_reaches "${_owner}|copy|${_read} is ${_how}")
+            list(APPEND read_reaches "${_owner}|copy|${_read} ${_how}")
           else()
             list(JOIN _owners ", " _holders)
-            list(APPEND read_reaches "${_owner}|read|${_read} is ${_how}, copied by ${_holders}")
+            list(APPEND read_reaches "${_owner}|read|${_read} ${_how}, copied by ${_holders}")
           endif()
         endif()
+      elseif(DEFINED "parts_${real_${_read}}" AND ("${library}" IN_LIST _owners OR NOT _owners))
+        list(APPEND _own_reads "${real_${_read}}")
       endif()
     endforeach()
   endforeach()
+  # Parts of an original in files of its own, which hold it between them.
+  if(_own_reads)
+    list(REMOVE_DUPLICATES _own_reads)
+    tier_split_copies("${_own_reads}" "${tier_forbidden_${tier}}" _split)
+    foreach(_copy IN LISTS _split)
+      string(REGEX REPLACE "\\|.*$" "" _owner "${_copy}")
+      string(REGEX REPLACE "^.*\\|" "" _how "${_copy}")
+      list(APPEND read_reaches "${_owner}|copy|${_how}")
+    endforeach()
+  endif()
 endmacro()
 
 # What the judged <library> reaches as the row <tier> judges it, into

@@ -1,7 +1,9 @@
 # Copies for the tier check (TierCheck.cmake): a file that a library reads
 # (its own, nobody's, or another library's) but that holds what a file of a
-# library its row forbids holds, whole or with a few lines changed
-# (TierCopies.awk), is a copy of that library's code, and the fault is the
+# library its row forbids holds, whole, with a few lines changed or among
+# lines of its own (TierCopies.awk), is a copy of that library's code, and
+# so are files of a library's own that hold most of one between them, each
+# mostly a part of it (split over several); the fault is the
 # copier's: the library whose file it is, or the library reading it where
 # the file is its own or nobody's (a header copied into its folder when
 # configuring, say). Needs "tier_folders_<library>" and tier_real_path().
@@ -42,7 +44,10 @@ macro(tier_copy_candidate file)
 endmacro()
 
 # Compares every file read with the originals, once: "copies_<file>",
-# "<original>|<lines changed>" of each original it is a copy of.
+# "<original>|<lines changed>" of each original it is a copy of, or
+# "<original>|held <lines shared> <lines of the original>" of each it holds
+# most of among lines of its own; "parts_<file>", "<original>|<lines
+# shared>|<lines of the original>" of each whose part it mostly is.
 macro(tier_find_copies)
   if(tier_copy_originals AND tier_copy_candidates)
     execute_process(COMMAND awk -f ${tier_copies_filter} role=O ${tier_copy_originals} role=C ${tier_copy_candidates}
@@ -54,14 +59,19 @@ macro(tier_find_copies)
     foreach(line IN LISTS tier_copies_lines)
       if(line MATCHES "^M ([^ ]+) ([^ ]+) ([0-9]+)$")
         list(APPEND "copies_${CMAKE_MATCH_1}" "${CMAKE_MATCH_2}|${CMAKE_MATCH_3}")
+      elseif(line MATCHES "^H ([^ ]+) ([^ ]+) ([0-9]+ [0-9]+)$")
+        list(APPEND "copies_${CMAKE_MATCH_1}" "${CMAKE_MATCH_2}|held ${CMAKE_MATCH_3}")
+      elseif(line MATCHES "^P ([^ ]+) ([^ ]+) ([0-9]+) ([0-9]+)$")
+        list(APPEND "parts_${CMAKE_MATCH_1}" "${CMAKE_MATCH_2}|${CMAKE_MATCH_3}|${CMAKE_MATCH_4}")
       endif()
     endforeach()
   endif()
 endmacro()
 
 # The original of a library of <libraries> that the file <real> is a copy
-# of, as "<library>|<original>|<how>" (how: "a copy of <original>", with the
-# lines changed); "" for none.
+# of, as "<library>|<original>|<how>" (how: "is a copy of <original>", with
+# the lines changed, or "holds a copy of <original>" among lines of its
+# own); "" for none.
 function(tier_copy_of real libraries out)
   set(found "")
   foreach(entry IN LISTS "copies_${real}")
@@ -69,14 +79,53 @@ function(tier_copy_of real libraries out)
     string(REGEX REPLACE "^.*\\|" "" changed "${entry}")
     set(library "${original_${original}}")
     if(library IN_LIST libraries)
-      set(how "a copy of ${original}")
-      if(changed EQUAL 1)
+      set(how "is a copy of ${original}")
+      if(changed MATCHES "^held ([0-9]+) ([0-9]+)$")
+        set(how "holds a copy of ${original} (${CMAKE_MATCH_1} of its ${CMAKE_MATCH_2} lines) among lines of its own")
+      elseif(changed EQUAL 1)
         string(APPEND how " with a line changed")
       elseif(changed GREATER 1)
         string(APPEND how " with ${changed} lines changed")
       endif()
       set(found "${library}|${original}|${how}")
       break()
+    endif()
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+# The originals of <libraries> that files of <library> hold a copy of
+# between them, each mostly a part of it ("parts_<file>" of <files>), as
+# "<library>|<original>|<how>" in <out>.
+function(tier_split_copies files libraries out)
+  set(found "")
+  set(originals "")
+  foreach(file IN LISTS files)
+    foreach(entry IN LISTS "parts_${file}")
+      string(REPLACE "|" ";" entry "${entry}")
+      list(GET entry 0 original)
+      list(GET entry 1 shared)
+      list(GET entry 2 lines)
+      set(library "${original_${original}}")
+      if(library IN_LIST libraries)
+        if(NOT original IN_LIST originals)
+          list(APPEND originals "${original}")
+          set("held_${original}" 0)
+          set("holders_${original}" "")
+        endif()
+        math(EXPR "held_${original}" "${held_${original}} + ${shared}")
+        list(APPEND "holders_${original}" "${file}")
+        set("lines_${original}" ${lines})
+      endif()
+    endforeach()
+  endforeach()
+  # (Most of the original, as for a copy of it: TierCopies.awk's "share".)
+  foreach(original IN LISTS originals)
+    list(LENGTH "holders_${original}" count)
+    math(EXPR most "${held_${original}} * 5 - ${lines_${original}} * 4")
+    if(count GREATER 1 AND most GREATER_EQUAL 0)
+      list(JOIN "holders_${original}" " and " holders)
+      list(APPEND found "${original_${original}}|${original}|${holders} hold a copy of ${original} between them")
     endif()
   endforeach()
   set(${out} "${found}" PARENT_SCOPE)

@@ -2,32 +2,38 @@
 # which libraries of ours it links, however it names them, which objects
 # of nobody's it brings (read as the library's own), and which symbols it
 # makes a name stand for (--defsym, an assignment in a linker script) or
-# names (-u, --init, --entry, --wrap ...).
+# names (-u, --init, --entry, --wrap ..., a linker script's ENTRY or
+# EXTERN).
 # The line is read as the linker reads it: one run of words, so that an
 # option's value may stand in the next fragment ("-L" "<folder>"). Needs
 # "artifact_<real path>" and "named_<file name>" (the library each artifact
 # of ours is) and tier_real_path().
 
 # The words <fragment> passes to the linker: "-Wl," split at its commas and
-# a response file ("@file") read in its place.
+# a response file ("@file", to the compiler or, behind "-Wl,", to the
+# linker) read in its place.
 function(tier_linker_words fragment out)
   separate_arguments(words UNIX_COMMAND "${fragment}")
   set(linker_words "")
   foreach(word IN LISTS words)
     if(word MATCHES "^-Wl,(.*)$")
       string(REPLACE "," ";" parts "${CMAKE_MATCH_1}")
-      list(APPEND linker_words ${parts})
-    elseif(word MATCHES "^@(.+)$")
-      set(file "${CMAKE_MATCH_1}")
-      if(EXISTS "${file}" AND NOT IS_DIRECTORY "${file}")
-        file(READ "${file}" text)
-        string(REPLACE "\n" " " text "${text}")
-        tier_linker_words("${text}" more)
-        list(APPEND linker_words ${more})
-      endif()
     else()
-      list(APPEND linker_words "${word}")
+      set(parts "${word}")
     endif()
+    foreach(part IN LISTS parts)
+      if(part MATCHES "^@(.+)$")
+        tier_real_path("${CMAKE_MATCH_1}" file)
+        if(EXISTS "${file}" AND NOT IS_DIRECTORY "${file}")
+          file(READ "${file}" text)
+          string(REPLACE "\n" " " text "${text}")
+          tier_linker_words("${text}" more)
+          list(APPEND linker_words ${more})
+        endif()
+      else()
+        list(APPEND linker_words "${part}")
+      endif()
+    endforeach()
   endforeach()
   set(${out} "${linker_words}" PARENT_SCOPE)
 endfunction()
@@ -80,16 +86,47 @@ function(tier_expression_symbols expression out)
   set(${out} "${symbols}" PARENT_SCOPE)
 endfunction()
 
-# The linker script at <path>: the files it takes in ("INPUT(...)",
-# "GROUP(...)") into <inputs>, and the symbols its assignments use
-# ("<symbol>|<assignment> in <path>") into <aliases>.
-function(tier_script path inputs aliases)
+# The linker script at <path> (searched, where it is no file, in <folders>:
+# the link line's "-L"): the files it takes in ("INPUT(...)", "GROUP(...)")
+# and those of the scripts it includes ("INCLUDE <file>") into <inputs>,
+# and the symbols its assignments and commands naming a symbol ("ENTRY",
+# "EXTERN") use ("<symbol>|<what> in <path>") into <aliases>.
+function(tier_script path folders inputs aliases)
   file(READ "${path}" script)
   string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" " " script "${script}")
   string(REGEX MATCHALL "(INPUT|GROUP)[ \t\r\n]*\\(([^()]|\\([^()]*\\))*\\)" found "${script}")
   string(REGEX REPLACE "(INPUT|GROUP|AS_NEEDED)|[(),]" " " found "${found}")
   separate_arguments(found UNIX_COMMAND "${found}")
   set(uses "")
+  string(REGEX MATCHALL "(^|[^A-Za-z0-9_])INCLUDE[ \t\r\n]+[^ \t\r\n;]+" included "${script}")
+  foreach(include IN LISTS included)
+    string(REGEX REPLACE "^.*INCLUDE[ \t\r\n]+" "" include "${include}")
+    string(REGEX REPLACE "^\"(.*)\"$" "\\1" include "${include}")
+    set(file "")
+    foreach(folder IN ITEMS "${build_dir}" ${folders})
+      cmake_path(ABSOLUTE_PATH include BASE_DIRECTORY "${folder}" NORMALIZE OUTPUT_VARIABLE candidate)
+      if(EXISTS "${candidate}" AND NOT IS_DIRECTORY "${candidate}")
+        set(file "${candidate}")
+        break()
+      endif()
+    endforeach()
+    if(file AND NOT file IN_LIST tier_scripts_read)
+      list(APPEND tier_scripts_read "${file}")
+      tier_script("${file}" "${folders}" more_inputs more_uses)
+      list(APPEND found ${more_inputs})
+      list(APPEND uses ${more_uses})
+    endif()
+  endforeach()
+  string(REGEX MATCHALL "(^|[^A-Za-z0-9_])(ENTRY|EXTERN)[ \t\r\n]*\\([^()]*\\)" commands "${script}")
+  foreach(command IN LISTS commands)
+    string(REGEX REPLACE "^[^A-Z]+" "" command "${command}")
+    string(REGEX REPLACE "[ \t\r\n]+" " " command "${command}")
+    string(REGEX REPLACE "^[A-Z]+ ?\\((.*)\\)$" "\\1" symbols "${command}")
+    separate_arguments(symbols UNIX_COMMAND "${symbols}")
+    foreach(symbol IN LISTS symbols)
+      list(APPEND uses "${symbol}|${command} in ${path}")
+    endforeach()
+  endforeach()
   string(REGEX MATCHALL "((PROVIDE|PROVIDE_HIDDEN|HIDDEN)[ \t\r\n]*\\([ \t\r\n]*)?[A-Za-z_.$][A-Za-z0-9_.$]*[ \t\r\n]*[-+*/&|]?=[^=;][^;]*;"
          assignments "${script}")
   foreach(assignment IN LISTS assignments)
@@ -158,7 +195,8 @@ function(tier_file_links path folders libraries objects aliases)
     tier_archived("${path}" found brought)
     file(READ "${path}" head LIMIT 4 HEX)
     if(NOT found AND NOT brought AND NOT head MATCHES "^(7f454c46|213c6172|213c7468)")
-      tier_script("${path}" inputs uses)
+      set(tier_scripts_read "${path}")
+      tier_script("${path}" "${folders}" inputs uses)
       tier_words_links("${inputs}" "${folders}" found brought more)
       list(APPEND uses ${more})
     endif()

@@ -10,10 +10,13 @@
 # nobody's) that its compiles read, its headers among them, with comments
 # left out (TierNames.awk); the constants it names are read from every file
 # it reads. A registration is add("<identifier>", ...),
-# addClass<...>("<identifier>", {"<alias>", ...}), addGlobal(...), or one of
+# addClass<...>("<identifier>", {"<alias>", ...}), addGlobal(...), one of
 # those by a constant of the identifier (add(Viewer::ProgId, ...) where a
 # file holds ProgId = "<identifier>", kId("<identifier>"),
-# kId{"<identifier>"} or kId = std::string("<identifier>")). Those of code only tests build on (a row that
+# kId{"<identifier>"} or kId = std::string("<identifier>")), or a call of a
+# macro that passes what it is given on to one of them. Literals are read
+# as the compiler joins them ("A." "B", a macro of a literal beside one, a
+# raw literal). Those of code only tests build on (a row that
 # forbids nothing) are stand-ins and count for nobody, as their files are
 # not read. A name is one step: what the object it creates reaches is
 # checked in that library's own row, as nothing is linked (unless that row

@@ -16,8 +16,9 @@
 # libraries that hold its weak copies; the start and stop of a section
 # (__start_<section>, __stop_<section>, made by the linker) to the libraries
 # whose objects fill it; a symbol that its link line's "--defsym", a linker
-# script's assignment or an option naming a symbol (-u, --init, --entry,
-# --wrap ...) names counts as used by the library. A library whose objects
+# script's assignment or command naming a symbol (ENTRY, EXTERN) or an
+# option naming one (-u, --init, --entry, --wrap ...) names counts as used
+# by the library. A library whose objects
 # call a loader of modules (tier_loaders: dlopen, Qt's QLibrary ...) loads
 # modules, and one that calls dlsym finds code by its name in whatever the
 # process holds, under whatever version: only a row that names what it loads

@@ -1,10 +1,16 @@
 # Finds copies for the tier check (TierCheckCopies.cmake): files that hold
-# what another file holds, whole or with a few lines changed. Run as
+# what another file holds, whole, with a few lines changed, among lines of
+# their own or in parts. Run as
 #   awk -f TierCopies.awk role=O <originals> role=B <originals read> role=C <other files read>
 # (each file once: those of role B are originals and files read), and
 # prints, for each file read that is a copy of an original (another file),
 # one line:
 #   M <file read> <original> <lines changed>
+# and for each that holds most of an original among lines of its own, or
+# whose lines are mostly those of a part of one (a copy pasted into a file,
+# or split over several):
+#   H <file read> <original> <lines shared> <lines of the original>
+#   P <file read> <original> <lines shared> <lines of the original>
 # A file is read as its lines of code: comments left out, blanks at either
 # end dropped and runs of blanks made one. Two files are one when those are
 # the same ("0 lines changed"). A file is a copy of an original with some
@@ -12,6 +18,9 @@
 # both: of the lines of four characters or more that stand in at most
 # `common` originals (a line in many, "#pragma once" or "namespace ui {",
 # tells nothing), at least `least`, and at least `share` of those of each.
+# It holds a copy among lines of its own when it holds `share` of the
+# original's, and is mostly a part of it when `share` of its own are the
+# original's (the check adds up the parts that a library's files hold).
 
 BEGIN {
     common = 8
@@ -94,6 +103,10 @@ function compare(file, text, n,    k, count, m, shared, changed, s, same, l, o, 
         if (shared[o] >= share * count && shared[o] >= share * telling(o)) {
             changed = (count > telling(o) ? count : telling(o)) - shared[o]
             print "M " file " " name[o] " " (changed > 0 ? changed : 1)
+        } else if (shared[o] >= share * telling(o)) {
+            print "H " file " " name[o] " " shared[o] " " telling(o)
+        } else if (shared[o] >= share * count) {
+            print "P " file " " name[o] " " shared[o] " " telling(o)
         }
     }
 }

@@ -87,7 +87,8 @@ project_tier(program
 
 # Code only the tests and the benchmarks build on, over everything: the test
 # fixtures, the layout checks, the form set of ui's tests and demo, the
-# benchmarks' support and the precompiled test headers. project_benchmark()
+# benchmarks' support, the precompiled test headers and the temporary folder
+# every test program keeps the user's places in. project_benchmark()
 # adds each benchmark compiled without a program (cmake/ProjectTargets.cmake).
 project_tier(tests
-  LIBRARIES TestSupport RealDisplay LayoutCheck uiDemoForms BenchSupport project_pch_tests)
+  LIBRARIES TestSupport RealDisplay LayoutCheck uiDemoForms BenchSupport project_pch_tests project_test_sandbox)

@@ -6,7 +6,8 @@
 // holds one day's tickets, never the rows. Beside it the same conversion
 // written plainly on SQLite with prepared statements (PlainBillRun.h) on a
 // copy of the same shop, and the run's time as a multiple of the plain
-// program's; what the two wrote is compared table by table.
+// program's; what the two wrote is compared row by row, and the program
+// fails where it differs.
 //
 //   billExchangeBenchmark [rows]        default 1,000,000 (and always 100,000)
 //
@@ -85,7 +86,8 @@ struct Figures {
     double seconds = 0;
     double cpuSeconds = 0;  // this run's processor time, which a busy machine does not stretch
     long peakKb = 0;
-    long keptKb = 0;  // result memory kept for reuse at the end (part of the peak)
+    long keptKb = 0;       // result memory kept for reuse at the end (part of the peak)
+    bool differs = false;  // the plain program wrote other rows than the run (convertBoth)
 };
 
 void print(const Figures& f) {
@@ -183,14 +185,14 @@ Figures convertBoth(const fs::path& shop, const fs::path& folder) {
         plain.rows, plain.bills, plain.failed, plain.seconds, plain.cpuSeconds,
         plain.seconds > 0 ? run.seconds / plain.seconds : 0.0,
         plain.cpuSeconds > 0 ? run.cpuSeconds / plain.cpuSeconds : 0.0);
-    const auto wroteRun = plainbills::billTables(folder / "run.db");
-    const auto wrotePlain = plainbills::billTables(folder / "plain.db");
-    if (wroteRun == wrotePlain) {
-        std::printf("         the plain program wrote what the run wrote: %s\n", wroteRun.front().c_str());
+    const auto differing = plainbills::differingRows(folder / "run.db", folder / "plain.db");
+    if (differing.empty()) {
+        const auto wrote = plainbills::billTables(folder / "run.db");
+        std::printf("         the plain program wrote the rows the run wrote: %s\n",
+                    wrote.empty() ? "" : wrote.front().c_str());
     } else {
-        for (std::size_t i = 0; i < wroteRun.size() && i < wrotePlain.size(); ++i)
-            if (wroteRun[i] != wrotePlain[i])
-                std::printf("         differs: the run %s; plain %s\n", wroteRun[i].c_str(), wrotePlain[i].c_str());
+        for (const auto& line : differing) std::printf("         differs: %s\n", line.c_str());
+        run.differs = true;
     }
     std::fflush(stdout);
     dropConverted(folder, Road::Run, run.rows);
@@ -234,5 +236,6 @@ int main(int argc, char** argv) {
         "aim: 1,000,000 rows in under 30 s, peak memory about that of 100,000 rows; the ratio to plain SQLite is "
         "the distance to the limit\n");
     if (temporary) fs::remove_all(folder);
-    return 0;
+    // A ratio to a plain program that does other work says nothing.
+    return small.differs || large.differs ? 1 : 0;
 }

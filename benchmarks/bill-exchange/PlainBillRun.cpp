@@ -575,6 +575,35 @@ Written plainSaleBillRun(const std::filesystem::path& file, const PosRange& rang
     return PlainRun(file, choices).run(range);
 }
 
+namespace {
+
+// The rows the run writes in each table it writes (the bills and invoices
+// of its transaction types, with their entries and hook relations), as the
+// part of a query that follows "select <columns> from": its alias is "T",
+// its schema "%s".
+const std::pair<const char*, const char*> kWrittenRows[] = {
+    {"ICStockBill", "%s.ICStockBill T where FTranType=21"},
+    {"ICStockBillEntry",
+     "%s.ICStockBillEntry T where exists(select 1 from %s.ICStockBill B where B.FInterID=T.FInterID and "
+     "B.FTranType=21)"},
+    {"ICSale", "%s.ICSale T where FTranType=80"},
+    {"ICSaleEntry",
+     "%s.ICSaleEntry T where exists(select 1 from %s.ICSale S where S.FInterID=T.FInterID and S.FTranType=80)"},
+    {"ICHookRelations", "%s.ICHookRelations T where FTranType in (21,80)"},
+    {"ICInventory", "%s.ICInventory T"},
+    {"T_Pos_Build_Bill", "%s.T_Pos_Build_Bill T"},
+    {"ICMaxNum", "%s.ICMaxNum T"},
+    {"t_BillNoRule", "%s.t_BillNoRule T"},
+};
+
+std::string inSchema(const char* rows, const char* schema) {
+    std::string text = rows;
+    for (auto at = text.find("%s"); at != std::string::npos; at = text.find("%s", at)) text.replace(at, 2, schema);
+    return text;
+}
+
+}  // namespace
+
 std::vector<std::string> billTables(const std::filesystem::path& file) {
     sqlite3* db = nullptr;
     // (Read and written: a log the converting process left is read in.)
@@ -599,6 +628,83 @@ std::vector<std::string> billTables(const std::filesystem::path& file) {
         Statement s(db, sql);
         s.bind();
         if (s.row()) lines.push_back(s.text(0) + ": " + s.text(1) + " rows, " + s.text(2) + ", " + s.text(3));
+    }
+    sqlite3_close_v2(db);
+    return lines;
+}
+
+std::vector<std::string> differingRows(const std::filesystem::path& run, const std::filesystem::path& plain) {
+    sqlite3* db = nullptr;
+    sqlite3_open(run.string().c_str(), &db);
+    sqlite3_create_collation(db, "TEXTCI", SQLITE_UTF8, nullptr, compareText);
+    std::vector<std::string> lines;
+    const auto exec = [&](const std::string& sql) { Statement(db, sql.c_str()).bind().run(); };
+    const auto count = [&](const std::string& sql) {
+        Statement s(db, sql.c_str());
+        s.bind().row();
+        return s.integer(0);
+    };
+    try {
+        Statement attach(db, "attach ? as plain");
+        attach.bind(plain.string()).run();
+        for (const auto& [table, rows] : kWrittenRows) {
+            // Every column but a key the database numbers itself (the run
+            // takes numbers it gives back).
+            const bool ownKey =
+                count("select count(*) from sqlite_sequence where name='" + std::string(table) + "'") > 0;
+            std::string columns, shown, same, exactColumns;
+            Statement info(
+                db, ("select name, pk, lower(type) from pragma_table_info('" + std::string(table) + "')").c_str());
+            for (info.bind(); info.row();) {
+                if (ownKey && info.integer(1) == 1) continue;
+                const std::string name = "\"" + info.text(0) + "\"", type = info.text(2);
+                columns += (columns.empty() ? "T." : ", T.") + name;
+                shown += (shown.empty() ? "" : " || ' ' || ") + std::string("quote(r.") + name + ")";
+                // A figure the two roads' arithmetic leaves apart below a
+                // millionth is the same figure; any other value is the same.
+                const bool figure = type.find("dec") != std::string::npos || type.find("num") != std::string::npos ||
+                                    type.find("real") != std::string::npos || type.find("float") != std::string::npos ||
+                                    type.find("doub") != std::string::npos || type.find("money") != std::string::npos;
+                if (figure) {
+                    same += (same.empty() ? "" : " and ") + std::string("(p.") + name + " is r." + name + " or abs(p." +
+                            name + " - r." + name + ") <= 1e-6)";
+                } else {
+                    same += (same.empty() ? "" : " and ") + std::string("p.") + name + " is r." + name;
+                    exactColumns += (exactColumns.empty() ? "" : ", ") + name;
+                }
+            }
+            const std::string inRun = "select " + columns + " from " + inSchema(rows, "main");
+            const std::string inPlain = "select " + columns + " from " + inSchema(rows, "plain");
+            exec("drop table if exists temp.onlyRun");
+            exec("drop table if exists temp.onlyPlain");
+            exec("create temp table onlyRun as " + inRun + " except " + inPlain);
+            exec("create temp table onlyPlain as " + inPlain + " except " + inRun);
+            if (count("select count(*) from onlyRun") == 0 && count("select count(*) from onlyPlain") == 0) continue;
+            // Each row paired with the other side's by its values other
+            // than figures (looked up by an index of them).
+            if (!exactColumns.empty()) {
+                exec("create index temp.onlyRunValues on onlyRun(" + exactColumns + ")");
+                exec("create index temp.onlyPlainValues on onlyPlain(" + exactColumns + ")");
+            }
+            const auto unmatched = [&](const char* these, const char* others) {
+                return std::string("from ") + these + " r where not exists(select 1 from " + others + " p where " +
+                       same + ")";
+            };
+            const int64_t fromRun = count("select count(*) " + unmatched("onlyRun", "onlyPlain"));
+            const int64_t fromPlain = count("select count(*) " + unmatched("onlyPlain", "onlyRun"));
+            if (fromRun == 0 && fromPlain == 0) continue;
+            // With the first row of each side, column by column.
+            const auto first = [&](const char* these, const char* others) {
+                Statement row(db, ("select " + shown + " " + unmatched(these, others) + " limit 1").c_str());
+                return row.bind().row() ? row.text(0) : std::string("-");
+            };
+            lines.push_back(
+                std::string(table) + ": " + std::to_string(fromRun) +
+                " rows the run wrote that the plain program did not (the first: " + first("onlyRun", "onlyPlain") +
+                "), " + std::to_string(fromPlain) + " the other way (" + first("onlyPlain", "onlyRun") + ")");
+        }
+    } catch (const std::runtime_error& e) {
+        lines.push_back(std::string("the comparison failed: ") + e.what());
     }
     sqlite3_close_v2(db);
     return lines;

@@ -146,6 +146,7 @@ TEST_F(ServerLog, IsSilentOnAThreadThatNeverReadItsSettings) {
 // file it leads to stays as it was, and the refusal is said on standard error.
 TEST_F(ServerLog, ItsFoldersAndFileAreTheUsersAloneAndALinkInItsPlaceIsRefused) {
     const fs::path state = folder.path() / "state";
+    const std::string stateBefore = std::getenv("XDG_STATE_HOME") ? std::getenv("XDG_STATE_HOME") : "";
     ::setenv("XDG_STATE_HOME", state.c_str(), 1);
     setting("LogDir", "");
     const mode_t umask = ::umask(0);
@@ -165,7 +166,7 @@ TEST_F(ServerLog, ItsFoldersAndFileAreTheUsersAloneAndALinkInItsPlaceIsRefused) 
     testing::internal::CaptureStderr();
     LogInfo("second");
     const std::string said = testing::internal::GetCapturedStderr();
-    ::unsetenv("XDG_STATE_HOME");
+    ::setenv("XDG_STATE_HOME", stateBefore.c_str(), 1);
     EXPECT_EQ(fileText(elsewhere), "another's file");
     EXPECT_TRUE(fs::is_symlink(log));
     EXPECT_NE(said.find(log.string()), std::string::npos) << said;

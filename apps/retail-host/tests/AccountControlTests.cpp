@@ -34,6 +34,9 @@ class AccountControlInTheHost : public hosttest::HostProgramTest {
 protected:
     AccountControlInTheHost() : HostProgramTest("retail-host-acctctl") {}
 
+    // What XDG_STATE_HOME was before the test (the test program's own place).
+    const std::string stateBefore_ = std::getenv("XDG_STATE_HOME") ? std::getenv("XDG_STATE_HOME") : "";
+
     void SetUp() override {
         // The log and the user dictionary of the programs started here stay in the test's folder.
         ::setenv("XDG_STATE_HOME", (dir.path() / "state").c_str(), 1);
@@ -47,7 +50,7 @@ protected:
     }
     void TearDown() override {
         stopService();
-        ::unsetenv("XDG_STATE_HOME");
+        ::setenv("XDG_STATE_HOME", stateBefore_.c_str(), 1);
         ::unsetenv("RETAIL_DRIVES_DIR");
     }
 

@@ -96,6 +96,7 @@ TEST_F(EngineTextInTheHost, AFileSizeLimitIsToldAsAFullDiskNotEndedByItsSignal) 
 
 // The account-control catalogue's schema damaged on disk.
 TEST_F(EngineTextInTheHost, ADamagedAccountControlFileIsToldAsDamaged) {
+    const std::string stateBefore = std::getenv("XDG_STATE_HOME") ? std::getenv("XDG_STATE_HOME") : "";
     ::setenv("XDG_STATE_HOME", (dir.path() / "state").c_str(), 1);
     const fs::path file = shop / "data" / "acctctl.db";
     std::string text = hosttest::fileText(file);
@@ -109,7 +110,7 @@ TEST_F(EngineTextInTheHost, ADamagedAccountControlFileIsToldAsDamaged) {
                   "Pa55-w0rd!\n"),
               0)
         << output;
-    ::unsetenv("XDG_STATE_HOME");
+    ::setenv("XDG_STATE_HOME", stateBefore.c_str(), 1);
     EXPECT_TRUE(has("lblMessage = 数据库文件已经损坏，读不出来：请用备份恢复。")) << output;
     EXPECT_TRUE(has("详细信息: -2147467259 database disk image is malformed")) << output;
 }

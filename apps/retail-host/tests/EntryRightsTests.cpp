@@ -34,6 +34,9 @@ class EntryRightsInTheHost : public hosttest::HostProgramTest {
 protected:
     EntryRightsInTheHost() : HostProgramTest("retail-host-rights") {}
 
+    // What XDG_STATE_HOME was before the test (the test program's own place).
+    const std::string stateBefore_ = std::getenv("XDG_STATE_HOME") ? std::getenv("XDG_STATE_HOME") : "";
+
     void SetUp() override {
         // Account control's log and user dictionary stay in the test's folder.
         ::setenv("XDG_STATE_HOME", (dir.path() / "state").c_str(), 1);
@@ -54,7 +57,7 @@ protected:
         db.exec("insert into t_Group (FGroupID, FUserID) values (0, 1002)");
     }
     void TearDown() override {
-        ::unsetenv("XDG_STATE_HOME");
+        ::setenv("XDG_STATE_HOME", stateBefore_.c_str(), 1);
         ::unsetenv("RETAIL_DRIVES_DIR");
     }
 

@@ -58,9 +58,10 @@ TEST(DataFolder, EnvironmentSettingAppliesWithoutOverride) {
     setenv("RETAIL_DATA_DIR", dir.path().c_str(), 1);
     EXPECT_EQ(ado::dataDirectory(), dir.path());
     unsetenv("RETAIL_DATA_DIR");
+    const std::string dataBefore = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
     setenv("XDG_DATA_HOME", "/xdg", 1);
     EXPECT_EQ(ado::dataDirectory(), "/xdg/retail-member/data");
-    unsetenv("XDG_DATA_HOME");
+    setenv("XDG_DATA_HOME", dataBefore.c_str(), 1);
 }
 
 TEST(ConnectionOpen, SqlOledbStringOpensTheCataloguesFileAndHidesThePassword) {

@@ -4,6 +4,8 @@
 #include "host/Notice.h"
 #include "host/Registry.h"
 #include "ui/Dialogs.h"
+// Registers what it is given.
+#define UI_REGISTER(id) add(id, [] { return static_cast<void*>(nullptr); })
 void registerWindows() {
     setPresenter(MsgBox);
     // The screen, a result carrier the middle tier's row names, and the
@@ -21,4 +23,6 @@ void registerWindows() {
     // clang-format on
     static const std::string kNoticeId("Ui.Notice");
     add(kNoticeId, [] { return static_cast<void*>(nullptr); });
+    // One through a macro.
+    UI_REGISTER("Ui.Panel");
 }

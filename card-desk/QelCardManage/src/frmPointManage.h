@@ -193,7 +193,25 @@ private:
     void redemptionCellChange(int col, int row);
     void completeGiftRow(int row);
     void fillDefaultWarehouse(int row);
-    void lookupCardTypeCell(int row, const std::string& typeId);
+    // A cell of the gift setup that names a record (the card type, the
+    // warehouse), its hidden cells of the record's id and number, and where
+    // its records come from.
+    struct RecordCell {
+        const char* text;
+        const char* id;
+        const char* number;  // null: the id is the number
+        int lookupClass;
+    };
+    static const RecordCell kCardTypeCell, kWarehouseCell;
+    // Takes into the row the record the cell's text names, by number or else
+    // by name: the record the row holds while the text still shows it, found
+    // again by its id, or the one the text names. A blank cell holds none (a
+    // card type blank is every type). A text that names none, or a name
+    // several records share, leaves the cell as typed holding no record:
+    // the refusal naming the column is answered ("" for a cell taken).
+    std::string takeRecordCell(int row, const RecordCell& cell);
+    // The refusal of a cell that shows a text but holds no record ("" none).
+    std::string untakenRecordCell(int row, const RecordCell& cell) const;
 
     // Buttons.
     void chooseOperation(int index);

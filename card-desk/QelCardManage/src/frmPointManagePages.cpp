@@ -16,9 +16,13 @@
 #include "automation/CaseInsensitive.h"
 #include "automation/ErrorTrap.h"
 #include "frmPointManage.h"
+#include "host/DataSourceGlobal.h"
 #include "host/FailureCauses.h"
+#include "host/IDataSource.h"
+#include "host/LookupSource.h"
 #include "host/NoticeGlobal.h"
 #include "host/ProxyGlobal.h"
+#include "host/TypedReferences.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 #include "ui/Dialogs.h"
@@ -449,33 +453,53 @@ void frmPointManage::gridCellChange(int page, int col, int row) {
     }
 }
 
+const frmPointManage::RecordCell frmPointManage::kCardTypeCell{"type_name", "FCardType", nullptr, 51};
+const frmPointManage::RecordCell frmPointManage::kWarehouseCell{"FStockName", "FBranchID", "FBranchNo", 5};
+
 void frmPointManage::giftSetupCellChange(int col, int row) {
-    const std::string typed = vsDetail1.getText(col, row);
-    if (col == columnOf(1, "FStockName")) {
-        auto found = pointPagesTier()->getTableInfo(5, " FNumber=" + SqlString(typed), true);
-        auto first = pointFirstRecord(found);
-        if (!found) {
-            for (const char* f : {"FStockName", "FBranchID", "FBranchNo"}) setCell(1, f, row, automation::Variant(""));
-        } else if (first) {
-            setCell(1, "FStockName", row, first->item("FName"));
-            setCell(1, "FBranchID", row, first->item("FItemID"));
-            setCell(1, "FBranchNo", row, first->item("FNumber"));
-        }
-    } else if (col == columnOf(1, "type_name")) {
-        lookupCardTypeCell(row, typed);
-    }
+    const RecordCell* typed = col == columnOf(1, "FStockName")  ? &kWarehouseCell
+                              : col == columnOf(1, "type_name") ? &kCardTypeCell
+                                                                : nullptr;
+    if (!typed) return;
+    if (const std::string refusal = takeRecordCell(row, *typed); !refusal.empty())
+        ui::MsgBox(refusal, ui::vbInformation, "提示");
 }
 
-void frmPointManage::lookupCardTypeCell(int row, const std::string& typeId) {
-    auto found = pointPagesTier()->getTableInfo(501, " Ftypeid=" + SqlString(typeId), true);
-    auto first = pointFirstRecord(found);
-    if (!found) {
-        setCell(1, "type_name", row, automation::Variant(""));
-        setCell(1, "FCardType", row, automation::Variant(""));
-    } else if (first) {
-        setCell(1, "type_name", row, first->item("type_name"));
-        setCell(1, "FCardType", row, first->item("Ftypeid"));
+std::string frmPointManage::takeRecordCell(int row, const RecordCell& c) {
+    const std::string text = vb::Trim(cell(1, c.text, row));
+    const auto hold = [&](const std::string& id, const std::string& number, const std::string& name) {
+        setCell(1, c.id, row, automation::Variant(id));
+        if (c.number) setCell(1, c.number, row, automation::Variant(number));
+        setCell(1, c.text, row, automation::Variant(name));
+    };
+    if (text.empty()) {
+        hold("", "", "");
+        return {};
     }
+    const auto source = host::LookupSources::itemClass(c.lookupClass);
+    auto accountSet = host::DataSourceGlobal::instance()->dataSource()->readConnection();
+    // The record held while the text shows it, never a namesake's.
+    if (const std::string id = vb::Trim(cell(1, c.id, row)); !id.empty())
+        if (auto held = host::recordWithId(accountSet, *source, id);
+            held && (host::showsRecord(text, held->name()) || host::showsRecord(text, held->number()))) {
+            hold(held->itemID().textOrEmpty(), held->number(), held->name());
+            return {};
+        }
+    const auto named = host::namedRecord(accountSet, *source, text);
+    if (named.record) {
+        hold(named.record->itemID().textOrEmpty(), named.record->number(), named.record->name());
+        return {};
+    }
+    setCell(1, c.id, row, automation::Variant(""));
+    if (c.number) setCell(1, c.number, row, automation::Variant(""));
+    const std::string field = vsDetail1.columnFieldName(columnOf(1, c.text));
+    return named.shared ? host::sharedNameText(field, text) : host::unknownRecordText(field, text);
+}
+
+std::string frmPointManage::untakenRecordCell(int row, const RecordCell& c) const {
+    const std::string text = vb::Trim(cell(1, c.text, row));
+    if (text.empty() || !vb::Trim(cell(1, c.id, row)).empty()) return {};
+    return host::unknownRecordText(vsDetail1.columnFieldName(columnOf(1, c.text)), text);
 }
 
 void frmPointManage::redemptionCellChange(int col, int row) {
@@ -608,8 +632,9 @@ void frmPointManage::giftSetupLeaveCell(int col, int row, int newCol, int newRow
             if (newRow > 0 && !sameItem) completeGiftRow(row);
         }
     } else if (col == columnOf(1, "type_name") && newCol != col) {
-        const std::string typeId = cell(1, "FCardType", row);
-        if (!typeId.empty() || !cell(1, "type_name", row).empty()) lookupCardTypeCell(row, typeId);
+        // What a pick from the name list left in the cell (its number); a
+        // text refused as it was typed stays, told already.
+        takeRecordCell(row, kCardTypeCell);
     }
     RefreshEditButtons(newRow);
 }

@@ -136,6 +136,48 @@ TEST(PointGiftSetup, AnotherGiftTypedIntoARowKeepsTheRowsWarehouse) {
     EXPECT_EQ(giftOffersOf(shop, 13), "05:3:50 ");
 }
 
+// A card type and a warehouse typed into a row by name are the records so
+// named, as typed by number; a text that names none, or a name two
+// warehouses share, is told naming the column as typed, stays in the cell
+// and is no choice: the save refuses it, never storing the row for every
+// card type or under the warehouse it held before.
+TEST(PointGiftSetup, ACardTypeOrWarehouseTypedByNameIsTakenAndOneNamingNoneIsToldAndKept) {
+    DeskShop shop(pointRows() + "insert into t_stock (FItemID, FNumber, FName) values (7, '01.07', '后仓');\n");
+    ui::Session s(R"(
+        set itNo(1) G13
+        click cmdSearch(1)
+        expect cell vsDetail(1) 6 1 积分卡
+        edit vsDetail(1) 6 1 银卡
+        expect dialog 【会员类别】“银卡”不是已有的记录：请输入它的代码或名称，或从列表中选择。
+        answer OK
+        expect cell vsDetail(1) 6 1 银卡
+        edit vsDetail(1) 10 1 后仓
+        expect dialog 【对应仓库】“后仓”是多条记录共有的名称：请输入它的代码，或从列表中选择。
+        answer OK
+        expect cell vsDetail(1) 10 1 后仓
+        click cmdOk
+        answer Yes
+        expect dialog 第【1】行【会员类别】“银卡”不是已有的记录：请输入它的代码或名称，或从列表中选择。
+        answer OK
+        edit vsDetail(1) 6 1 普通卡
+        expect cell vsDetail(1) 6 1 普通卡
+        click cmdOk
+        answer Yes
+        expect dialog 第【1】行【对应仓库】“后仓”不是已有的记录：请输入它的代码或名称，或从列表中选择。
+        answer OK
+        edit vsDetail(1) 10 1 01.07
+        expect cell vsDetail(1) 10 1 后仓
+        click cmdOk
+        answer Yes
+        expect dialog 已保存
+        answer OK
+        click cmdCancel
+    )");
+    openGiftWindow(1);
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(giftOffersOf(shop, 13), "06:4:10 06:7:50 ");
+}
+
 TEST(PointGiftSetup, ADoubleClickOnAGiftCodeOpensTheItemLookupAndAddsThePickedGifts) {
     DeskShop shop(pointRows() +
                   "insert into t_Item (FItemID, FItemClassID, FNumber, FName, FParentID, FLevel, FDetail) values "

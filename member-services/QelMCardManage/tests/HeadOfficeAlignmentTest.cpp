@@ -188,8 +188,9 @@ QelMCardManage::HeadOfficeAlignment::InLine syncBranch(testsupport::SharingBranc
 }
 
 // A member moved to a new card at branch 03, and a member renamed, given a
-// new type, sex and birthday at head office: branch 02 holds head office's
-// whole card, through the card desk's search by the mobile and through sync.
+// new type, sex, birthday and a salesman only head office has at head
+// office: branch 02 holds head office's whole card, through the card desk's
+// search by the mobile and through sync.
 TEST(HeadOfficeAlignment, AMemberMovedOrChangedAtHeadOfficeReachesTheOtherBranchWhole) {
     auto& server = testsupport::PgCluster::shared();
     MemberTier::registerOnce();
@@ -204,8 +205,9 @@ TEST(HeadOfficeAlignment, AMemberMovedOrChangedAtHeadOfficeReachesTheOtherBranch
         QelMCardManage::HeadOfficeSender::sendQueue();
     }
     chain.headOffice().run(
+        "insert into t_Emp (FItemID, FNumber, FName) values (9, '009', '总部业务员')\n"
         "update T_Pos_VipRecord set FVipName = '何强', FCardType = '01', FVipSex = '男', birthday = '1980-05-06', "
-        "FVipAdd = '幸福路 1 号' where FCardId = 'C002' select 1");
+        "FVipAdd = '幸福路 1 号', forderid = 9 where FCardId = 'C002' select 1");
     ASSERT_NE(branchops::memberOf(branch, "C009"), branchops::memberOf(headOffice, "C009"));
     {
         // The desk's search by the member's mobile meets the card head office moved him to.
@@ -222,6 +224,9 @@ TEST(HeadOfficeAlignment, AMemberMovedOrChangedAtHeadOfficeReachesTheOtherBranch
     EXPECT_TRUE(inLine.setAside.empty()) << "a change head office made is no other card";
     for (const char* card : {"C001", "C002", "C003", "O'NEIL", "C009"})
         EXPECT_EQ(branchops::memberOf(branch, card), branchops::memberOf(headOffice, card)) << card;
+    EXPECT_EQ(branch("select forderid from T_Pos_VipRecord where FCardId = 'C002'").lastResultSet()->at(0, 0).toText(),
+              "9")
+        << "head office's salesman, whom the branch lacks, as head office holds him";
     EXPECT_EQ(syncBranch(chain, 0).aligned, 0) << "nothing differs any more";
 }
 

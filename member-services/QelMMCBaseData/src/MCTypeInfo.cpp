@@ -1,5 +1,8 @@
 #include "MCTypeInfo.h"
 
+#include <string>
+#include <string_view>
+
 #include "QelMCardManage/CommandBuilder.h"
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/SqlText.h"
@@ -50,8 +53,18 @@ automation::Variant setting(const lumo::Dictionary& record, const char* key) {
     return settings->item(key);
 }
 
+// The goods categories whose rules the editor shows and writes: those in
+// use (of the category table `c`).
+constexpr const char* kCategoryInUse = "c.FItemClassID=4 AND c.FDetail=0 AND c.FDeleted=0";
+
+// The tables of a type's rules by goods category.
+bool byCategory(std::string_view table) { return table == "T_Pos_VipTypeDisc" || table == "T_Pos_VipSet"; }
+
 // Deletes the rows of the type's code from each table, then inserts the
-// items of a rule vector with the columns given.
+// items of a rule vector with the columns given. A change keeps the rules
+// of a category out of use (disabled since they were written) as they
+// stand: the editor neither shows nor writes them, and they apply again
+// once the category is back in use.
 void rewriteRules(const std::shared_ptr<host::IDataSource>& dataSource, int32_t eType, const lumo::Dictionary& record,
                   const char* flagKey, std::initializer_list<const char*> tables, const char* itemsKey,
                   bool insertAllowed, const char* insertTable, std::initializer_list<RuleColumn> columns) {
@@ -61,6 +74,14 @@ void rewriteRules(const std::shared_ptr<host::IDataSource>& dataSource, int32_t 
     cb.initClassDataEnv(dataSource);
     if (eType == IBaseDataInfo::Deleted || (eType == IBaseDataInfo::Updated && flag != 0)) {
         for (const char* table : tables) {
+            if (eType == IBaseDataInfo::Updated && byCategory(table)) {
+                dataSource->connection()->execute(std::string("delete from ") + table +
+                                                  " where FTypeId = " + SqlString(code) +
+                                                  " and (item_cls in (0, -1) or item_cls in (select c.FItemID from "
+                                                  "t_Item c where " +
+                                                  kCategoryInUse + "))");
+                continue;
+            }
             cb.create(table);
             cb.execDelete("FTypeId", code);
         }
@@ -265,10 +286,8 @@ automation::ObjectPtr MCTypeInfo::loadRuleSet(const std::string& kind, const std
                 std::string("select * from ( ") + vb::vbCrLf + " select isnull(d.FTypeId," + id +
                 ") as FTypeId,c.FItemID as item_cls,isnull(d.discount,100) as discount,d.memo,c.FNumber,c.FName,"
                 "c.FParentID,c.FLevel,c.FDetail from T_Pos_VipTypeDisc d  " +
-                vb::vbCrLf +
-                " Right join t_item c on d.item_cls = c.FItemID and c.FItemClassID=4 AND c.FDetail=0 AND "
-                "c.FDeleted=0 where d.FTypeId= " +
-                id + " " + vb::vbCrLf + " Union select " + id +
+                vb::vbCrLf + " Right join t_item c on d.item_cls = c.FItemID and " + kCategoryInUse +
+                " where d.FTypeId= " + id + " " + vb::vbCrLf + " Union select " + id +
                 " as FTypeId,FItemID as item_cls,100 as discount,'' as memo, FNumber,FName,FParentID,FLevel,FDetail " +
                 vb::vbCrLf +
                 " from t_item where fitemid not in(select item_cls from  T_Pos_VipTypeDisc where FTypeId=" + id +
@@ -281,10 +300,11 @@ automation::ObjectPtr MCTypeInfo::loadRuleSet(const std::string& kind, const std
             return nullptr;
         }
     } else if (kind == "_Point") {
-        sql =
-            "select p.*,c.FNumber,c.FName from T_Pos_VipSet p left join  t_Item c on p.item_cls = c.FItemID and "
-            "c.FItemClassID=4 AND c.FDetail=0 AND c.FDeleted=0 where p.FTypeId= " +
-            id;
+        // The rules of the categories in use, and of every other category (0)
+        // or of the amount spent (-1).
+        sql = "select p.*,c.FNumber,c.FName from T_Pos_VipSet p left join  t_Item c on p.item_cls = c.FItemID and " +
+              std::string(kCategoryInUse) + " where p.FTypeId= " + id +
+              " and (p.item_cls in (0, -1) or c.FItemID is not null)";
     } else if (kind == "_StoringVal") {
         sql = "select * from  T_Pos_VipPointToAmt where FTypeId= " + id;
     } else if (kind == "_Setting") {

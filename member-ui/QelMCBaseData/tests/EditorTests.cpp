@@ -266,6 +266,37 @@ TEST(CardTypeEditorTracking, SaveNeedsNumberAndNameAndTypingBackKeepsTheChange) 
     EXPECT_EQ(shop.value("select count(*) from T_Pos_VipType where FTypeId='07'").toInteger(), 0);
 }
 
+// The rules of a goods category disabled since they were written stand
+// through the type's saves: a change of the type's name, or of another
+// category's points, neither drops them nor is refused for them, and they
+// apply again once the category is back in use.
+TEST(CardTypeEditorTracking, TheRulesOfACategoryDisabledSinceStandThroughTheTypesSaves) {
+    MemberUiShop shop(std::string(CategoryRows) + CardTypeRowsSql +
+                      "insert into T_Pos_VipSet (FTypeId, item_cls, FVipAmt, FVipNum) values ('01', 4, 5, 1);\n"
+                      "update t_Item set FDeleted = 1 where FItemID = 4;\n");
+    ui::Session s(R"(
+        set iptName 普通卡二
+        click cmdSave
+        expect dialog 已保存
+        answer OK
+        tab SSTabMCInfo 1
+        expect cell fpPoint 1 1 01
+        edit fpPoint 4 1 12
+        click cmdSave
+        expect dialog 已保存
+        answer OK
+        close
+    )");
+    typeEditor("01")->show(1);
+    EXPECT_TRUE(s.finished());
+    const auto rules = [&](const std::string& table, const std::string& columns) {
+        return shop.value("select " + columns + " from " + table + " where FTypeId = '01' and item_cls = 4").text();
+    };
+    EXPECT_EQ(rules("T_Pos_VipTypeDisc", "cast(discount as varchar(10))"), "90");
+    EXPECT_EQ(rules("T_Pos_VipSet", "cast(FVipAmt as varchar(10)) + '|' + cast(FVipNum as varchar(10))"), "5|1");
+    EXPECT_EQ(shop.value("select FVipAmt from T_Pos_VipSet where FTypeId = '01' and item_cls = 1").toInteger(), 12);
+}
+
 // A save that leaves the editor open says 已保存; with 连续新增 ticked (as a
 // new type's editor opens) it starts the next type empty, whichever button
 // saved, so that the next save makes another type and never changes the one

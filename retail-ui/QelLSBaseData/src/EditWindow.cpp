@@ -1,11 +1,14 @@
 #include "EditWindow.h"
 
 #include "FormProcedures.h"
+#include "clsLookUpEdit.h"
 #include "host/TextColumns.h"
+#include "host/TypedReferences.h"
 #include "ui/Dialogs.h"
 #include "ui/FormLayout.h"
 #include "ui/Label.h"
 #include "ui/TextBox.h"
+#include "vb/Strings.h"
 
 namespace QelLSBaseData {
 
@@ -54,6 +57,12 @@ void EditWindow::refreshOk(bool requiredEmpty, bool changed) {
 void EditWindow::refuse(const std::string& message, ui::TextBox* box) {
     ui::MsgBox(message, ui::vbInformation);
     if (box) SelectAllText(*box);
+}
+
+bool EditWindow::accountResolved(clsLookUpEdit* binder, ui::TextBox& box) {
+    if (!binder || binder->resolveTyped()) return true;
+    refuse(host::unknownRecordText(box.fieldName(), vb::Trim(box.text())), &box);
+    return false;
 }
 
 bool EditWindow::differs(const ui::TextBox& box) { return box.text() != box.tag(); }

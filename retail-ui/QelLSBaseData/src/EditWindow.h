@@ -23,6 +23,8 @@ class TextBox;
 
 namespace QelLSBaseData {
 
+class clsLookUpEdit;
+
 class EditWindow : public ui::Form, public IBaseDataEdit {
 public:
     EditWindow(std::string className, std::string caption);
@@ -46,6 +48,10 @@ protected:
     // A message box with the information icon and the application's title;
     // then the box's text selected.
     static void refuse(const std::string& message, ui::TextBox* box);
+    // Whether a lookup box holds the record its text names: a text typed and
+    // left unresolved is looked up in the dialog now; one the dialog does not
+    // resolve is refused naming the box, which keeps it.
+    static bool accountResolved(clsLookUpEdit* binder, ui::TextBox& box);
     static bool differs(const ui::TextBox& box);
     // The separator picture across the window just above the OK and Cancel
     // buttons, there again whenever the window's size changes.

@@ -112,7 +112,9 @@ void clsLookUpEdit::boxGotFocus() {
         skipFocus_ = false;
         return;
     }
-    if (dynamicText_ && !vb::Trim(txtInput_->text()).empty()) {
+    // The number of the record held, unless the box holds a text typed and
+    // not looked up yet.
+    if (dynamicText_ && !userChanged_ && !vb::Trim(txtInput_->text()).empty()) {
         writeBox(newNumber_);
         selectBoxText();
     }
@@ -122,7 +124,9 @@ void clsLookUpEdit::boxLostFocus() {
     bool cancel = false;
     if (beforeLostFocus_) beforeLostFocus_(cancel);
     if (cancel) {
-        if (dynamicText_ && !vb::Trim(txtInput_->text()).empty()) writeBox(newName_);
+        // What the user typed stays for the button's dialog, and for the
+        // save's check (resolveTyped), never replaced by the record held.
+        if (dynamicText_ && !userChanged_ && !vb::Trim(txtInput_->text()).empty()) writeBox(newName_);
         return;
     }
     if (vb::Trim(txtInput_->text()).empty()) {
@@ -161,8 +165,28 @@ void clsLookUpEdit::boxLostFocus() {
 }
 
 void clsLookUpEdit::cmdLookUp_Click() {
-    LookupAnswer answer = lookup(newNumber_);
-    if (answer.ok) take(answer);
+    const bool typed = userChanged_ && txtInput_ && !vb::Trim(txtInput_->text()).empty();
+    LookupAnswer answer = lookup(typed ? txtInput_->text() : newNumber_);
+    if (!answer.ok) return;
+    take(answer);
+    userChanged_ = false;
+}
+
+bool clsLookUpEdit::resolveTyped() {
+    if (!txtInput_ || !userChanged_) return true;
+    if (vb::Trim(txtInput_->text()).empty()) {
+        newId_.clear();
+        newNumber_.clear();
+        newName_.clear();
+        userChanged_ = false;
+        return true;
+    }
+    LookupAnswer answer = lookup(txtInput_->text());
+    if (!answer.ok) return false;
+    take(answer);
+    userChanged_ = false;
+    if (dynamicText_) writeBox(newName_);
+    return true;
 }
 
 void clsLookUpEdit::take(const LookupAnswer& answer) {

@@ -4,7 +4,9 @@
 // host's account dialog (the button, or the shortcut key in the box). The
 // box shows the number while it has the focus and the name afterwards; a
 // number typed by the user is looked up when the box is left, and one that
-// the dialog does not resolve is wiped with the focus back in the box.
+// the dialog does not resolve is wiped with the focus back in the box. A
+// leaving the handler cancels (the focus going to the button) keeps what
+// was typed, which the button's dialog, or the save's resolveTyped, looks up.
 //
 //   clsLookUpEdit acc;
 //   acc.attach(txtItem, btnItem, "40", id, number, name, true, true, 118, true);
@@ -49,8 +51,14 @@ public:
                 bool blnValidateNumber = false, bool blnDynamicText = false, int32_t lngShortcutkey = 0,
                 bool blnIsWithEvent = true);
     void programmerSetText(const std::string& strValue);
-    // The button's click: the dialog with the current number as its filter.
+    // The button's click: the dialog with what the user typed as its filter,
+    // else the current number.
     void cmdLookUp_Click();
+    // Whether the record held is the one the box's text names: a text the
+    // user typed and left unresolved (the focus went to the button) is
+    // looked up now, in the dialog. False when the dialog resolves none; the
+    // box keeps the text.
+    bool resolveTyped();
 
     const std::string& NewItemID() const { return newId_; }
     const std::string& NewNumber() const { return newNumber_; }

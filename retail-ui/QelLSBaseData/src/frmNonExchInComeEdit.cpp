@@ -57,6 +57,7 @@ void frmNonExchInComeEdit::refreshPayWayOk() {
 }
 
 bool frmNonExchInComeEdit::ValidateInputInformation() {
+    if (!accountResolved(mClsAccLookUpEdit.get(), txtItem)) return false;
     if (vb::Len(vb::Trim(txtID.text())) != 3) {
         refuse("非交易收入编码必须为三个字符!", &txtID);
         return false;

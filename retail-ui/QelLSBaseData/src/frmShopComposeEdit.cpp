@@ -252,7 +252,13 @@ std::shared_ptr<lumo::Dictionary> frmShopComposeEdit::GetInputInformation() {
         idText = "@FItemID";
     } else {
         idText = std::to_string(id);
-        batch = "Delete from T_Branch_Group_Info where FItemID=" + idText + ShopGroupCrLf;
+        // The rows of the branches the list shows are written again. A branch
+        // disabled since it joined, which the list leaves out, stays in the
+        // group as it stands, under the group's code, name and note.
+        batch = "Delete from T_Branch_Group_Info where FItemID=" + idText +
+                " and FBranchID in (select FItemID from t_Stock where FDeleted=0 And LEN(FNumber)=2)" + ShopGroupCrLf +
+                "Update T_Branch_Group_Info set FGroupID=" + SqlString(code) + ",FGroupName=" + SqlString(name) +
+                ",FNote=" + SqlString(note) + " where FItemID=" + idText + ShopGroupCrLf;
     }
     for (int i = 1; i <= lvShopInfo.itemCount(); ++i) {
         auto& row = lvShopInfo.item(Variant(i));

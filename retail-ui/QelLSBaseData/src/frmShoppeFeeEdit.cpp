@@ -93,6 +93,7 @@ bool frmShoppeFeeEdit::isFeeCodeUnique() {
 }
 
 bool frmShoppeFeeEdit::ValidateInputInformation() {
+    if (!accountResolved(mClsAccLookUpEdit.get(), txtIItem)) return false;
     if (vb::Len(vb::Trim(txtID.text())) != 3) {
         refuse("专柜费用代码必须为三个字符!", &txtID);
         return false;

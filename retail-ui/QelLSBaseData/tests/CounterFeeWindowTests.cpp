@@ -78,3 +78,35 @@ TEST(CounterFeeWindows, AChangeKeepsItsCodeAndAccountAndANameOfAnotherFeeIsRefus
                         "T_Pos_CounterFeeInfo order by FItemID"),
               "001|O'Brien 租金|3000|5|4|1|季度收取\n002|水电费|500|5|4|1|\n");
 }
+
+// An account typed and left with Tab for the box's button is kept as typed,
+// never replaced by the account held: the button's dialog, or the save,
+// looks it up; one the dialog resolves to none is refused naming the box.
+TEST(CounterFeeWindows, AnAccountTypedAndLeftForTheButtonIsLookedUpByTheSave) {
+    RetailUiShop shop(kFeeRows);
+    shop.show(626, R"(
+        pick lvInfo K_1
+        click cmdModify
+        expect form frmShoppeFeeEdit
+        focus txtIItem
+        key ^a
+        type 6051
+        key {TAB}
+        expect focus btnIItem
+        expect txtIItem 6051
+        key {TAB}
+        click btnOk
+        expect dialog-contains （6051）
+        answer Cancel
+        expect dialog 【会计科目】“6051”不是已有的记录：请输入它的代码或名称，或从列表中选择。
+        answer OK
+        expect form frmShoppeFeeEdit
+        expect txtIItem 6051
+        click btnOk
+        expect dialog-contains （6051）
+        answer 1
+        expect form frmShoppeFee
+        click cmdOK
+    )");
+    EXPECT_EQ(shop.rows("select FCostAcctID from T_Pos_CounterFeeInfo where FItemID = 1"), "4\n");
+}

@@ -85,12 +85,21 @@ TEST(LookupEditBinder, LeavingAndPickingFollowTheAttachedAccount) {
             answer 1
          )",
          "3", 1, "主营业务收入"},
-        {"moving to the button cancels the check: the name shows, nothing is looked up", R"(
+        {"moving to the button cancels the check: what was typed stays, nothing is looked up", R"(
             focus txtItem
             set txtItem 6601
             focus btnItem
          )",
-         "3", 0, "主营业务收入"},
+         "3", 0, "6601"},
+        {"the button looks up what was typed", R"(
+            focus txtItem
+            set txtItem 6601
+            focus btnItem
+            click btnItem
+            expect dialog-contains （6601）
+            answer 1
+         )",
+         "5", 1, "6601"},
         {"an entry the dialog does not resolve is wiped and the focus goes back", R"(
             focus txtItem
             set txtItem 9999

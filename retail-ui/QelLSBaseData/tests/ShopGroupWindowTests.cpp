@@ -121,6 +121,28 @@ TEST(ShopGroupWindows, AGroupIsChangedDisabledAndDeletedAndAllShopsStaysReadOnly
     EXPECT_EQ(shop.rows(kShopGroupSelect), "2|G01|2|02|北区|北区两店|1|0\n");
 }
 
+// A branch disabled since it joined a group is not listed in the group's
+// editor, and a change of the group keeps it in the group, as it stands,
+// under the group's new name and note.
+TEST(ShopGroupWindows, ABranchDisabledSinceItJoinedStaysInTheGroupThroughAChange) {
+    RetailUiShop shop(std::string(kShopGroupRows) +
+                      "insert into T_Branch_Group_Info values (2, 'G01', 2, '02', '北区', '', 0, '0');\n"
+                      "update t_Stock set FDeleted = 1 where FItemID = 12;\n");
+    shop.show(623, R"(
+        pick lvInfo K_2
+        click cmdModify
+        expect form frmShopComposeEdit
+        expect lvShopInfo "1 rows"
+        set txtName 北片
+        set txtDesc 北区两店
+        click btnOk
+        expect form frmShopCompose
+        click cmdOK
+    )");
+    EXPECT_EQ(shop.rows(kShopGroupSelect + std::string(", FBranchID")),
+              "2|G01|2|02|北片|北区两店|0|0\n2|G01|12|12|北片|北区两店|0|0\n3|A02|13|13|东区||0|0\n");
+}
+
 TEST(ShopGroupWindows, ARefusedBatchLeavesTheGroupAsItWas) {
     RetailUiShop shop(kShopGroupRows);
     shopGroupRefuseInserts(shop.file());

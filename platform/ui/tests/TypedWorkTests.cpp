@@ -6,6 +6,7 @@
 #include "ui/Application.h"
 #include "ui/CommandButton.h"
 #include "ui/Session.h"
+#include "ui/SpreadGrid.h"
 #include "ui/TextBox.h"
 
 using namespace ui;
@@ -19,6 +20,8 @@ public:
     RecordForm() : Form("RecordForm") {
         cmdCancel.setCancel(true);
         txtName.onChange([this] { typed = true; });
+        grid.setMaxCols(1);
+        grid.setMaxRows(1);
         cmdSave.onClick([this] { save(); });
         cmdCancel.onClick([this] { unload(); });
         cmdSearch.onClick([this] {
@@ -27,7 +30,8 @@ public:
             typed = false;
         });
         guardTypedWork({
-            .holds = [this] { return typed; },
+            // A figure in the grid's cell is typed work too.
+            .holds = [this] { return typed || !grid.getText(1, 1).empty(); },
             .save = [this] { return save(); },
             .drop = [this] { typed = false; },
         });
@@ -39,6 +43,7 @@ public:
         return true;
     }
     TextBox& txtName = add<TextBox>("txtName");
+    SpreadGrid& grid = add<SpreadGrid>("grid");
     CommandButton& cmdSearch = add<CommandButton>("cmdSearch");
     CommandButton& cmdSave = add<CommandButton>("cmdSave");
     CommandButton& cmdCancel = add<CommandButton>("cmdCancel");
@@ -104,6 +109,21 @@ TEST(TypedWork, NothingTypedNothingAskedAndAQuestionsSaveMayCloseTheWindow) {
     s.run("focus txtName\ntype x\nclose\nexpect dialog 数据已经修改，是否保存？\nanswer Yes");
     EXPECT_FALSE(f->isLoaded());
     EXPECT_EQ(s.dialogs().size(), 1u);
+}
+
+// A cell still being typed into when the window is closed from outside
+// (its close box, q), the focus never leaving it, is typed work as well: its
+// edit is kept and asked about, never dropped with the window.
+TEST(TypedWork, ACellBeingTypedIntoIsAskedAboutByTheClose) {
+    for (const char* road : {"close", "q"}) {
+        SCOPED_TRACE(road);
+        Session s;
+        auto f = std::make_shared<RecordForm>();
+        f->show();
+        s.run(std::string("cell grid 1 1\ntype 100\n") + road + "\nexpect dialog 数据已经修改，是否保存？\nanswer Cancel");
+        EXPECT_TRUE(f->isLoaded());
+        EXPECT_EQ(f->grid.getText(1, 1), "100");
+    }
 }
 
 // A box the focus left for 取消, which validates nothing, is validated

@@ -681,6 +681,18 @@ Control* Application::windowFromHandle(int32_t hWnd) const {
     return it == windows_.end() ? nullptr : it->second;
 }
 
+std::string Application::typedWorkLeft() const {
+    std::string told;
+    for (const auto& f : forms_) {
+        if (!f->guardsTypedWork()) continue;
+        const Control* inHand = f->activeControl();
+        if (!f->holdsTypedWork() && !(inHand && inHand->entryInHand())) continue;
+        if (!told.empty()) told += "\n";
+        told += uiText("“{}”中输入的数据没有保存，已经放弃。", {f->caption()});
+    }
+    return told;
+}
+
 void Application::reset() {
     auto forms = std::move(forms_);
     forms_.clear();

@@ -17,6 +17,7 @@
 #include "ui/Texts.h"
 #include "ui/ToldMessages.h"
 #include "ui/TreeView.h"
+#include "ui/TypedWork.h"
 #include "ui/VisibleText.h"
 
 namespace ui {
@@ -450,6 +451,18 @@ void TerminalDriver::formShown(Form& form) {
 
 void TerminalDriver::beeped() { out_ << "(beep)\n"; }
 
+namespace {
+
+// Nobody is left to ask: what was typed and not saved is said to go with its window.
+void tellTypedWorkLeft(std::ostream& out) {
+    if (const std::string left = app().typedWorkLeft(); !left.empty()) {
+        noteToldMessage(MessageRoad::Terminal, left);
+        out << left << "\n";
+    }
+}
+
+}  // namespace
+
 int runTerminal(std::istream& in, std::ostream& out, const std::function<void()>& start) {
     TerminalDriver driver(in, out);
     Driver* previous = app().driver();
@@ -466,13 +479,16 @@ int runTerminal(std::istream& in, std::ostream& out, const std::function<void()>
         }
     } catch (const InputEnded&) {
         out << "\n" << uiText("（输入结束）") << "\n";
+        tellTypedWorkLeft(out);
     } catch (const ScriptFailure& e) {
         sayRefused(out, e.what());
+        tellTypedWorkLeft(out);
         rc = 1;
-    } catch (const automation::StopRequested&) {
+    } catch (const automation::StopRequested& stop) {
+        auto named = stopNamingTypedWork(stop);
         app().reset();
         app().setDriver(previous);
-        throw;
+        throw named;
     }
     app().reset();
     app().setDriver(previous);

@@ -3,11 +3,15 @@
 // the save fails), 否 drops, 取消 keeps the window as it was.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "ui/Application.h"
 #include "ui/CommandButton.h"
 #include "ui/Session.h"
 #include "ui/SpreadGrid.h"
+#include "ui/Terminal.h"
 #include "ui/TextBox.h"
+#include "ui/TypedWork.h"
 
 using namespace ui;
 
@@ -153,4 +157,41 @@ TEST(TypedWork, ABoxLeftForACancelThatStaysIsValidatedBeforeTheNextStep) {
         click cmdSave
     )");
     EXPECT_EQ(f->saved, std::vector<std::string>{"good"});
+}
+
+// A run that ends with nobody left to ask (the end of the terminal's input,
+// a stop by a signal) drops what the windows hold typed, and says so for
+// each window that held any, a cell still being typed into too; a window
+// holding nothing typed is not named.
+TEST(TypedWork, ARunEndingWithNobodyToAskSaysWhatItDrops) {
+    const std::string dropped = "“Record”中输入的数据没有保存，已经放弃。";
+    struct Case {
+        const char* lines;
+        bool told;
+    };
+    const Case cases[] = {
+        {"focus txtName\ntype typed\n", true},
+        {"cell grid 1 1\ntype 100\n", true},
+        {"click cmdSearch\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        Session s;
+        std::istringstream in(c.lines);
+        std::ostringstream out;
+        std::string stopSays;
+        runTerminal(in, out, [&] {
+            auto f = std::make_shared<RecordForm>();
+            f->setCaption("Record");
+            f->show();
+        });
+        EXPECT_EQ(out.str().find(dropped) != std::string::npos, c.told) << out.str();
+        // A stop says it with its farewell, after what the stopped work left undone.
+        auto f = std::make_shared<RecordForm>();
+        f->setCaption("Record");
+        f->show();
+        s.run(c.lines);
+        const std::string said = stopNamingTypedWork(automation::StopRequested(2, "undone")).what();
+        EXPECT_EQ(said, c.told ? "undone\n" + dropped : "undone");
+    }
 }

@@ -190,6 +190,11 @@ public:
     void runModal(Form& f);
     void controlGone(Control& c);
 
+    // What a run that ends without asking (the end of the input, a stop)
+    // drops of the values typed and not saved (ui/TypedWork.h): a sentence
+    // for each window that holds them, an entry in hand where the focus is
+    // counted, in the person's language; empty when none. Runs no events.
+    std::string typedWorkLeft() const;
     // Forgets every form, dialog, timer, queued key and beep (no events run);
     // the screen's mouse pointer and size go back to the defaults.
     void reset();

@@ -74,10 +74,14 @@ void Application::runLoop(const std::function<bool()>& done, const std::string& 
     for (;;) {
         doEvents();
         if (done()) return;
+        if (automation::stopRequested()) noteRunEnding();
         automation::stopIfRequested();
         if (!driver_) throw ScriptFailure(uiText("没有输入来驱动窗体，{}在等待", {what}));
         // The script ran out, or the windows went without an event for their idle limit.
-        if (!driver_->step()) throw ScriptFailure(uiText("输入已经结束，{}还在等待", {what}));
+        if (!driver_->step()) {
+            noteRunEnding();
+            throw ScriptFailure(uiText("输入已经结束，{}还在等待", {what}));
+        }
     }
 }
 
@@ -693,6 +697,10 @@ std::string Application::typedWorkLeft() const {
     return told;
 }
 
+void Application::noteRunEnding() {
+    if (!runEnd_) runEnd_ = typedWorkLeft();
+}
+
 void Application::reset() {
     auto forms = std::move(forms_);
     forms_.clear();
@@ -716,6 +724,7 @@ void Application::reset() {
     unhandledErrorDialog_ = nullptr;
     trapHandlers_ = false;
     actionDepth_ = 0;
+    runEnd_.reset();
     // The listeners stay: a front end outlives the sessions it draws.
     notifyChange(FormsChange::Reset, nullptr);
 }

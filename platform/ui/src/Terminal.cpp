@@ -321,6 +321,7 @@ bool TerminalDriver::step() {
     out_ << "> " << std::flush;
     std::string line;
     if (!std::getline(in_, line)) {
+        app().noteRunEnding();
         automation::stopIfRequested();  // a signal broke off the wait
         throw InputEnded();
     }
@@ -355,7 +356,10 @@ void TerminalDriver::answerDialog(DialogRecord& d) {
     if (!std::getline(in_, line)) {
         automation::stopIfRequested();  // a signal is no answer
         auto closing = closingAnswer(request);
-        if (!closing) throw InputEnded();
+        if (!closing) {
+            app().noteRunEnding();
+            throw InputEnded();
+        }
         out_ << "\n"
              << uiText(request.kind == DialogKind::MessageBox ? "（输入结束，消息框关闭）" : "（输入结束，对话框关闭）")
              << "\n";
@@ -455,7 +459,7 @@ namespace {
 
 // Nobody is left to ask: what was typed and not saved is said to go with its window.
 void tellTypedWorkLeft(std::ostream& out) {
-    if (const std::string left = app().typedWorkLeft(); !left.empty()) {
+    if (const std::string left = app().droppedTypedWork(); !left.empty()) {
         noteToldMessage(MessageRoad::Terminal, left);
         out << left << "\n";
     }

@@ -177,15 +177,26 @@ TEST(TypedWork, ARunEndingWithNobodyToAskSaysWhatItDrops) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines);
         Session s;
-        std::istringstream in(c.lines);
-        std::ostringstream out;
-        std::string stopSays;
-        runTerminal(in, out, [&] {
-            auto f = std::make_shared<RecordForm>();
-            f->setCaption("Record");
-            f->show();
-        });
-        EXPECT_EQ(out.str().find(dropped) != std::string::npos, c.told) << out.str();
+        for (bool modal : {false, true}) {
+            std::istringstream in(c.lines);
+            std::ostringstream out;
+            runTerminal(in, out, [&] {
+                auto f = std::make_shared<RecordForm>();
+                f->setCaption("Record");
+                if (!modal) return f->show();
+                // A modal window whose opener closes it, its rule given up,
+                // as the end of the input unwinds through the opener.
+                struct Opener {
+                    std::shared_ptr<RecordForm> f;
+                    ~Opener() {
+                        f->guardTypedWork({});
+                        f->unload();
+                    }
+                } opener{f};
+                f->show(vbModal);
+            });
+            EXPECT_EQ(out.str().find(dropped) != std::string::npos, c.told) << modal << out.str();
+        }
         // A stop says it with its farewell, after what the stopped work left undone.
         auto f = std::make_shared<RecordForm>();
         f->setCaption("Record");

@@ -11,6 +11,7 @@
 #include "ui/ScriptDriver.h"
 #include "ui/Terminal.h"
 #include "ui/ToldMessages.h"
+#include "ui/TypedWork.h"
 #ifdef RETAIL_HOST_WINDOWS
 #include <dlfcn.h>
 #endif
@@ -118,6 +119,15 @@ FormRun::Ran FormRun::allowed(Prompter& prompter, const HostEntry& entry, const 
     return !going ? Ran::InputEnded : refused ? Ran::Refused : Ran::Done;
 }
 
+// A script that ends with a window holding what it typed leaves nobody to
+// ask: what goes with the window is said.
+void FormRun::tellTypedWorkLeft(std::ostream& out) {
+    if (const std::string left = ui::app().droppedTypedWork(); !left.empty()) {
+        ui::noteToldMessage(ui::MessageRoad::Terminal, left);
+        out << left << '\n';
+    }
+}
+
 int FormRun::withScript(const std::string& script, std::ostream& out, const HostEntry& entry,
                         const std::function<int()>& open, const std::string& argument) {
     ui::ScriptDriver driver;
@@ -146,13 +156,16 @@ int FormRun::withScript(const std::string& script, std::ostream& out, const Host
         out << "!! " << e.what() << '\n';
         rc = 1;
         if (checking) refused();
-    } catch (const automation::StopRequested&) {
+        else tellTypedWorkLeft(out);
+    } catch (const automation::StopRequested& stop) {
         out << driver.transcript();
+        auto named = ui::stopNamingTypedWork(stop);
         ui::app().reset();
         ui::app().setDriver(previous);
-        throw;
+        throw named;
     }
     out << driver.transcript();
+    tellTypedWorkLeft(out);
     ui::app().reset();
     ui::app().setDriver(previous);
     return rc;

@@ -65,6 +65,7 @@ private:
     static void showUnhandledErrors();
     // `open` with the errors the forms leave unhandled shown to the user.
     static void openShowingFailures(const std::function<void()>& open);
+    static void tellTypedWorkLeft(std::ostream& out);
     // Runs `open` as windows or in the terminal; false when the input ended.
     static bool showToAPerson(Prompter& prompter, const std::function<void()>& open);
     static bool windows_;

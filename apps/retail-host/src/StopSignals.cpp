@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "HostText.h"
 #include "automation/StopRequest.h"
 
@@ -49,7 +51,12 @@ void StopSignals::install() {
 int StopSignals::farewell(std::ostream& out, const std::string& undone) {
     const int signal = automation::stopRequested();
     out << "retail-host: " << tr("程序收到中断信号（{}），已停止。", {signalName(signal)}) << '\n';
-    if (!undone.empty()) out << "  " << undone << '\n';
+    // What the stopped work left undone, a line each.
+    for (size_t at = 0; at < undone.size();) {
+        const size_t end = std::min(undone.find('\n', at), undone.size());
+        out << "  " << undone.substr(at, end - at) << '\n';
+        at = end + 1;
+    }
     switch (automation::saveInFlight()) {
         case automation::SaveInFlight::None: out << "  " << tr("中断时没有正在进行的保存。") << '\n'; break;
         case automation::SaveInFlight::Finished: out << "  " << tr("中断时正在进行的保存已经完成。") << '\n'; break;

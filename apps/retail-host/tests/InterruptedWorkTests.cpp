@@ -187,6 +187,8 @@ TEST_F(InterruptedWork, CtrlCWhileASaveWaitsForAnotherWriterEndsTheWaitAndSaysSo
               std::string::npos)
         << host.output();
     EXPECT_EQ(host.output().find("中断时没有正在进行的保存。"), std::string::npos) << host.output();
+    // The amount typed goes with the program, said.
+    EXPECT_NE(host.output().find("  “储值管理”中输入的数据没有保存，已经放弃。"), std::string::npos) << host.output();
     EXPECT_EQ(one("select FAccNum - FDecNum from T_Pos_VipRecord where FCardId = '8800000004'"), balance);
 }
 

@@ -178,6 +178,9 @@ TEST_F(PointWindowInTheHost, TheGridsRefusalsTellTheirCauseNamingTheColumn) {
         ASSERT_EQ(runScript(steps + "expect dialog \"" + told + "\"\nanswer OK\n"), 1) << steps << output;
         // The script ends with the window still open: every line before ran.
         EXPECT_TRUE(has("输入已经结束")) << steps << output;
+        // A save refused keeps the rows typed, which go with the window, said.
+        EXPECT_EQ(has("“积分管理”中输入的数据没有保存，已经放弃。"), steps.find("click cmdOk") != std::string::npos)
+            << steps << output;
     }
 }
 

@@ -599,6 +599,9 @@ void frmMCEdit::willMove(int& status) {
 
 void frmMCEdit::moveComplete(int status) {
     if (status != ui::DataNavigator::adStatusOK || !navigation_) return;
+    // A move while the editor loads (its navigator taking its list) leaves
+    // it loading: what the load fills in after is no typing.
+    const bool wasLoading = loading_;
     try {
         if (navigation_->eof() || navigation_->bof()) return;
         curCardID_ = navigation_->value("FCardId").textOrEmpty();
@@ -608,11 +611,11 @@ void frmMCEdit::moveComplete(int status) {
         fillFields();
         cmdSave.setEnabled(false);
         modified_ = false;
-        loading_ = false;
+        loading_ = wasLoading;
         if (box(3).enabled() && isLoaded() && visible()) box(3).setFocus();
         ui::DoEvents();
     } catch (const automation::AutomationError&) {
-        loading_ = false;
+        loading_ = wasLoading;
     }
 }
 

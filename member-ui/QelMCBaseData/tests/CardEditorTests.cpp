@@ -260,6 +260,20 @@ TEST(CardEditor, ANewCardsPasswordAloneIsAskedAboutOnClosing) {
     EXPECT_TRUE(s.finished());
 }
 
+// An editor opened and closed with nothing typed asks nothing, whatever it
+// was opened for: the record it shows as read is no typed work (the card to
+// issue shows its status as 正常 from the start).
+TEST(CardEditor, NothingTypedClosesWithoutAQuestionInEveryMode) {
+    MemberUiShop shop(memberCardRows());
+    for (const auto& [mode, card] : std::vector<std::pair<int, std::string>>{{1, ""}, {2, "A001"}, {4, "A003"}}) {
+        SCOPED_TRACE(mode);
+        ui::Session s("click cmdCancel");
+        auto editor = runEditor(mode, card, "01");
+        EXPECT_FALSE(editor->isLoaded());
+        EXPECT_TRUE(s.dialogs().empty()) << s.dialogs().front().request.text;
+    }
+}
+
 // The card issued stays in the editor, which goes on as its editor: the
 // next save changes the card's member data and never issues it again (nor
 // tells the clerk that another changed it).

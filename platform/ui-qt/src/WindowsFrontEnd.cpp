@@ -28,6 +28,7 @@
 #include "ui/Clipboard.h"
 #include "ui/PopupWindow.h"
 #include "ui/TextMetrics.h"
+#include "ui/TypedWork.h"
 #include "ui/WindowGeometry.h"
 
 namespace uiqt {
@@ -292,8 +293,11 @@ int runWindows(const std::function<void()>& start) {
             "the windows");
     } catch (const ui::InputEnded&) {
         // The end of the input ends the windows' run: the stop has reached
-        // the one who runs them.
+        // the one who runs them, and says what typed work it drops.
+        if (const int signal = automation::stopRequested()) throw ui::stopNamingTypedWork({signal, {}});
         return 0;
+    } catch (const automation::StopRequested& stop) {
+        throw ui::stopNamingTypedWork(stop);
     }
     return 0;
 }

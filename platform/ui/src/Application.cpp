@@ -74,10 +74,14 @@ void Application::runLoop(const std::function<bool()>& done, const std::string& 
     for (;;) {
         doEvents();
         if (done()) return;
+        if (automation::stopRequested()) noteRunEnding();
         automation::stopIfRequested();
         if (!driver_) throw ScriptFailure(uiText("没有输入来驱动窗体，{}在等待", {what}));
         // The script ran out, or the windows went without an event for their idle limit.
-        if (!driver_->step()) throw ScriptFailure(uiText("输入已经结束，{}还在等待", {what}));
+        if (!driver_->step()) {
+            noteRunEnding();
+            throw ScriptFailure(uiText("输入已经结束，{}还在等待", {what}));
+        }
     }
 }
 
@@ -681,6 +685,22 @@ Control* Application::windowFromHandle(int32_t hWnd) const {
     return it == windows_.end() ? nullptr : it->second;
 }
 
+std::string Application::typedWorkLeft() const {
+    std::string told;
+    for (const auto& f : forms_) {
+        if (!f->guardsTypedWork()) continue;
+        const Control* inHand = f->activeControl();
+        if (!f->holdsTypedWork() && !(inHand && inHand->entryInHand())) continue;
+        if (!told.empty()) told += "\n";
+        told += uiText("“{}”中输入的数据没有保存，已经放弃。", {f->caption()});
+    }
+    return told;
+}
+
+void Application::noteRunEnding() {
+    if (!runEnd_) runEnd_ = typedWorkLeft();
+}
+
 void Application::reset() {
     auto forms = std::move(forms_);
     forms_.clear();
@@ -704,6 +724,7 @@ void Application::reset() {
     unhandledErrorDialog_ = nullptr;
     trapHandlers_ = false;
     actionDepth_ = 0;
+    runEnd_.reset();
     // The listeners stay: a front end outlives the sessions it draws.
     notifyChange(FormsChange::Reset, nullptr);
 }

@@ -255,7 +255,12 @@ bool Form::unload(int mode) {
 void Form::guardTypedWork(TypedWorkRule rule) { typedWork_ = std::move(rule); }
 
 bool Form::mayDropTypedWork() {
-    if (!loaded_ || askingTypedWork_ || !typedWork_.holds || !typedWork_.holds()) return true;
+    if (!loaded_ || askingTypedWork_ || !typedWork_.holds) return true;
+    // What is being typed where the focus is counts as typed: a road that
+    // takes no focus (the close box, q) finishes that entry first, as the
+    // focus leaving it would (a grid cell's edit is kept).
+    if (activeControl_) activeControl_->finishInput();
+    if (!loaded_ || !typedWork_.holds()) return true;
     // The rule may be given again while it runs (a save that reopens the record).
     const TypedWorkRule rule = typedWork_;
     askingTypedWork_ = true;

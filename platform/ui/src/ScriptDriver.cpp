@@ -32,6 +32,7 @@ void ScriptDriver::append(std::string_view script) {
 }
 
 bool ScriptDriver::step() {
+    if (automation::stopRequested()) app().noteRunEnding();
     automation::stopIfRequested();
     if (lines_.empty()) return false;
     Line line = lines_.front();

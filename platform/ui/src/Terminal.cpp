@@ -17,6 +17,7 @@
 #include "ui/Texts.h"
 #include "ui/ToldMessages.h"
 #include "ui/TreeView.h"
+#include "ui/TypedWork.h"
 #include "ui/VisibleText.h"
 
 namespace ui {
@@ -320,6 +321,7 @@ bool TerminalDriver::step() {
     out_ << "> " << std::flush;
     std::string line;
     if (!std::getline(in_, line)) {
+        app().noteRunEnding();
         automation::stopIfRequested();  // a signal broke off the wait
         throw InputEnded();
     }
@@ -354,7 +356,10 @@ void TerminalDriver::answerDialog(DialogRecord& d) {
     if (!std::getline(in_, line)) {
         automation::stopIfRequested();  // a signal is no answer
         auto closing = closingAnswer(request);
-        if (!closing) throw InputEnded();
+        if (!closing) {
+            app().noteRunEnding();
+            throw InputEnded();
+        }
         out_ << "\n"
              << uiText(request.kind == DialogKind::MessageBox ? "（输入结束，消息框关闭）" : "（输入结束，对话框关闭）")
              << "\n";
@@ -450,6 +455,18 @@ void TerminalDriver::formShown(Form& form) {
 
 void TerminalDriver::beeped() { out_ << "(beep)\n"; }
 
+namespace {
+
+// Nobody is left to ask: what was typed and not saved is said to go with its window.
+void tellTypedWorkLeft(std::ostream& out) {
+    if (const std::string left = app().droppedTypedWork(); !left.empty()) {
+        noteToldMessage(MessageRoad::Terminal, left);
+        out << left << "\n";
+    }
+}
+
+}  // namespace
+
 int runTerminal(std::istream& in, std::ostream& out, const std::function<void()>& start) {
     TerminalDriver driver(in, out);
     Driver* previous = app().driver();
@@ -466,13 +483,16 @@ int runTerminal(std::istream& in, std::ostream& out, const std::function<void()>
         }
     } catch (const InputEnded&) {
         out << "\n" << uiText("（输入结束）") << "\n";
+        tellTypedWorkLeft(out);
     } catch (const ScriptFailure& e) {
         sayRefused(out, e.what());
+        tellTypedWorkLeft(out);
         rc = 1;
-    } catch (const automation::StopRequested&) {
+    } catch (const automation::StopRequested& stop) {
+        auto named = stopNamingTypedWork(stop);
         app().reset();
         app().setDriver(previous);
-        throw;
+        throw named;
     }
     app().reset();
     app().setDriver(previous);

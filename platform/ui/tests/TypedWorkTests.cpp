@@ -3,10 +3,15 @@
 // the save fails), 否 drops, 取消 keeps the window as it was.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "ui/Application.h"
 #include "ui/CommandButton.h"
 #include "ui/Session.h"
+#include "ui/SpreadGrid.h"
+#include "ui/Terminal.h"
 #include "ui/TextBox.h"
+#include "ui/TypedWork.h"
 
 using namespace ui;
 
@@ -19,6 +24,8 @@ public:
     RecordForm() : Form("RecordForm") {
         cmdCancel.setCancel(true);
         txtName.onChange([this] { typed = true; });
+        grid.setMaxCols(1);
+        grid.setMaxRows(1);
         cmdSave.onClick([this] { save(); });
         cmdCancel.onClick([this] { unload(); });
         cmdSearch.onClick([this] {
@@ -27,7 +34,8 @@ public:
             typed = false;
         });
         guardTypedWork({
-            .holds = [this] { return typed; },
+            // A figure in the grid's cell is typed work too.
+            .holds = [this] { return typed || !grid.getText(1, 1).empty(); },
             .save = [this] { return save(); },
             .drop = [this] { typed = false; },
         });
@@ -39,6 +47,7 @@ public:
         return true;
     }
     TextBox& txtName = add<TextBox>("txtName");
+    SpreadGrid& grid = add<SpreadGrid>("grid");
     CommandButton& cmdSearch = add<CommandButton>("cmdSearch");
     CommandButton& cmdSave = add<CommandButton>("cmdSave");
     CommandButton& cmdCancel = add<CommandButton>("cmdCancel");
@@ -106,6 +115,21 @@ TEST(TypedWork, NothingTypedNothingAskedAndAQuestionsSaveMayCloseTheWindow) {
     EXPECT_EQ(s.dialogs().size(), 1u);
 }
 
+// A cell still being typed into when the window is closed from outside
+// (its close box, q), the focus never leaving it, is typed work as well: its
+// edit is kept and asked about, never dropped with the window.
+TEST(TypedWork, ACellBeingTypedIntoIsAskedAboutByTheClose) {
+    for (const char* road : {"close", "q"}) {
+        SCOPED_TRACE(road);
+        Session s;
+        auto f = std::make_shared<RecordForm>();
+        f->show();
+        s.run(std::string("cell grid 1 1\ntype 100\n") + road + "\nexpect dialog 数据已经修改，是否保存？\nanswer Cancel");
+        EXPECT_TRUE(f->isLoaded());
+        EXPECT_EQ(f->grid.getText(1, 1), "100");
+    }
+}
+
 // A box the focus left for 取消, which validates nothing, is validated
 // before the next control that does takes the focus: kept by the question,
 // what it refuses never reaches the save unchecked.
@@ -133,4 +157,52 @@ TEST(TypedWork, ABoxLeftForACancelThatStaysIsValidatedBeforeTheNextStep) {
         click cmdSave
     )");
     EXPECT_EQ(f->saved, std::vector<std::string>{"good"});
+}
+
+// A run that ends with nobody left to ask (the end of the terminal's input,
+// a stop by a signal) drops what the windows hold typed, and says so for
+// each window that held any, a cell still being typed into too; a window
+// holding nothing typed is not named.
+TEST(TypedWork, ARunEndingWithNobodyToAskSaysWhatItDrops) {
+    const std::string dropped = "“Record”中输入的数据没有保存，已经放弃。";
+    struct Case {
+        const char* lines;
+        bool told;
+    };
+    const Case cases[] = {
+        {"focus txtName\ntype typed\n", true},
+        {"cell grid 1 1\ntype 100\n", true},
+        {"click cmdSearch\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        Session s;
+        for (bool modal : {false, true}) {
+            std::istringstream in(c.lines);
+            std::ostringstream out;
+            runTerminal(in, out, [&] {
+                auto f = std::make_shared<RecordForm>();
+                f->setCaption("Record");
+                if (!modal) return f->show();
+                // A modal window whose opener closes it, its rule given up,
+                // as the end of the input unwinds through the opener.
+                struct Opener {
+                    std::shared_ptr<RecordForm> f;
+                    ~Opener() {
+                        f->guardTypedWork({});
+                        f->unload();
+                    }
+                } opener{f};
+                f->show(vbModal);
+            });
+            EXPECT_EQ(out.str().find(dropped) != std::string::npos, c.told) << modal << out.str();
+        }
+        // A stop says it with its farewell, after what the stopped work left undone.
+        auto f = std::make_shared<RecordForm>();
+        f->setCaption("Record");
+        f->show();
+        s.run(c.lines);
+        const std::string said = stopNamingTypedWork(automation::StopRequested(2, "undone")).what();
+        EXPECT_EQ(said, c.told ? "undone\n" + dropped : "undone");
+    }
 }

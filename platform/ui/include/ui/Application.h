@@ -6,6 +6,7 @@
 // ui::Session.
 #include <deque>
 #include <functional>
+#include <optional>
 #include <map>
 #include <memory>
 #include <string>
@@ -70,7 +71,10 @@ public:
 
     // Driver.
     Driver* driver() const { return driver_; }
-    void setDriver(Driver* d) { driver_ = d; }
+    void setDriver(Driver* d) {
+        driver_ = d;
+        runEnd_.reset();
+    }
     // Runs the driver until `done` holds; ScriptFailure naming `what` when the
     // driver runs out first.
     void runLoop(const std::function<bool()>& done, const std::string& what);
@@ -190,6 +194,18 @@ public:
     void runModal(Form& f);
     void controlGone(Control& c);
 
+    // What a run that ends without asking (the end of the input, a stop)
+    // drops of the values typed and not saved (ui/TypedWork.h): a sentence
+    // for each window that holds them, an entry in hand where the focus is
+    // counted, in the person's language; empty when none. Runs no events.
+    std::string typedWorkLeft() const;
+    // Where a run finds it must end (its input ended, a stop was asked),
+    // before anything unwinds and closes a window: what typedWorkLeft() says
+    // now is kept (the first time) for droppedTypedWork().
+    void noteRunEnding();
+    // What the run that ended dropped: as noted where it ended, else
+    // typedWorkLeft() now.
+    std::string droppedTypedWork() const { return runEnd_ ? *runEnd_ : typedWorkLeft(); }
     // Forgets every form, dialog, timer, queued key and beep (no events run);
     // the screen's mouse pointer and size go back to the defaults.
     void reset();
@@ -206,6 +222,7 @@ private:
     std::string title_;
     std::string language_ = "chs";
     Driver* driver_ = nullptr;
+    std::optional<std::string> runEnd_;  // noteRunEnding()
     std::deque<KeyStroke> keyQueue_;
     bool processingKeys_ = false;
     const Control* keyPreviewFor_ = nullptr;  // the receiver of the key being delivered, while its form previews it

@@ -286,6 +286,9 @@ public:
     // A control that finishes an entry when the focus leaves it (a grid
     // cell's follow-up) finishes it now as well.
     virtual void finishInput() {}
+    // Whether the person is entering something here that the control has
+    // not taken yet (a grid cell being typed into): finishInput takes it.
+    virtual bool entryInHand() const { return false; }
     // Window text (GetWindowText): the caption or the text.
     virtual std::string windowText() const;
     virtual void setWindowText(const std::string& text) {}

@@ -170,8 +170,11 @@ public:
     void guardTypedWork(TypedWorkRule rule);
     // Whether the window holds typed work its rule would ask about now.
     bool holdsTypedWork() const { return loaded_ && typedWork_.holds && typedWork_.holds(); }
-    // Before a road drops what the window holds: nothing held goes on at
-    // once; else the question, and true when the clerk saved it (是) or let
+    // Whether the window was given a rule on typed work.
+    bool guardsTypedWork() const { return loaded_ && typedWork_.holds; }
+    // Before a road drops what the window holds: the entry in hand where the
+    // focus is is finished first (a cell being typed into keeps its text);
+    // nothing held goes on at once; else the question, and true when the clerk saved it (是) or let
     // it go (否); false when he kept it (取消) or the save did not stand.
     // A road taken while the question or its save is on goes on.
     bool mayDropTypedWork();

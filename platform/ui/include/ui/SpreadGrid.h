@@ -279,6 +279,7 @@ public:
     void insertText(const std::string& text) override;
     // An edit in progress ends, and a changed cell's LeaveCell runs.
     void finishInput() override;
+    bool entryInHand() const override { return editing_ && edit_.text() != editBefore_; }
 
 protected:
     int64_t windowProc(WindowMessage& m) override;

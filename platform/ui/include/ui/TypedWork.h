@@ -20,8 +20,18 @@
 // The question is the window's own or "数据已经修改，是否保存？": 是 saves
 // (and the window stays, with what was typed, where the save fails), 否
 // drops, 取消 keeps the window as it was.
+//
+// A run that ends with nobody left to ask (the end of the input or of a
+// script, a stop by a signal) tells what it drops instead
+// (Application::typedWorkLeft); a stop says it with its farewell:
+//
+//   } catch (const automation::StopRequested& stop) {
+//       throw ui::stopNamingTypedWork(stop);   // before the forms are forgotten
+//   }
 #include <functional>
 #include <string>
+
+#include "automation/StopRequest.h"
 
 namespace ui {
 
@@ -38,5 +48,9 @@ struct TypedWorkRule {
     // The message box's title; empty: "信息提示".
     std::string title;
 };
+
+// The stop, with what it leaves undone followed by the typed work the
+// loaded windows hold and the stop drops.
+automation::StopRequested stopNamingTypedWork(const automation::StopRequested& stop);
 
 }  // namespace ui

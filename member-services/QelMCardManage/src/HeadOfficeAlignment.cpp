@@ -21,6 +21,7 @@
 #include "host/Language.h"
 #include "host/ProfileValues.h"
 #include "host/WriteTransaction.h"
+#include "sqldb/DbConnection.h"
 #include "vb/DateTime.h"
 #include "vb/Format.h"
 #include "vb/Numbers.h"
@@ -405,6 +406,11 @@ HeadOfficeAlignment::InLine HeadOfficeAlignment::bringInLine(const std::vector<s
     if (!inLine.failure.empty()) return inLine;
     for (const auto& card : plan.cards) {
         host::WriteTransaction unit(shop);
+        // Head office's row as it holds it: the records it names (a salesman,
+        // a customer of head office's) and its face number were checked
+        // where the card was written, and another copy may hold that face
+        // number until its own turn comes.
+        sqldb::DbConnection::CopiedAsHeld asHeadOfficeHoldsIt(shop->connection());
         const auto written = host::runSql(*shop, card.align.statements, card.align.parameters);
         unit.commit();
         if (written.recordsAffected() <= 0) continue;

@@ -225,6 +225,52 @@ TEST(HeadOfficeAlignment, AMemberMovedOrChangedAtHeadOfficeReachesTheOtherBranch
     EXPECT_EQ(syncBranch(chain, 0).aligned, 0) << "nothing differs any more";
 }
 
+// Head office's cards name records only head office holds (a salesman, a
+// matching customer) and swap their face numbers: the branch's copies take
+// them as head office holds them, as the take-in takes a card, by sync and
+// by a window's search alike; none is refused over a record the branch
+// lacks or over the face number the other copy held a moment before.
+TEST(HeadOfficeAlignment, ACopyTakesTheRecordsHeadOfficesCardNamesAsHeadOfficeHoldsThem) {
+    auto& server = testsupport::PgCluster::shared();
+    MemberTier::registerOnce();
+    const std::string faces =
+        "update T_Pos_VipRecord set FCardFlowno = 'F-1' where FCardId = 'C001';\n"
+        "update T_Pos_VipRecord set FCardFlowno = 'F-2' where FCardId = 'C002';\n";
+    testsupport::SharingBranches chain(server, 1, memberRows() + faces);
+    const Query headOffice = onHeadOffice(chain), branch = onBranch(chain, 0);
+    chain.headOffice().run(
+        "insert into t_Emp (FItemID, FNumber, FName) values (77, 'E77', '总部业务员') "
+        "insert into t_Organization (FItemID, FNumber, FName) values (88, 'K88', '总部客户') "
+        "update T_Pos_VipRecord set forderid = 77, FCustID = 88 where FCardId = 'C001' "
+        "update T_Pos_VipRecord set FCardFlowno = 'F-9' where FCardId = 'C001' "
+        "update T_Pos_VipRecord set FCardFlowno = 'F-1' where FCardId = 'C002' "
+        "update T_Pos_VipRecord set FCardFlowno = 'F-2' where FCardId = 'C001' select 1");
+    const auto records = [](const Query& run) {
+        auto read = run(
+            "select FCardId + ':' + isnull(FCardFlowno, '') + ':' + convert(varchar(10), isnull(forderid, 0)) + ':' + "
+            "convert(varchar(10), isnull(FCustID, 0)) from T_Pos_VipRecord where FCardId in ('C001', 'C002') order "
+            "by FCardId");
+        std::string text;
+        const auto* rows = read.lastResultSet();
+        for (size_t r = 0; rows && r < rows->rowCount(); ++r) text += rows->at(r, 0).toText() + " ";
+        return text;
+    };
+    ASSERT_EQ(records(headOffice), "C001:F-2:77:88 C002:F-1:0:0 ");
+    {
+        // The desk's search by the member's mobile meets C001 as head office holds it.
+        ShopLogin clerk(chain.loginProperties(0));
+        const auto in = QelMCardManage::HeadOfficeCards::takeInTyped("13800000001");
+        EXPECT_EQ(in.failure, "");
+        EXPECT_EQ(in.aligned, 1);
+    }
+    const auto inLine = syncBranch(chain, 0);
+    EXPECT_EQ(inLine.failure, "");
+    EXPECT_EQ(inLine.aligned, 1);
+    EXPECT_EQ(records(branch), records(headOffice));
+    for (const char* card : {"C001", "C002"})
+        EXPECT_EQ(branchops::memberOf(branch, card), branchops::memberOf(headOffice, card)) << card;
+}
+
 // Branch 02 made C005 itself before it shared cards (its own member, type
 // and 1462.10 on it) and C006, which head office did not hold. Head office
 // holds another C005: the branch's data is set aside, named with its

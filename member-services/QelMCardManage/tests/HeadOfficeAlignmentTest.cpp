@@ -18,6 +18,7 @@
 #include "QelMCardManage/HeadOfficeSender.h"
 #include "QelMCardManage/MoneyOperation.h"
 #include "automation/Error.h"
+#include "host/AccountSet.h"
 #include "host/ProxyGlobal.h"
 #include "host/WriteTransaction.h"
 #include "testsupport/PgCluster.h"
@@ -269,6 +270,49 @@ TEST(HeadOfficeAlignment, ACopyTakesTheRecordsHeadOfficesCardNamesAsHeadOfficeHo
     EXPECT_EQ(records(branch), records(headOffice));
     for (const char* card : {"C001", "C002"})
         EXPECT_EQ(branchops::memberOf(branch, card), branchops::memberOf(headOffice, card)) << card;
+}
+
+// Head office deletes cards it never used: C009 not issued, O'NEIL issued,
+// C003 issued while the branch keeps a change of it waiting. Sync keeps
+// each row whole aside and takes it out of the branch's cards, naming the
+// issued one and counting the other; C003 stays until its change has gone.
+TEST(HeadOfficeAlignment, ACardHeadOfficeDeletedLeavesTheBranchKeptAsideOnceNothingOfItWaits) {
+    auto& server = testsupport::PgCluster::shared();
+    MemberTier::registerOnce();
+    testsupport::SharingBranches chain(server, 1, rowsWithANewCard());
+    const Query headOffice = onHeadOffice(chain), branch = onBranch(chain, 0);
+    chain.headOffice().run("delete from T_Pos_VipRecord where FCardId in ('C009', 'O''NEIL', 'C003') select 1");
+    {
+        ShopLogin clerk(chain.loginProperties(0));
+        auto connection = host::AccountSet::open(chain.loginProperties(0));
+        host::WriteTransaction unit(connection);
+        QelMCardManage::HeadOfficeQueue::add(*connection, "select 1", -1, "W3", "C003");
+        unit.commit();
+    }
+    const auto count = [&](const std::string& sql) { return branch(sql).lastResultSet()->at(0, 0).toText(); };
+    auto inLine = [&] {
+        ShopLogin clerk(chain.loginProperties(0));
+        EXPECT_EQ(QelMCardManage::HeadOfficeCards::bringIn().failure, "");
+        return QelMCardManage::HeadOfficeAlignment::bringInLine({});
+    }();
+    EXPECT_EQ(inLine.failure, "");
+    EXPECT_EQ(inLine.removed, 1);
+    ASSERT_EQ(inLine.gone.size(), 1u);
+    EXPECT_EQ(inLine.gone[0].card, "O'NEIL");
+    EXPECT_EQ(inLine.waiting, 1);
+    const std::string told = QelMCardManage::HeadOfficeAlignment::describeGone(inLine.gone[0]);
+    for (const char* said : {"O'NEIL", "Pat", "T_Pos_VipRecordAside"})
+        EXPECT_NE(told.find(said), std::string::npos) << told;
+    EXPECT_EQ(count("select count(*) from T_Pos_VipRecord where FCardId in ('C009', 'O''NEIL')"), "0");
+    EXPECT_EQ(count("select count(*) from T_Pos_VipRecordAside where FCardId in ('C009', 'O''NEIL')"), "2");
+    EXPECT_EQ(count("select count(*) from T_Pos_VipRecord where FCardId = 'C003'"), "1")
+        << "a card whose change waits stays the branch's";
+
+    EXPECT_EQ(syncBranch(chain, 0).gone.size(), 1u) << "C003 once its change went";
+    EXPECT_EQ(count("select count(*) from T_Pos_VipRecord"),
+              headOffice("select count(*) from T_Pos_VipRecord").lastResultSet()->at(0, 0).toText());
+    const auto again = syncBranch(chain, 0);
+    EXPECT_EQ(again.removed + static_cast<int>(again.gone.size()) + again.aligned, 0) << "nothing differs any more";
 }
 
 // Branch 02 made C005 itself before it shared cards (its own member, type

@@ -68,6 +68,10 @@ void tell(std::ostream& out, const QelMCardManage::HeadOfficeAlignment::InLine& 
     if (inLine.aligned > 0)
         sayOnCommandLine(out, tr("已使 {} 张会员卡的本店数据与总部一致。", {std::to_string(inLine.aligned)}));
     for (const auto& card : inLine.setAside) sayOnCommandLine(out, QelMCardManage::HeadOfficeAlignment::describe(card));
+    for (const auto& card : inLine.gone) sayOnCommandLine(out, QelMCardManage::HeadOfficeAlignment::describeGone(card));
+    if (inLine.removed > 0)
+        sayOnCommandLine(out, tr("总部没有的 {} 张未发的会员卡不再是本店的会员卡（另存在 T_Pos_VipRecordAside 中）。",
+                                 {std::to_string(inLine.removed)}));
     if (inLine.waiting > 0)
         sayOnCommandLine(out, tr("{} 张会员卡的变动还在等待发送到总部：这些卡的本店数据在发送后才与总部一致。",
                                  {std::to_string(inLine.waiting)}));
@@ -336,7 +340,8 @@ int HeadOfficeSync::command(std::ostream& out, Mode mode, const std::string& use
     const auto landed = QelMCardManage::OutOfUseLandings::bringIn();
     tell(out, landed);
     const auto inLine = alignCards();
-    if (inLine.aligned == 0 && inLine.waiting == 0 && inLine.failure.empty())
+    if (inLine.aligned == 0 && inLine.waiting == 0 && inLine.gone.empty() && inLine.removed == 0 &&
+        inLine.failure.empty())
         sayOnCommandLine(out, tr("每张会员卡的本店数据都与总部一致。"));
     tell(out, inLine);
     if (mode == Mode::TakeOver)

@@ -96,6 +96,18 @@ std::string pointsLeftText(const lumo::Dictionary& card) {
     return automation::Variant(vb::Val(acc) - vb::Val(dec)).toString();
 }
 
+// The one card of a search's several that is not voided, or none.
+std::shared_ptr<lumo::Dictionary> onlyCardNotVoided(const lumo::Vector& found) {
+    std::shared_ptr<lumo::Dictionary> kept;
+    for (int32_t i = 1; i <= found.count(); ++i) {
+        auto card = std::dynamic_pointer_cast<lumo::Dictionary>(found.item(i).toObject());
+        if (!card || vb::Trim(card->item("FCardStatus").textOrEmpty()) == "3") continue;
+        if (kept) return nullptr;
+        kept = card;
+    }
+    return kept;
+}
+
 }  // namespace
 
 frmMemCardManage::frmMemCardManage() : Form("frmMemCardManage") {
@@ -205,12 +217,15 @@ void frmMemCardManage::loadCard() {
     const std::string typed = itNumber.text();
     std::string notice;
     std::shared_ptr<lumo::Dictionary> card;
+    if (list->count() == 1) card = std::dynamic_pointer_cast<lumo::Dictionary>(list->item(1).toObject());
+    // A member moved to a new card is found at it: the card the change
+    // voided keeps the member's mobile, and is no second card of his.
+    else if (list->count() > 1) card = onlyCardNotVoided(*list);
     if (list->count() == 0) {
         notice = "不存在会员卡【" + typed + "】,或该卡已被禁用！";
-    } else if (list->count() > 1) {
+    } else if (!card) {
         notice = "存在多个对应的卡面卡号，无法查询！";
     } else {
-        card = std::dynamic_pointer_cast<lumo::Dictionary>(list->item(1).toObject());
         // Where head office answers the desk shows, and its checks see, the card as head office holds it.
         const std::string found = card->item("FCardId").textOrEmpty();
         if (BringCardsInLine({found})) {

@@ -269,6 +269,8 @@ TEST(CardDesk, APasswordDialogThatDoesNotOpenSetsNoPassword) {
     EXPECT_EQ(shop.value("select password from T_Pos_VipRecord where FCardId = 'C100'"), "123456");
 }
 
+// The member is found by his mobile at the new card, which the voided one
+// shares with it.
 TEST(CardDesk, AChangeOfCardRefusesBadNewCardsThenMovesBalanceAndPoints) {
     DeskShop shop(deskRows());
     ui::Session s(R"(
@@ -308,6 +310,10 @@ TEST(CardDesk, AChangeOfCardRefusesBadNewCardsThenMovesBalanceAndPoints) {
         click cmdSearch
         expect itItem(9) 50元
         expect itItem(4) 90
+        expect itItem(5) 张三
+        set itNumber 13900000001
+        click cmdSearch
+        expect itItem(0) C500
         expect itItem(5) 张三
         click cmdCancel
     )");

@@ -193,6 +193,8 @@ struct CardWrite {
     HeadOfficeAlignment align;
     bool setsAside = false;
     HeadOfficeAlignment::SetAside told;
+    bool gone = false;   // head office no longer holds the card: it leaves the shop's cards
+    bool named = false;  // gone, and issued or holding anything: told by name
 };
 
 std::string hundredthsText(double value) {
@@ -226,6 +228,17 @@ HeadOfficeAlignment::SetAside describedAside(const std::string& card, const Card
 
 // Head office's whole row over the shop's, guarded as `of` guards; the
 // shop's row kept first where it is another card's.
+// The shop's whole row of the card kept in T_Pos_VipRecordAside, guarded as
+// `of` guards.
+void keepAside(HeadOfficeAlignment& align, const std::string& card, const CardRows::Row& own, const ShopCard& copy) {
+    align.statements +=
+        "insert into T_Pos_VipRecordAside (FCardId, FAsideDate, FCardFlowno, FCardType, FVipName, mobile, "
+        "FCardStatus, FResidualAmt, FAccNum, FDecNum, FRecord) select FCardId, getdate(), FCardFlowno, "
+        "FCardType, FVipName, mobile, FCardStatus, FResidualAmt, FAccNum, FDecNum, ? from T_Pos_VipRecord";
+    align.parameters.emplace_back(CardRows::recordText(own));
+    align.statements += guardOf(card, copy, align.parameters);
+}
+
 CardWrite wholeRow(const std::string& card, const CardRows::Row& held, const CardRows::Row& own, const ShopCard& copy,
                    bool setsAside) {
     CardWrite write;
@@ -233,12 +246,7 @@ CardWrite wholeRow(const std::string& card, const CardRows::Row& held, const Car
     if (setsAside) {
         write.setsAside = true;
         write.told = describedAside(card, own, held);
-        align.statements +=
-            "insert into T_Pos_VipRecordAside (FCardId, FAsideDate, FCardFlowno, FCardType, FVipName, mobile, "
-            "FCardStatus, FResidualAmt, FAccNum, FDecNum, FRecord) select FCardId, getdate(), FCardFlowno, "
-            "FCardType, FVipName, mobile, FCardStatus, FResidualAmt, FAccNum, FDecNum, ? from T_Pos_VipRecord";
-        align.parameters.emplace_back(CardRows::recordText(own));
-        align.statements += guardOf(card, copy, align.parameters);
+        keepAside(align, card, own, copy);
         align.statements += "delete from T_Pos_OwnCard where FCardId = ? ";
         align.parameters.emplace_back(card);
     }
@@ -251,6 +259,22 @@ CardWrite wholeRow(const std::string& card, const CardRows::Row& held, const Car
     }
     align.statements += "update T_Pos_VipRecord set " + assignments;
     align.statements += guardOf(card, copy, align.parameters);
+    return write;
+}
+
+// A card head office no longer holds (deleted there): the shop's row kept
+// aside, then the card leaves the shop's cards, guarded as `of` guards. Told
+// by name where it was issued or holds anything; else only counted.
+CardWrite goneRow(const std::string& card, const CardRows::Row& own, const ShopCard& copy) {
+    CardWrite write;
+    write.setsAside = true;
+    write.told = describedAside(card, own, own);
+    write.told.heldName = write.told.heldType = {};
+    write.gone = true;
+    write.named = textIn(own, "FCardStatus") != "9" || write.told.balance != "0.00" || write.told.points != "0.00";
+    keepAside(write.align, card, own, copy);
+    write.align.statements += "delete from T_Pos_VipRecord";
+    write.align.statements += guardOf(card, copy, write.align.parameters);
     return write;
 }
 
@@ -296,7 +320,7 @@ void planWhole(ado::Connection& shop, ado::Connection& headOffice, const std::ve
     std::set<std::string> atHeadOffice;
     const auto compare = [&](const CardRows& held) {
         for (const auto& [card, theirs] : held.cards()) {
-            if (plan.first) atHeadOffice.insert(card);
+            if (cards.empty()) atHeadOffice.insert(card);
             const auto mine = own.row(card);
             if (mine && !CardRows::same(*mine, theirs)) differing.push_back(card);
         }
@@ -311,9 +335,28 @@ void planWhole(ado::Connection& shop, ado::Connection& headOffice, const std::ve
         plan.failure = host::toldFailure(automation::TrapError());
         return;
     }
-    if (plan.first)
+    // The numbers only the shop holds: at the first alignment its own cards;
+    // after it, cards head office deleted since, whose copies leave the shop
+    // (its own cards aside).
+    std::vector<std::string> gone;
+    if (cards.empty() && mayBeSetAside)
         for (const auto& [card, row] : own.cards())
-            if (!atHeadOffice.contains(card)) plan.onlyAtTheShop.push_back(card);
+            if (!atHeadOffice.contains(card)) {
+                if (plan.first) plan.onlyAtTheShop.push_back(card);
+                else if (!owned.contains(card)) gone.push_back(card);
+            }
+    for (size_t from = 0; from < gone.size(); from += kCardsPerRead) {
+        const std::vector<std::string> chunk(
+            gone.begin() + static_cast<std::ptrdiff_t>(from),
+            gone.begin() + static_cast<std::ptrdiff_t>(std::min(gone.size(), from + kCardsPerRead)));
+        for (const auto& [card, copy] : readShop(shop, chunk)) {
+            if (copy.changesWait) {
+                ++plan.waiting;
+                continue;
+            }
+            if (const auto mine = own.row(card)) plan.cards.push_back(goneRow(card, *mine, copy));
+        }
+    }
     for (size_t from = 0; from < differing.size(); from += kCardsPerRead) {
         const std::vector<std::string> chunk(
             differing.begin() + static_cast<std::ptrdiff_t>(from),
@@ -407,11 +450,18 @@ HeadOfficeAlignment::InLine HeadOfficeAlignment::bringInLine(const std::vector<s
     for (const auto& card : plan.cards) {
         host::WriteTransaction unit(shop);
         // Head office's row as it holds it: the records it names (a salesman,
-        // a customer this shop may lack) were checked where it was written.
+        // a customer of head office's) and its face number were checked
+        // where the card was written, and another copy may hold that face
+        // number until its own turn comes.
         sqldb::DbConnection::CopiedAsHeld asHeadOfficeHoldsIt(shop->connection());
         const auto written = host::runSql(*shop, card.align.statements, card.align.parameters);
         unit.commit();
         if (written.recordsAffected() <= 0) continue;
+        if (card.gone) {
+            if (card.named) inLine.gone.push_back(card.told);
+            else ++inLine.removed;
+            continue;
+        }
         ++inLine.aligned;
         if (card.setsAside) inLine.setAside.push_back(card.told);
     }
@@ -430,6 +480,13 @@ HeadOfficeAlignment::InLine HeadOfficeAlignment::bringInLine(const std::vector<s
         unit.commit();
     }
     return inLine;
+}
+
+std::string HeadOfficeAlignment::describeGone(const SetAside& card) {
+    return host::translate(
+        "总部没有会员卡【{}】（总部删除了它，或它不是总部建立的）：本店的这张卡（姓名 {}，卡类别 {}，卡面卡号 {}，"
+        "余额 {} 元，积分 {}）另存在 T_Pos_VipRecordAside 中，不再是本店的会员卡。它若还有会员在用，请与总部核对。",
+        {card.card, card.name, card.type, card.faceNumber, card.balance, card.points});
 }
 
 std::string HeadOfficeAlignment::describe(const SetAside& card) {

@@ -50,12 +50,17 @@ std::vector<OutOfUseLandings::Landing> landingsOf(sqldb::BatchResult& read) {
 }
 
 // The card that holds a card's balance and points now: the card itself, or
-// the one a change of card moved them to (however many times), and its status.
-std::pair<std::string, std::string> holderNow(ado::Connection& db, std::string card, std::string status) {
+// the one a change of card moved them to (however many times), its status,
+// and the change that moved them there last ("" for none).
+struct Holder {
+    std::string card, status, change;
+};
+Holder holderNow(ado::Connection& db, std::string card, std::string status) {
+    std::string change;
     for (int hops = 0; hops < 20 && vb::Trim(status) == "3"; ++hops) {
         auto next =
             host::runSql(db,
-                         "select k.FCardId, isnull(r.FCardStatus, '') from T_Pos_AddMoneyList j, "
+                         "select k.FCardId, isnull(r.FCardStatus, ''), j.FOperationID from T_Pos_AddMoneyList j, "
                          "T_Pos_AddMoneyList k, T_Pos_VipRecord r where j.FCardId = ? and j.other1 = '换卡减值' "
                          "and j.FOperationID is not null and k.FOperationID = j.FOperationID and k.other1 = "
                          "'换卡加值' and k.FCardId <> j.FCardId and r.FCardId = k.FCardId",
@@ -64,8 +69,9 @@ std::pair<std::string, std::string> holderNow(ado::Connection& db, std::string c
         if (!rows || rows->rowCount() == 0) break;
         card = vb::RTrim(rows->at(0, 0).toText());
         status = rows->at(0, 1).toText();
+        change = rows->at(0, 2).toText();
     }
-    return {card, vb::Trim(status)};
+    return {card, vb::Trim(status), change};
 }
 
 }  // namespace
@@ -79,13 +85,35 @@ OutOfUseLandings::Result OutOfUseLandings::bringIn() {
         const std::string branchs = BranchInstallation::branchOperations("o", parameters);
         auto held = host::runSql(*headOffice,
                                  std::string("select ") + kLandingColumns +
-                                     " from T_Pos_OutOfUseLanding l, T_Pos_VipOperation o where o.FOperationID = "
-                                     "l.FOperationID and " +
+                                     ", isnull(r.FCardStatus, ''), l.FMovedTo, l.FMoveOperationID from "
+                                     "T_Pos_OutOfUseLanding l inner join T_Pos_VipOperation o on o.FOperationID = "
+                                     "l.FOperationID left join T_Pos_VipRecord r on r.FCardId = l.FCardId where " +
                                      branchs + " order by l.FLandDate, l.FOperationID, l.FCardId",
                                  parameters);
-        headOffice->close();
         const auto* rows = held.lastResultSet();
-        if (!rows || rows->rowCount() == 0) return result;
+        if (!rows || rows->rowCount() == 0) {
+            headOffice->close();
+            return result;
+        }
+        // Where each landing stands at head office now: moved to a card in
+        // use, or carried along by a change of card (the change took the
+        // money and points to the new card), or still on the card.
+        struct Went {
+            sqldb::Value to, by;
+            bool spendable = false;
+        };
+        std::vector<Went> went(rows->rowCount());
+        for (size_t r = 0; r < rows->rowCount(); ++r) {
+            if (!rows->at(r, 10).isNull()) {
+                went[r] = {rows->at(r, 10).value(), rows->at(r, 11).value(), true};
+                continue;
+            }
+            const std::string card = vb::RTrim(rows->at(r, 1).toText());
+            const auto holder = holderNow(*headOffice, card, rows->at(r, 9).toText());
+            if (holder.card != card) went[r] = {sqldb::Value(holder.card), sqldb::Value(holder.change), holder.status == "0"};
+            else went[r].spendable = holder.status == "0";
+        }
+        headOffice->close();
         auto shop = host::AccountSet::open(GetPropsString());
         host::WriteTransaction unit(shop);
         const auto landings = landingsOf(held);
@@ -97,7 +125,17 @@ OutOfUseLandings::Result OutOfUseLandings::bringIn() {
                 "T_Pos_OutOfUseLanding where FOperationID = ? and FCardId = ?)",
                 {rows->at(r, 0), rows->at(r, 1), rows->at(r, 2), rows->at(r, 3), rows->at(r, 4), rows->at(r, 7),
                  rows->at(r, 6), rows->at(r, 8), rows->at(r, 0), rows->at(r, 1)});
-            if (written.recordsAffected() > 0) result.landings.push_back(landings[r]);
+            // The shop's record follows head office's: a landing moved since,
+            // or carried to a new card, is one no clerk settles again while
+            // head office is away.
+            if (!went[r].to.isNull())
+                host::runSql(*shop,
+                             "update T_Pos_OutOfUseLanding set FMovedTo = ?, FMoveOperationID = ? where FOperationID = "
+                             "? and FCardId = ? and FMovedTo is null",
+                             {went[r].to, went[r].by, rows->at(r, 0), rows->at(r, 1)});
+            // Named once, as it comes in, while the money or points still
+            // wait on a card out of use.
+            if (written.recordsAffected() > 0 && !went[r].spendable) result.landings.push_back(landings[r]);
         }
         unit.commit();
     } catch (...) {
@@ -134,9 +172,9 @@ OutOfUseLandings::Standing OutOfUseLandings::standing() {
     for (auto& landing : landingsOf(read)) {
         // In use again, or its money and points moved by a change of card
         // to a card in use: spendable, nothing to do.
-        const auto [holder, status] = holderNow(*db, landing.card, landing.statusNow);
-        if (status == "0") continue;
-        if (holder != landing.card) landing.statusNow = status;
+        const auto holder = holderNow(*db, landing.card, landing.statusNow);
+        if (holder.status == "0") continue;
+        if (holder.card != landing.card) landing.statusNow = holder.status;
         result.landings.push_back(std::move(landing));
     }
     if (db != shop) db->close();

@@ -18,6 +18,7 @@
 #include "QelMCardManage/HeadOfficeSender.h"
 #include "QelMCardManage/MoneyOperation.h"
 #include "automation/Error.h"
+#include "host/AccountSet.h"
 #include "host/ProxyGlobal.h"
 #include "host/WriteTransaction.h"
 #include "testsupport/PgCluster.h"
@@ -228,6 +229,95 @@ TEST(HeadOfficeAlignment, AMemberMovedOrChangedAtHeadOfficeReachesTheOtherBranch
               "9")
         << "head office's salesman, whom the branch lacks, as head office holds him";
     EXPECT_EQ(syncBranch(chain, 0).aligned, 0) << "nothing differs any more";
+}
+
+// Head office's cards name records only head office holds (a salesman, a
+// matching customer) and swap their face numbers: the branch's copies take
+// them as head office holds them, as the take-in takes a card, by sync and
+// by a window's search alike; none is refused over a record the branch
+// lacks or over the face number the other copy held a moment before.
+TEST(HeadOfficeAlignment, ACopyTakesTheRecordsHeadOfficesCardNamesAsHeadOfficeHoldsThem) {
+    auto& server = testsupport::PgCluster::shared();
+    MemberTier::registerOnce();
+    const std::string faces =
+        "update T_Pos_VipRecord set FCardFlowno = 'F-1' where FCardId = 'C001';\n"
+        "update T_Pos_VipRecord set FCardFlowno = 'F-2' where FCardId = 'C002';\n";
+    testsupport::SharingBranches chain(server, 1, memberRows() + faces);
+    const Query headOffice = onHeadOffice(chain), branch = onBranch(chain, 0);
+    chain.headOffice().run(
+        "insert into t_Emp (FItemID, FNumber, FName) values (77, 'E77', '总部业务员') "
+        "insert into t_Organization (FItemID, FNumber, FName) values (88, 'K88', '总部客户') "
+        "update T_Pos_VipRecord set forderid = 77, FCustID = 88 where FCardId = 'C001' "
+        "update T_Pos_VipRecord set FCardFlowno = 'F-9' where FCardId = 'C001' "
+        "update T_Pos_VipRecord set FCardFlowno = 'F-1' where FCardId = 'C002' "
+        "update T_Pos_VipRecord set FCardFlowno = 'F-2' where FCardId = 'C001' select 1");
+    const auto records = [](const Query& run) {
+        auto read = run(
+            "select FCardId + ':' + isnull(FCardFlowno, '') + ':' + convert(varchar(10), isnull(forderid, 0)) + ':' + "
+            "convert(varchar(10), isnull(FCustID, 0)) from T_Pos_VipRecord where FCardId in ('C001', 'C002') order "
+            "by FCardId");
+        std::string text;
+        const auto* rows = read.lastResultSet();
+        for (size_t r = 0; rows && r < rows->rowCount(); ++r) text += rows->at(r, 0).toText() + " ";
+        return text;
+    };
+    ASSERT_EQ(records(headOffice), "C001:F-2:77:88 C002:F-1:0:0 ");
+    {
+        // The desk's search by the member's mobile meets C001 as head office holds it.
+        ShopLogin clerk(chain.loginProperties(0));
+        const auto in = QelMCardManage::HeadOfficeCards::takeInTyped("13800000001");
+        EXPECT_EQ(in.failure, "");
+        EXPECT_EQ(in.aligned, 1);
+    }
+    const auto inLine = syncBranch(chain, 0);
+    EXPECT_EQ(inLine.failure, "");
+    EXPECT_EQ(inLine.aligned, 1);
+    EXPECT_EQ(records(branch), records(headOffice));
+    for (const char* card : {"C001", "C002"})
+        EXPECT_EQ(branchops::memberOf(branch, card), branchops::memberOf(headOffice, card)) << card;
+}
+
+// Head office deletes cards it never used: C009 not issued, O'NEIL issued,
+// C003 issued while the branch keeps a change of it waiting. Sync keeps
+// each row whole aside and takes it out of the branch's cards, naming the
+// issued one and counting the other; C003 stays until its change has gone.
+TEST(HeadOfficeAlignment, ACardHeadOfficeDeletedLeavesTheBranchKeptAsideOnceNothingOfItWaits) {
+    auto& server = testsupport::PgCluster::shared();
+    MemberTier::registerOnce();
+    testsupport::SharingBranches chain(server, 1, rowsWithANewCard());
+    const Query headOffice = onHeadOffice(chain), branch = onBranch(chain, 0);
+    chain.headOffice().run("delete from T_Pos_VipRecord where FCardId in ('C009', 'O''NEIL', 'C003') select 1");
+    {
+        ShopLogin clerk(chain.loginProperties(0));
+        auto connection = host::AccountSet::open(chain.loginProperties(0));
+        host::WriteTransaction unit(connection);
+        QelMCardManage::HeadOfficeQueue::add(*connection, "select 1", -1, "W3", "C003");
+        unit.commit();
+    }
+    const auto count = [&](const std::string& sql) { return branch(sql).lastResultSet()->at(0, 0).toText(); };
+    auto inLine = [&] {
+        ShopLogin clerk(chain.loginProperties(0));
+        EXPECT_EQ(QelMCardManage::HeadOfficeCards::bringIn().failure, "");
+        return QelMCardManage::HeadOfficeAlignment::bringInLine({});
+    }();
+    EXPECT_EQ(inLine.failure, "");
+    EXPECT_EQ(inLine.removed, 1);
+    ASSERT_EQ(inLine.gone.size(), 1u);
+    EXPECT_EQ(inLine.gone[0].card, "O'NEIL");
+    EXPECT_EQ(inLine.waiting, 1);
+    const std::string told = QelMCardManage::HeadOfficeAlignment::describeGone(inLine.gone[0]);
+    for (const char* said : {"O'NEIL", "Pat", "T_Pos_VipRecordAside"})
+        EXPECT_NE(told.find(said), std::string::npos) << told;
+    EXPECT_EQ(count("select count(*) from T_Pos_VipRecord where FCardId in ('C009', 'O''NEIL')"), "0");
+    EXPECT_EQ(count("select count(*) from T_Pos_VipRecordAside where FCardId in ('C009', 'O''NEIL')"), "2");
+    EXPECT_EQ(count("select count(*) from T_Pos_VipRecord where FCardId = 'C003'"), "1")
+        << "a card whose change waits stays the branch's";
+
+    EXPECT_EQ(syncBranch(chain, 0).gone.size(), 1u) << "C003 once its change went";
+    EXPECT_EQ(count("select count(*) from T_Pos_VipRecord"),
+              headOffice("select count(*) from T_Pos_VipRecord").lastResultSet()->at(0, 0).toText());
+    const auto again = syncBranch(chain, 0);
+    EXPECT_EQ(again.removed + static_cast<int>(again.gone.size()) + again.aligned, 0) << "nothing differs any more";
 }
 
 // Branch 02 made C005 itself before it shared cards (its own member, type

@@ -12,6 +12,7 @@
 #include "MemberCardCodec/AmountScrambler.h"
 #include "MemberRows.h"
 #include "MemberTierFixture.h"
+#include "QelMCardManage/HeadOfficeAlignment.h"
 #include "QelMCardManage/HeadOfficeSender.h"
 #include "QelMCardManage/MCMaintain.h"
 #include "QelMCardManage/MoneyOperation.h"
@@ -92,7 +93,8 @@ TEST(OutOfUseCards, TakeNoMoneyOrPointsAtABranchWhoseCopyHasNotFollowedHeadOffic
 // is spendable again and C002's went to N9 with the change. The clerk of
 // branch 02 moves it to C001 at head office: both cards' journals, one
 // operation, the money conserved, the branch's journal too; then nothing
-// stands, and a second move finds nothing to move.
+// stands, and a second move finds nothing to move. Branch 03's own record,
+// its list while head office is away, follows head office's at each sync.
 TEST(OutOfUseCards, TheListShowsWhatStillStandsAtEveryBranchAndTheMoveTakesItToACardInUse) {
     auto& server = testsupport::PgCluster::shared();
     testsupport::ServerBack back(server);
@@ -141,6 +143,16 @@ TEST(OutOfUseCards, TheListShowsWhatStillStandsAtEveryBranchAndTheMoveTakesItToA
         for (const char* said : {"O'NEIL", "40.00", "作废", "--move"})
             EXPECT_NE(told.find(said), std::string::npos) << told;
     }
+    {
+        // Branch 03's sync: of its three landings it is told of O'NEIL's
+        // alone, and its copies of the cards are head office's.
+        ShopLogin clerk(chain.loginProperties(1));
+        const auto brought = QelMCardManage::OutOfUseLandings::bringIn();
+        EXPECT_EQ(brought.failure, "");
+        ASSERT_EQ(brought.landings.size(), 1u);
+        EXPECT_EQ(brought.landings[0].card, "O'NEIL");
+        EXPECT_EQ(QelMCardManage::HeadOfficeAlignment::bringInLine({}).failure, "");
+    }
     const auto sum = [&](const Query& run) {
         return std::stod(branchops::figuresOf(run, "O'NEIL")) + std::stod(branchops::figuresOf(run, "C001"));
     };
@@ -168,6 +180,18 @@ TEST(OutOfUseCards, TheListShowsWhatStillStandsAtEveryBranchAndTheMoveTakesItToA
         }
     }
     EXPECT_DOUBLE_EQ(sum(headOffice), before);
+    {
+        // Its next sync keeps its record as head office's: with head office
+        // away its own list holds nothing moved or carried to a new card.
+        ShopLogin clerk(chain.loginProperties(1));
+        EXPECT_EQ(QelMCardManage::OutOfUseLandings::bringIn().failure, "");
+        server.stop();
+        const auto standing = QelMCardManage::OutOfUseLandings::standing();
+        EXPECT_NE(standing.failure, "");
+        for (const auto& landing : standing.landings)
+            ADD_FAILURE() << QelMCardManage::OutOfUseLandings::describeStanding(landing);
+        server.start();
+    }
     EXPECT_EQ(branchops::figuresOf(headOffice, "O'NEIL").substr(0, 2), "0 ");
     EXPECT_EQ(branchops::cardOf(branch02, "C001"), branchops::cardOf(headOffice, "C001"));
     EXPECT_EQ(branchops::unbalancedRows(headOffice), "");

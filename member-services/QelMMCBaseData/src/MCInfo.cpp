@@ -173,6 +173,12 @@ bool MCInfo::afterModify(const std::shared_ptr<lumo::Dictionary>& properties, in
     }
     if (eType != Created) return true;
     if (!properties) automation::raise(automation::err::ObjectNotSet, kMCInfoSource);
+    // At a branch sharing cards head office makes the cards and the branch
+    // takes them in: one made here would be a card head office never knew,
+    // which no save could use. The write that made it is undone.
+    if (QelMCardManage::SharesCardsWithHeadOffice())
+        automation::raise(automation::err::InvalidCall, kMCInfoSource,
+                          "本店与总部共享会员卡：会员卡由总部建立，同步时取到本店，本店不能建立会员卡。");
     checkOpeningBalance(*properties);
     const bool amount = openingHundredths(*properties, "fill_amt", "初始金额") != 0;
     const bool points = openingHundredths(*properties, "FAccNum", "初始积分") != 0;

@@ -257,3 +257,20 @@ TEST(MemberCardsAtASharingBranch, AChangeOfAMembersDataReachesHeadOfficeFieldByF
 }
 
 }  // namespace
+
+// At a branch sharing cards head office makes the cards and the branch takes
+// them in: a card made at the branch (the batch of cards, any road to the
+// tier) would be one head office never knew, which no save could use. The
+// tier refuses it, and nothing is written.
+TEST(MemberCardsAtASharingBranch, NoCardIsMadeThere) {
+    MemberTier tier(ShopRole::BranchSharedOffline, rows());
+    auto vip = vipMaintain("50");
+    try {
+        vip->call("Create", newCard("N1", "0", 0));
+        ADD_FAILURE() << "a card was made at a branch sharing cards";
+    } catch (const automation::AutomationError& e) {
+        EXPECT_NE(e.description().find("由总部建立"), std::string::npos) << e.description();
+    }
+    EXPECT_EQ(tier.shopValue("select count(*) from T_Pos_VipRecord where FCardId = 'N1'").toInteger(), 0);
+    EXPECT_EQ(QelMCardManage::HeadOfficeQueue::waiting(), 0);
+}

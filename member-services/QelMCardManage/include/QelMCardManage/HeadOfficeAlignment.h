@@ -26,6 +26,9 @@
 // not hold then and made since) is another card: the shop's row is set aside
 // (T_Pos_VipRecordAside, every column of it), the copy takes head office's,
 // and the caller is told (SetAside), never a balance overwritten unsaid.
+// A card head office deleted (after the first alignment, not one of the
+// shop's own) leaves the shop's cards the same way, its row kept aside,
+// once none of its changes waits.
 // Nothing is read or written away from a branch sharing cards.
 #include <cstdint>
 #include <map>
@@ -73,6 +76,12 @@ public:
         int32_t aligned = 0;
         int32_t waiting = 0;
         std::vector<SetAside> setAside;
+        // Cards head office deleted since (none at the first alignment,
+        // nor the shop's own): their rows kept aside and out of the shop's
+        // cards; named where issued or holding anything (`gone`, heldName
+        // and heldType empty), else only counted (`removed`).
+        std::vector<SetAside> gone;
+        int32_t removed = 0;
         std::string failure;
     };
 
@@ -98,7 +107,8 @@ public:
     // read once, and only the cards that differ are read as `of` reads them.
     // The first alignment of every card (VIP CardsAlignedSince not set yet)
     // records the numbers only the shop holds (T_Pos_OwnCard) and sets it,
-    // once no card's change waits.
+    // once no card's change waits; after it, with every card, a card head
+    // office no longer holds leaves the shop's cards (InLine::gone).
     // Raises when the account set cannot be read or written; head office
     // that cannot be read aligns nothing and says why. setsAside false (a
     // window's take-in, which tells nothing): a card whose own data would be
@@ -107,6 +117,9 @@ public:
 
     // One line in the user's language: what became of a card set aside.
     static std::string describe(const SetAside& card);
+    // One line in the user's language: a card head office deleted, which
+    // the shop held issued or holding money or points.
+    static std::string describeGone(const SetAside& card);
 
     bool empty() const { return statements.empty(); }
 

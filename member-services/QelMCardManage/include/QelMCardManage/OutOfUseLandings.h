@@ -39,13 +39,18 @@ public:
         std::string statusNow = {};  // the card's status code now (standing)
     };
     struct Result {
-        std::vector<Landing> landings;  // copied in now
+        std::vector<Landing> landings;  // copied in now, still on a card out of use
         std::string failure;            // why head office could not be read or the shop written
     };
 
     // At a branch sharing cards: head office's rows of this installation's
-    // operations that the shop lacks, copied in (one transaction). Raises
-    // nothing; nothing elsewhere.
+    // operations that the shop lacks, copied in (one transaction), and the
+    // shop's rows of them kept as head office's stand: one moved since, or
+    // carried to a new card by a change of card, names that card and
+    // operation (FMovedTo, FMoveOperationID), so that the shop's own list
+    // holds only what still waits while head office is away. `landings`: the
+    // rows copied in now whose money or points still wait on a card out of
+    // use. Raises nothing; nothing elsewhere.
     static Result bringIn();
     // The account set's rows, newest first. Raises the database's error.
     static std::vector<Landing> list(ado::Connection& accountSet);

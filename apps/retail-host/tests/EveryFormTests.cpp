@@ -3,7 +3,8 @@
 // controls with a size inside their containers and over no sibling, no
 // caption cut at the drawing font, at the designed size and at a larger
 // one when a person can resize it), drawn as its model places it, with
-// no list dropped down over it as it opens, and showing the captions it was
+// no list dropped down over it as it opens, each access key it marks
+// reaching the one control that marks it, and showing the captions it was
 // designed with (FormCaptionTable.h). A form of the source tree that no
 // visit opens fails the first test, and a form opened that the caption table
 // leaves out the second, so a form added later cannot slip through; the

@@ -1,8 +1,8 @@
 // The smaller things a clerk sees on the windows of a real X server, each
 // worked through the server: labels on their frame's ground, figures of a
 // list standing right with their editor's decimals, a label's access key,
-// the focus where typing goes on after 新增 and a search, a journal filter
-// that reaches the sales made since its last run, a date box's last second,
+// the focus where typing goes on after 新增 and a search, a report filter
+// that reaches what was done since its last run, a date box's last second,
 // a time box told as a time and by its name, report filters titled as
 // such and refusing a period that ends before it begins.
 #include <QAbstractItemView>
@@ -172,23 +172,40 @@ TEST_F(DetailsOnAScreen, TypingGoesOnWhereTheClerkIsAfterASearchAndAfterNew) {
     ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100108"));
 }
 
-// The retail journal's filter, reopened after a run that ended "now",
-// ends now again: the sales made since the last run are read too.
-TEST_F(DetailsOnAScreen, TheJournalsFilterReopensReachingTheSalesMadeSinceItsLastRun) {
+// A report's filter opened again after a run whose period ended where the
+// filter offered it (now, or today's end) offers that end afresh, so that
+// the run reaches what was sold or topped up since the last one; an end the
+// clerk typed is remembered as typed.
+TEST_F(DetailsOnAScreen, AReportsFilterReopensReachingWhatWasDoneSinceItsLastRun) {
     struct RealTimeAgain {
         ~RealTimeAgain() { vb::Clock::instance().useRealTime(); }
     } realTimeAgain;
-    vb::Clock::instance().setTime(*automation::parseDate("2026-06-01 10:00:00"));
-    hand(R"(
-        script expect DtpEDate "2026-06-01 10:00:00"
-        key alt+o
-        script expect form frmReportView
-        click cmdClose
-    )");
-    ASSERT_NO_FATAL_FAILURE(playedThrough("run rpt10801"));
-    vb::Clock::instance().setTime(*automation::parseDate("2026-06-01 12:30:00"));
-    hand("script expect DtpEDate \"2026-06-01 12:30:00\"\nclick cmdFilterCancel");
-    ASSERT_NO_FATAL_FAILURE(playedThrough("run rpt10801"));
+    struct Reopening {
+        const char* report;
+        const char* typed;     // the end typed before the run, or none: the end offered
+        const char* reopened;  // when the filter opens again
+        const char* end;       // the end it then offers
+    } reopenings[] = {
+        {"rpt10801", "", "2026-06-01 12:30:00", "2026-06-01 12:30:00"},  // the journal, up to now
+        {"rpt10803", "", "2026-06-02 09:00:00", "2026-06-02 23:59:59"},  // the summary, up to today's end
+        {"rpt10805", "", "2026-06-02 09:00:00", "2026-06-02"},           // the commissions, up to today
+        {"rpt10905", "", "2026-06-02 09:00:00", "2026-06-02 09:00:00"},  // the top-ups, up to now
+        {"rpt10804", "2026-06-01 18:00:00", "2026-06-02 09:00:00", "2026-06-01 18:00:00"},
+    };
+    for (const Reopening& r : reopenings) {
+        SCOPED_TRACE(r.report);
+        vb::Clock::instance().setTime(*automation::parseDate("2026-06-01 10:00:00"));
+        if (*r.typed) hand(std::string("click DtpEDate\nkey ctrl+a\ntype \"") + r.typed + "\"");
+        hand(R"(
+            key alt+o
+            script expect form frmReportView
+            click cmdClose
+        )");
+        ASSERT_NO_FATAL_FAILURE(playedThrough(std::string("run ") + r.report));
+        vb::Clock::instance().setTime(*automation::parseDate(r.reopened));
+        hand(std::string("script expect DtpEDate \"") + r.end + "\"\nclick cmdFilterCancel");
+        ASSERT_NO_FATAL_FAILURE(playedThrough(std::string("run ") + r.report));
+    }
 }
 
 // A date box takes the last second of its last day; the shift's time box

@@ -3,7 +3,8 @@
 // controls with a size inside their containers and over no sibling, no
 // caption cut at the drawing font, at the designed size and at a larger
 // one when a person can resize it), drawn as its model places it, with
-// no list dropped down over it as it opens, and showing the captions it was
+// no list dropped down over it as it opens, each access key it marks
+// reaching the one control that marks it, and showing the captions it was
 // designed with (FormCaptionTable.h). A form of the source tree that no
 // visit opens fails the first test, and a form opened that the caption table
 // leaves out the second, so a form added later cannot slip through; the
@@ -25,6 +26,7 @@
 #include "layoutcheck/LayoutCheck.h"
 #include "testsupport/TextPattern.h"
 #include "ui/PopupWindow.h"
+#include "ui/TextMetrics.h"
 #include "ui/TextUnits.h"
 #include "uiqt/DrawnFormCheck.h"
 
@@ -97,6 +99,7 @@ protected:
         std::map<std::string, Seen> forms;            // layout and drawing, over every opening of the form
         std::map<std::string, std::string> captions;  // differences from its caption rows, as last shown
         std::set<std::string> unnamedBoxes;           // "form box: the name its messages give it"
+        std::set<std::string> accessKeyFaults;        // "form: Alt+X ..." as the form first shows
     };
 
     // Every form opened, once per program (the first test to ask walks).
@@ -159,6 +162,25 @@ private:
         }
     }
 
+    // Every letter a shown, enabled caption marks is answered by that
+    // control alone, and reaches it.
+    static void compareAccessKeys(Found& found, const ui::Form& f) {
+        for (char32_t key = '0'; key <= 'Z'; ++key) {
+            if (key > '9' && key < 'A') continue;
+            const auto answering = f.controlsAnswering(key);
+            if (answering.size() > 1)
+                found.accessKeyFaults.insert(f.name() + ": Alt+" + static_cast<char>(key) + " is marked by " +
+                                             answering[0]->displayName() + " and " + answering[1]->displayName());
+        }
+        for (ui::Control* c : f.tabOrder()) {
+            const char32_t key = ui::accessKeyOf(c->captionText());
+            if (!key || !c->effectivelyVisible() || !c->effectivelyEnabled()) continue;
+            if (!c->answersAccessKey(key))
+                found.accessKeyFaults.insert(f.name() + ": " + c->displayName() + " marks Alt+" +
+                                             static_cast<char>(key) + " and the key reaches nothing");
+        }
+    }
+
     // The form's differences from its caption rows, as it is shown.
     static void compareCaptions(Found& found, const ui::Form& f) {
         const auto& table = hosttest::formCaptionTable();
@@ -175,6 +197,7 @@ private:
                     compared.insert(f.get());
                     compareCaptions(found, *f);
                     compareFieldNames(found, *f);
+                    compareAccessKeys(found, *f);
                 }
             for (const auto& f : ui::app().forms())
                 if (f->isLoaded() && f->visible() && !checked.count(f.get()) && windows->windowOf(*f)) {
@@ -220,6 +243,13 @@ TEST_F(EveryForm, EachFormIsLaidOutAndDrawnAsItsModelPlacesIt) {
 // the joiner beside it ("【天】" for a shift's time) or its name in the code.
 TEST_F(EveryForm, EachBoxIsNamedInItsMessagesByTheWordsAClerkReadsItBy) {
     EXPECT_EQ(std::vector<std::string>(found().unnamedBoxes.begin(), found().unnamedBoxes.end()),
+              std::vector<std::string>{});
+}
+
+// Each access key a window marks, as it first shows, reaches one control:
+// the one that marks it.
+TEST_F(EveryForm, EachAccessKeyReachesTheOneControlThatMarksIt) {
+    EXPECT_EQ(std::vector<std::string>(found().accessKeyFaults.begin(), found().accessKeyFaults.end()),
               std::vector<std::string>{});
 }
 

@@ -16,12 +16,14 @@
 //   list       (ledger grid, list view; a report's grid is a list view)
 //              click, Ctrl+click and Shift+click on a row (a grid of
 //              several selected rows), right-click on a row, its menu's 复制,
-//              double-click on a row, Enter, Down, End, Page Down and Home,
-//              Ctrl+C, the wheel
-//   tree       click, right-click and double-click on a node, the arrow
-//              beside a node, Down, Up, Left and Right
-//   grid       (spreadsheet grid) click and right-click on a cell, Down,
-//              Right, Ctrl+C, the wheel
+//              double-click on a row, a drag from a row to another (over
+//              the rows between in a grid of several selected rows), Enter,
+//              Down, End, Page Down and Home, Ctrl+C, the wheel
+//   tree       click, right-click and double-click on a node, a drag from a
+//              node to another, the arrow beside a node, Down, Up, Left and
+//              Right
+//   grid       (spreadsheet grid) click and right-click on a cell, a drag
+//              from a cell to another, Down, Right, Ctrl+C, the wheel
 //   box        (each class: text, number and input boxes, a combo box one
 //              types into; a read-only box and a password box apart) a click
 //              in its text, a right-click, its menu's 全选 and 复制, Ctrl+A
@@ -105,6 +107,8 @@ inline const GestureRow kGestureTable[] = {
     {"list", "复制 of the right button's menu", "pick {c} {r0}\nclipboard gesture-walk", "menu {c} {r} 复制",
      "rightclick {c} {r}\nmenu {c} 复制", true},
     {"list", "a double-click on a row", "pick {c} {r0}", "dblclick {c} {r}", "dblclick {c} {r}", true},
+    {"list", "a drag from a row to another", "pick {c} {r}", "dragrow {c} {r0} {r}", "pick {c} {r0}", true},
+    {"list", "a drag over rows", "pick {c} {r}", "dragrow {c} {r0} {r}", "pick {c} {r0}\npickto {c} {r}", true},
     {"list", "Enter", "pick {c} {r0}", "key Return", "key {ENTER}", false},
     {"list", "Down", "pick {c} {r0}", "key Down", "key {DOWN}", true},
     {"list", "End", "pick {c} {r0}", "key End", "key {END}", true},
@@ -117,6 +121,8 @@ inline const GestureRow kGestureTable[] = {
      "rightclick {c} {n}", true},
     {"tree", "a double-click on a node", "expand {c} {n0}\npick {c} {n}", "dblnode {c} {n0}", "dblclick {c} {n0}",
      true},
+    {"tree", "a drag from a node to another", "expand {c} {n0}\npick {c} {n}", "dragnode {c} {n0} {n}",
+     "pick {c} {n0}", true},
     {"tree", "the arrow beside a node", "expand {c} {n0}\npick {c} {n}", "arrow {c} {n0}", "collapse {c} {n0}",
      true},
     {"tree", "Down", "expand {c} {n0}\npick {c} {n0}", "key Down", "key {DOWN}", true},
@@ -126,6 +132,8 @@ inline const GestureRow kGestureTable[] = {
     {"grid", "a click on a cell", "click {c} {c0} {w0}", "click {c} {vc} {vr}", "click {c} {cc} {w}", true},
     {"grid", "the right button on a cell", "click {c} {c0} {w0}", "rightclick {c} {vc} {vr}",
      "rightclick {c} {cc} {w}", true},
+    {"grid", "a drag from a cell to another", "click {c} {cc} {w}", "dragcell {c} {vc0} {vr0} {vc} {vr}",
+     "click {c} {c0} {w0}", true},
     {"grid", "Down", "click {c} {c0} {w0}", "key Down", "key {DOWN}", true},
     {"grid", "Right", "click {c} {c0} {w0}", "key Right", "key {RIGHT}", true},
     {"grid", "Ctrl+C", "click {c} {c0} {w0}\nclipboard gesture-walk", "key ctrl+c", "key ^c", true},
@@ -300,13 +308,16 @@ private:
     }
 
     static std::string quoted(const std::string& text) { return "\"" + text + "\""; }
-    // Whether the row plays on this control: Ctrl and Shift only where
-    // several rows of a grid may be selected; a password box's 复制 is
+    // Whether the row plays on this control: Ctrl and Shift, and a drag
+    // over rows, only where several rows of a grid may be selected (a drag
+    // from a row to another only where one may); a password box's 复制 is
     // greyed, and there is nothing to compare.
     static bool fits(const GestureRow& row, ui::Control& c, const GesturePlace& p) {
         const std::string gesture = row.gesture;
-        if (gesture.rfind("Ctrl and", 0) == 0 || gesture.rfind("Shift and", 0) == 0)
-            return p.count("multi") && !p.at("multi").empty();
+        const bool multi = p.count("multi") && !p.at("multi").empty();
+        if (gesture.rfind("Ctrl and", 0) == 0 || gesture.rfind("Shift and", 0) == 0 || gesture == "a drag over rows")
+            return multi;
+        if (gesture == "a drag from a row to another") return !multi;
         if (gesture == "Down" && p.count("below")) return !p.at("below").empty();
         auto* box = dynamic_cast<ui::TextBox*>(&c);
         return !(box && !box->passwordChar().empty() && gesture.find("复制") != std::string::npos);

@@ -19,6 +19,9 @@
 //   dblclickat <ctl> <n>        a double-click on character n
 //   drag <ctl> <from> <to>      pressed before character `from`, released before `to`
 //   dblclick <ctl> <row>        a double-click on a row of a list or ledger (from 1)
+//   dragrow <ctl> <from> <to>   pressed on a row of a list or ledger, released on another
+//   dragcell <grid> <col> <row> <col> <row>   pressed on a grid's cell, released on another
+//   dragnode <tree> <from> <to> pressed on a tree's node (by its text), released on another
 //   ctrlclick <ctl> <row>       a click with Ctrl held on a row of a list or ledger
 //   shiftclick <ctl> <row>      the same with Shift held
 //   rightclick <ctl> [<row> | <col> <row>]
@@ -537,6 +540,19 @@ private:
         } else if (verb == "drag") {
             send([this, box = arg(1), from = arg(2), to = arg(3)](auto& in) {
                 in.drag(textPlace(box, from), textPlace(box, to));
+            });
+        } else if (verb == "dragrow") {
+            send([this, name = arg(1), from = std::stoi(arg(2)), to = std::stoi(arg(3))](auto& in) {
+                in.drag(rowOf(name, from), rowOf(name, to));
+            });
+        } else if (verb == "dragcell") {
+            send([this, w](auto& in) {
+                if (w.size() < 6) throw std::runtime_error("dragcell <grid> <col> <row> <col> <row>");
+                in.drag(cellOf(w[1], std::stoi(w[2]), std::stoi(w[3])), cellOf(w[1], std::stoi(w[4]), std::stoi(w[5])));
+            });
+        } else if (verb == "dragnode") {
+            send([this, tree = arg(1), from = arg(2), to = arg(3)](auto& in) {
+                in.drag(nodeOf(tree, from), nodeOf(tree, to));
             });
         } else if (verb == "dblclick") {
             send([this, name = arg(1), row = std::stoi(arg(2))](auto& in) { in.doubleClick(rowOf(name, row)); });

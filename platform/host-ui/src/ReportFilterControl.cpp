@@ -116,11 +116,15 @@ void ReportFilterControl::accept() {
     filter_ = lumo::Dictionary::create();
     automation::Variant arg(filter_);
     events().raise("CollectControls", std::span<automation::Variant>(&arg, 1));
-    events().raise("SaveFilterValues", std::span<automation::Variant>(&arg, 1));
+    // What the next opening is given: the filter, and what the form adds
+    // for that opening alone (never a value of the filter the report reads).
+    auto kept = filter_->copy();
+    automation::Variant keptArg(kept);
+    events().raise("SaveFilterValues", std::span<automation::Variant>(&keptArg, 1));
     // Remembering the values is a convenience: a shop that cannot be
     // written (opened read-only) still takes the filter.
     try {
-        store(*filter_);
+        store(*kept);
     } catch (...) {
         automation::DropError(automation::Dropped::Convenience);
     }

@@ -8,7 +8,11 @@
 // brackets are raised as well, for forms that use them):
 //   ResetControls         [FilterReset]        Reset: the form's own defaults
 //   LoadControls(d)       [LoadFilterValues]   first activation, when values are stored
-//   CollectControls(d)    [SaveFilterValues]   OK: the form writes its values into d
+//   CollectControls(d)    [SaveFilterValues(k)] OK: the form writes its values into
+//                                              d; k, a copy of d, is what the next
+//                                              opening loads, where the form may
+//                                              add what only that opening needs
+//                                              (LoadFilterValues reads it back)
 //   RequestLookup(box, ListNo&, Condition&, Extra)  [LookupRequest]
 //                         a box's lookup: the form names the list (4 items,
 //                         5 warehouses and branch shops, 8 suppliers, 47 POS

@@ -211,6 +211,22 @@ std::function<void(QPoint)> onRightClickOf(T& c, QAbstractItemView& view, F f) {
     });
 }
 
+// A drag handler (UserInputFilter::onDrag) for a list or grid: `f` runs on
+// the control as a user action with the items of the view's model under
+// the press and under the release, where these differ (the view's own click
+// takes a release on the item pressed) and the press chose an item; a drag
+// from no item only draws the control again as its model holds it.
+template <class T, class F>
+std::function<void(QPoint, QPoint)> onDragOf(T& c, QAbstractItemView& view, F f) {
+    return [slot = onControl(c, [&view, f](T& control, QPoint from, QPoint to) {
+                const QModelIndex pressed = view.indexAt(from), released = view.indexAt(to);
+                if (pressed.isValid()) f(control, pressed, released);
+            }),
+            &view](QPoint from, QPoint to) {
+        if (view.indexAt(from) != view.indexAt(to)) slot(from, to);
+    };
+}
+
 // Where a list's row draws its check box, in its viewport's pixels.
 QRect checkIndicatorOf(QTreeView& v, const QModelIndex& i) {
     QStyleOptionViewItem option;
@@ -419,6 +435,11 @@ QWidget* createListBox(ui::Control& c, QWidget* parent) {
     QObject::connect(l, &QListWidget::itemDoubleClicked,
                      onControl(m, [](ui::ListBox& lb, QListWidgetItem*) { lb.userDblClick(); }));
     UserInputFilter::instance().attach(*l->viewport(), m, ClickRoute::Native);
+    // A drag chooses the item pressed, as its click does.
+    UserInputFilter::instance().onDrag(*l->viewport(),
+                                       onDragOf(m, *l, [](ui::ListBox& lb, const QModelIndex& i, const QModelIndex&) {
+                                           if (i.row() < lb.listCount()) lb.userSetValue(lb.list(i.row()));
+                                       }));
     return l;
 }
 void syncListBox(ui::Control& c, QWidget& w) {
@@ -561,6 +582,12 @@ QWidget* createSpreadGrid(ui::Control& c, QWidget* parent) {
             *view.viewport(), onRightClickOf(m, view, [model](ui::SpreadGrid& g, int row, int column) {
                 g.userRightClickCell(model->cellColumn(column), model->cellRow(row));
             }));
+        // A drag makes the cell pressed active, as its click does (a check
+        // cell is not ticked: the button came up elsewhere).
+        UserInputFilter::instance().onDrag(
+            *view.viewport(), onDragOf(m, view, [model](ui::SpreadGrid& g, const QModelIndex& i, const QModelIndex&) {
+                g.userClickCell(model->cellColumn(i.column()), model->cellRow(i.row()));
+            }));
     };
     wire(*v);
     v->setPaneWiring(wire);
@@ -631,6 +658,13 @@ QWidget* createLedgerGrid(ui::Control& c, QWidget* parent) {
     UserInputFilter::instance().onRightClick(*v->viewport(), onRightClickOf(m, *v, [model](ui::LedgerGrid& g, int row, int) {
                                                  g.userRightClickRow(model->cellRow(row));
                                              }));
+    // A drag picks the row pressed; where several rows may be selected,
+    // with the rows up to the one released (the script's `pick` and `pickto`).
+    UserInputFilter::instance().onDrag(
+        *v->viewport(), onDragOf(m, *v, [model](ui::LedgerGrid& g, const QModelIndex& from, const QModelIndex& to) {
+            g.userPickRow(model->cellRow(from.row()), false);
+            if (g.multiSelect() && to.isValid() && to.row() != from.row()) g.userPickRowsTo(model->cellRow(to.row()));
+        }));
     // Rows scrolled into sight widen the columns their texts need.
     QObject::connect(v->verticalScrollBar(), &QScrollBar::valueChanged, v,
                      [v, model] { fitColumnsToContents(*v, *v->horizontalHeader(), *model); });
@@ -699,6 +733,11 @@ QWidget* createListView(ui::Control& c, QWidget* parent) {
     UserInputFilter::instance().onRightClick(*v->viewport(), onRightClickOf(m, *v, [](ui::ListView& l, int row, int) {
                                                  if (row < l.itemCount()) l.userRightClickItem(listItemWhich(l, row));
                                              }));
+    // A drag picks the row pressed (its check box is not ticked: the button came up elsewhere).
+    UserInputFilter::instance().onDrag(
+        *v->viewport(), onDragOf(m, *v, [](ui::ListView& l, const QModelIndex& i, const QModelIndex&) {
+            if (i.row() < l.itemCount()) l.userPick(listItemWhich(l, i.row()));
+        }));
     QObject::connect(v->verticalScrollBar(), &QScrollBar::valueChanged, v,
                      [v, model] { fitColumnsToContents(*v, *v->header(), *model); });
     return v;
@@ -721,6 +760,12 @@ void syncListView(ui::Control& c, QWidget& w) {
     ui::ListItem* selected = m.selectedItem();
     int row = selected ? m.indexOf(selected) - 1 : -1;
     selectCell(v, row >= 0 ? model->index(row, 0) : QModelIndex(), m.hasFocus());
+    // Its row alone is drawn selected, whatever the view selected by itself under the mouse.
+    if (row >= 0 && row < model->rowCount()) {
+        const QItemSelection rowCells(model->index(row, 0), model->index(row, model->columnCount() - 1));
+        if (v.selectionModel()->selection() != rowCells)
+            v.selectionModel()->select(rowCells, QItemSelectionModel::ClearAndSelect);
+    }
 }
 
 // The model's node an item of the tree's widget shows (by its 1-based
@@ -758,6 +803,13 @@ QWidget* createTreeView(ui::Control& c, QWidget* parent) {
                                                  if (ui::Node* n = nodeOfItem(tv, t->itemAt(at))) tv.userRightClickNode(*n);
                                                  else tv.userRightClick();
                                              }));
+    // A drag picks the node pressed, as its click does.
+    UserInputFilter::instance().onDrag(*t->viewport(),
+                                       onDragOf(m, *t, [t](ui::TreeView& tv, const QModelIndex& i, const QModelIndex&) {
+                                           const QRect place = t->visualRect(i);
+                                           if (ui::Node* n = nodeOfItem(tv, t->itemAt(place.center())))
+                                               tv.userPickNode(*n);
+                                       }));
     return t;
 }
 void addTreeNodes(QTreeWidget& t, QTreeWidgetItem* parent, const std::vector<ui::Node*>& nodes, ui::TreeView& m,
@@ -791,7 +843,20 @@ void syncTreeView(ui::Control& c, QWidget& w) {
     };
     walk(m.roots());
     shape += QString::number(reinterpret_cast<quintptr>(m.imageList().get()));
-    if (t.property("uiqtShape").toString() == shape) return;
+    if (t.property("uiqtShape").toString() == shape) {
+        // The same tree: its current node is the model's all the same,
+        // whatever the widget did by itself under the mouse.
+        QTreeWidgetItem* selected = nullptr;
+        const QString index = m.selectedItem() ? QString::number(m.indexOf(m.selectedItem())) : QString();
+        for (QTreeWidgetItemIterator it(&t); *it && !index.isEmpty() && !selected; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString() == index) selected = *it;
+        if (t.currentItem() != selected || (selected && t.selectedItems() != QList<QTreeWidgetItem*>{selected})) {
+            const QSignalBlocker quiet(t);
+            t.setCurrentItem(selected);
+            if (!selected) t.clearSelection();
+        }
+        return;
+    }
     t.setProperty("uiqtShape", shape);
     // Drawn as the model holds it: no signal of the rebuilt items is the person's.
     const QSignalBlocker quiet(t);

@@ -34,6 +34,8 @@ struct InputBinding {
     bool pressedInside = false;
     std::optional<int> dragAnchor;  // where a press in the text began, while the button is held
     std::function<void(QPoint)> rightClickAt;
+    std::function<void(QPoint, QPoint)> dragged;
+    std::optional<QPoint> pressedAt;  // where the left button went down on a list, while it is held
 };
 
 std::unordered_map<QObject*, InputBinding>& inputBindings() {
@@ -137,6 +139,25 @@ void rightPress(InputBinding& b, ui::Control& control, QWidget& widget, const QM
     if (!stopPending()) showEditMenu(control, widget, mouse.globalPosition().toPoint());
 }
 
+// The left button on a list, a grid or a tree whose drag the kind takes
+// (UserInputFilter::onDrag): a move while it is held is the kind's (true:
+// the widget does not see it), and its release away from where it went
+// down tells the kind (then the widget's release goes on, which clicks
+// nothing there). False for what the widget takes as ever.
+bool dragMouse(InputBinding& b, const QMouseEvent& mouse) {
+    switch (mouse.type()) {
+        case QEvent::MouseMove: return b.pressedAt && (mouse.buttons() & Qt::LeftButton);
+        case QEvent::MouseButtonRelease: {
+            if (mouse.button() != Qt::LeftButton || !b.pressedAt) return false;
+            const QPoint from = *b.pressedAt;
+            b.pressedAt.reset();
+            b.dragged(from, mouse.position().toPoint());
+            return false;
+        }
+        default: return false;
+    }
+}
+
 // The menu key, or Shift+F10: the edit menu of the control with the focus.
 bool isMenuKey(const QKeyEvent& key) {
     return key.key() == Qt::Key_Menu || (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier);
@@ -208,8 +229,10 @@ UserInputFilter& UserInputFilter::instance() {
 void UserInputFilter::attach(QWidget& widget, ui::Control& control, ClickRoute route) {
     auto& binding = inputBindings()[&widget];
     auto rightClickAt = std::move(binding.rightClickAt);
+    auto dragged = std::move(binding.dragged);
     binding = InputBinding{control.weak_from_this(), route};
     binding.rightClickAt = std::move(rightClickAt);
+    binding.dragged = std::move(dragged);
     // Text dropped on a box would go past the box's checks: the clipboard's
     // keys and menu are the road in.
     widget.setAcceptDrops(false);
@@ -219,6 +242,10 @@ void UserInputFilter::attach(QWidget& widget, ui::Control& control, ClickRoute r
 
 void UserInputFilter::onRightClick(QWidget& widget, std::function<void(QPoint)> rightClickAt) {
     inputBindings()[&widget].rightClickAt = std::move(rightClickAt);
+}
+
+void UserInputFilter::onDrag(QWidget& widget, std::function<void(QPoint, QPoint)> dragged) {
+    inputBindings()[&widget].dragged = std::move(dragged);
 }
 
 bool UserInputFilter::eventFilter(QObject* watched, QEvent* event) {
@@ -276,6 +303,7 @@ bool UserInputFilter::eventFilter(QObject* watched, QEvent* event) {
             if (it->second.route == ClickRoute::Focus && control->takesText())
                 if (auto at = characterAt(*widget, mouse.position().toPoint()))
                     return textMouse(it->second, *control, mouse, *at);
+            if (it->second.dragged && dragMouse(it->second, mouse)) return event->type() == QEvent::MouseMove;
             if (event->type() == QEvent::MouseMove) return false;
             if (mouse.button() != Qt::LeftButton) return true;  // the side buttons: nothing
             switch (it->second.route) {
@@ -296,10 +324,15 @@ bool UserInputFilter::eventFilter(QObject* watched, QEvent* event) {
                         runUserAction([&] { control->setFocus(); });
                     if (event->type() == QEvent::MouseButtonDblClick) runUserAction([&] { control->userDblClick(); });
                     return true;
-                case ClickRoute::Native:
+                case ClickRoute::Native: {
+                    const bool pressed =
+                        event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
                     if (event->type() == QEvent::MouseButtonPress && control->canTakeFocus() && !control->hasFocus())
                         runUserAction([&] { control->setFocus(); });
-                    return !control->hasFocus() && control->canTakeFocus();
+                    const bool refused = !control->hasFocus() && control->canTakeFocus();
+                    if (pressed && !refused && it->second.dragged) it->second.pressedAt = mouse.position().toPoint();
+                    return refused;
+                }
                 case ClickRoute::None: return true;
             }
             return true;

@@ -61,6 +61,16 @@ public:
     // shows. A box without one takes the focus (Control::userRightClick);
     // other widgets (buttons, labels) take the right button as nothing.
     void onRightClick(QWidget& widget, std::function<void(QPoint at)> rightClickAt);
+    // The left button pressed on a list's, a grid's or a tree's widget
+    // (attached before, with the Native route) and released elsewhere: the
+    // widget sees no move while the button is held (it would select, or
+    // move its current row, past the control), and `dragged` is told where
+    // the button went down and came up (the widget's pixels) as it comes up.
+    // It makes what the press chose current through the kind's own road
+    // (what lies between the two points too, where the kind selects several)
+    // and does nothing where both lie on the same item, which the widget's
+    // own click takes.
+    void onDrag(QWidget& widget, std::function<void(QPoint from, QPoint to)> dragged);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

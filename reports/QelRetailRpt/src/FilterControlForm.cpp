@@ -25,6 +25,15 @@ FilterControlForm::FilterControlForm(std::string name, const char* controlName) 
     onControl("CheckFilter", [this](auto a) {
         if (!periodInOrder()) a[0] = automation::Variant(static_cast<int16_t>(1));
     });
+    // The first activation comes after the form's load gave its defaults and
+    // before the control loads the values a run remembered.
+    onLoad([this] { endKept_ = false; });
+    onActivate([this] {
+        if (!endKept_) keepOfferedEnd();
+    });
+    onControl("FilterReset", [this](auto) { keepOfferedEnd(); });
+    onControl("LoadFilterValues", [this](auto a) { offerEndAgain(*dictionaryArg(a[0])); });
+    onControl("SaveFilterValues", [this](auto a) { markEndAsOffered(*dictionaryArg(a[0])); });
     // The form's own fields come first in the tab order, the dialog's
     // buttons last.
     onLoad([this] {
@@ -49,6 +58,38 @@ bool FilterControlForm::periodInOrder() {
                ui::vbExclamation);
     if (begin->canReceiveFocus()) begin->setFocus();
     return false;
+}
+
+namespace {
+
+// Whether the end of the period a run remembered was the one its form offered.
+constexpr const char* kEndAsOffered = "EDateAsOffered";
+
+}  // namespace
+
+ui::DateTimePicker* FilterControlForm::periodEnd() const {
+    auto* end = dynamic_cast<ui::DateTimePicker*>(findControl("DtpEDate"));
+    return end && end->effectivelyVisible() ? end : nullptr;
+}
+
+void FilterControlForm::keepOfferedEnd() {
+    endKept_ = true;
+    ui::DateTimePicker* end = periodEnd();
+    offeredEnd_ = end ? end->value() : automation::Variant();
+    offeredEndShown_ = end ? end->shownText() : std::string();
+}
+
+void FilterControlForm::offerEndAgain(const lumo::Dictionary& stored) {
+    ui::DateTimePicker* end = periodEnd();
+    if (!end || offeredEnd_.isEmptyOrNull() || stored.getValue(kEndAsOffered, std::string()).textOrEmpty() != "1")
+        return;
+    skipFailure([&] { end->setValue(offeredEnd_); });
+}
+
+void FilterControlForm::markEndAsOffered(lumo::Dictionary& kept) const {
+    const ui::DateTimePicker* end = periodEnd();
+    if (!end || offeredEnd_.isEmptyOrNull()) return;
+    kept.setItem(kEndAsOffered, end->shownText() == offeredEndShown_ ? "1" : "0");
 }
 
 void FilterControlForm::addFilterRows(ui::FormLayout& frame, std::initializer_list<FilterRow> rows) {

@@ -79,7 +79,6 @@ public:
     ui::SkinControl& cmlISIC = add<ui::SkinControl>("cmlISIC");
 
 private:
-    std::string endShownAsNow_;  // the minute the end box was given as "now", while it shows it
     void formLoad() {
         // The journal is read to the minute (seconds 00 to 59).
         DtpBDate.setValue(todayAt(0, 0, 0));
@@ -90,20 +89,13 @@ private:
                                 &txtItem(9), &control("cmdItem", 9)});
     }
 
-    // The end of the period is now: a run reads every sale made so far.
-    void endAtNow() {
-        DtpEDate.setValue(automation::Variant(vb::Now()));
-        endShownAsNow_ = minuteOf(DtpEDate.value());
-    }
-    static std::string minuteOf(const automation::Variant& date) { return vb::Format(date, "yyyy-mm-dd hh:nn"); }
+    // The end of the period is now: a run reads every sale made so far (and
+    // the form opened again after it, now again: FilterControlForm).
+    void endAtNow() { DtpEDate.setValue(automation::Variant(vb::Now())); }
 
     void loadControls(const lumo::Dictionary& d) {
         loadDate(DtpBDate, d.getValue("BDate", std::string()));
         loadDate(DtpEDate, d.getValue("EDate", std::string()));
-        // A run that ended "now" ends now again: the sales made since it are
-        // read too, never cut off at the moment of the last run.
-        if (d.getValue("EDateIsNow", std::string()).textOrEmpty() == "1") endAtNow();
-        else endShownAsNow_.clear();
         const char* keys[] = {"BLowNo",    "BItemNumber", "EItemNumber", "BCashier",   "BSaler",       "BPos",
                               "BMCNumber", "BBrand",      "BBranchNum",  "EBranchNum", "BStockNumber", "EStockNumber"};
         for (int box = 0; box < 12; ++box) setBox(box, d.getValue(keys[box], std::string()));
@@ -112,7 +104,6 @@ private:
     void collectControls(lumo::Dictionary& d) {
         d.setItem("BDate", vb::Format(DtpBDate.value(), "yyyy-mm-dd hh:nn") + ":00");
         d.setItem("EDate", vb::Format(DtpEDate.value(), "yyyy-mm-dd hh:nn") + ":59");
-        d.setItem("EDateIsNow", minuteOf(DtpEDate.value()) == endShownAsNow_ ? "1" : "0");
         const std::pair<const char*, int> boxes[] = {
             {"BLowNo", 0},   {"BItemNumber", 1}, {"EItemNumber", 2}, {"BStockNumber", 10}, {"EStockNumber", 11},
             {"BCashier", 3}, {"BSaler", 4},      {"BPos", 5},        {"BMCNumber", 6},     {"BBrand", 7}};

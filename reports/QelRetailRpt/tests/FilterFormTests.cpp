@@ -78,7 +78,7 @@ TEST_F(RetailFilterForms, AFilterThatCannotBeTakenIsToldAndTheFormStaysOpen) {
     ui::Session s;
     auto form = loaded(10809);
     // A value the filter's text cannot show, as a failing control would leave it.
-    filterControl(*form).events().connect("SaveFilterValues", [](std::span<Variant> a) {
+    filterControl(*form).events().connect("CollectControls", [](std::span<Variant> a) {
         std::dynamic_pointer_cast<lumo::Dictionary>(a[0].toObject())->setItem("Bad", vb::SplitArray("a b"));
     });
     form->show(ui::vbModeless);
@@ -261,8 +261,8 @@ TEST_F(RetailFilterForms, JournalSummaryAndCommissionFormsWriteTheirKeys) {
     };
     const std::vector<Case> cases = {
         {10801,
-         "BDate,EDate,EDateIsNow,BLowNo,BItemNumber,EItemNumber,BStockNumber,EStockNumber,BCashier,BSaler,BPos,BMCNumber,"
-         "BBrand,BBranchNum,EBranchNum,",
+         "BDate,EDate,BLowNo,BItemNumber,EItemNumber,BStockNumber,EStockNumber,BCashier,BSaler,BPos,BMCNumber,BBrand,"
+         "BBranchNum,EBranchNum,",
          "2024-03-05 14:37:00", "2024-03-06 08:05:59"},
         {10804, "BDate,EDate,BCashier,eCASHIER,BBranchNum,EBranchNum,GroupBy,ShowByDay,", "2024-03-05 14:37:21",
          "2024-03-06 08:05:09"},

@@ -156,6 +156,19 @@ protected:
 private:
     // Lets the error of a statement that failed go (skipFailure).
     static void trapFailure();
+    // The end of the period as the form offers it (its load's or its
+    // reset's, relative to now or today), kept until a run remembers the
+    // period: an end the clerk left as offered is offered afresh when the
+    // form opens again, so that a run reaches what was sold since the last
+    // one (a remembered end of yesterday's "today" would end before today);
+    // an end the clerk chose is remembered as chosen.
+    void keepOfferedEnd();
+    void offerEndAgain(const lumo::Dictionary& stored);
+    void markEndAsOffered(lumo::Dictionary& kept) const;
+    ui::DateTimePicker* periodEnd() const;
+    automation::Variant offeredEnd_;
+    std::string offeredEndShown_;
+    bool endKept_ = false;
 
     // The dashes of the ranges, drawn across the places the layout gives them.
     std::vector<ui::Line*> dashes_;

@@ -122,7 +122,7 @@ FormRun::Ran FormRun::allowed(Prompter& prompter, const HostEntry& entry, const 
 // A script that ends with a window holding what it typed leaves nobody to
 // ask: what goes with the window is said.
 void FormRun::tellTypedWorkLeft(std::ostream& out) {
-    if (const std::string left = ui::app().droppedTypedWork(); !left.empty()) {
+    if (const std::string left = ui::app().takeDroppedTypedWork(); !left.empty()) {
         ui::noteToldMessage(ui::MessageRoad::Terminal, left);
         out << left << '\n';
     }

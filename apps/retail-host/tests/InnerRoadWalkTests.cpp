@@ -101,7 +101,7 @@ std::vector<OuterWindow> outerWindows(const std::string& notIssued, const std::s
           {"frmDelete", "", "click tblViewItem iEnable\n", "expect form frmDelete\nclick btnCancel\n"},
           {"frmMCEdit", "issue",
            "set txtQuery " + notIssued + "\nfocus txtQuery\nkey {ENTER}\npick Ldg 1\nclick tblViewItem iExtandCard\n",
-           "expect form frmMCEdit\nread txtPwd.Text\nclick cmdCancel\nanswer No\n"}},
+           "expect form frmMCEdit\nread txtPwd.Text\nclick cmdCancel\n"}},
          CardRow,
          "click tblViewItem iExit\n"},
         {"run 20100101",

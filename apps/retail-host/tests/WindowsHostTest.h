@@ -131,6 +131,13 @@ protected:
         // Then close what is open: a dialog by its Yes or OK (or its Cancel), a
         // form by its close box. (A button's own click: the test library's
         // mouse clicks count their time up to an overflow over many windows.)
+        // A window that keeps asking (a Yes that saves what its save refuses)
+        // fails the test, and the windows are left to their idle limit,
+        // instead of answering it for ever.
+        if (++closings_ > MaxClosings) {
+            if (closings_ == MaxClosings + 1) ADD_FAILURE() << "the windows still ask after " << MaxClosings << " closings";
+            return false;
+        }
         if (QWidget* d = windows->dialogWindow()) {
             for (const char* name : {"Yes", "OK", "Cancel"})
                 if (auto* b = d->findChild<QPushButton*>(name)) {
@@ -214,6 +221,8 @@ protected:
 
     uiqt::WindowsFrontEnd* windows = nullptr;
     std::deque<std::function<void()>> steps;
+    static constexpr int MaxClosings = 200;
+    int closings_ = 0;  // the windows closed by playNext() once the steps ran out
 };
 
 }  // namespace hosttest

@@ -698,7 +698,9 @@ TEST_F(WindowsOnAScreen, TheGiftGridStaysWholeAndItsCardTypeListOpensUnderTheCel
         EXPECT_LT(shown.top(), cell.y() + 40) << "the list is not under the cell";
         EXPECT_LT(std::abs(shown.left() - cell.x()), 60) << "the list is not under the cell";
     });
-    hand("key Escape\nclick cmdCancel\nanswer? No");
+    // The type typed names none: leaving the row says so, then the typed
+    // work is given up.
+    hand("key Escape\nclick cmdCancel\nanswer OK\nanswer? No");
     ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100107"));
 }
 

@@ -210,6 +210,8 @@ private:
     // several records share, leaves the cell as typed holding no record:
     // the refusal naming the column is answered ("" for a cell taken).
     std::string takeRecordCell(int row, const RecordCell& cell);
+    // Says a refusal takeRecordCell() answered for a cell, once for its text.
+    void tellRecordCellRefusal(int row, int col, const std::string& refusal);
     // The refusal of a cell that shows a text but holds no record ("" none).
     std::string untakenRecordCell(int row, const RecordCell& cell) const;
 
@@ -277,6 +279,9 @@ private:
     int m_iOperationShown = Award;      // the operation the points rows are typed for
     bool m_bChoosingOperation = false;  // the option is set back while the clerk is asked
     bool m_bSetupEntryReady = false;
+    // The gift set-up's last refusal of a typed record cell said (row, column
+    // and text), so that leaving the cell does not say it twice.
+    std::string m_sSetupRefusalTold;
     std::shared_ptr<lumo::Dictionary> m_colPoint;
     std::shared_ptr<lumo::Dictionary> m_colGift;
     std::shared_ptr<lumo::Dictionary> m_colExchange;

@@ -27,6 +27,7 @@
 #include "lumo/Vector.h"
 #include "ui/Dialogs.h"
 #include "ui/Keyboard.h"
+#include "ui/PopupWindow.h"
 #include "ui/Types.h"
 #include "vb/DateTime.h"
 #include "vb/Format.h"
@@ -461,8 +462,21 @@ void frmPointManage::giftSetupCellChange(int col, int row) {
                               : col == columnOf(1, "type_name") ? &kCardTypeCell
                                                                 : nullptr;
     if (!typed) return;
-    if (const std::string refusal = takeRecordCell(row, *typed); !refusal.empty())
-        ui::MsgBox(refusal, ui::vbInformation, "提示");
+    const std::string refusal = takeRecordCell(row, *typed);
+    // While the name list is open under the cell the clerk is still choosing
+    // in it (a list that opens ends the cell's edit on a screen): what the
+    // cell holds is weighed as he leaves it.
+    if (!ui::PopupWindow::shownPopups().empty()) return;
+    tellRecordCellRefusal(row, col, refusal);
+}
+
+void frmPointManage::tellRecordCellRefusal(int row, int col, const std::string& refusal) {
+    if (refusal.empty()) return;
+    const std::string told = std::to_string(row) + "," + std::to_string(col) + ":" + cell(1, "type_name", row) + "|" +
+                             cell(1, "FStockName", row) + "|" + refusal;
+    if (told == m_sSetupRefusalTold) return;
+    m_sSetupRefusalTold = told;
+    ui::MsgBox(refusal, ui::vbInformation, "提示");
 }
 
 std::string frmPointManage::takeRecordCell(int row, const RecordCell& c) {
@@ -633,8 +647,8 @@ void frmPointManage::giftSetupLeaveCell(int col, int row, int newCol, int newRow
         }
     } else if (col == columnOf(1, "type_name") && newCol != col) {
         // What a pick from the name list left in the cell (its number); a
-        // text refused as it was typed stays, told already.
-        takeRecordCell(row, kCardTypeCell);
+        // text that names none stays, said once.
+        tellRecordCellRefusal(row, col, takeRecordCell(row, kCardTypeCell));
     }
     RefreshEditButtons(newRow);
 }

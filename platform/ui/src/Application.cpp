@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <utility>
 
 #include "automation/CaseInsensitive.h"
@@ -701,6 +702,20 @@ void Application::noteRunEnding() {
     if (!runEnd_) runEnd_ = typedWorkLeft();
 }
 
+std::string Application::takeDroppedTypedWork() {
+    const auto told = [](const std::string& lines, const std::string& line) {
+        return ("\n" + lines + "\n").find("\n" + line + "\n") != std::string::npos;
+    };
+    std::string dropped;
+    std::istringstream lines(runEnd_.value_or("") + "\n" + typedWorkLeft());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || told(dropped, line) || told(droppedTold_, line)) continue;
+        dropped += (dropped.empty() ? "" : "\n") + line;
+    }
+    if (!dropped.empty()) droppedTold_ += (droppedTold_.empty() ? "" : "\n") + dropped;
+    return dropped;
+}
+
 void Application::reset() {
     auto forms = std::move(forms_);
     forms_.clear();
@@ -725,6 +740,7 @@ void Application::reset() {
     trapHandlers_ = false;
     actionDepth_ = 0;
     runEnd_.reset();
+    droppedTold_.clear();
     // The listeners stay: a front end outlives the sessions it draws.
     notifyChange(FormsChange::Reset, nullptr);
 }

@@ -459,7 +459,7 @@ namespace {
 
 // Nobody is left to ask: what was typed and not saved is said to go with its window.
 void tellTypedWorkLeft(std::ostream& out) {
-    if (const std::string left = app().droppedTypedWork(); !left.empty()) {
+    if (const std::string left = app().takeDroppedTypedWork(); !left.empty()) {
         noteToldMessage(MessageRoad::Terminal, left);
         out << left << "\n";
     }

@@ -6,7 +6,7 @@ namespace ui {
 
 automation::StopRequested stopNamingTypedWork(const automation::StopRequested& stop) {
     std::string undone = stop.what();
-    if (const std::string left = app().droppedTypedWork(); !left.empty()) undone += (undone.empty() ? "" : "\n") + left;
+    if (const std::string left = app().takeDroppedTypedWork(); !left.empty()) undone += (undone.empty() ? "" : "\n") + left;
     return automation::StopRequested(stop.signal(), undone);
 }
 

@@ -71,9 +71,12 @@ public:
 
     // Driver.
     Driver* driver() const { return driver_; }
+    // A new driver is a new run: what the last one dropped was said.
     void setDriver(Driver* d) {
         driver_ = d;
+        if (!d) return;
         runEnd_.reset();
+        droppedTold_.clear();
     }
     // Runs the driver until `done` holds; ScriptFailure naming `what` when the
     // driver runs out first.
@@ -201,11 +204,14 @@ public:
     std::string typedWorkLeft() const;
     // Where a run finds it must end (its input ended, a stop was asked),
     // before anything unwinds and closes a window: what typedWorkLeft() says
-    // now is kept (the first time) for droppedTypedWork().
+    // now is kept (the first time) for takeDroppedTypedWork().
     void noteRunEnding();
-    // What the run that ended dropped: as noted where it ended, else
-    // typedWorkLeft() now.
-    std::string droppedTypedWork() const { return runEnd_ ? *runEnd_ : typedWorkLeft(); }
+    // What the run that ended dropped and nobody was told yet: what was
+    // noted where it ended (a window its unwinding closed since) and what
+    // typedWorkLeft() says now (a window whose save was on then, its rows its
+    // own, and failed since), each window once; what it answers counts as
+    // told, so that the roads that say it as the run ends say it once.
+    std::string takeDroppedTypedWork();
     // Forgets every form, dialog, timer, queued key and beep (no events run);
     // the screen's mouse pointer and size go back to the defaults.
     void reset();
@@ -223,6 +229,7 @@ private:
     std::string language_ = "chs";
     Driver* driver_ = nullptr;
     std::optional<std::string> runEnd_;  // noteRunEnding()
+    std::string droppedTold_;            // takeDroppedTypedWork(), a line each
     std::deque<KeyStroke> keyQueue_;
     bool processingKeys_ = false;
     const Control* keyPreviewFor_ = nullptr;  // the receiver of the key being delivered, while its form previews it

@@ -359,9 +359,10 @@ bool frmPointManage::saveGiftSetup(const lumo::Vector& group, std::string& batch
         // Points are counted in hundredths: no more than the arithmetic holds.
         if (!QelMCardManage::countableHundredths(cell(1, "FVipNum", r)))
             return refuseAt(1, "FVipNum", r, rowText + QelMCardManage::boundRefusal("对应积分"), false);
-        // A card type or warehouse typed that names no record is no choice.
+        // A card type or warehouse typed that names no record, or a name two
+        // share, is no choice, nor one held that is gone since.
         for (const RecordCell* typed : {&kCardTypeCell, &kWarehouseCell})
-            if (const std::string refusal = untakenRecordCell(r, *typed); !refusal.empty())
+            if (const std::string refusal = takeRecordCell(r, *typed); !refusal.empty())
                 return refuseAt(1, typed->text, r, rowText + refusal, false);
         if (cell(1, "FStockName", r).empty() || cell(1, "FBranchID", r).empty())
             return refuseAt(1, "FStockName", r, rowText + "对应仓库不能为空！", true);

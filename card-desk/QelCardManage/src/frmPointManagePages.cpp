@@ -657,10 +657,11 @@ void frmPointManage::giftSetupLeaveCell(int col, int row, int newCol, int newRow
             vsDetail1.setCol(col);
             if (newRow > 0 && !sameItem) completeGiftRow(row);
         }
-    } else if ((col == columnOf(1, "type_name") || col == columnOf(1, "FStockName")) && newCol != col) {
+    } else if ((col == columnOf(1, "type_name") || col == columnOf(1, "FStockName")) &&
+               (newCol != col || newRow != row)) {
         // What a pick from the name list left in the cell (its number), or
-        // a text weighed while the list was open; a text that names none
-        // stays, said once.
+        // a text weighed while the list was open, whichever way the cell is
+        // left; a text that names none stays, said once.
         tellRecordCellRefusal(row, col,
                               takeRecordCell(row, col == columnOf(1, "type_name") ? kCardTypeCell : kWarehouseCell));
     }

@@ -213,6 +213,9 @@ private:
     // cell as typed holding no record: the refusal naming the column is
     // answered ("" for a cell taken).
     std::string takeRecordCell(int row, const RecordCell& cell, bool typedNow = false);
+    // Whether a row read from the stored offers holds in the cell's record
+    // the one it was read with.
+    bool recordAsRead(int row, const RecordCell& cell) const;
     // Says a refusal takeRecordCell() answered for a cell, once for its text.
     void tellRecordCellRefusal(int row, int col, const std::string& refusal);
 

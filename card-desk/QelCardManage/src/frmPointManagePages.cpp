@@ -513,8 +513,8 @@ std::string frmPointManage::takeRecordCell(int row, const RecordCell& c, bool ty
         // disabled since is no choice, whoever bears its name now.
         if (!typedNow && !(named.record && host::showsRecord(text, named.record->number()))) {
             // The row keeps it, so that it is refused until the clerk types
-            // another.
-            if (!held) return host::goneRecordText(field, text);
+            // another; a row that holds what it was read with chose nothing.
+            if (!held) return recordAsRead(row, c) ? std::string() : host::goneRecordText(field, text);
             hold(held->itemID().textOrEmpty(), held->number(), held->name());
             return {};
         }

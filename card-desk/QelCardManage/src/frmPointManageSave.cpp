@@ -342,6 +342,15 @@ bool frmPointManage::saveRedemption(const lumo::Vector& group, std::string& batc
 
 // ---- page 1 ---------------------------------------------------------------------------
 
+bool frmPointManage::recordAsRead(int row, const RecordCell& c) const {
+    const std::string loaded = loadedGiftKey(row);
+    if (loaded.empty()) return false;
+    const size_t part = &c == &kCardTypeCell ? 1 : 2;
+    const auto now = giftKeyParts(
+        GiftOfferBatch::key(cell(1, "FItemID", row), cell(1, "FCardType", row), cell(1, "FBranchID", row)));
+    return giftKeyParts(loaded)[part] == now[part];
+}
+
 bool frmPointManage::saveGiftSetup(const lumo::Vector& group, std::string& batch) {
     if (refuseLockedGiftSetup()) return false;
     const int last = vsDetail1.dataRowCnt();

@@ -234,6 +234,28 @@ TEST(PointGiftSetup, ARecordTakenIntoARowAndGoneSinceIsRefusedNotSwappedForItsNa
     EXPECT_EQ(giftOffersOf(shop, 13), "05:3:50 06:4:10 ");
 }
 
+// A row as it was read, whose warehouse was disabled before the page read
+// it, holds back no save of another row: only what the clerk typed is
+// weighed again.
+TEST(PointGiftSetup, ARowLeftAsReadWithAWarehouseDisabledLongSinceHoldsBackNoSave) {
+    DeskShop shop(pointRows() + "update t_stock set FDeleted = 1 where FItemID = 4;\n");
+    ui::Session s(R"(
+        set itNo(1) G13
+        click cmdSearch(1)
+        expect cell vsDetail(1) 6 1 积分卡
+        edit vsDetail(1) 7 1 60
+        cell vsDetail(1) 7 2
+        click cmdOk
+        answer Yes
+        expect dialog 已保存
+        answer OK
+        click cmdCancel
+    )");
+    openGiftWindow(1);
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(giftOffersOf(shop, 13), "05:3:60 06:4:10 ");
+}
+
 TEST(PointGiftSetup, ADoubleClickOnAGiftCodeOpensTheItemLookupAndAddsThePickedGifts) {
     DeskShop shop(pointRows() +
                   "insert into t_Item (FItemID, FItemClassID, FNumber, FName, FParentID, FLevel, FDetail) values "

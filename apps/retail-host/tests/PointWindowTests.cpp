@@ -184,4 +184,41 @@ TEST_F(PointWindowInTheHost, TheGridsRefusalsTellTheirCauseNamingTheColumn) {
     }
 }
 
+// 礼品设置: a warehouse typed while its name list is open under the cell is
+// weighed as the clerk leaves the cell, for another column or another row:
+// a name two warehouses share is told then, and again when typed again after a warehouse was taken; the save
+// refuses it as shared, naming the row and column, and the row stays.
+TEST_F(PointWindowInTheHost, AWarehouseTypedWithItsNameListOpenIsToldAsTheCellIsLeft) {
+    exec("insert into t_Stock (FItemID, FNumber, FName) values (1091, '91', '后仓'), (1092, '92', '后仓')");
+    const std::string row = std::to_string(std::stoi(one("select count(*) from T_Pos_VipGift")) + 1);
+    std::string script = R"(
+        tab sstbPoint 1
+        click cmdAdd(1)
+        edit vsDetail(1) 1 ROW 01.00002
+        edit vsDetail(1) 10 ROW 后仓
+        cell vsDetail(1) 10 ABOVE
+        expect dialog 【对应仓库】“后仓”是多条记录共有的名称：请输入它的代码，或从列表中选择。
+        answer OK
+        edit vsDetail(1) 10 ROW 01.01
+        cell vsDetail(1) 7 ROW
+        expect cell vsDetail(1) 10 ROW 旗舰店仓库
+        edit vsDetail(1) 10 ROW 后仓
+        cell vsDetail(1) 7 ROW
+        expect dialog 【对应仓库】“后仓”是多条记录共有的名称：请输入它的代码，或从列表中选择。
+        answer OK
+        click cmdOk
+        expect dialog 确定保存礼品设置修改？
+        answer Yes
+        expect dialog 第【ROW】行【对应仓库】“后仓”是多条记录共有的名称：请输入它的代码，或从列表中选择。
+        answer OK
+        expect cell vsDetail(1) 10 ROW 后仓
+        close
+        answer No
+    )";
+    replaceAll(script, "ABOVE", std::to_string(std::stoi(row) - 1));
+    replaceAll(script, "ROW", row);
+    ASSERT_EQ(runScript(script), 0) << output << script;
+    EXPECT_EQ(one("select count(*) from T_Pos_VipGift where FBranchID in (1091, 1092)"), "0");
+}
+
 }  // namespace

@@ -231,8 +231,13 @@ std::vector<TypedReference> buildReferences() {
                  .form = "frmPointManage",
                  .box = "vsDetail(1) 礼品编码, 会员类别, 对应仓库",
                  .what = "物料, 会员卡类型, 仓库",
-                 .how = "cells of the gift set-up: a code typed is looked up as the cell is left, and the save "
-                        "refuses a row whose gift or warehouse is none (礼品编码【…】不存在！, 对应仓库不能为空！)",
+                 .how = "cells of the gift set-up: a gift code typed is looked up as the cell is left; a card "
+                        "type or warehouse is taken by its number or name as typed (while its name list is open, "
+                        "as the cell is left for another column or row), a text that names none or a name "
+                        "several records share is told naming the column and kept, and one taken that is "
+                        "deleted or disabled since is told as such, never swapped for a namesake; the save "
+                        "weighs each again and refuses a row whose gift or warehouse is none (礼品编码【…】不存在！, "
+                        "对应仓库不能为空！)",
                  .unwalked = "cells of a grid, proved by QelCardManage's tests of the gift set-up"});
     r.push_back({.run = "rpt10801",
                  .form = "frmFilter…",

@@ -205,15 +205,19 @@ private:
     static const RecordCell kCardTypeCell, kWarehouseCell;
     // Takes into the row the record the cell's text names, by number or else
     // by name: the record the row holds while the text still shows it, found
-    // again by its id, or the one the text names. A blank cell holds none (a
-    // card type blank is every type). A text that names none, or a name
-    // several records share, leaves the cell as typed holding no record:
-    // the refusal naming the column is answered ("" for a cell taken).
-    std::string takeRecordCell(int row, const RecordCell& cell);
+    // again by its id, or the one the text names (`typedNow`: as the clerk
+    // types; else, as the cell is left or the rows saved, a record held
+    // that is gone or disabled since is refused, never swapped for a
+    // namesake). A blank cell holds none (a card type blank is every type).
+    // A text that names none, or a name several records share, leaves the
+    // cell as typed holding no record: the refusal naming the column is
+    // answered ("" for a cell taken).
+    std::string takeRecordCell(int row, const RecordCell& cell, bool typedNow = false);
+    // Whether a row read from the stored offers holds in the cell's record
+    // the one it was read with.
+    bool recordAsRead(int row, const RecordCell& cell) const;
     // Says a refusal takeRecordCell() answered for a cell, once for its text.
     void tellRecordCellRefusal(int row, int col, const std::string& refusal);
-    // The refusal of a cell that shows a text but holds no record ("" none).
-    std::string untakenRecordCell(int row, const RecordCell& cell) const;
 
     // Buttons.
     void chooseOperation(int index);

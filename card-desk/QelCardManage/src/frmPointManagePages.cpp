@@ -462,7 +462,7 @@ void frmPointManage::giftSetupCellChange(int col, int row) {
                               : col == columnOf(1, "type_name") ? &kCardTypeCell
                                                                 : nullptr;
     if (!typed) return;
-    const std::string refusal = takeRecordCell(row, *typed);
+    const std::string refusal = takeRecordCell(row, *typed, true);
     // While the name list is open under the cell the clerk is still choosing
     // in it (a list that opens ends the cell's edit on a screen): what the
     // cell holds is weighed as he leaves it.
@@ -471,7 +471,11 @@ void frmPointManage::giftSetupCellChange(int col, int row) {
 }
 
 void frmPointManage::tellRecordCellRefusal(int row, int col, const std::string& refusal) {
-    if (refusal.empty()) return;
+    // A cell taken since: the same text refused again is told again.
+    if (refusal.empty()) {
+        m_sSetupRefusalTold.clear();
+        return;
+    }
     const std::string told = std::to_string(row) + "," + std::to_string(col) + ":" + cell(1, "type_name", row) + "|" +
                              cell(1, "FStockName", row) + "|" + refusal;
     if (told == m_sSetupRefusalTold) return;
@@ -479,7 +483,7 @@ void frmPointManage::tellRecordCellRefusal(int row, int col, const std::string& 
     ui::MsgBox(refusal, ui::vbInformation, "提示");
 }
 
-std::string frmPointManage::takeRecordCell(int row, const RecordCell& c) {
+std::string frmPointManage::takeRecordCell(int row, const RecordCell& c, bool typedNow) {
     const std::string text = vb::Trim(cell(1, c.text, row));
     const auto hold = [&](const std::string& id, const std::string& number, const std::string& name) {
         setCell(1, c.id, row, automation::Variant(id));
@@ -492,28 +496,36 @@ std::string frmPointManage::takeRecordCell(int row, const RecordCell& c) {
     }
     const auto source = host::LookupSources::itemClass(c.lookupClass);
     auto accountSet = host::DataSourceGlobal::instance()->dataSource()->readConnection();
-    // The record held while the text shows it, never a namesake's.
-    if (const std::string id = vb::Trim(cell(1, c.id, row)); !id.empty())
-        if (auto held = host::recordWithId(accountSet, *source, id);
-            held && (host::showsRecord(text, held->name()) || host::showsRecord(text, held->number()))) {
+    const std::string field = vsDetail1.columnFieldName(columnOf(1, c.text));
+    const std::string heldId = vb::Trim(cell(1, c.id, row));
+    const auto named = host::namedRecord(accountSet, *source, text);
+    if (!heldId.empty()) {
+        // The record held while the text still shows it, found by its id,
+        // never a namesake's.
+        const auto held = host::recordWithId(accountSet, *source, heldId);
+        if (held && (host::showsRecord(text, held->name()) || host::showsRecord(text, held->number()))) {
             hold(held->itemID().textOrEmpty(), held->number(), held->name());
             return {};
         }
-    const auto named = host::namedRecord(accountSet, *source, text);
+        // Nothing typed since it was taken (the cell is left, the rows are
+        // saved): the text is the record held, renamed since, unless a pick
+        // from the name list left another's number in the cell. One gone or
+        // disabled since is no choice, whoever bears its name now.
+        if (!typedNow && !(named.record && host::showsRecord(text, named.record->number()))) {
+            // The row keeps it, so that it is refused until the clerk types
+            // another; a row that holds what it was read with chose nothing.
+            if (!held) return recordAsRead(row, c) ? std::string() : host::goneRecordText(field, text);
+            hold(held->itemID().textOrEmpty(), held->number(), held->name());
+            return {};
+        }
+    }
     if (named.record) {
         hold(named.record->itemID().textOrEmpty(), named.record->number(), named.record->name());
         return {};
     }
     setCell(1, c.id, row, automation::Variant(""));
     if (c.number) setCell(1, c.number, row, automation::Variant(""));
-    const std::string field = vsDetail1.columnFieldName(columnOf(1, c.text));
     return named.shared ? host::sharedNameText(field, text) : host::unknownRecordText(field, text);
-}
-
-std::string frmPointManage::untakenRecordCell(int row, const RecordCell& c) const {
-    const std::string text = vb::Trim(cell(1, c.text, row));
-    if (text.empty() || !vb::Trim(cell(1, c.id, row)).empty()) return {};
-    return host::unknownRecordText(vsDetail1.columnFieldName(columnOf(1, c.text)), text);
 }
 
 void frmPointManage::redemptionCellChange(int col, int row) {
@@ -645,10 +657,13 @@ void frmPointManage::giftSetupLeaveCell(int col, int row, int newCol, int newRow
             vsDetail1.setCol(col);
             if (newRow > 0 && !sameItem) completeGiftRow(row);
         }
-    } else if (col == columnOf(1, "type_name") && newCol != col) {
-        // What a pick from the name list left in the cell (its number); a
-        // text that names none stays, said once.
-        tellRecordCellRefusal(row, col, takeRecordCell(row, kCardTypeCell));
+    } else if ((col == columnOf(1, "type_name") || col == columnOf(1, "FStockName")) &&
+               (newCol != col || newRow != row)) {
+        // What a pick from the name list left in the cell (its number), or
+        // a text weighed while the list was open, whichever way the cell is
+        // left; a text that names none stays, said once.
+        tellRecordCellRefusal(row, col,
+                              takeRecordCell(row, col == columnOf(1, "type_name") ? kCardTypeCell : kWarehouseCell));
     }
     RefreshEditButtons(newRow);
 }

@@ -342,6 +342,15 @@ bool frmPointManage::saveRedemption(const lumo::Vector& group, std::string& batc
 
 // ---- page 1 ---------------------------------------------------------------------------
 
+bool frmPointManage::recordAsRead(int row, const RecordCell& c) const {
+    const std::string loaded = loadedGiftKey(row);
+    if (loaded.empty()) return false;
+    const size_t part = &c == &kCardTypeCell ? 1 : 2;
+    const auto now = giftKeyParts(
+        GiftOfferBatch::key(cell(1, "FItemID", row), cell(1, "FCardType", row), cell(1, "FBranchID", row)));
+    return giftKeyParts(loaded)[part] == now[part];
+}
+
 bool frmPointManage::saveGiftSetup(const lumo::Vector& group, std::string& batch) {
     if (refuseLockedGiftSetup()) return false;
     const int last = vsDetail1.dataRowCnt();
@@ -359,9 +368,10 @@ bool frmPointManage::saveGiftSetup(const lumo::Vector& group, std::string& batch
         // Points are counted in hundredths: no more than the arithmetic holds.
         if (!QelMCardManage::countableHundredths(cell(1, "FVipNum", r)))
             return refuseAt(1, "FVipNum", r, rowText + QelMCardManage::boundRefusal("对应积分"), false);
-        // A card type or warehouse typed that names no record is no choice.
+        // A card type or warehouse typed that names no record, or a name two
+        // share, is no choice, nor one held that is gone since.
         for (const RecordCell* typed : {&kCardTypeCell, &kWarehouseCell})
-            if (const std::string refusal = untakenRecordCell(r, *typed); !refusal.empty())
+            if (const std::string refusal = takeRecordCell(r, *typed); !refusal.empty())
                 return refuseAt(1, typed->text, r, rowText + refusal, false);
         if (cell(1, "FStockName", r).empty() || cell(1, "FBranchID", r).empty())
             return refuseAt(1, "FStockName", r, rowText + "对应仓库不能为空！", true);

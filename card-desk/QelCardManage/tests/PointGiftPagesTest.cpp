@@ -138,9 +138,10 @@ TEST(PointGiftSetup, AnotherGiftTypedIntoARowKeepsTheRowsWarehouse) {
 
 // A card type and a warehouse typed into a row by name are the records so
 // named, as typed by number; a text that names none, or a name two
-// warehouses share, is told naming the column as typed, stays in the cell
-// and is no choice: the save refuses it, never storing the row for every
-// card type or under the warehouse it held before.
+// warehouses share, is told naming the column as typed (again when typed
+// again after a record was taken), stays in the cell and is no choice: the
+// save refuses it for what it is, never storing the row for every card type
+// or under the warehouse it held before.
 TEST(PointGiftSetup, ACardTypeOrWarehouseTypedByNameIsTakenAndOneNamingNoneIsToldAndKept) {
     DeskShop shop(pointRows() + "insert into t_stock (FItemID, FNumber, FName) values (7, '01.07', '后仓');\n");
     ui::Session s(R"(
@@ -151,6 +152,11 @@ TEST(PointGiftSetup, ACardTypeOrWarehouseTypedByNameIsTakenAndOneNamingNoneIsTol
         expect dialog 【会员类别】“银卡”不是已有的记录：请输入它的代码或名称，或从列表中选择。
         answer OK
         expect cell vsDetail(1) 6 1 银卡
+        edit vsDetail(1) 6 1 06
+        expect cell vsDetail(1) 6 1 普通卡
+        edit vsDetail(1) 6 1 银卡
+        expect dialog 【会员类别】“银卡”不是已有的记录：请输入它的代码或名称，或从列表中选择。
+        answer OK
         edit vsDetail(1) 10 1 后仓
         expect dialog 【对应仓库】“后仓”是多条记录共有的名称：请输入它的代码，或从列表中选择。
         answer OK
@@ -163,7 +169,7 @@ TEST(PointGiftSetup, ACardTypeOrWarehouseTypedByNameIsTakenAndOneNamingNoneIsTol
         expect cell vsDetail(1) 6 1 普通卡
         click cmdOk
         answer Yes
-        expect dialog 第【1】行【对应仓库】“后仓”不是已有的记录：请输入它的代码或名称，或从列表中选择。
+        expect dialog 第【1】行【对应仓库】“后仓”是多条记录共有的名称：请输入它的代码，或从列表中选择。
         answer OK
         edit vsDetail(1) 10 1 01.07
         expect cell vsDetail(1) 10 1 后仓
@@ -176,6 +182,78 @@ TEST(PointGiftSetup, ACardTypeOrWarehouseTypedByNameIsTakenAndOneNamingNoneIsTol
     openGiftWindow(1);
     EXPECT_TRUE(s.finished());
     EXPECT_EQ(giftOffersOf(shop, 13), "06:4:10 06:7:50 ");
+}
+
+// A card type and a warehouse taken into a row, then deleted or disabled by
+// another clerk, are refused as such as the clerk passes through the cell and
+// at the save, naming the column and keeping the row as typed: never swapped
+// for the namesake that the name now names alone.
+TEST(PointGiftSetup, ARecordTakenIntoARowAndGoneSinceIsRefusedNotSwappedForItsNamesake) {
+    DeskShop shop(pointRows() +
+                  "insert into T_Pos_VipType (FTypeId, type_name) values ('07', '贵宾卡'), ('08', '贵宾卡');\n"
+                  "insert into t_stock (FItemID, FNumber, FName) values (7, '01.07', '后仓');\n");
+    ui::Session session;
+    testsupport::StagedScript clerkA;
+    clerkA
+        .script(R"(
+            set itNo(1) G13
+            click cmdSearch(1)
+            edit vsDetail(1) 6 1 07
+            expect cell vsDetail(1) 6 1 贵宾卡
+            edit vsDetail(1) 10 1 01.07
+            expect cell vsDetail(1) 10 1 后仓
+        )")
+        .then([&] {
+            shop.run("delete from T_Pos_VipType where FTypeId = '07';\nupdate t_stock set FDeleted = 1 where FItemID = 7");
+        })
+        .script(R"(
+            cell vsDetail(1) 6 1
+            expect dialog 【对应仓库】“后仓”已被删除或禁用，不能再使用：请重新选择。
+            answer OK
+            cell vsDetail(1) 7 1
+            expect dialog 【会员类别】“贵宾卡”已被删除或禁用，不能再使用：请重新选择。
+            answer OK
+            expect cell vsDetail(1) 6 1 贵宾卡
+            click cmdOk
+            answer Yes
+            expect dialog 第【1】行【会员类别】“贵宾卡”已被删除或禁用，不能再使用：请重新选择。
+            answer OK
+            edit vsDetail(1) 6 1 08
+            click cmdOk
+            answer Yes
+            expect dialog 第【1】行【对应仓库】“后仓”已被删除或禁用，不能再使用：请重新选择。
+            answer OK
+            expect cell vsDetail(1) 10 1 后仓
+            click cmdCancel
+            expect dialog 数据已经改变，是否保存？
+            answer No
+        )");
+    ui::app().setDriver(&clerkA);
+    openGiftWindow(1);
+    EXPECT_TRUE(clerkA.finished());
+    EXPECT_EQ(giftOffersOf(shop, 13), "05:3:50 06:4:10 ");
+}
+
+// A row as it was read, whose warehouse was disabled before the page read
+// it, holds back no save of another row: only what the clerk typed is
+// weighed again.
+TEST(PointGiftSetup, ARowLeftAsReadWithAWarehouseDisabledLongSinceHoldsBackNoSave) {
+    DeskShop shop(pointRows() + "update t_stock set FDeleted = 1 where FItemID = 4;\n");
+    ui::Session s(R"(
+        set itNo(1) G13
+        click cmdSearch(1)
+        expect cell vsDetail(1) 6 1 积分卡
+        edit vsDetail(1) 7 1 60
+        cell vsDetail(1) 7 2
+        click cmdOk
+        answer Yes
+        expect dialog 已保存
+        answer OK
+        click cmdCancel
+    )");
+    openGiftWindow(1);
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(giftOffersOf(shop, 13), "05:3:60 06:4:10 ");
 }
 
 TEST(PointGiftSetup, ADoubleClickOnAGiftCodeOpensTheItemLookupAndAddsThePickedGifts) {

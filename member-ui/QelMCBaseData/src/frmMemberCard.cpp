@@ -363,9 +363,16 @@ void frmMemberCard::sortList(ui::LedgerGrid& grid, int32_t column, bool ascendin
             list->setFilter(automation::Variant(""));
             list->setFilter(automation::Variant(selectedNodeCondition()));
         }
+        // The card the clerk had current stays current wherever the order
+        // puts it: the pane and the tools go on acting on the card shown.
+        const int row = grid.currentRow();
+        const std::string current =
+            row > grid.fixedRows() && row <= grid.rows() ? grid.cellText(row, ColCard) : std::string();
         list->setSort(field + (ascending ? " ASC" : " Desc"));
         fillGrid(grid, list);
+        makeCardCurrent(grid, current);
         grid.forceRefresh();
+        showCurrentCard();
     } catch (const automation::AutomationError&) {
         // A list that cannot be sorted keeps its order.
         automation::DropError(automation::Dropped::Look);

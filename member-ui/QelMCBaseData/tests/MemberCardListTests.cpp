@@ -94,6 +94,12 @@ TEST(MemberCardList, TheTreeTheQueriesAndTheSortWorkOnTheLoadedList) {
     EXPECT_EQ(list->Ldg.cellText(list->Ldg.rows(), 11), "300.00");
     s.run("sort Ldg 1\n");
     EXPECT_EQ(cardColumn(list->Ldg), byBalance) << "the running number does not sort";
+    // The card current before a sort is current after it, wherever the
+    // order moves it: the status bar and the tools go on naming it.
+    s.run("pick Ldg 1\nsort Ldg 11\n");
+    ASSERT_NE(cardColumn(list->Ldg).front(), byBalance.front()) << "the sort moved no card";
+    EXPECT_EQ(list->Ldg.cellText(list->Ldg.currentRow(), 2), byBalance.front());
+    EXPECT_EQ(list->SBar.panel(1).text.rfind(byBalance.front() + "-", 0), 0u) << list->SBar.panel(1).text;
     s.run("click tblViewItem iExit\n");
 }
 

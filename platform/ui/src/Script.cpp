@@ -28,6 +28,10 @@ using automation::iequals;
 namespace {
 
 [[noreturn]] void fail(const std::string& why) { throw ScriptFailure(why); }
+// What a control raised refuses the line in the user's words.
+[[noreturn]] void failRaised(const automation::AutomationError& e) {
+    fail(failureWording({e.number(), e.source(), e.description(), {}, 0}));
+}
 
 struct Target {
     Form* form = nullptr;
@@ -491,7 +495,13 @@ void ScriptInterpreter::run(const std::string& line) {
         return;
     }
     if (cmd == "read") {
-        readCommand(w, out_);
+        // A property no read can take (one that needs an argument) refuses
+        // the line, as a verb's failure does: the run goes on.
+        try {
+            readCommand(w, out_);
+        } catch (const automation::AutomationError& e) {
+            failRaised(e);
+        }
         return;
     }
     if (cmd == "expect" && w.size() >= 2) {
@@ -517,7 +527,7 @@ void ScriptInterpreter::run(const std::string& line) {
             else runVerb(w);
         });
     } catch (const automation::AutomationError& e) {
-        fail(failureWording({e.number(), e.source(), e.description(), {}, 0}));
+        failRaised(e);
     }
 }
 

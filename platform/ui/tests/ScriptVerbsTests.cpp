@@ -54,6 +54,7 @@ public:
     Dial& dial = add<Dial>("dial");
     CommandButton& cmdOK = add<CommandButton>("cmdOK");
     SpreadGrid& grid = add<SpreadGrid>("grid");
+    LedgerGrid& ledger = add<LedgerGrid>("ledger");
 };
 
 // A control of each kind the runtime offers, for what their help says.
@@ -100,6 +101,8 @@ TEST(ScriptVerbs, WordsThatDoNotFitAreRefusedWithTheUsageOrWhatTheControlTakes) 
         {"turn", "“turn”要一个控件名: “turn <name> <steps> [<more>]”"},
         {"frobnicate", "没有命令“frobnicate”"},
         {"click nothere", "窗体“Volume”中没有控件“nothere”"},
+        // A property only read with an argument: the line is refused, the run goes on.
+        {"read ledger.Row", "Argument not optional"},
     };
     for (const auto& c : cases)
         EXPECT_NE(uitest::failureOf(s, c.line).find(c.says), std::string::npos)

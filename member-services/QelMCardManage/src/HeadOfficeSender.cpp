@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "QelMCardManage/BranchInstallation.h"
+#include "QelMCardManage/HeadOfficeCopyIn.h"
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
@@ -82,6 +83,7 @@ void HeadOfficeSender::sendAll(Result& result) {
         }
         host::runSql(*local_, "delete from T_Pos_HeadOfficeQueue where FQueueID = ?", {sqldb::Value(queueId_)});
         ++(sent == Sent::Now ? result.sent : result.alreadyHeld);
+        if (road_ == Road::Installation) followHeadOffice();
     }
     if (headOffice_) headOffice_->close();
 }
@@ -153,6 +155,23 @@ HeadOfficeSender::Sent HeadOfficeSender::send(std::string& failure) {
     // the change meanwhile.
     if (!OperationId::onHeadOffice(operationId_, road_ == Road::HandOver).value_or(false)) return Sent::No;
     return keyTaken ? Sent::Before : Sent::Now;
+}
+
+// Head office may have put a change kept in the queue on other cards than
+// the shop did (the card's successor, where the card was changed meanwhile):
+// the shop's journal rows of it follow head office's. The change is sent
+// whatever happens here; the shop's rows stay as the shop wrote them where
+// they cannot follow now.
+void HeadOfficeSender::followHeadOffice() {
+    try {
+        if (!headOffice_) {
+            headOffice_ = OpenHeadOfficeConnection();
+            if (!headOffice_) return;
+        }
+        HeadOfficeCopyIn::follow(headOffice_, local_, operationId_);
+    } catch (...) {
+        automation::DropError(automation::Dropped::Record);
+    }
 }
 
 // Why the change did not go stays with it, for whoever looks at the queue.

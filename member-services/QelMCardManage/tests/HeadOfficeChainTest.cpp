@@ -223,9 +223,24 @@ TEST(HeadOfficeQueue, AKeptTopUpOrAwardFollowsAChangedCardAndOneOnAVoidedCardIsN
     // The money and the points are the member's, on the card in use.
     EXPECT_EQ(branchops::cardOf(headOfficeOf(tier), "C009"), "150 125 0 0");
     EXPECT_EQ(branchops::cardOf(headOfficeOf(tier), "C001"), "0 100 100 3");
-    EXPECT_EQ(
-        text(tier, true, "select FCardId from T_Pos_AddMoneyList where FOperationID = '" + topUp.operationId + "'"),
-        "C009");
+    // The branch's journals name the card as head office's do, and its
+    // copies of both cards are head office's.
+    for (bool headOffice : {true, false}) {
+        EXPECT_EQ(text(tier, headOffice,
+                       "select FCardId from T_Pos_AddMoneyList where FOperationID = '" + topUp.operationId + "'"),
+                  "C009")
+            << headOffice;
+        EXPECT_EQ(text(tier, headOffice,
+                       "select FCardId + ' ' + convert(varchar(20), FVipNum) from T_Pos_VipGiftList where "
+                       "FOperationID = '" +
+                           award.operationId + "'"),
+                  "C009 25")
+            << headOffice;
+    }
+    EXPECT_EQ(text(tier, false, "select sum(FVipAccNum) from T_Pos_VipConsume where FCardId = 'C009'"),
+              text(tier, true, "select sum(FVipAccNum) from T_Pos_VipConsume where FCardId = 'C009'"));
+    for (const char* card : {"C001", "C009"})
+        EXPECT_EQ(branchops::cardOf(shopOf(tier), card), branchops::cardOf(headOfficeOf(tier), card)) << card;
     // The top-up of the voided card stays on it, as the branch made it, and is named.
     EXPECT_EQ(branchops::cardOf(headOfficeOf(tier), "O'NEIL"), "40 0 0 3");
     const auto landed = OutOfUseLandings::bringIn();

@@ -57,6 +57,8 @@ private:
     bool takeNext();
     enum class Sent { Now, Before, No };
     Sent send(std::string& failure);
+    // The shop's journal rows of the change just sent, as head office put them.
+    void followHeadOffice();
     std::shared_ptr<ado::Connection> openHeadOffice();
     void recordFailure(const std::string& failure);
     static Result sendFrom(Road road, bool waitForOthers);

@@ -577,3 +577,40 @@ TEST(HeadOfficeCards, HeadOfficeStoppedDuringATakeInIsToldAsUnreachable) {
 }
 
 }  // namespace
+
+namespace {
+
+// Head office refuses a change the branch kept for it (its card deleted
+// there meanwhile): the change waits, named, with the branch's later changes
+// of that card behind it, and the changes of other cards go on, now and at
+// the next send, instead of waiting behind it for ever.
+TEST(HeadOfficeQueue, AChangeHeadOfficeRefusesHoldsBackOnlyTheChangesOfItsCard) {
+    auto& server = PgCluster::shared();
+    testsupport::ServerBack back(server);
+    MemberTier tier(ShopRole::BranchSharedOnline, memberRows(), memberRows(), 16394, &server);
+    server.stop();
+    const auto gone = branchops::award("C001", 25), behind = branchops::award("C001", 3),
+               other = branchops::award("O'NEIL", 5);
+    for (const auto* save : {&gone, &behind, &other}) EXPECT_EQ(SaveMoneyOperation(*save), MoneySaved::Now);
+    server.start();
+    tier.shop().runOnHeadOffice("delete from T_Pos_VipRecord where FCardId = 'C001'\nselect 1");
+    auto sent = HeadOfficeSender::sendQueue();
+    EXPECT_EQ(sent.sent, 1);
+    EXPECT_EQ(sent.waiting, 2);
+    EXPECT_NE(sent.failure.find("卡号【C001】不存在"), std::string::npos) << sent.failure;
+    EXPECT_EQ(branchops::cardOf(headOfficeOf(tier), "O'NEIL").substr(0, 3), "0 5");
+    // A change made after the refusal goes too, the refused ones still wait.
+    server.stop();
+    const auto later = branchops::award("O'NEIL", 2);
+    EXPECT_EQ(SaveMoneyOperation(later), MoneySaved::Now);
+    server.start();
+    sent = HeadOfficeSender::sendQueue();
+    EXPECT_EQ(sent.sent, 1) << sent.failure;
+    EXPECT_EQ(sent.waiting, 2);
+    EXPECT_EQ(branchops::cardOf(headOfficeOf(tier), "O'NEIL").substr(0, 3), "0 7");
+    EXPECT_EQ(text(tier, false, "select count(*) from T_Pos_HeadOfficeQueue where FOperationID in ('" +
+                                    gone.operationId + "', '" + behind.operationId + "')"),
+              "2");
+}
+
+}  // namespace

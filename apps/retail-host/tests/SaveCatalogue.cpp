@@ -962,7 +962,8 @@ void addRunsAndCommands(Catalogue& c) {
          .journal = "",
          .writers = "HeadOfficeSender::send, HeadOfficeAlignment::bringInLine, HeadOfficeCopyIn::bringIn, "
                     "HeadOfficeCopyIn::settle, HeadOfficeCopyIn::follow, OperationId::onHeadOffice, takeInType, "
-                    "insertLacking, OutOfUseLandings::bringIn, BranchInstallation::key, BranchInstallation::confirm, nameWhatWaits",
+                    "insertLacking, OutOfUseLandings::bringIn, BranchInstallation::key, BranchInstallation::confirm, "
+                    "nameWhatWaits",
          .provedBy = "HeadOfficeSendInTheHost.ATopUpLeftByAKilledBranchReachesHeadOfficeOnceWithSync, "
                      "HeadOfficeSendInTheHost.SyncSaysWhatWaitsAndAChangeHeadOfficeHoldsAlready, "
                      "HeadOfficeAlignment.EachBranchsCopyOfACardIsHeadOfficesAfterItsNextSaveAcrossAnOutage, "

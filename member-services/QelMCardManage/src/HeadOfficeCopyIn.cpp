@@ -242,16 +242,16 @@ bool HeadOfficeCopyIn::follow(const std::shared_ptr<ado::Connection>& headOffice
                                           "select FCardId from T_Pos_AddMoneyList where FOperationID = ? union "
                                           "select FCardId from T_Pos_VipGiftList where FOperationID = ?",
                                           {id[0], id[0]});
-    const std::set<std::string> heldCards = textsOf(*headOffice,
-                                                    "select FCardId from T_Pos_AddMoneyList where FOperationID = ? "
-                                                    "union select FCardId from T_Pos_VipGiftList where FOperationID = ?",
-                                                    {id[0], id[0]});
+    const std::set<std::string> heldCards =
+        textsOf(*headOffice,
+                "select FCardId from T_Pos_AddMoneyList where FOperationID = ? "
+                "union select FCardId from T_Pos_VipGiftList where FOperationID = ?",
+                {id[0], id[0]});
     cards.insert(heldCards.begin(), heldCards.end());
     host::WriteTransaction unit(shop);
     sqldb::DbConnection::CopiedAsHeld asHeadOfficeHoldsThem(shop->connection());
     for (const auto& rows : kCopied) {
-        if (std::string(rows.table) != "T_Pos_AddMoneyList" && std::string(rows.table) != "T_Pos_VipGiftList")
-            continue;
+        if (std::string(rows.table) != "T_Pos_AddMoneyList" && std::string(rows.table) != "T_Pos_VipGiftList") continue;
         host::runSql(*shop, std::string("delete from ") + rows.table + " where FOperationID = ?", id);
         copyRows(*headOffice, *shop, rows.table, rows.columns, "FOperationID = ?", id);
     }

@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "QelMCardManage/BranchInstallation.h"
-#include "QelMCardManage/HeadOfficeCopyIn.h"
 #include "QelMCardManage/DataBaseUtility.h"
+#include "QelMCardManage/HeadOfficeCopyIn.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/OperationId.h"
@@ -177,7 +177,9 @@ HeadOfficeSender::Sent HeadOfficeSender::send(std::string& failure) {
     } catch (...) {
         const auto error = automation::TrapError();
         keyTaken = heldAlready(error);
-        failure = host::toldFailure(error);
+        // Head office's own check, in its own words: no failure of the database.
+        failure =
+            refused_ ? host::translate("总部没有接受这笔操作：{}", {error.description}) : host::toldFailure(error);
     }
     headOffice_.reset();
     // Asked on a connection of its own: the failed one may have broken while

@@ -69,8 +69,8 @@ std::string PointBatch::journalRow(const JournalRow& row) const {
     return "insert into T_Pos_VipGiftList(Fbranchid,FBranchno,FCardId,flag,Fitemid,FItemNum,FVipNum,fuserid,FOperDate,"
            "FAuxPropID,memo,FComFlag,FOperationID)" +
            std::string(kPointCrLf) + "select " + row.branch + "," + row.branchNumber + "," + row.card + ",'" +
-           row.flag + "'," + row.item + "," + row.itemCount + "," + row.points + " ," + userId + "," + operationDate() + "," +
-           row.auxiliary + "," + row.memo + "," + row.sentFlag + "," + operationText() + kPointCrLf;
+           row.flag + "'," + row.item + "," + row.itemCount + "," + row.points + " ," + userId + "," + operationDate() +
+           "," + row.auxiliary + "," + row.memo + "," + row.sentFlag + "," + operationText() + kPointCrLf;
 }
 
 std::string PointBatch::branchTotal(const std::string& card, std::initializer_list<std::string_view> columns,

@@ -597,7 +597,7 @@ TEST(HeadOfficeQueue, AChangeHeadOfficeRefusesHoldsBackOnlyTheChangesOfItsCard) 
     auto sent = HeadOfficeSender::sendQueue();
     EXPECT_EQ(sent.sent, 1);
     EXPECT_EQ(sent.waiting, 2);
-    EXPECT_NE(sent.failure.find("卡号【C001】不存在"), std::string::npos) << sent.failure;
+    EXPECT_EQ(sent.failure, "总部没有接受这笔操作：卡号【C001】不存在，不能保存！");
     EXPECT_EQ(branchops::cardOf(headOfficeOf(tier), "O'NEIL").substr(0, 3), "0 5");
     // A change made after the refusal goes too, the refused ones still wait.
     server.stop();
@@ -608,8 +608,9 @@ TEST(HeadOfficeQueue, AChangeHeadOfficeRefusesHoldsBackOnlyTheChangesOfItsCard) 
     EXPECT_EQ(sent.sent, 1) << sent.failure;
     EXPECT_EQ(sent.waiting, 2);
     EXPECT_EQ(branchops::cardOf(headOfficeOf(tier), "O'NEIL").substr(0, 3), "0 7");
-    EXPECT_EQ(text(tier, false, "select count(*) from T_Pos_HeadOfficeQueue where FOperationID in ('" +
-                                    gone.operationId + "', '" + behind.operationId + "')"),
+    EXPECT_EQ(text(tier, false,
+                   "select count(*) from T_Pos_HeadOfficeQueue where FOperationID in ('" + gone.operationId + "', '" +
+                       behind.operationId + "')"),
               "2");
 }
 

@@ -25,8 +25,9 @@ public:
         int32_t waiting = 0;      // changes still in the queue
         bool counted = true;      // false when the queue could not be read at all (failure says why)
         bool othersSending = false;  // another process of this computer sends them: left to it
-        std::string failure;  // why the oldest of them did not go, and each other refusal ("" when none waits or
-                              // othersSending)
+        // Why the oldest of them did not go, and each other refusal of head
+        // office's ("" when none waits or othersSending).
+        std::string failure;
     };
 
     // Sends what waits, oldest first, each at most once, and stops at the

@@ -949,7 +949,8 @@ void addRunsAndCommands(Catalogue& c) {
          .action = "retail-host sync and the start, and every card save at a branch sharing cards",
          .tables = "head office's cards and their operation ids, and the branches it knows (T_Pos_BranchLink); the "
                    "branch's copies of the cards, whole, the card types and cards it lacked, the operations head "
-                   "office holds for the branch's installations that the branch lacks, those that landed on a card "
+                   "office holds for the branch's installations that the branch lacks, the branch's journal rows of "
+                   "a change sent that head office put on another card, those that landed on a card "
                    "out of use (T_Pos_OutOfUseLanding), the branch's own data under a number head office holds "
                    "otherwise (T_Pos_VipRecordAside, T_Pos_OwnCard), the installation's key; refused, the changes "
                    "head office holds already leave the queue",
@@ -960,12 +961,14 @@ void addRunsAndCommands(Catalogue& c) {
                  "waiting when head office refuses the installation",
          .journal = "",
          .writers = "HeadOfficeSender::send, HeadOfficeAlignment::bringInLine, HeadOfficeCopyIn::bringIn, "
-                    "HeadOfficeCopyIn::settle, OperationId::onHeadOffice, takeInType, insertLacking, "
-                    "OutOfUseLandings::bringIn, BranchInstallation::key, BranchInstallation::confirm, nameWhatWaits",
+                    "HeadOfficeCopyIn::settle, HeadOfficeCopyIn::follow, OperationId::onHeadOffice, takeInType, "
+                    "insertLacking, OutOfUseLandings::bringIn, BranchInstallation::key, BranchInstallation::confirm, "
+                    "nameWhatWaits",
          .provedBy = "HeadOfficeSendInTheHost.ATopUpLeftByAKilledBranchReachesHeadOfficeOnceWithSync, "
                      "HeadOfficeSendInTheHost.SyncSaysWhatWaitsAndAChangeHeadOfficeHoldsAlready, "
                      "HeadOfficeAlignment.EachBranchsCopyOfACardIsHeadOfficesAfterItsNextSaveAcrossAnOutage, "
-                     "HeadOfficeAlignment.ANumberTheBranchHeldWithItsOwnDataIsSetAsideAndNamed"});
+                     "HeadOfficeAlignment.ANumberTheBranchHeldWithItsOwnDataIsSetAsideAndNamed, "
+                     "HeadOfficeQueue.AKeptTopUpOrAwardFollowsAChangedCardAndOneOnAVoidedCardIsNamed"});
     c.entries.push_back(
         {.key = "take-over",
          .run = "sync --take-over",

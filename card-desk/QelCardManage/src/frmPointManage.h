@@ -298,6 +298,8 @@ private:
     std::string m_sUserID;
     // The identifier of a save until it is known to have landed.
     std::string m_sOperationId;
+    // When the save being built was made (its journal rows' date).
+    std::string m_sOperDate;
     // The cards whose points the save being built changes.
     std::vector<std::string> m_savedCards;
     // A gift offer as page 1 read it: its stored columns, compared when the

@@ -38,6 +38,7 @@
 #include "ui/InputRefusal.h"
 #include "ui/Types.h"
 #include "vb/DateTime.h"
+#include "vb/Format.h"
 #include "vb/Strings.h"
 
 namespace QelCardManage {
@@ -101,6 +102,9 @@ bool frmPointManage::Save(const std::shared_ptr<lumo::Vector>& rows, int16_t pag
     // One identifier until the save is known to have landed: a save tried
     // again after a failure is the same operation.
     if (m_sOperationId.empty()) m_sOperationId = QelMCardManage::OperationId::make();
+    // One time for the shop's rows and for head office's, which may run them
+    // long after (kept while head office was away).
+    m_sOperDate = vb::Format(automation::Variant(vb::Now()), "yyyy-mm-dd hh:nn:ss");
     std::string batch, headOfficeBatch;
     m_savedCards.clear();
     m_giftRowsAsRead.clear();
@@ -212,6 +216,7 @@ void frmPointManage::showFiguresRefusedAgainst(int page) {
 PointBatch frmPointManage::pointBatch(const std::string& caption, bool headOffice) const {
     PointBatch batch{m_sBranchID, m_sBranchNumber, m_sUserID, caption, m_sOperationId};
     batch.headOffice = headOffice;
+    batch.when = m_sOperDate;
     return batch;
 }
 

@@ -3,13 +3,18 @@
 // each followed there by one t_Log row; without head office nothing is written.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "DeskShop.h"
 #include "PointShop.h"
+#include "QelMCardManage/HeadOfficeSender.h"
 #include "automation/Registry.h"
 #include "testsupport/ActionAtNotice.h"
 #include "ui/Session.h"
+#include "vb/Clock.h"
+#include "vb/DateTime.h"
+#include "vb/Format.h"
 #include "vb/Numbers.h"
 
 namespace {
@@ -169,3 +174,38 @@ TEST(PointBranch, ADeductionOnACardHeadOfficeTookOutOfUseMeanwhileIsRefusedAsTha
 }
 
 }  // namespace
+
+// An award kept while head office was away goes an hour later, onto a card
+// head office voided meanwhile: head office's journal row and the landing
+// that names it carry the time the branch made the award, not the time it
+// was sent.
+TEST(PointBranch, AnAwardKeptForHeadOfficeIsDatedThereAsTheBranchMadeIt) {
+    DeskShop shop(pointRows(), ShopRole::BranchSharedOnline, pointRows());
+    const auto headOffice = shop.shop().headOfficeFile();
+    std::filesystem::rename(headOffice, headOffice.string() + ".away");
+    ui::Session s(R"(
+        set itNo(0) P2
+        click cmdSearch(0)
+        edit vsDetail(0) 3 1 7
+        click cmdOk
+        expect dialog 是否确定对列表中会员进行积分奖励？
+        answer Yes
+        expect dialog-contains 本店数据已保存
+        answer OK
+        close
+    )");
+    openBranchPointWindow(0);
+    EXPECT_TRUE(s.finished());
+    const std::string made = vb::Format(automation::Variant(vb::Now()), "yyyy-mm-dd hh:nn:ss");
+    EXPECT_EQ(rowOf(shop, "select convert(varchar(19), FOperDate, 120) from T_Pos_VipGiftList where FCardId = 'P2'"),
+              made);
+    std::filesystem::rename(headOffice.string() + ".away", headOffice);
+    shop.shop().runOnHeadOffice("update T_Pos_VipRecord set FCardStatus = '3' where FCardId = 'P2'");
+    vb::Clock::instance().advance(3600);
+    EXPECT_EQ(QelMCardManage::HeadOfficeSender::sendQueue().waiting, 0);
+    for (const char* table : {"T_Pos_VipGiftList", "T_Pos_OutOfUseLanding"})
+        EXPECT_EQ(shop.headOfficeValue(std::string("select convert(varchar(19), FOperDate, 120) from ") + table +
+                                       " where FCardId = 'P2'"),
+                  made)
+            << table;
+}

@@ -107,6 +107,36 @@ void copyMemberData(const std::shared_ptr<ado::Connection>& headOffice, ado::Con
         {sqldb::Value(card)});
 }
 
+// The shop's points totals of each card, and the figures and status of
+// the cards, as head office holds them; a card one of whose changes waits
+// keeps the shop's.
+void alignCardsOf(const std::shared_ptr<ado::Connection>& headOffice, ado::Connection& shop,
+                  const std::set<std::string>& cards, const std::set<std::string>& newCards) {
+    std::vector<std::string> figures;
+    const sqldb::Value branch(static_cast<int64_t>(GetBranchID()));
+    for (const auto& card : cards) {
+        if (changesWait(shop, card)) continue;
+        const std::vector<sqldb::Value> key{sqldb::Value(card), branch};
+        host::runSql(shop, "delete from T_Pos_VipConsume where FCardId = ? and Fbranchid = ?", key);
+        copyRows(*headOffice, shop, "T_Pos_VipConsume", kTotals, "FCardId = ? and Fbranchid = ?", key);
+        if (newCards.contains(card)) copyMemberData(headOffice, shop, card);
+        figures.push_back(card);
+    }
+    if (!figures.empty()) {
+        const auto align = HeadOfficeAlignment::to(HeadOfficeAlignment::read(*headOffice, figures));
+        if (!align.empty()) host::runSql(shop, align.statements, align.parameters);
+    }
+}
+
+// The cards an operation's journal rows name on one side, each with its
+// journal (money or points).
+std::set<std::string> journalOf(ado::Connection& connection, const std::string& operationId) {
+    return textsOf(connection,
+                   "select 'm ' + rtrim(FCardId) from T_Pos_AddMoneyList where FOperationID = ? union "
+                   "select 'p ' + rtrim(FCardId) from T_Pos_VipGiftList where FOperationID = ?",
+                   {sqldb::Value(operationId), sqldb::Value(operationId)});
+}
+
 // Copies the operation into the shop, inside the shop's write transaction,
 // which holds the shop's write lock: no save of the shop is half done
 // meanwhile, so that an operation the shop lacks now is one it will never
@@ -126,20 +156,7 @@ bool copyOperation(const std::shared_ptr<ado::Connection>& headOffice, ado::Conn
     cards.insert(alsoCards.begin(), alsoCards.end());
     const std::set<std::string> newCards = textsOf(
         *headOffice, "select FCardId from T_Pos_AddMoneyList where FOperationID = ? and other1 = '换卡加值'", id);
-    std::vector<std::string> figures;
-    const sqldb::Value branch(static_cast<int64_t>(GetBranchID()));
-    for (const auto& card : cards) {
-        if (changesWait(shop, card)) continue;
-        const std::vector<sqldb::Value> key{sqldb::Value(card), branch};
-        host::runSql(shop, "delete from T_Pos_VipConsume where FCardId = ? and Fbranchid = ?", key);
-        copyRows(*headOffice, shop, "T_Pos_VipConsume", kTotals, "FCardId = ? and Fbranchid = ?", key);
-        if (newCards.contains(card)) copyMemberData(headOffice, shop, card);
-        figures.push_back(card);
-    }
-    if (!figures.empty()) {
-        const auto align = HeadOfficeAlignment::to(HeadOfficeAlignment::read(*headOffice, figures));
-        if (!align.empty()) host::runSql(shop, align.statements, align.parameters);
-    }
+    alignCardsOf(headOffice, shop, cards, newCards);
     return true;
 }
 
@@ -212,6 +229,35 @@ HeadOfficeCopyIn::Result HeadOfficeCopyIn::bringIn() {
         result.failure = host::toldFailure(automation::TrapError());
     }
     return result;
+}
+
+bool HeadOfficeCopyIn::follow(const std::shared_ptr<ado::Connection>& headOffice,
+                              const std::shared_ptr<ado::Connection>& shop, const std::string& operationId) {
+    if (!SharesCardsWithHeadOffice()) return false;
+    const auto held = journalOf(*headOffice, operationId);
+    if (held.empty() || held == journalOf(*shop, operationId)) return false;
+    const std::vector<sqldb::Value> id{sqldb::Value(operationId)};
+    // The cards of both sides: the one the shop named loses the rows.
+    std::set<std::string> cards = textsOf(*shop,
+                                          "select FCardId from T_Pos_AddMoneyList where FOperationID = ? union "
+                                          "select FCardId from T_Pos_VipGiftList where FOperationID = ?",
+                                          {id[0], id[0]});
+    const std::set<std::string> heldCards =
+        textsOf(*headOffice,
+                "select FCardId from T_Pos_AddMoneyList where FOperationID = ? "
+                "union select FCardId from T_Pos_VipGiftList where FOperationID = ?",
+                {id[0], id[0]});
+    cards.insert(heldCards.begin(), heldCards.end());
+    host::WriteTransaction unit(shop);
+    sqldb::DbConnection::CopiedAsHeld asHeadOfficeHoldsThem(shop->connection());
+    for (const auto& rows : kCopied) {
+        if (std::string(rows.table) != "T_Pos_AddMoneyList" && std::string(rows.table) != "T_Pos_VipGiftList") continue;
+        host::runSql(*shop, std::string("delete from ") + rows.table + " where FOperationID = ?", id);
+        copyRows(*headOffice, *shop, rows.table, rows.columns, "FOperationID = ?", id);
+    }
+    alignCardsOf(headOffice, *shop, cards, {});
+    unit.commit();
+    return true;
 }
 
 bool HeadOfficeCopyIn::settle(const std::string& operationId, const std::vector<std::string>& cards) {

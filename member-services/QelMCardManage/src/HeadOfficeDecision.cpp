@@ -6,7 +6,6 @@
 #include "QelMCardManage/MoneyOperation.h"
 #include "QelMCardManage/OperationId.h"
 #include "ado/Connection.h"
-#include "ado/Errors.h"
 #include "automation/ErrorTrap.h"
 #include "host/FailureCauses.h"
 #include "host/Language.h"
@@ -14,22 +13,6 @@
 #include "sqldb/DbConnection.h"
 
 namespace QelMCardManage {
-
-namespace {
-
-// The native number of an error a batch raised itself (RAISERROR): a check
-// of the statements refused the change.
-constexpr int32_t kRaisedByTheBatch = 50000;
-
-bool raisedByTheBatch(ado::Connection& connection) {
-    const auto errors = connection.errors();
-    if (!errors) return false;
-    for (const auto& error : errors->items())
-        if (error && error->nativeError() == kRaisedByTheBatch) return true;
-    return false;
-}
-
-}  // namespace
 
 HeadOfficeChange HeadOfficeChange::of(const MoneyOperation& operation) {
     return {operation.batch, operation.headOfficeOperation, operation.operationId, operation.parameters,
@@ -86,7 +69,7 @@ bool HeadOfficeDecision::apply(const HeadOfficeChange& change) {
         return true;
     } catch (...) {
         auto error = automation::TrapError();
-        refused_ = raisedByTheBatch(*headOffice_);
+        refused_ = RaisedByTheBatch(*headOffice_);
         busy_ = host::heldByAnotherWriter(host::failureFactsOf(error));
         failure_ = busy_ ? HeadOfficeBusyText() + "\r\n" + error.description : host::toldFailure(error);
         close();

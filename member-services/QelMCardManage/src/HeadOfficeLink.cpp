@@ -11,6 +11,7 @@
 #include "QelMCardManage/HeadOfficeSender.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "ado/Connection.h"
+#include "ado/Errors.h"
 #include "automation/Error.h"
 #include "automation/ErrorTrap.h"
 #include "host/FailureCauses.h"
@@ -199,6 +200,16 @@ std::shared_ptr<ado::Connection> OpenHeadOfficeConnectionToEnrol() { return open
 const std::string& LastHeadOfficeLinkFailure() { return lastLinkFailure; }
 
 std::string HeadOfficeBusyText() { return host::translate("总部数据库正忙，请稍后再试。"); }
+
+bool RaisedByTheBatch(ado::Connection& headOffice) {
+    // The native number of an error a batch raised itself with a message.
+    constexpr int32_t kRaisedByTheBatch = 50000;
+    const auto errors = headOffice.errors();
+    if (!errors) return false;
+    for (const auto& error : errors->items())
+        if (error && error->nativeError() == kRaisedByTheBatch) return true;
+    return false;
+}
 
 std::string HeadOfficeFailureText(const automation::ErrorState& error) {
     if (host::heldByAnotherWriter(host::failureFactsOf(error)))

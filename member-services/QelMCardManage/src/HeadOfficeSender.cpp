@@ -1,12 +1,14 @@
 #include "QelMCardManage/HeadOfficeSender.h"
 #include "QelMCardManage/AppProperties.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 
 #include "QelMCardManage/BranchInstallation.h"
 #include "QelMCardManage/DataBaseUtility.h"
+#include "QelMCardManage/HeadOfficeCopyIn.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/OperationId.h"
@@ -72,16 +74,26 @@ HeadOfficeSender::HeadOfficeSender(std::shared_ptr<ado::Connection> local, Road 
     : local_(std::move(local)), road_(road) {}
 
 void HeadOfficeSender::sendAll(Result& result) {
+    // The cards of the changes head office refused: their later changes wait.
+    std::set<std::string> refusedCards;
     while (takeNext()) {
+        const std::set<std::string> cards = cardsOfChange();
+        if (std::any_of(cards.begin(), cards.end(), [&](const auto& card) { return refusedCards.contains(card); }))
+            continue;
         std::string failure;
         const Sent sent = send(failure);
         if (sent == Sent::No) {
             recordFailure(failure);
-            result.failure = failure;
-            break;
+            if (result.failure.empty()) result.failure = failure;
+            else if (result.failure.find(failure) == std::string::npos) result.failure += "\r\n" + failure;
+            // Unreachable, or a change of no card: nothing later may pass it.
+            if (!refused_ || cards.empty()) break;
+            refusedCards.insert(cards.begin(), cards.end());
+            continue;
         }
         host::runSql(*local_, "delete from T_Pos_HeadOfficeQueue where FQueueID = ?", {sqldb::Value(queueId_)});
         ++(sent == Sent::Now ? result.sent : result.alreadyHeld);
+        if (road_ == Road::Installation) followHeadOffice();
     }
     if (headOffice_) headOffice_->close();
 }
@@ -99,6 +111,19 @@ bool HeadOfficeSender::takeNext() {
     operationId_ = rows->at(0, 1).toText();
     statements_ = rows->at(0, 2).toText();
     return true;
+}
+
+std::set<std::string> HeadOfficeSender::cardsOfChange() {
+    auto read = host::runSql(*local_,
+                             "select rtrim(FCardId) from T_Pos_HeadOfficeQueue where FQueueID = ? and FCardId is not "
+                             "null union select rtrim(FCardId) from T_Pos_AddMoneyList where FOperationID = ? union "
+                             "select rtrim(FCardId) from T_Pos_VipGiftList where FOperationID = ?",
+                             {sqldb::Value(queueId_), sqldb::Value(operationId_), sqldb::Value(operationId_)});
+    std::set<std::string> cards;
+    const auto* rows = read.lastResultSet();
+    for (size_t r = 0; rows && r < rows->rowCount(); ++r)
+        if (!rows->at(r, 0).isNull()) cards.insert(rows->at(r, 0).toText());
+    return cards;
 }
 
 // Head office for this pass: the installation's, or, handing over, the
@@ -134,18 +159,27 @@ HeadOfficeSender::Sent HeadOfficeSender::send(std::string& failure) {
         CatchUpHeadOffice(*headOffice_);
     }
     bool keyTaken = false;
+    refused_ = false;
     try {
         host::WriteTransaction unit(headOffice_);
         // The shop's change as it wrote it: the records it names were
         // checked by the shop's own write.
         sqldb::DbConnection::CopiedAsHeld asTheShopWroteIt(headOffice_->connection());
-        OperationId::record(*headOffice_, operationId_, statements_);
+        try {
+            OperationId::record(*headOffice_, operationId_, statements_);
+        } catch (...) {
+            // Read before the rollback, which clears the connection's errors.
+            refused_ = RaisedByTheBatch(*headOffice_);
+            throw;
+        }
         unit.commit();
         return Sent::Now;
     } catch (...) {
         const auto error = automation::TrapError();
         keyTaken = heldAlready(error);
-        failure = host::toldFailure(error);
+        // Head office's own check, in its own words: no failure of the database.
+        failure =
+            refused_ ? host::translate("总部没有接受这笔操作：{}", {error.description}) : host::toldFailure(error);
     }
     headOffice_.reset();
     // Asked on a connection of its own: the failed one may have broken while
@@ -153,6 +187,23 @@ HeadOfficeSender::Sent HeadOfficeSender::send(std::string& failure) {
     // the change meanwhile.
     if (!OperationId::onHeadOffice(operationId_, road_ == Road::HandOver).value_or(false)) return Sent::No;
     return keyTaken ? Sent::Before : Sent::Now;
+}
+
+// Head office may have put a change kept in the queue on other cards than
+// the shop did (the card's successor, where the card was changed meanwhile):
+// the shop's journal rows of it follow head office's. The change is sent
+// whatever happens here; the shop's rows stay as the shop wrote them where
+// they cannot follow now.
+void HeadOfficeSender::followHeadOffice() {
+    try {
+        if (!headOffice_) {
+            headOffice_ = OpenHeadOfficeConnection();
+            if (!headOffice_) return;
+        }
+        HeadOfficeCopyIn::follow(headOffice_, local_, operationId_);
+    } catch (...) {
+        automation::DropError(automation::Dropped::Record);
+    }
 }
 
 // Why the change did not go stays with it, for whoever looks at the queue.

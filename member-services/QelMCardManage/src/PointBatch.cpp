@@ -63,12 +63,14 @@ std::string PointBatch::operationText() const {
     return operationId.empty() ? std::string("null") : SqlString(operationId);
 }
 
+std::string PointBatch::operationDate() const { return when.empty() ? std::string("getdate()") : SqlString(when); }
+
 std::string PointBatch::journalRow(const JournalRow& row) const {
     return "insert into T_Pos_VipGiftList(Fbranchid,FBranchno,FCardId,flag,Fitemid,FItemNum,FVipNum,fuserid,FOperDate,"
            "FAuxPropID,memo,FComFlag,FOperationID)" +
            std::string(kPointCrLf) + "select " + row.branch + "," + row.branchNumber + "," + row.card + ",'" +
-           row.flag + "'," + row.item + "," + row.itemCount + "," + row.points + " ," + userId + ",getdate()," +
-           row.auxiliary + "," + row.memo + "," + row.sentFlag + "," + operationText() + kPointCrLf;
+           row.flag + "'," + row.item + "," + row.itemCount + "," + row.points + " ," + userId + "," + operationDate() +
+           "," + row.auxiliary + "," + row.memo + "," + row.sentFlag + "," + operationText() + kPointCrLf;
 }
 
 std::string PointBatch::branchTotal(const std::string& card, std::initializer_list<std::string_view> columns,
@@ -148,7 +150,7 @@ std::string PointBatch::keptAward(const std::string& card, std::int64_t hundredt
     s += "update T_Pos_VipRecord set FAccNum=" + sqlHundredthsPlus("FAccNum", hundredths) + kPointCrLf +
          " where FCardId=" + v + kPointCrLf + pointMissingStop(card);
     // On a card out of use (lost, voided) they stay, and are named.
-    return s + sqlRecordOutOfUseLanding(v, operationText(), "null", p, "getdate()", bn);
+    return s + sqlRecordOutOfUseLanding(v, operationText(), "null", p, operationDate(), bn);
 }
 
 std::string PointBatch::deduction(int row, const std::string& card, double points) const {

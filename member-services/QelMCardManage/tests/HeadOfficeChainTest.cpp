@@ -223,9 +223,24 @@ TEST(HeadOfficeQueue, AKeptTopUpOrAwardFollowsAChangedCardAndOneOnAVoidedCardIsN
     // The money and the points are the member's, on the card in use.
     EXPECT_EQ(branchops::cardOf(headOfficeOf(tier), "C009"), "150 125 0 0");
     EXPECT_EQ(branchops::cardOf(headOfficeOf(tier), "C001"), "0 100 100 3");
-    EXPECT_EQ(
-        text(tier, true, "select FCardId from T_Pos_AddMoneyList where FOperationID = '" + topUp.operationId + "'"),
-        "C009");
+    // The branch's journals name the card as head office's do, and its
+    // copies of both cards are head office's.
+    for (bool headOffice : {true, false}) {
+        EXPECT_EQ(text(tier, headOffice,
+                       "select FCardId from T_Pos_AddMoneyList where FOperationID = '" + topUp.operationId + "'"),
+                  "C009")
+            << headOffice;
+        EXPECT_EQ(text(tier, headOffice,
+                       "select FCardId + ' ' + convert(varchar(20), FVipNum) from T_Pos_VipGiftList where "
+                       "FOperationID = '" +
+                           award.operationId + "'"),
+                  "C009 25")
+            << headOffice;
+    }
+    EXPECT_EQ(text(tier, false, "select sum(FVipAccNum) from T_Pos_VipConsume where FCardId = 'C009'"),
+              text(tier, true, "select sum(FVipAccNum) from T_Pos_VipConsume where FCardId = 'C009'"));
+    for (const char* card : {"C001", "C009"})
+        EXPECT_EQ(branchops::cardOf(shopOf(tier), card), branchops::cardOf(headOfficeOf(tier), card)) << card;
     // The top-up of the voided card stays on it, as the branch made it, and is named.
     EXPECT_EQ(branchops::cardOf(headOfficeOf(tier), "O'NEIL"), "40 0 0 3");
     const auto landed = OutOfUseLandings::bringIn();
@@ -559,6 +574,44 @@ TEST(HeadOfficeCards, HeadOfficeStoppedDuringATakeInIsToldAsUnreachable) {
     EXPECT_EQ(rest.failure, "");
     EXPECT_EQ(in.cards + rest.cards, 4000);
     EXPECT_EQ(text(tier, false, "select count(*) from T_Pos_VipRecord"), "4004");
+}
+
+}  // namespace
+
+namespace {
+
+// Head office refuses a change the branch kept for it (its card deleted
+// there meanwhile): the change waits, named, with the branch's later changes
+// of that card behind it, and the changes of other cards go on, now and at
+// the next send, instead of waiting behind it for ever.
+TEST(HeadOfficeQueue, AChangeHeadOfficeRefusesHoldsBackOnlyTheChangesOfItsCard) {
+    auto& server = PgCluster::shared();
+    testsupport::ServerBack back(server);
+    MemberTier tier(ShopRole::BranchSharedOnline, memberRows(), memberRows(), 16394, &server);
+    server.stop();
+    const auto gone = branchops::award("C001", 25), behind = branchops::award("C001", 3),
+               other = branchops::award("O'NEIL", 5);
+    for (const auto* save : {&gone, &behind, &other}) EXPECT_EQ(SaveMoneyOperation(*save), MoneySaved::Now);
+    server.start();
+    tier.shop().runOnHeadOffice("delete from T_Pos_VipRecord where FCardId = 'C001'\nselect 1");
+    auto sent = HeadOfficeSender::sendQueue();
+    EXPECT_EQ(sent.sent, 1);
+    EXPECT_EQ(sent.waiting, 2);
+    EXPECT_EQ(sent.failure, "总部没有接受这笔操作：卡号【C001】不存在，不能保存！");
+    EXPECT_EQ(branchops::cardOf(headOfficeOf(tier), "O'NEIL").substr(0, 3), "0 5");
+    // A change made after the refusal goes too, the refused ones still wait.
+    server.stop();
+    const auto later = branchops::award("O'NEIL", 2);
+    EXPECT_EQ(SaveMoneyOperation(later), MoneySaved::Now);
+    server.start();
+    sent = HeadOfficeSender::sendQueue();
+    EXPECT_EQ(sent.sent, 1) << sent.failure;
+    EXPECT_EQ(sent.waiting, 2);
+    EXPECT_EQ(branchops::cardOf(headOfficeOf(tier), "O'NEIL").substr(0, 3), "0 7");
+    EXPECT_EQ(text(tier, false,
+                   "select count(*) from T_Pos_HeadOfficeQueue where FOperationID in ('" + gone.operationId + "', '" +
+                       behind.operationId + "')"),
+              "2");
 }
 
 }  // namespace

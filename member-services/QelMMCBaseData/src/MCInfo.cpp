@@ -5,6 +5,7 @@
 
 #include "MemberCardCodec/AmountScrambler.h"
 #include "QelMCardManage/AppProperties.h"
+#include "QelMCardManage/CardStatus.h"
 #include "QelMCardManage/CommandBuilder.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/Hundredths.h"
@@ -119,8 +120,13 @@ std::string headOfficeChange(const lumo::Dictionary& record) {
     if (assignments.empty()) return {};
     if (record.lookup("FModifyDate"))
         assignments += ",FModifyDate=" + literalOf(record.item("FModifyDate").value(), Kind::Date);
-    return "update T_Pos_VipRecord set " + assignments +
-           " where FCardId=" + QelMCardManage::SqlString(vb::Trim(record.item("FCardId").textOrEmpty()));
+    // The member's data are the member's: where another branch changed the
+    // card for a new one meanwhile (the change moved them to the new card),
+    // they go to the card in use, as a kept top-up does.
+    return "declare @mdCard varchar(20)\r\nset @mdCard=" +
+           QelMCardManage::SqlString(vb::Trim(record.item("FCardId").textOrEmpty())) + "\r\n" +
+           QelMCardManage::sqlFollowChangedCard("@mdCard") + "update T_Pos_VipRecord set " + assignments +
+           " where FCardId=@mdCard";
 }
 
 template <size_t N>

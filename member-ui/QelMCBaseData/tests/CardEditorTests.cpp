@@ -381,6 +381,32 @@ TEST(CardEditor, AnIssueAtABranchSharingCardsNeedsHeadOfficeAndToldWhenItFailsTh
     }
 }
 
+// A member's data changed at a branch whose copy of the card had not yet
+// followed a change of card made at another branch: head office puts the
+// change on the member's card in use, where the change of card moved him,
+// not on the old card, which no window shows again.
+TEST(CardEditor, AMemberDataChangeFollowsTheMemberToTheCardHeChangedTo) {
+    const std::string changed = memberCardRows() + R"(
+update T_Pos_VipRecord set FCardStatus = '3' where FCardId = 'A001';
+insert into T_Pos_VipRecord (FCardId, FCardFlowno, FCardType, FVipName, FCardStatus, FDeleted, FResidualAmt, FAccNum,
+  FDecNum, mobile, FVipStartDate, FVipEndDate) values ('A009', 'F009', '01', '张三', '0', 0, '', 30, 10,
+  '13900000001', '2024-01-01', '2026-01-01');
+insert into T_Pos_AddMoneyList (FCardId, FPlusAmt, FOldAmt, FResidualAmt, other1, FOperationID, Fbranchid, FBranchno)
+  values ('A001', 0, 0, 0, '换卡减值', 'CH-03', 13, '03'), ('A009', 0, 0, 0, '换卡加值', 'CH-03', 13, '03');
+)";
+    MemberUiShop shop(memberCardRows(), testsupport::ShopRole::BranchSharedOnline, changed);
+    ui::Session s(R"(
+        set InputTool(3) 张三丰
+        click cmdSave
+        expect dialog 已保存
+        answer OK
+        close
+    )");
+    runEditor(2, "A001");
+    EXPECT_EQ(shop.headOfficeValue("select FVipName from T_Pos_VipRecord where FCardId = 'A009'").text(), "张三丰");
+    EXPECT_EQ(shop.headOfficeValue("select FVipName from T_Pos_VipRecord where FCardId = 'A001'").text(), "张三");
+}
+
 TEST(CardEditor, AnEditChangesTheMemberDataAndTheIdNumberFillsTheBirthDate) {
     MemberUiShop shop(memberCardRows());
     ui::Session s(R"(

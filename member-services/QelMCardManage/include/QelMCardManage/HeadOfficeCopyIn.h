@@ -18,8 +18,13 @@
 // totals, member data and figures (the alignment's rule). Nothing is read or
 // written away from a branch sharing cards.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace ado {
+class Connection;
+}
 
 namespace QelMCardManage {
 
@@ -46,6 +51,16 @@ public:
     // not hold it or cannot be asked. Raises, saying that head office has it
     // and `sync` will copy it, when head office holds it and the copy fails.
     static bool settle(const std::string& operationId, const std::vector<std::string>& cards);
+
+    // One operation of the shop's that head office has just recorded from
+    // the queue: where head office put its money or points on other cards
+    // than the shop did (a card changed for a new one meanwhile, whose
+    // successor took them), the shop's journal rows of it become head
+    // office's, and the points totals and figures of both cards follow, so
+    // that the shop's journals name the card the change is on. True when
+    // the shop's rows changed. Raises what head office and the shop raise.
+    static bool follow(const std::shared_ptr<ado::Connection>& headOffice, const std::shared_ptr<ado::Connection>& shop,
+                       const std::string& operationId);
 };
 
 }  // namespace QelMCardManage

@@ -92,6 +92,11 @@ std::string HeadOfficeBusyText();
 // failure's own description.
 std::string HeadOfficeFailureText(const automation::ErrorState& error);
 
+// Whether the last failure on head office's connection was raised by the
+// batch itself (RAISERROR): head office's own check refused the change,
+// which sending it again does not change until what it checks does.
+bool RaisedByTheBatch(ado::Connection& headOffice);
+
 // Reads the setting and builds the head-office connection string of the
 // thread and the current account set.
 // A setting of fewer than four parts raises error 9 and leaves the string

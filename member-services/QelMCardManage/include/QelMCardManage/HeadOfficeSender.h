@@ -8,6 +8,7 @@
 //   if (!sent.failure.empty()) ... sent.waiting ...              // told by the caller
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace ado {
@@ -24,12 +25,19 @@ public:
         int32_t waiting = 0;      // changes still in the queue
         bool counted = true;      // false when the queue could not be read at all (failure says why)
         bool othersSending = false;  // another process of this computer sends them: left to it
-        std::string failure;         // why the oldest of them did not go ("" when none waits or othersSending)
+        // Why the oldest of them did not go, and each other refusal of head
+        // office's ("" when none waits or othersSending).
+        std::string failure;
     };
 
     // Sends what waits, oldest first, each at most once, and stops at the
-    // first change head office does not take: unreachable, or refusing it.
-    // The reason is kept with the change (FLastError) either way. Each change
+    // first change head office does not take because it cannot be reached
+    // or written. A change head office refuses by its own check (its card
+    // gone there, a figure beyond what a card holds) stays waiting, and so
+    // does every later change of its cards, which must follow it; the
+    // changes of other cards go on: one refusal does not hold the branch's
+    // every change for ever. The reason is kept with the change
+    // (FLastError) either way. Each change
     // is taken once per call, so a call ends after the changes it found,
     // whatever becomes of them. Shows nothing and raises nothing. While a
     // unit of work of this process holds the account set's write transaction
@@ -57,6 +65,10 @@ private:
     bool takeNext();
     enum class Sent { Now, Before, No };
     Sent send(std::string& failure);
+    // The cards the change taken names (its own and its journal rows').
+    std::set<std::string> cardsOfChange();
+    // The shop's journal rows of the change just sent, as head office put them.
+    void followHeadOffice();
     std::shared_ptr<ado::Connection> openHeadOffice();
     void recordFailure(const std::string& failure);
     static Result sendFrom(Road road, bool waitForOthers);
@@ -67,6 +79,7 @@ private:
     int64_t queueId_ = 0;
     std::string operationId_;
     std::string statements_;
+    bool refused_ = false;  // the last send failed on head office's own check of the change
 };
 
 }  // namespace QelMCardManage

@@ -45,6 +45,10 @@ struct PointBatch {
     std::string caption;       // the operation's caption, the journal's memo
     std::string operationId;   // FOperationID of the journal rows; empty: none
     bool headOffice = false;   // the statements head office runs for the shop's change
+    // When the clerk saved, "yyyy-mm-dd hh:nn:ss", the FOperDate of the journal
+    // rows: a change kept for head office is dated there as the shop made it,
+    // not when it was sent. Empty: the database's own time as it runs them.
+    std::string when;
 
     // The row groups of page 0; `row` numbers the group's variables.
     std::string award(const std::string& card, double points) const;
@@ -66,6 +70,8 @@ struct PointBatch {
 private:
     // The identifier as the journal rows store it.
     std::string operationText() const;
+    // The journal rows' FOperDate as SQL.
+    std::string operationDate() const;
     // A row of the card's points journal (T_Pos_VipGiftList), its values as
     // SQL: the one text of every kind of points operation.
     struct JournalRow {

@@ -71,12 +71,15 @@ int roundsToRun() {
     return rounds > 0 ? rounds : kRounds;
 }
 
-// The clerk confirms every save.
+// The clerk confirms every save, and lets a new search drop the amount he
+// typed (the window asks whether to save it: the road measured is the
+// search's without the save).
 class StoredBenchYes : public ui::DialogHost {
 public:
     ui::DialogAnswer show(const ui::DialogRequest& request) override {
         ui::DialogAnswer answer;
-        answer.button = (request.style & 7) == ui::vbYesNo ? ui::vbYes : ui::vbOK;
+        const int buttons = request.style & 7;
+        answer.button = buttons == ui::vbYesNo ? ui::vbYes : buttons == ui::vbYesNoCancel ? ui::vbNo : ui::vbOK;
         return answer;
     }
 };

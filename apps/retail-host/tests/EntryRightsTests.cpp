@@ -16,6 +16,7 @@
 
 #include "HostEntries.h"
 #include "HostProgramTest.h"
+#include "TableDigests.h"
 #include "Sorvin123/ServiceSettings.h"
 #include "host/PasswordHash.h"
 #include "sqldb/Database.h"
@@ -87,26 +88,10 @@ protected:
     using Snapshot = std::map<std::string, size_t>;
     Snapshot snapshot() {
         Snapshot tables;
-        for (const char* file : {"retail.db", "acctctl.db"}) {
-            if (!fs::exists(shop / "data" / file)) continue;
-            sqldb::Database db((shop / "data" / file).string());
-            auto names = db.query("select name from sqlite_master where type = 'table' and name <> 'sqlite_sequence'");
-            for (size_t t = 0; t < names.rowCount(); ++t) {
-                const std::string table = names.at(t, 0).toText();
-                auto set = db.query("select * from \"" + table + "\"");
-                std::vector<std::string> rows;
-                for (size_t r = 0; r < set.rowCount(); ++r) {
-                    std::string row;
-                    for (size_t c = 0; c < set.columnCount(); ++c)
-                        row += (set.at(r, c).isNull() ? std::string("NULL") : set.at(r, c).toText()) + "\x1f";
-                    rows.push_back(std::move(row));
-                }
-                std::sort(rows.begin(), rows.end());
-                std::string all;
-                for (const auto& row : rows) all += row + "\n";
-                tables[std::string(file) + "." + table] = std::hash<std::string>{}(all);
-            }
-        }
+        for (const char* file : {"retail.db", "acctctl.db"})
+            if (fs::exists(shop / "data" / file))
+                tables.merge(hosttest::tableDigests(shop / "data" / file, hosttest::RowOrder::Ignored,
+                                                    std::string(file) + "."));
         return tables;
     }
     // The tables that differ from `before`.

@@ -33,12 +33,21 @@ class HeadOfficeSendInTheHost : public hosttest::HostProgramTest {
 protected:
     HeadOfficeSendInTheHost() : HostProgramTest("retail-host-hqsend") {}
 
-    // The demo as a branch sharing cards with head office in a file of its own.
+    // The demo as a branch sharing cards with head office in a file of its own,
+    // copied from the one init made for the build. The branch keeps the place
+    // its installation's key was drawn in (the computer and its account set's
+    // file): the copy is given its own place, as an init here would have.
     void SetUp() override {
         writeDemoSettings();
-        ASSERT_EQ(initDemo("--role branch-shared --branch-number 02 --branch-id 12 --head-office HQ/CENTRAL"), 0)
-            << output;
-        lightenDemoPassword();
+        copyDemoShop("--role branch-shared --branch-number 02 --branch-id 12 --head-office HQ/CENTRAL");
+        ASSERT_TRUE(fs::exists(shop / "data" / "retail.db"));
+        const std::vector<sqldb::Value> place{(shop / "data" / "retail.db").string()};
+        sqldb::Database((shop / "data" / "retail.db").string())
+            .query("update t_SystemProfile set FValue = substr(FValue, 1, instr(FValue, ':')) || ? "
+                   "where FCategory = 'VIP' and FKey = 'BranchKeyPlace'",
+                   place);
+        ASSERT_NE(one("select FValue from t_SystemProfile where FCategory = 'VIP' and FKey = 'BranchKeyPlace'"),
+                  "<none>");
     }
 
     fs::path headOfficeFile() const { return shop / "data" / "hq" / "central.db"; }

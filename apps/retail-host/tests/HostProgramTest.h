@@ -132,26 +132,28 @@ protected:
                        "' " + more,
                    "");
     }
-    // The demo shop as initDemo() makes it in `shop`, made once per build of
-    // the program (for each demo settings text) and kept beside the program:
-    // the tests that are not about making shops start from a copy of it. The
-    // test programs of one build share it, and the first to need it makes
-    // it; the settings file that init writes is put back as it was, so that
-    // a test sees the same whether it made the shop or copied it.
-    void copyDemoShop() {
+    // The demo shop as initDemo(more) makes it in `shop`, made once per build
+    // of the program (for each demo settings text and each `more`) and kept
+    // beside the program: the tests that are not about making shops start
+    // from a copy of it. The test programs of one build share it, and the
+    // first to need it makes it; the settings file that init writes is put
+    // back as it was, so that a test sees the same whether it made the shop
+    // or copied it.
+    void copyDemoShop(const std::string& more = {}) {
         static std::map<std::string, fs::path> kept;
         const std::string settings = fileText(dir.path() / "demo.settings");
-        fs::path& from = kept[settings];
+        fs::path& from = kept[settings + "\n" + more];
         if (from.empty()) {
-            from = keptDemoShop(settings);
+            from = keptDemoShop(settings, more);
             if (from.empty()) return;
         }
         fs::copy(from, shop, fs::copy_options::recursive);
     }
 
-    // The kept demo shop of these demo settings, made when this build of the
-    // program has none; empty when it could not be made (the test failed).
-    fs::path keptDemoShop(const std::string& settings) {
+    // The kept demo shop of these demo settings and init arguments, made when
+    // this build of the program has none; empty when it could not be made
+    // (the test failed).
+    fs::path keptDemoShop(const std::string& settings, const std::string& more) {
         const fs::path program(RETAIL_HOST_PROGRAM);
         const fs::path folder = program.parent_path() / "test-demo-shops";
         // The program and its texts as built: a new link or text makes a new shop.
@@ -166,13 +168,14 @@ protected:
         std::sort(texts.begin(), texts.end());
         for (const auto& t : texts) build += "\n" + t;
         const std::string stamp = std::to_string(std::hash<std::string>{}(build));
-        const fs::path kept = folder / (stamp + "-" + std::to_string(std::hash<std::string>{}(settings)));
+        const fs::path kept =
+            folder / (stamp + "-" + std::to_string(std::hash<std::string>{}(settings + "\n" + more)));
         if (fs::is_directory(kept)) return kept;
 
         const fs::path userSettings = settingsFile();
         const bool hadSettings = fs::exists(userSettings);
         const std::string before = hadSettings ? fileText(userSettings) : std::string();
-        const int made = initDemo();
+        const int made = initDemo(more);
         if (hadSettings) std::ofstream(userSettings, std::ios::binary) << before;
         else fs::remove(userSettings);
         if (made != 0) {

@@ -26,6 +26,7 @@
 
 #include "HostEntries.h"
 #include "InProcessRun.h"
+#include "TableDigests.h"
 #include "host/PasswordHash.h"
 #include "sqldb/Database.h"
 #include "ui/Application.h"
@@ -211,19 +212,7 @@ protected:
 
     // Each table's rows, a hash a table: what a refused road leaves as it was.
     std::map<std::string, size_t> snapshot() {
-        std::map<std::string, size_t> tables;
-        sqldb::Database db((shop / "data" / "retail.db").string());
-        auto names = db.query("select name from sqlite_master where type = 'table' and name <> 'sqlite_sequence'");
-        for (size_t t = 0; t < names.rowCount(); ++t) {
-            const std::string table = names.at(t, 0).toText();
-            auto set = db.query("select * from \"" + table + "\"");
-            std::string all;
-            for (size_t r = 0; r < set.rowCount(); ++r)
-                for (size_t c = 0; c < set.columnCount(); ++c)
-                    all += (set.at(r, c).isNull() ? std::string("NULL") : set.at(r, c).toText()) + "\x1f";
-            tables[table] = std::hash<std::string>{}(all);
-        }
-        return tables;
+        return hosttest::tableDigests(shop / "data" / "retail.db", hosttest::RowOrder::AsStored);
     }
     // The tables written since `before`, but the lines a window's opening logs, the filters it keeps and
     // the rights the test grants.

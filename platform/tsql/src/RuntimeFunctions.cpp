@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BuiltinFunctions.h"
+#include "Catalog.h"
 #include "Conversions.h"
 #include "RuntimeArguments.h"
 #include "SqliteRuntime.h"
@@ -91,6 +92,14 @@ Value fnDiv(sqldb::Database&, std::span<const Value> a) {
         return Value(static_cast<std::int64_t>(xi / yi));
     }
     return Value(x.toReal() / y.toReal());
+}
+
+// The id OBJECT_ID answers for a table or view of the main schema, from the
+// name the schema holds: the system views number every object they list
+// without looking each one up again.
+void objectKeyEntry(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    sqlite3_result_int64(ctx, Catalog::objectId("main", std::string(sqliteText(argv[0]))));
 }
 
 // tsql_div(x, y, mode) runs for every row of decimal arithmetic, so a
@@ -551,6 +560,7 @@ const struct {
     {"tsql_fit", 3, fitEntry},
     {"tsql_fit", 4, fitEntry},
     {"tsql_check", 2, checkEntry},
+    {"tsql_object_key", 1, objectKeyEntry},
     {"tsql_code", 3, codeEntry, false},
     {"tsql_refused", 2, refusedEntry, false},
     {"tsql_ref", 3, referenceEntry, false},

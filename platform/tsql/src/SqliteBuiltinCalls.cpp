@@ -174,6 +174,17 @@ GenValue logarithm(SqliteGenerator& g, const BuiltinFunction&, const Expr& e, Sc
     return v;
 }
 
+GenValue objectId(SqliteGenerator& g, const BuiltinFunction& f, const Expr& e, Scope& scope) {
+    GenValue v;
+    std::vector<std::string> args;
+    for (std::size_t i = 0; i < e.args.size(); ++i) args.push_back(g.asText(argument(g, e, i, scope, v)));
+    v.sql = callOf(g.functionOf(f), args);
+    // A column's DEFAULT takes no subquery.
+    if (!g.inDefinition()) v.sql = "(SELECT " + v.sql + ")";
+    v.type = TypeInfo::of(ColumnType::Integer);
+    return v;
+}
+
 GenValue identity(SqliteGenerator& g, const BuiltinFunction&, const Expr&, Scope&) {
     GenValue v;
     v.type = TypeInfo::decimal(38, 0);

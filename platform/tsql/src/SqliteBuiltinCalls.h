@@ -23,6 +23,10 @@ GenValue square(SqliteGenerator& g, const BuiltinFunction& f, const Expr& e, Sco
 GenValue random(SqliteGenerator& g, const BuiltinFunction& f, const Expr& e, Scope& scope);
 // LOG(x) is the natural logarithm; LOG(x, base) takes the base second.
 GenValue logarithm(SqliteGenerator& g, const BuiltinFunction& f, const Expr& e, Scope& scope);
+// OBJECT_ID: reads the catalogue, which no statement changes while it runs,
+// so it is asked once per statement (a subquery) rather than at each row a
+// condition like "id = object_id('T')" is tried on.
+GenValue objectId(SqliteGenerator& g, const BuiltinFunction& f, const Expr& e, Scope& scope);
 // SCOPE_IDENTITY, IDENT_CURRENT: the last identity value of the session.
 GenValue identity(SqliteGenerator& g, const BuiltinFunction& f, const Expr& e, Scope& scope);
 GenValue databaseName(SqliteGenerator& g, const BuiltinFunction& f, const Expr& e, Scope& scope);

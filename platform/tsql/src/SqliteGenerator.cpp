@@ -171,11 +171,11 @@ std::string SqliteGenerator::dropIndexSql(const std::string& schema, const std::
 
 std::string SqliteGenerator::systemViewSql(const std::string& special) const {
     if (special == "sysobjects")
-        return "(SELECT tsql_object_id(name) AS \"id\", name AS \"name\", CASE type WHEN 'view' THEN "
+        return "(SELECT tsql_object_key(name) AS \"id\", name AS \"name\", CASE type WHEN 'view' THEN "
                "'V' ELSE 'U' END AS \"xtype\", CASE type WHEN 'view' THEN 'V' ELSE 'U' END AS "
                "\"type\", 0 AS \"uid\", 0 AS \"parent_obj\" FROM sqlite_master WHERE type IN "
                "('table','view') AND name NOT LIKE 'sqlite%')";
-    return "(SELECT tsql_object_id(m.name) AS \"id\", p.name AS \"name\", p.cid + 1 AS \"colid\", "
+    return "(SELECT tsql_object_key(m.name) AS \"id\", p.name AS \"name\", p.cid + 1 AS \"colid\", "
            "0 AS \"xtype\", 0 AS \"length\", 1 - p.\"notnull\" AS \"isnullable\", p.type AS "
            "\"typename\" FROM sqlite_master m JOIN pragma_table_info(m.name) p WHERE m.type IN "
            "('table','view') AND m.name NOT LIKE 'sqlite%')";

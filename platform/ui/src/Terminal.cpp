@@ -448,9 +448,11 @@ void TerminalDriver::dialogOpened(const DialogRequest& request) {
 }
 
 void TerminalDriver::formShown(Form& form) {
-    out_ << describeForm(form);
+    // One picture both printed and kept: a long list asks for its every row to draw it.
+    FormPicture shown = FormPicture::of(form);
+    out_ << shown.text();
     ++prints_;
-    if (&form == app().activeForm()) remember(&form);
+    if (&form == app().activeForm()) *seen_ = std::move(shown);
 }
 
 void TerminalDriver::beeped() { out_ << "(beep)\n"; }

@@ -1,6 +1,7 @@
 #include "DateFormat.h"
 
 #include <cstdio>
+#include <unordered_map>
 #include <vector>
 
 #include "automation/CaseInsensitive.h"
@@ -201,8 +202,23 @@ bool isDateFormat(std::string_view f) {
     return false;
 }
 
+namespace {
+
+// The codes of a format, read once for each format a thread uses: a list
+// formats the dates of its every row with the same few formats.
+const std::vector<DateToken>& tokensOf(std::string_view f) {
+    thread_local std::unordered_map<std::string, std::vector<DateToken>> read;
+    auto known = read.find(std::string(f));
+    if (known != read.end()) return known->second;
+    // Formats made up at run time are few, but never let them pile up.
+    if (read.size() >= 256) read.clear();
+    return read.emplace(std::string(f), tokenize(f)).first->second;
+}
+
+}  // namespace
+
 std::string formatDate(automation::Date date, std::string_view f) {
-    auto tokens = tokenize(f);
+    const std::vector<DateToken>& tokens = tokensOf(f);
     bool twelveHour = false;
     for (const auto& t : tokens)
         if (t.code == DateCode::AmPm) twelveHour = true;

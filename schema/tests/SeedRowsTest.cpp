@@ -58,6 +58,16 @@ TEST_F(SeedRows, PeriodsCoverTheCalendarMonths) {
     auto february = accountSet.run("select FStartDate, FEndDate from t_PeriodDate where FYear = 2024 and FPeriod = 2");
     EXPECT_EQ(february.firstResultSet()->at(0, 0).toText().substr(0, 10), "2024-02-01");
     EXPECT_EQ(february.firstResultSet()->at(0, 1).toText().substr(0, 10), "2024-02-29");
+    // Every period is its calendar month, from its first day to its last, each
+    // ending the day before the next begins, 2000 to 2049 without a gap.
+    EXPECT_EQ(count("select count(*) from t_PeriodDate where FYear between 2000 and 2049 and FPeriod between 1 and 12 "
+                    "and year(FStartDate) = FYear and month(FStartDate) = FPeriod and day(FStartDate) = 1 "
+                    "and FEndDate = dateadd(day, -1, dateadd(month, 1, FStartDate))"),
+              50 * 12);
+    EXPECT_EQ(text("select convert(varchar(10), FEndDate, 120) from t_PeriodDate where FYear = 2000 and FPeriod = 2"),
+              "2000-02-29");
+    EXPECT_EQ(text("select convert(varchar(10), FEndDate, 120) from t_PeriodDate where FYear = 2049 and FPeriod = 12"),
+              "2049-12-31");
 }
 
 TEST_F(SeedRows, RetailBaseDataTypesNameTheirTables) {

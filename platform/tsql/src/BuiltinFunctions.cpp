@@ -148,7 +148,8 @@ const BuiltinFunction kBuiltins[] = {
     {"isnumeric", 1, 1, "A", intResult, false, engine<fnIsNumeric>("tsql_isnumeric"), serverTwin("tsql_isnumeric")},
     // catalogue and session
     {"object_id", 1, 2, "T", intResult, false,
-     generated(calls::objectId, "tsql_object_id", sqliteEntry<fnObjectId>, false), serverTwin("tsql_object_id")},
+     generated(calls::objectId, "tsql_object_id", sqliteEntry<fnObjectId>, false),
+     pgGenerated(pgcalls::objectId, "tsql_object_id")},
     {"newid", 0, 0, "", guidResult, false, engine<fnNewId>("tsql_newid", false), serverTwin("tsql_newid")},
     {"scope_identity", 0, 0, "", nullptr, false, generated(calls::identity), pgGenerated(calls::identity)},
     {"ident_current", 1, 1, "T", nullptr, false, generated(calls::identity), pgGenerated(calls::identity)},

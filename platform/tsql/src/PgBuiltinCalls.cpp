@@ -13,4 +13,11 @@ GenValue now(SqliteGenerator& g, const BuiltinFunction& f, const Expr&, Scope&) 
     return v;
 }
 
+GenValue objectId(SqliteGenerator& g, const BuiltinFunction& f, const Expr& call, Scope& scope) {
+    GenValue v = g.genBuiltinCall(f, call, scope);
+    // A column's DEFAULT may hold no subquery.
+    if (!g.inDefinition()) v.sql = "(SELECT " + v.sql + ")";
+    return v;
+}
+
 }  // namespace tsql::pgcalls

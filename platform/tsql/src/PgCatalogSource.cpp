@@ -19,18 +19,21 @@ public:
 
     std::shared_ptr<CatalogTable> load(const std::string& schema, const std::string& name) override {
         // Names compare without case, as the server the texts were written for does;
-        // an exact match wins over one that differs in case.
+        // an exact match wins over one that differs in case. The exact name is
+        // looked up through the catalogue's index first; only when it is not
+        // there does the server read every name of the schema.
         std::string where = sqldb::equalsIgnoreCase(schema, "temp")   ? "n.oid = pg_catalog.pg_my_temp_schema()"
                             : sqldb::equalsIgnoreCase(schema, "main") ? "n.nspname = pg_catalog.current_schema()"
                                                                       : "n.nspname = $2";
         std::vector<sqldb::Value> params{sqldb::Value(name)};
         if (where.find("$2") != std::string::npos) params.emplace_back(PgGenerator::schemaOfCatalog(schema));
-        auto found = pg_.query(
+        const std::string relations =
             "SELECT c.oid::bigint, c.relname::text, c.relkind::text FROM pg_catalog.pg_class c "
             "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace WHERE c.relkind IN ('r','v','p') AND " +
-                where +
-                " AND pg_catalog.lower(c.relname) = pg_catalog.lower($1::text) ORDER BY c.relname = $1::text DESC "
-                "LIMIT 1",
+            where;
+        auto found = pg_.query(
+            "(" + relations + " AND c.relname = $1::text::name AND c.relname::text = $1::text LIMIT 1) UNION ALL (" +
+                relations + " AND pg_catalog.lower(c.relname) = pg_catalog.lower($1::text) LIMIT 1) LIMIT 1",
             params);
         if (!found.rowCount()) return nullptr;
         auto table = std::make_shared<CatalogTable>();

@@ -24,7 +24,11 @@ std::string trimmed(const std::string& sql) { return plainLiteral(sql) ? sql : "
 }  // namespace
 
 std::string PgGenerator::setupSql() {
-    return "CREATE COLLATION IF NOT EXISTS \"tsql_ci\" (provider = icu, locale = 'und-u-ks-level2', "
+    // The root collation at secondary strength (case ignored, accents not),
+    // named in ICU's own form: the same collation as the language tag
+    // und-u-ks-level2, which ICU reads through its alias tables, a hundredth
+    // of a second for every connection's first text compared.
+    return "CREATE COLLATION IF NOT EXISTS \"tsql_ci\" (provider = icu, locale = 'und@colStrength=secondary', "
            "deterministic = false)";
 }
 
@@ -149,14 +153,14 @@ std::string PgGenerator::systemViewSql(const std::string& special) const {
                "WHEN 'v' THEN 'V' ELSE 'U' END AS \"xtype\", CASE c.relkind WHEN 'v' THEN 'V' ELSE 'U' END AS "
                "\"type\", 0::bigint AS \"uid\", 0::bigint AS \"parent_obj\" FROM pg_catalog.pg_class c WHERE "
                "c.relnamespace = pg_catalog.current_schema()::regnamespace AND c.relkind IN ('r','v','p'))";
-    return "(SELECT tsql_object_id(c.relname::text) AS \"id\", a.attname::text AS \"name\", a.attnum::bigint AS "
-           "\"colid\", 0::bigint AS \"xtype\", 0::bigint AS \"length\", CASE WHEN a.attnotnull THEN 0 ELSE 1 "
-           "END::bigint "
-           "AS \"isnullable\", COALESCE(pg_catalog.col_description(c.oid, a.attnum), "
-           "pg_catalog.format_type(a.atttypid, a.atttypmod)) AS \"typename\" FROM pg_catalog.pg_class c JOIN "
-           "pg_catalog.pg_attribute a ON a.attrelid = c.oid WHERE c.relnamespace = "
-           "pg_catalog.current_schema()::regnamespace AND c.relkind IN ('r','v','p') AND a.attnum > 0 AND NOT "
-           "a.attisdropped)";
+    // A relation's id is asked for once, not once for each of its columns: the relations are a
+    // subquery of their own (OFFSET 0 keeps the planner from carrying the call out into the join).
+    return "(SELECT c.\"id\", a.attname::text AS \"name\", a.attnum::bigint AS \"colid\", 0::bigint AS \"xtype\", "
+           "0::bigint AS \"length\", CASE WHEN a.attnotnull THEN 0 ELSE 1 END::bigint AS \"isnullable\", "
+           "COALESCE(pg_catalog.col_description(c.oid, a.attnum), pg_catalog.format_type(a.atttypid, a.atttypmod)) "
+           "AS \"typename\" FROM (SELECT r.oid, tsql_object_id(r.relname::text) AS \"id\" FROM pg_catalog.pg_class r "
+           "WHERE r.relnamespace = pg_catalog.current_schema()::regnamespace AND r.relkind IN ('r','v','p') OFFSET 0) "
+           "c JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid WHERE a.attnum > 0 AND NOT a.attisdropped)";
 }
 
 std::string PgGenerator::columnTypeSql(const TypeInfo& type) const {

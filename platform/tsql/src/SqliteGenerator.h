@@ -201,6 +201,8 @@ public:
     virtual decltype(SqliteForm::generate) generationOf(const BuiltinFunction& f) const { return f.sqlite.generate; }
     // True while a column's DEFAULT is written (no parameters can be bound there).
     bool inDefinition() const { return inDefinition_; }
+    // A built-in function whose call is one SQL function call (see BuiltinFunctions.h).
+    GenValue genBuiltinCall(const BuiltinFunction& f, const Expr& e, Scope& scope);
     // A registered function (see ProcedureRegistry) that the backend itself
     // holds, and how SQL calls it.
     virtual bool backendHasFunction(const std::string& name) { return false; }
@@ -237,8 +239,6 @@ protected:
     GenValue genBinary(const Expr& e, Scope& scope);
     GenValue genCase(const Expr& e, Scope& scope);
     GenValue genFunction(const Expr& e, Scope& scope);
-    // A built-in function whose call is one SQL function call (see BuiltinFunctions.h).
-    GenValue genBuiltinCall(const BuiltinFunction& f, const Expr& e, Scope& scope);
     GenValue genCast(const Expr& e, Scope& scope);
     GenValue genIn(const Expr& e, Scope& scope);
     // left IN (values) as compares, one a value; empty where the list stays a list.

@@ -276,6 +276,27 @@ TEST_P(EmptyDatabase, KeysIgnoreCaseAndTrailingBlanksAndServeLookups) {
     pg->exec("RESET enable_seqscan");
 }
 
+// On the server text compares under the engine's collation: case and
+// trailing blanks ignored, accents not.
+TEST_P(EmptyDatabase, ServerTextComparesWithoutCaseButWithAccents) {
+    if (!pg) return;
+    SKIP_ON_SERVER_WITHOUT_ENGINE_FUNCTIONS();
+    fixture::run(*db,
+                 "create table T_Word (FWord varchar(10) null)\n"
+                 "insert into T_Word values ('abc')\ninsert into T_Word values ('caf\xc3\xa9')");
+    struct Case {
+        const char* word;
+        const char* found;
+    };
+    for (const auto& c : {Case{"ABC", "abc"}, Case{"aBc  ", "abc"}, Case{"CAF\xc3\x89", "caf\xc3\xa9"},
+                          Case{"cafe", ""}, Case{"ab", ""}}) {
+        EXPECT_EQ(
+            fixture::render(fixture::query(*db, "select FWord from T_Word where FWord = ?", {sqldb::Value(c.word)})),
+            c.found)
+            << c.word;
+    }
+}
+
 // A primary key declared clustered holds the rows (on SQLite the table has
 // no rowid then) and keeps its keys unique like any other; beside an
 // identity the identity stays the table's own key.

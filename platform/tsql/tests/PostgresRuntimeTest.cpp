@@ -576,6 +576,25 @@ TEST_F(PostgresRuntime, ObjectIdNumbersTablesAsTheEngine) {
               Value(tsql::Catalog::objectId("main", "t_runtime_item")));
 }
 
+// The counter other connections read to learn of changed definitions
+// moves once for each committed transaction that changed any, however many.
+TEST_F(PostgresRuntime, EachTransactionThatChangesDefinitionsMovesTheCounterOnce) {
+    auto& cluster = testsupport::PgCluster::shared();
+    sqldb::PgConnection db(cluster.parameters(cluster.createEngineDatabase("counter")));
+    auto version = [&] { return db.query("SELECT version FROM public.tsqlrt_schema_version").at(0, 0).toInteger(); };
+    const auto start = version();
+    db.exec("BEGIN; CREATE TABLE t_a (x int); CREATE TABLE t_b (x int); COMMENT ON COLUMN t_a.x IS 'x'; COMMIT");
+    EXPECT_EQ(version(), start + 1);
+    // A savepoint rolled back takes its change's count with it: the next change counts.
+    db.exec("BEGIN; SAVEPOINT s; CREATE TABLE t_c (x int); ROLLBACK TO SAVEPOINT s; CREATE TABLE t_d (x int); COMMIT");
+    EXPECT_EQ(version(), start + 2);
+    db.exec("BEGIN; CREATE TABLE t_e (x int); ROLLBACK");
+    EXPECT_EQ(version(), start + 2);
+    db.exec("DROP TABLE t_a");
+    db.exec("ALTER TABLE t_b ADD COLUMN y int");
+    EXPECT_EQ(version(), start + 4);
+}
+
 TEST_F(PostgresRuntime, GetdateIsOnATickAndNewidIsAFreshGuid) {
     auto now = server_->query("SELECT tsql_getdate(), tsql_newid(), tsql_newid()");
     std::string when = now.at(0, 0).value().text();

@@ -329,6 +329,9 @@ const Case kCases[] = {
     {"Select top 1 1 From syscolumns Where ID=Object_ID('ICSale') And [name]='FFromPos'", "1", -1, nullptr, nullptr},
     {"Select top 1 1 From syscolumns Where ID=Object_ID('ICSale') And [name]='FNoSuchColumn'", "", -1, nullptr,
      nullptr},
+    // A name written in another case finds the same table and columns.
+    {"select top 1 1 from syscolumns where id = object_id('icsale') and name = 'ffrompos'", "1", -1, nullptr, nullptr},
+    {"select name from sysobjects where id = object_id('[dbo].[ICSALE]', 'U')", "ICSale", -1, nullptr, nullptr},
     {"SELECT Top 1 A.FInterID FROM ICSale A\r\nINNER JOIN ICHookRelations B On A.FInterID=B.FIBInterID And "
      "B.FIBTag=0\r\n"
      "WHERE A.FFromPos=1 And B.FGroupNo=7\r\n",

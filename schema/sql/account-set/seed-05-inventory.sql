@@ -2,13 +2,26 @@
 -- transaction and class types, sale styles, bill-number rules and the lock
 -- row of the hook saves.
 
+-- The months of the first year one by one, then each later year as one
+-- insert of those twelve moved on by whole years: a statement for a year
+-- rather than for a month (a server takes each in a round trip).
 declare @d datetime
 set @d = '2000-01-01'
-while @d < '2050-01-01'
+while @d < '2001-01-01'
 begin
     insert into t_PeriodDate (FYear, FPeriod, FStartDate, FEndDate)
     values (year(@d), month(@d), @d, dateadd(day, -1, dateadd(month, 1, @d)))
     set @d = dateadd(month, 1, @d)
+end;
+declare @years int
+set @years = 1
+while @years < 50
+begin
+    insert into t_PeriodDate (FYear, FPeriod, FStartDate, FEndDate)
+    select FYear + @years, FPeriod, dateadd(year, @years, FStartDate),
+           dateadd(day, -1, dateadd(month, 1, dateadd(year, @years, FStartDate)))
+    from t_PeriodDate where FYear = 2000
+    set @years = @years + 1
 end;
 
 insert into ICTransactionType (FID, FName, FHeadTable, FEntryTable) values (1, '外购入库', 'ICStockBill', 'ICStockBillEntry');

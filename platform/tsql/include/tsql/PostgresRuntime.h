@@ -51,10 +51,10 @@
 //   where the server refuses it.
 //
 // Beside the functions it makes public.tsqlrt_schema_version, a counter of
-// committed changes of definitions that two event triggers keep, so that a
-// connection learns of another's change by reading one row; only a
-// superuser may make event triggers, and without them (the SQL goes on
-// without) the engine reads the server's catalogue instead.
+// committed transactions that changed definitions, which two event triggers
+// keep, so that a connection learns of another's change by reading one row;
+// only a superuser may make event triggers, and without them (the SQL goes
+// on without) the engine reads the server's catalogue instead.
 //
 // Throws nothing itself; running the SQL needs a server of version 13 or
 // later (gen_random_uuid) and the right to create functions and a table in

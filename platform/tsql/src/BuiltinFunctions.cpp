@@ -149,7 +149,7 @@ const BuiltinFunction kBuiltins[] = {
     // catalogue and session
     {"object_id", 1, 2, "T", intResult, false,
      generated(calls::objectId, "tsql_object_id", sqliteEntry<fnObjectId>, false),
-     pgGenerated(pgcalls::objectId, "tsql_object_id")},
+     pgGenerated(calls::objectId, "tsql_object_id")},
     {"newid", 0, 0, "", guidResult, false, engine<fnNewId>("tsql_newid", false), serverTwin("tsql_newid")},
     {"scope_identity", 0, 0, "", nullptr, false, generated(calls::identity), pgGenerated(calls::identity)},
     {"ident_current", 1, 1, "T", nullptr, false, generated(calls::identity), pgGenerated(calls::identity)},

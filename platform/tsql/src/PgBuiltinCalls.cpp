@@ -13,11 +13,4 @@ GenValue now(SqliteGenerator& g, const BuiltinFunction& f, const Expr&, Scope&) 
     return v;
 }
 
-GenValue objectId(SqliteGenerator& g, const BuiltinFunction& f, const Expr& call, Scope& scope) {
-    GenValue v = g.genBuiltinCall(f, call, scope);
-    // A column's DEFAULT may hold no subquery.
-    if (!g.inDefinition()) v.sql = "(SELECT " + v.sql + ")";
-    return v;
-}
-
 }  // namespace tsql::pgcalls

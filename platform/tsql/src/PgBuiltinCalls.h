@@ -16,10 +16,6 @@ namespace pgcalls {
 // the SQLite dialect use), bound as a value; in a column's DEFAULT, where
 // nothing can be bound, the server's twin of the engine's function.
 GenValue now(SqliteGenerator& g, const BuiltinFunction& f, const Expr& call, Scope& scope);
-// OBJECT_ID(...): the server's twin, asked once for the statement (a
-// subquery of its own) where it would be asked again for every row a
-// filter reads: each call looks the name up in the catalogue.
-GenValue objectId(SqliteGenerator& g, const BuiltinFunction& f, const Expr& call, Scope& scope);
 
 }  // namespace pgcalls
 }  // namespace tsql

@@ -175,13 +175,9 @@ GenValue logarithm(SqliteGenerator& g, const BuiltinFunction&, const Expr& e, Sc
 }
 
 GenValue objectId(SqliteGenerator& g, const BuiltinFunction& f, const Expr& e, Scope& scope) {
-    GenValue v;
-    std::vector<std::string> args;
-    for (std::size_t i = 0; i < e.args.size(); ++i) args.push_back(g.asText(argument(g, e, i, scope, v)));
-    v.sql = callOf(g.functionOf(f), args);
+    GenValue v = g.genBuiltinCall(f, e, scope);
     // A column's DEFAULT takes no subquery.
     if (!g.inDefinition()) v.sql = "(SELECT " + v.sql + ")";
-    v.type = TypeInfo::of(ColumnType::Integer);
     return v;
 }
 

@@ -617,10 +617,19 @@ BEGIN
         schema_key := public.tsqlrt_fold(found.nspname::text);
     ELSE
         schema_key := 'main';
+        -- The name as it is written is the catalogue's index's to find; only
+        -- a name written in other letter case reads every name of the schema
+        -- (the system tables' views ask this for each of their rows).
         SELECT c2.relname, c2.relkind INTO found FROM pg_class c2
-        WHERE c2.relnamespace = current_schema()::regnamespace AND c2.relkind IN ('r', 'p', 'v', 'm')
-          AND public.tsqlrt_fold(c2.relname::text) COLLATE "C" = public.tsqlrt_fold(object) COLLATE "C"
-        LIMIT 1;
+        WHERE c2.relname = object::name AND c2.relnamespace = current_schema()::regnamespace
+          AND c2.relkind IN ('r', 'p', 'v', 'm')
+          AND public.tsqlrt_fold(c2.relname::text) COLLATE "C" = public.tsqlrt_fold(object) COLLATE "C";
+        IF found.relname IS NULL THEN
+            SELECT c2.relname, c2.relkind INTO found FROM pg_class c2
+            WHERE c2.relnamespace = current_schema()::regnamespace AND c2.relkind IN ('r', 'p', 'v', 'm')
+              AND public.tsqlrt_fold(c2.relname::text) COLLATE "C" = public.tsqlrt_fold(object) COLLATE "C"
+            LIMIT 1;
+        END IF;
     END IF;
     IF found IS NULL OR found.relname IS NULL THEN RETURN NULL; END IF;
     IF kind <> '' AND NOT ((kind = 'U' AND found.relkind IN ('r', 'p')) OR (kind = 'V' AND found.relkind IN ('v', 'm'))) THEN

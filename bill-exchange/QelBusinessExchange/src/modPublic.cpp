@@ -191,10 +191,6 @@ bool SaveUserProfiles(int32_t userId, const std::vector<UserProfileValue>& value
     }
 }
 
-bool SaveUserProfile(int32_t userId, const std::string& section, const std::string& key, const std::string& value) {
-    return SaveUserProfiles(userId, {{section, key, value}});
-}
-
 std::string LoadUserProfile(int32_t userId, const std::string& section, const std::string& key,
                             const std::string& defaultValue) {
     std::string sql = "Select FValue From ICClassUserProfile Where FuserId=" + std::to_string(userId) +

@@ -45,7 +45,6 @@ std::string SqlLiteral(const std::string& text, bool quote = true, bool nullIfEm
 std::string GetServerTime(const std::string& format, const std::string& props = {});
 int32_t GetNextBillID(int32_t transType, bool advance, const std::string& props = {});
 std::string GetNewBillNo(int32_t transType, bool advance, const std::string& props = {});
-bool SaveUserProfile(int32_t userId, const std::string& section, const std::string& key, const std::string& value);
 struct UserProfileValue {
     std::string section;
     std::string key;

@@ -827,12 +827,12 @@ void addRememberedAndTools(Catalogue& c) {
         {.key = "bill run choices",
          .run = "20080202",
          .action = "POS 销售生成销售单 and 礼品兑换生成其他出库单 (20100109): the department, customer and sale type "
-                   "remembered as the window closes",
+                   "remembered as the window closes, in one write",
          .tables = "ICClassUserProfile (user 0, every user's, as the runs give them)",
          .compared = "nothing: the choices the window showed last stand for every user",
          .told = "not told: the run's own outcome was told; a choice not remembered is chosen again the next time",
          .journal = "",
-         .writers = "SaveUserProfile",
+         .writers = "SaveUserProfiles",
          .provedBy = "SaleBillForm.ChecksTheChoicesListsTheShortageAndWritesTheBills, "
                      "SaleBillForm.ATypedCustomerIsTheBillsCustomerAndANameOfNoneIsRefused"});
     c.entries.push_back({.key = "user dictionary",

@@ -54,9 +54,12 @@ PosRange BillRunChoices::range() const {
 
 int32_t BillRunChoices::departmentId() const { return selectedId(department_, departments_); }
 
-void BillRunChoices::store() const {
-    if (!customer_.tagText().empty()) SaveUserProfile(0, section_, "Customer", std::to_string(customer_.customerId()));
-    if (int32_t id = departmentId(); id >= 0) SaveUserProfile(0, section_, "Department", std::to_string(id));
+void BillRunChoices::store(const std::vector<UserProfileValue>& formsOwn) const {
+    std::vector<UserProfileValue> values;
+    if (!customer_.tagText().empty()) values.push_back({section_, "Customer", std::to_string(customer_.customerId())});
+    if (int32_t id = departmentId(); id >= 0) values.push_back({section_, "Department", std::to_string(id)});
+    values.insert(values.end(), formsOwn.begin(), formsOwn.end());
+    SaveUserProfiles(0, values);
 }
 
 }  // namespace QelBusinessExchange

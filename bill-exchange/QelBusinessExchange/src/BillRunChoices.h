@@ -16,6 +16,7 @@
 #include "BillRecords.h"
 #include "PosSelection.h"
 #include "automation/Variant.h"
+#include "modPublic.h"
 
 namespace ui {
 class ComboBox;
@@ -45,7 +46,8 @@ public:
     PosRange range() const;
     // -1 when none is chosen.
     int32_t departmentId() const;
-    void store() const;
+    // Stores them, with the form's own choices, in one write.
+    void store(const std::vector<UserProfileValue>& formsOwn = {}) const;
 
 private:
     const char* section_;

@@ -155,9 +155,10 @@ void frmCreateSaleBill::CreateBills() {
 }
 
 void frmCreateSaleBill::storeSelections() {
-    choices_.store();
+    std::vector<UserProfileValue> own;
     if (int32_t id = selectedId(cmbSaleType, saleTypes_); id >= 0)
-        SaveUserProfile(0, ProfileSection, "SaleStyle", std::to_string(id));
+        own.push_back({ProfileSection, "SaleStyle", std::to_string(id)});
+    choices_.store(own);
 }
 
 }  // namespace QelBusinessExchange

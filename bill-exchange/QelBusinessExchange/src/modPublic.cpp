@@ -162,21 +162,28 @@ std::string GetNewBillNo(int32_t transType, bool advance, const std::string& pro
     return service->call("GetBillNo", propsOr(props), transType, advance, automation::Variant()).toString();
 }
 
-bool SaveUserProfile(int32_t userId, const std::string& section, const std::string& key, const std::string& value) {
+namespace {
+
+std::string saveProfileSql(int32_t userId, const UserProfileValue& stored) {
     // The texts are the forms' fixed keys and ids; the value still goes
     // through the quoting helper so that no stored text can change the SQL.
-    std::string where = "FuserId=" + std::to_string(userId) +
-                        " And FSection=" + SqlLiteral(section, true, false, false) +
-                        " and FKey=" + SqlLiteral(key, true, false, false);
-    std::string sql = "If Exists(Select 1 From ICClassUserProfile Where " + where + ")" + CrLf +
-                      "   Update ICClassUserProfile Set FValue=" + SqlLiteral(value, true, false, false) + " Where " +
-                      where + CrLf + "Else" + CrLf +
-                      "   Insert into ICClassUserProfile(FUserID,FSection,FKey,FValue) Values(" +
-                      std::to_string(userId) + "," + SqlLiteral(section, true, false, false) + "," +
-                      SqlLiteral(key, true, false, false) + "," + SqlLiteral(value, true, false, false) + ")";
+    const std::string section = SqlLiteral(stored.section, true, false, false);
+    const std::string key = SqlLiteral(stored.key, true, false, false);
+    const std::string value = SqlLiteral(stored.value, true, false, false);
+    std::string where = "FuserId=" + std::to_string(userId) + " And FSection=" + section + " and FKey=" + key;
+    return "If Exists(Select 1 From ICClassUserProfile Where " + where + ")" + CrLf +
+           "   Update ICClassUserProfile Set FValue=" + value + " Where " + where + CrLf + "Else" + CrLf +
+           "   Insert into ICClassUserProfile(FUserID,FSection,FKey,FValue) Values(" + std::to_string(userId) + "," +
+           section + "," + key + "," + value + ")";
+}
+
+}  // namespace
+
+bool SaveUserProfiles(int32_t userId, const std::vector<UserProfileValue>& values) {
+    if (values.empty()) return true;
     try {
         host::WriteTransaction write(host::AccountSet::open(propsOr({})));
-        executeBatchOrRaise(sql);
+        for (const auto& stored : values) executeBatchOrRaise(saveProfileSql(userId, stored));
         write.commit();
         return true;
     } catch (const automation::AutomationError&) {

@@ -45,7 +45,15 @@ std::string SqlLiteral(const std::string& text, bool quote = true, bool nullIfEm
 std::string GetServerTime(const std::string& format, const std::string& props = {});
 int32_t GetNextBillID(int32_t transType, bool advance, const std::string& props = {});
 std::string GetNewBillNo(int32_t transType, bool advance, const std::string& props = {});
-bool SaveUserProfile(int32_t userId, const std::string& section, const std::string& key, const std::string& value);
+struct UserProfileValue {
+    std::string section;
+    std::string key;
+    std::string value;
+};
+// The values in one write, all or none: a shop another process holds keeps
+// the caller waiting once, not once for each value. False when they were
+// not stored.
+bool SaveUserProfiles(int32_t userId, const std::vector<UserProfileValue>& values);
 std::string LoadUserProfile(int32_t userId, const std::string& section, const std::string& key,
                             const std::string& defaultValue);
 // The lookup result when the dialog answered one with a ReturnObject, else nullptr.

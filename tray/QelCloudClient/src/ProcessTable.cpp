@@ -1,14 +1,19 @@
 #include "ProcessTable.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
-#include <fstream>
+#include <climits>
+#include <map>
 #include <set>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -46,6 +51,23 @@ const std::string* field(const std::vector<std::string>& fields, int number) {
 }
 const std::string* field(std::vector<std::string>&&, int) = delete;  // it would point into a temporary
 
+// The whole of a file of the process folders (a "stat" line, an
+// environment), in one open and as few reads as it takes: the looks read
+// one or two for every process of the machine, several times a look.
+// Nothing when it cannot be opened.
+std::optional<std::string> readWhole(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+        if (n > 0) text.append(buffer, static_cast<size_t>(n));
+        else if (errno != EINTR) break;
+    }
+    ::close(fd);
+    return text;
+}
+
 // Ended, waiting to be reaped (zombie), or on its way out.
 bool hasEnded(const std::vector<std::string>& fields) {
     const std::string* state = field(fields, kStateField);
@@ -60,21 +82,25 @@ ProcessTable::ProcessTable(fs::path processRoot, uid_t owner) : root_(std::move(
 
 template <class Visit>
 void ProcessTable::eachProcess(Visit visit) const {
-    std::error_code error;
-    for (fs::directory_iterator entry(root_, error), end; !error && entry != end; entry.increment(error)) {
-        auto pid = numberOf<pid_t>(entry->path().filename().string());
+    DIR* folder = ::opendir(root_.c_str());
+    if (!folder) return;
+    while (const dirent* entry = ::readdir(folder)) {
+        auto pid = numberOf<pid_t>(entry->d_name);
         struct stat info;
-        if (!pid || *pid <= 0 || ::stat(entry->path().c_str(), &info) != 0 || info.st_uid != owner_) continue;
-        visit(*pid, entry->path());
+        if (!pid || *pid <= 0 || ::fstatat(::dirfd(folder), entry->d_name, &info, 0) != 0 || info.st_uid != owner_)
+            continue;
+        visit(*pid, root_ / entry->d_name);
     }
+    ::closedir(folder);
 }
 
 bool ProcessTable::matches(const fs::path& processFolder, const fs::path& executable) const {
     struct stat info;
     if (::stat(processFolder.c_str(), &info) != 0 || info.st_uid != owner_) return false;
-    std::error_code error;
-    fs::path target = fs::read_symlink(processFolder / "exe", error);
-    return !error && target == executable;
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink((processFolder / "exe").c_str(), target, sizeof target);
+    return length >= 0 && static_cast<size_t>(length) < sizeof target &&
+           fs::path(std::string(target, static_cast<size_t>(length))) == executable;
 }
 
 std::vector<pid_t> ProcessTable::processesRunning(const fs::path& executable) const {
@@ -93,16 +119,25 @@ bool ProcessTable::runs(pid_t pid, const fs::path& executable) const {
 
 std::vector<std::string> ProcessTable::statFields(pid_t pid) const {
     if (pid <= 0) return {};
-    std::ifstream stat(root_ / std::to_string(pid) / "stat");
-    std::string line;
-    if (!std::getline(stat, line)) return {};
+    const auto text = readWhole(root_ / std::to_string(pid) / "stat");
+    if (!text) return {};
     // "pid (name) state ppid ...": the name may hold anything, even ") ";
     // the fields after its last ")" start with the state.
+    const std::string_view line(*text);
     auto close = line.rfind(')');
-    if (close == std::string::npos) return {};
-    std::istringstream words(line.substr(close + 1));
+    if (close == std::string_view::npos) return {};
     std::vector<std::string> fields;
-    for (std::string word; words >> word;) fields.push_back(word);
+    const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    for (size_t at = close + 1; at < line.size();) {
+        if (space(line[at])) {
+            ++at;
+            continue;
+        }
+        size_t end = at;
+        while (end < line.size() && !space(line[end])) ++end;
+        fields.emplace_back(line.substr(at, end - at));
+        at = end;
+    }
     return fields;
 }
 
@@ -129,23 +164,47 @@ std::optional<pid_t> ProcessTable::processGroup(pid_t pid) const {
 // A wrapper's real program starting just as the wrapper ends would be
 // missed, and a second connector started beside it. So a running process
 // that shows no environment is undecided, read again until kEnvironmentWait
-// is over; a process truly run with none costs a look that wait. A kernel
-// thread is decided at once, and so is a process that has ended.
+// is over; a process truly run with none costs the first look that finds
+// it the wait, and is then known by this table (rememberWithoutEnvironment).
+// A kernel thread is decided at once, and so is a process that has ended.
 ProcessTable::Reading ProcessTable::readMark(pid_t pid, const std::string& mark) const {
-    std::ifstream file(root_ / std::to_string(pid) / "environ", std::ios::binary);
-    bool any = false;
-    for (std::string entry; file && std::getline(file, entry, '\0');) {
-        if (entry == mark) return Reading::Carries;
-        any = true;
+    const auto environment = readWhole(root_ / std::to_string(pid) / "environ");
+    // Entries ended by NUL (a last one without its NUL counts too).
+    const std::string_view entries = environment ? std::string_view(*environment) : std::string_view();
+    for (size_t at = 0; at < entries.size();) {
+        const size_t end = std::min(entries.find('\0', at), entries.size());
+        if (entries.substr(at, end - at) == mark) return Reading::Carries;
+        at = end + 1;
     }
-    if (any) return Reading::Lacks;
+    if (!entries.empty()) {
+        if (!withoutEnvironment_.empty()) forgetWithoutEnvironment(pid);
+        return Reading::Lacks;
+    }
     const auto fields = statFields(pid);
     if (hasEnded(fields)) return Reading::Ended;
-    if (!file.is_open()) return Reading::Lacks;  // this user may not read it
+    if (!environment) return Reading::Lacks;  // this user may not read it
     const std::string* flags = field(fields, kFlagsField);
     const auto flagBits = flags ? numberOf<unsigned long>(*flags) : std::nullopt;
     if (!flagBits || (*flagBits & kKernelThreadFlag)) return Reading::Lacks;
+    const std::string* started = field(fields, kStartTimeField);
+    if (started && withoutEnvironment_.contains({pid, *started})) return Reading::Lacks;
     return Reading::Undecided;
+}
+
+// Remembered once it showed no environment through a whole wait (the
+// machine's first process may run with none): a program it starts has no
+// mark to inherit from it, so a later look that still finds it empty need
+// not wait for it again. Forgotten once it shows an environment.
+void ProcessTable::rememberWithoutEnvironment(pid_t pid) const {
+    const auto fields = statFields(pid);
+    if (const std::string* started = field(fields, kStartTimeField)) withoutEnvironment_.insert({pid, *started});
+}
+
+void ProcessTable::forgetWithoutEnvironment(pid_t pid) const {
+    auto from = withoutEnvironment_.lower_bound({pid, std::string()});
+    auto to = from;
+    while (to != withoutEnvironment_.end() && to->first == pid) ++to;
+    withoutEnvironment_.erase(from, to);
 }
 
 bool ProcessTable::carries(pid_t pid, const std::string& mark) const {
@@ -176,8 +235,11 @@ std::vector<pid_t> ProcessTable::processesMarked(const std::string& mark, std::v
     if (mark.empty()) return marked;
     std::set<pid_t> seen(look.begin(), look.end());
     std::optional<std::chrono::steady_clock::time_point> until;
+    // When each undecided process was first found so.
+    std::map<pid_t, std::chrono::steady_clock::time_point> undecidedSince;
     while (true) {
         bool ended = false;
+        const auto reading = std::chrono::steady_clock::now();
         for (pid_t pid : look) {
             if (pid <= 0) continue;
             switch (readMark(pid, mark)) {
@@ -185,13 +247,19 @@ std::vector<pid_t> ProcessTable::processesMarked(const std::string& mark, std::v
                     if (isRunning(pid)) marked.push_back(pid);
                     else ended = true;
                     break;
-                case Reading::Undecided: undecided.push_back(pid); break;
+                case Reading::Undecided:
+                    undecided.push_back(pid);
+                    undecidedSince.try_emplace(pid, reading);
+                    break;
                 case Reading::Ended: ended = true; break;
                 case Reading::Lacks: break;
             }
         }
         const auto now = std::chrono::steady_clock::now();
         if (!until) until = now + kEnvironmentWait;
+        if (now >= *until)
+            for (pid_t pid : undecided)
+                if (now - undecidedSince[pid] >= kEnvironmentWait) rememberWithoutEnvironment(pid);
         look = std::exchange(undecided, {});
         if (follow && ended) {
             eachProcess([&](pid_t pid, const fs::path&) {

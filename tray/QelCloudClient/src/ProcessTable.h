@@ -21,7 +21,9 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace QelCloudClient {
@@ -47,7 +49,9 @@ public:
     std::vector<pid_t> processesMarked(const std::string& mark) const;
     // The process's environment holds the mark. A process starting a
     // program shows none for a moment: it is read again for up to
-    // kEnvironmentWait, as it is by processesMarked.
+    // kEnvironmentWait, as it is by processesMarked; one that showed none
+    // through a whole wait runs without one, and this table decides it at
+    // once from then on, while it still shows none.
     bool carries(pid_t pid, const std::string& mark) const;
     static constexpr std::chrono::milliseconds kEnvironmentWait{100};
     // A process of that id runs and has not ended.
@@ -66,9 +70,13 @@ private:
     std::vector<std::string> statFields(pid_t pid) const;
     template <class Visit>
     void eachProcess(Visit visit) const;
+    void rememberWithoutEnvironment(pid_t pid) const;
+    void forgetWithoutEnvironment(pid_t pid) const;
 
     std::filesystem::path root_;
     uid_t owner_;
+    // Processes (id, start time) that run without an environment.
+    mutable std::set<std::pair<pid_t, std::string>> withoutEnvironment_;
 };
 
 }  // namespace QelCloudClient

@@ -132,6 +132,28 @@ TEST(ProcessTable, AMarkIsFoundOnAProcessWhoseEnvironmentAppearsAMomentLater) {
     EXPECT_FALSE(table.carries(44, mark));
     EXPECT_LT(std::chrono::steady_clock::now() - before, ProcessTable::kEnvironmentWait) << "none waited for";
     EXPECT_FALSE(table.carries(46, mark)) << "an empty environment, once the wait is over";
+
+    // Known from then on: a later look decides it at once while it shows
+    // none. One that showed an environment since, or a later process given
+    // its id (another start time), is waited for again.
+    const auto again = std::chrono::steady_clock::now();
+    EXPECT_FALSE(table.carries(46, mark));
+    EXPECT_LT(std::chrono::steady_clock::now() - again, ProcessTable::kEnvironmentWait) << "waited for again";
+    std::ofstream(proc / "46" / "environ", std::ios::binary) << "HOME=/h" << '\0';
+    EXPECT_FALSE(table.carries(46, mark));
+    for (const bool later : {false, true}) {
+        SCOPED_TRACE(later ? "a later process of that id" : "one that showed an environment since");
+        std::ofstream(proc / "46" / "environ", std::ios::binary) << "";
+        if (later) {
+            EXPECT_FALSE(table.carries(46, mark));  // known again
+            std::string stat = statLine("46", "real", 'S', 40);
+            stat.replace(stat.find(" 4600 "), 6, " 4700 ");
+            std::ofstream(proc / "46" / "stat") << stat;
+        }
+        std::thread starting = appear("46");
+        EXPECT_TRUE(table.carries(46, mark));
+        starting.join();
+    }
 }
 
 namespace {

@@ -29,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "FolderChanges.h"
 #include "TemporaryFolder.h"
 
 extern char** environ;
@@ -132,17 +133,21 @@ public:
         return found;
     }
 
-    // Looks again every 10 ms until the condition holds; false after the
-    // time, which only a fault reaches: the time is long enough for a tray
-    // started among six other test programs on a loaded machine, where its
-    // first look has taken over 10 s. What the conditions look at (the
-    // process table, the tray's answers, which change at its watchdog's
-    // looks) tells nobody when it changes.
+    // Looks again whenever a file of the tray's changes (its log, the
+    // connector's arguments, the command socket: what most conditions look
+    // at follows from or shows in them), and at least twice a watchdog
+    // look (a process started or ended changes no file) until the
+    // condition holds; false after the time, which only a fault reaches:
+    // the time is long enough for a tray started among six other test
+    // programs on a loaded machine, where its first look has taken over
+    // 10 s. A command's own output files wake nobody: most conditions are
+    // the answers of commands.
     bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds time = std::chrono::seconds(30)) {
         auto until = std::chrono::steady_clock::now() + time;
+        FolderChanges changes({folder.path(), folder / "run"}, {"out", "err"});
         while (!condition()) {
             if (std::chrono::steady_clock::now() > until) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            changes.wait(Tick / 2);
         }
         return true;
     }

@@ -427,6 +427,21 @@ TEST_P(EmptyDatabase, TempTablesBelongToTheirConnection) {
     EXPECT_EQ(answersOn(*second, "select sum(a) from #work"), "5\n");
 }
 
+// OBJECT_ID in a table's own definition: its DEFAULT and its CHECK, where
+// neither backend takes a subquery, and in a statement over many rows.
+TEST_P(EmptyDatabase, ObjectIdInADefinitionAndAStatement) {
+    if (pg) SKIP_ON_SERVER_WITHOUT_ENGINE_FUNCTIONS();
+    fixture::run(*db,
+                 "create table T_Owner (FID int not null, "
+                 "FOwner int null default object_id('T_Owner') check (FOwner = object_id('t_owner')), "
+                 "constraint CK_Owner check (object_id('T_OWNER') is not null))\n"
+                 "insert into T_Owner (FID) values (1)\ninsert into T_Owner (FID) select FID + 1 from T_Owner");
+    EXPECT_EQ(answers("select count(*) from T_Owner o join sysobjects s on s.id = o.FOwner "
+                      "where o.FOwner = object_id('[dbo].[T_Owner]') and s.name = 'T_Owner'"),
+              "2\n");
+    EXPECT_THROW(fixture::run(*db, "insert into T_Owner (FID, FOwner) values (3, 0)"), sqldb::DbError);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, EmptyDatabase, ::testing::Values(EmptyBackend::Sqlite, EmptyBackend::Postgres),
                          [](const auto& info) { return info.param == EmptyBackend::Sqlite ? "SQLite" : "PostgreSQL"; });
 

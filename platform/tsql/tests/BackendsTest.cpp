@@ -387,6 +387,28 @@ TEST_P(EmptyDatabase, AQueryMadeBeforeAnotherConnectionsChangeRunsAgain) {
     EXPECT_EQ(answersOn(*first, "select * from T_Probe"), "1|NULL\n");
 }
 
+// Several changes of definitions in one transaction of another connection
+// are all seen once it commits, and none of a transaction rolled back.
+TEST_P(EmptyDatabase, AnotherConnectionsTransactionOfChangesIsSeenWhole) {
+    if (pg) SKIP_ON_SERVER_WITHOUT_ENGINE_FUNCTIONS();
+    auto first = other(), second = other();
+    fixture::run(*first, "create table T_Probe (a int)\ninsert into T_Probe values (1)");
+    EXPECT_EQ(answersOn(*first, "select * from T_Probe"), "1\n");
+    second->beginTransaction();
+    fixture::run(*second, "alter table T_Probe add b int null");
+    fixture::run(*second, "create table T_Later (c int)\ninsert into T_Later values (3)");
+    fixture::run(*second, "alter table T_Probe add c int null\nupdate T_Probe set b = 2, c = 4");
+    second->commitTransaction();
+    EXPECT_EQ(answersOn(*first, "select * from T_Probe"), "1|2|4\n");
+    EXPECT_EQ(answersOn(*first, "select * from T_Later"), "3\n");
+    second->beginTransaction();
+    fixture::run(*second, "alter table T_Probe drop column b");
+    second->rollbackTransaction();
+    EXPECT_EQ(answersOn(*first, "select b from T_Probe"), "2\n");
+    fixture::run(*second, "alter table T_Probe drop column b");
+    EXPECT_EQ(answersOn(*first, "select * from T_Probe"), "1|4\n");
+}
+
 TEST_P(EmptyDatabase, ParametersIntoNumberColumnsConvertAsCastDoes) {
     if (pg) SKIP_ON_SERVER_WITHOUT_ENGINE_FUNCTIONS();
     fixture::run(*db,

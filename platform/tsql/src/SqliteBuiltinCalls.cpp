@@ -176,8 +176,8 @@ GenValue logarithm(SqliteGenerator& g, const BuiltinFunction&, const Expr& e, Sc
 
 GenValue objectId(SqliteGenerator& g, const BuiltinFunction& f, const Expr& e, Scope& scope) {
     GenValue v = g.genBuiltinCall(f, e, scope);
-    // A column's DEFAULT takes no subquery.
-    if (!g.inDefinition()) v.sql = "(SELECT " + v.sql + ")";
+    // A column's DEFAULT and a CHECK take no subquery.
+    if (g.subqueryAllowed()) v.sql = "(SELECT " + v.sql + ")";
     return v;
 }
 

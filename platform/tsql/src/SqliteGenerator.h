@@ -201,6 +201,9 @@ public:
     virtual decltype(SqliteForm::generate) generationOf(const BuiltinFunction& f) const { return f.sqlite.generate; }
     // True while a column's DEFAULT is written (no parameters can be bound there).
     bool inDefinition() const { return inDefinition_; }
+    // False while a column's DEFAULT or a CHECK is written: neither backend
+    // takes a subquery there.
+    bool subqueryAllowed() const { return !inDefinition_ && !inCheck_; }
     // A built-in function whose call is one SQL function call (see BuiltinFunctions.h).
     GenValue genBuiltinCall(const BuiltinFunction& f, const Expr& e, Scope& scope);
     // A registered function (see ProcedureRegistry) that the backend itself
@@ -323,6 +326,8 @@ protected:
     // definitions
     std::string columnDefinition(const ColumnDef& c, bool identityKey);
     std::string defaultSql(const Expr& e, const CatalogColumn& column);
+    // A CHECK's condition.
+    std::string checkSql(const Expr& e, Scope& scope);
     void noteChange(const std::string& schema, const std::string& name);
 
     GenerationContext& ctx_;
@@ -332,6 +337,7 @@ protected:
     const SelectCore* rowidCore_ = nullptr;  // ... also through a derived table over one table
     bool distinctTextItems_ = false;         // the next select core's text items are compared to remove duplicates
     bool inDefinition_ = false;
+    bool inCheck_ = false;
     // The table an INSERT or UPDATE writes and the column being written.
     const CatalogTable* storeTable_ = nullptr;
     const CatalogColumn* storeColumn_ = nullptr;

@@ -596,6 +596,18 @@ std::string SqliteGenerator::defaultSql(const Expr& e, const CatalogColumn& colu
     return "(" + sql + ")";
 }
 
+std::string SqliteGenerator::checkSql(const Expr& e, Scope& scope) {
+    inCheck_ = true;
+    try {
+        GenValue v = gen(e, scope);
+        inCheck_ = false;
+        return v.sql;
+    } catch (...) {
+        inCheck_ = false;
+        throw;
+    }
+}
+
 std::string SqliteGenerator::columnDefinition(const ColumnDef& c, bool identityKey) {
     TypeInfo type = c.type.info();
     CatalogColumn col;
@@ -674,7 +686,7 @@ void SqliteGenerator::planCreateTable(const CreateTableStmt& s) {
         }
         if (c.check) {
             Scope scope = ownColumns();
-            parts.back() += " CHECK (" + gen(*c.check, scope).sql + ")";
+            parts.back() += " CHECK (" + checkSql(*c.check, scope) + ")";
         }
     }
     for (const auto& tc : s.constraints) {
@@ -707,7 +719,7 @@ void SqliteGenerator::planCreateTable(const CreateTableStmt& s) {
             }
             case TableConstraint::Kind::Check: {
                 Scope scope = ownColumns();
-                parts.push_back("CHECK (" + gen(*tc.expr, scope).sql + ")");
+                parts.push_back("CHECK (" + checkSql(*tc.expr, scope) + ")");
                 break;
             }
             case TableConstraint::Kind::Default: break;

@@ -387,6 +387,28 @@ TEST_P(EmptyDatabase, AQueryMadeBeforeAnotherConnectionsChangeRunsAgain) {
     EXPECT_EQ(answersOn(*first, "select * from T_Probe"), "1|NULL\n");
 }
 
+// Several changes of definitions in one transaction of another connection
+// are all seen once it commits, and none of a transaction rolled back.
+TEST_P(EmptyDatabase, AnotherConnectionsTransactionOfChangesIsSeenWhole) {
+    if (pg) SKIP_ON_SERVER_WITHOUT_ENGINE_FUNCTIONS();
+    auto first = other(), second = other();
+    fixture::run(*first, "create table T_Probe (a int)\ninsert into T_Probe values (1)");
+    EXPECT_EQ(answersOn(*first, "select * from T_Probe"), "1\n");
+    second->beginTransaction();
+    fixture::run(*second, "alter table T_Probe add b int null");
+    fixture::run(*second, "create table T_Later (c int)\ninsert into T_Later values (3)");
+    fixture::run(*second, "alter table T_Probe add c int null\nupdate T_Probe set b = 2, c = 4");
+    second->commitTransaction();
+    EXPECT_EQ(answersOn(*first, "select * from T_Probe"), "1|2|4\n");
+    EXPECT_EQ(answersOn(*first, "select * from T_Later"), "3\n");
+    second->beginTransaction();
+    fixture::run(*second, "alter table T_Probe drop column b");
+    second->rollbackTransaction();
+    EXPECT_EQ(answersOn(*first, "select b from T_Probe"), "2\n");
+    fixture::run(*second, "alter table T_Probe drop column b");
+    EXPECT_EQ(answersOn(*first, "select * from T_Probe"), "1|4\n");
+}
+
 TEST_P(EmptyDatabase, ParametersIntoNumberColumnsConvertAsCastDoes) {
     if (pg) SKIP_ON_SERVER_WITHOUT_ENGINE_FUNCTIONS();
     fixture::run(*db,
@@ -425,6 +447,21 @@ TEST_P(EmptyDatabase, TempTablesBelongToTheirConnection) {
     fixture::run(*second, "create table #work (a int)\ninsert into #work values (2)\ninsert into #work values (3)");
     EXPECT_EQ(answers("select sum(a) from #work"), "1\n");
     EXPECT_EQ(answersOn(*second, "select sum(a) from #work"), "5\n");
+}
+
+// OBJECT_ID in a table's own definition: its DEFAULT and its CHECK, where
+// neither backend takes a subquery, and in a statement over many rows.
+TEST_P(EmptyDatabase, ObjectIdInADefinitionAndAStatement) {
+    if (pg) SKIP_ON_SERVER_WITHOUT_ENGINE_FUNCTIONS();
+    fixture::run(*db,
+                 "create table T_Owner (FID int not null, "
+                 "FOwner int null default object_id('T_Owner') check (FOwner = object_id('t_owner')), "
+                 "constraint CK_Owner check (object_id('T_OWNER') is not null))\n"
+                 "insert into T_Owner (FID) values (1)\ninsert into T_Owner (FID) select FID + 1 from T_Owner");
+    EXPECT_EQ(answers("select count(*) from T_Owner o join sysobjects s on s.id = o.FOwner "
+                      "where o.FOwner = object_id('[dbo].[T_Owner]') and s.name = 'T_Owner'"),
+              "2\n");
+    EXPECT_THROW(fixture::run(*db, "insert into T_Owner (FID, FOwner) values (3, 0)"), sqldb::DbError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, EmptyDatabase, ::testing::Values(EmptyBackend::Sqlite, EmptyBackend::Postgres),

@@ -328,6 +328,17 @@ protected:
     std::string defaultSql(const Expr& e, const CatalogColumn& column);
     // A CHECK's condition.
     std::string checkSql(const Expr& e, Scope& scope);
+    // What `write` answers, with `flag` set while it runs and cleared
+    // however it ends: the DEFAULT and CHECK flags above.
+    template <class Write>
+    static auto whileSet(bool& flag, Write write) {
+        struct Clear {
+            bool& flag;
+            ~Clear() { flag = false; }
+        } clear{flag};
+        flag = true;
+        return write();
+    }
     void noteChange(const std::string& schema, const std::string& name);
 
     GenerationContext& ctx_;

@@ -585,9 +585,7 @@ void SqliteGenerator::planDelete(const DeleteStmt& s) {
 
 std::string SqliteGenerator::defaultSql(const Expr& e, const CatalogColumn& column) {
     Scope scope;
-    inDefinition_ = true;
-    GenValue v = gen(e, scope);
-    inDefinition_ = false;
+    GenValue v = whileSet(inDefinition_, [&] { return gen(e, scope); });
     std::string sql = convertForStore(v, column, false);
     if (v.literal || v.isNull) {
         if (sql.rfind("tsql_", 0) == 0) return "(" + sql + ")";
@@ -597,15 +595,7 @@ std::string SqliteGenerator::defaultSql(const Expr& e, const CatalogColumn& colu
 }
 
 std::string SqliteGenerator::checkSql(const Expr& e, Scope& scope) {
-    inCheck_ = true;
-    try {
-        GenValue v = gen(e, scope);
-        inCheck_ = false;
-        return v.sql;
-    } catch (...) {
-        inCheck_ = false;
-        throw;
-    }
+    return whileSet(inCheck_, [&] { return gen(e, scope); }).sql;
 }
 
 std::string SqliteGenerator::columnDefinition(const ColumnDef& c, bool identityKey) {

@@ -141,6 +141,40 @@ TEST_F(ChangeMemberCard, MovesBalanceAndPointsWithAJournalOnBothCardsAndVoidsThe
         value(tier, "select count(*) from t_HostLog where FDescription = '会员卡换卡' and FFunctionID = 'MCM0001'"), 1);
 }
 
+// The member's salesman and auxiliary entries move as the old card holds
+// them: one taken out of use since it was chosen is no choice of this change.
+TEST_F(ChangeMemberCard, AMembersEntriesTakenOutOfUseSinceMoveWithHim) {
+    struct Case {
+        const char* what;
+        const char* column;
+        const char* value;
+        const char* sinceThen;
+    };
+    const std::vector<Case> cases = {
+        {"a disabled salesman", "forderid", "7", "update t_Emp set FDeleted = 1 where FItemID = 7"},
+        {"a deleted salesman", "forderid", "7", "delete from t_Emp where FItemID = 7"},
+        {"a disabled education", "degree", "900", "update t_SubMessage set FDeleted = 1 where FInterID = 900"},
+        {"a disabled salary level", "FSalaryLevel", "901", "update t_SubMessage set FDeleted = 1 where FInterID = 901"},
+    };
+    for (const auto& c : cases) {
+        MemberTier tier(ShopRole::StandAlone,
+                        changeRows() +
+                            "insert into t_Emp (FItemID, FNumber, FName) values (7, '007', '王业务');\n"
+                            "insert into t_SubMessage (FInterID, FTypeID, FID, FName) values (900, 23, '09', '本科'), "
+                            "(901, 616, '09', '五千以上');\n"
+                            "update T_Pos_VipRecord set " +
+                            c.column + " = " + c.value + " where FCardId = 'C100';");
+        tier.shop().shop().db().exec(c.sinceThen);
+        automation::Err().clear();
+        EXPECT_EQ(tier.throughFactory()->changeMemberCard(Variant("C100"), "C100", "N200", "01"), 1)
+            << c.what << ": " << automation::Err().description();
+        EXPECT_EQ(text(tier, std::string("select ") + c.column + " from T_Pos_VipRecord where FCardId = 'N200'"),
+                  c.value)
+            << c.what;
+        EXPECT_EQ(balanceOf(tier, "N200"), "70") << c.what;
+    }
+}
+
 TEST_F(ChangeMemberCard, AnEmptyOldCardStillWritesBothJournalPairs) {
     MemberTier tier(ShopRole::StandAlone, changeRows("0"));
     tier.shop().shop().run("update T_Pos_VipRecord set FAccNum = 0, FDecNum = 0 where FCardId = 'C100'");

@@ -36,7 +36,12 @@ std::string changeRows(const std::string& oldBalance = "50") {
            "('D400', '01', '坏卡', '0', 'STUV', 0, 0, null, 0, 0, null, null, 0, null, null, null),"
            "('I500', '01', '已发', '0', '0', 0, 0, null, 0, 0, null, null, 0, null, null, null),"
            "('T600', '02', null, '9', '0', 0, 0, null, 0, 0, null, null, 0, null, null, null),"
-           "('E700', '01', '失效者', '1', '0', 0, 0, null, 0, 0, null, null, 0, null, null, null);\n"
+           "('E700', '01', '失效者', '1', '0', 0, 0, null, 0, 0, null, null, 0, null, null, null),"
+           "('X800', '01', '禁用者', '0', '" +
+           MemberCardCodec::EncryptAmount("30") +
+           "', 40, 0, null, 0, 0, null, null, 0, null, null, null),"
+           "('N900', '01', null, '9', '0', 0, 0, null, 0, 0, null, null, 0, null, null, null);\n"
+           "update T_Pos_VipRecord set FDeleted = 1 where FCardId in ('X800', 'N900');\n"
            "insert into T_Pos_AddMoneyList (FCardId, FPlusAmt, FOldAmt, FResidualAmt, other1) values "
            "('C100', " +
            oldBalance + ", 0, " + oldBalance +
@@ -189,6 +194,7 @@ TEST_F(ChangeMemberCard, ARefusedChangeWritesNothing) {
         const char* what;
         const char* oldCard;
         const char* newCard;
+        const char* said = "换卡失败";
     };
     const std::vector<Case> cases = {{"a missing new card", "C100", "N999"},
                                      {"a missing old card", "C999", "N200"},
@@ -197,16 +203,21 @@ TEST_F(ChangeMemberCard, ARefusedChangeWritesNothing) {
                                      {"a damaged new balance", "C100", "D400"},
                                      {"a new card already issued", "C100", "I500"},
                                      {"a new card of another type", "C100", "T600"},
-                                     {"an expired old card", "E700", "N200"}};
+                                     {"an expired old card", "E700", "N200"},
+                                     {"a disabled old card", "X800", "N200", "原会员卡 X800 已被禁用"},
+                                     {"a disabled new card", "C100", "N900", "新会员卡 N900 已被禁用"}};
     for (const auto& c : cases) {
         MemberTier tier(ShopRole::StandAlone, changeRows());
         automation::Err().clear();
         EXPECT_EQ(tier.throughFactory()->changeMemberCard(Variant(c.oldCard), c.oldCard, c.newCard, "01"), -1)
             << c.what;
-        EXPECT_NE(automation::Err().description().find("换卡失败"), std::string::npos)
-            << "the clerk is told: " << c.what;
+        EXPECT_NE(automation::Err().description().find(c.said), std::string::npos)
+            << "the clerk is told: " << c.what << ": " << automation::Err().description();
         expectUntouched(tier);
         EXPECT_EQ(text(tier, "select FResidualAmt from T_Pos_VipRecord where FCardId = 'D400'"), "STUV") << c.what;
+        EXPECT_EQ(balanceOf(tier, "X800"), "30") << c.what;
+        EXPECT_EQ(text(tier, "select FCardStatus from T_Pos_VipRecord where FCardId = 'N900'"), "9") << c.what;
+        EXPECT_EQ(value(tier, "select FAccNum from T_Pos_VipRecord where FCardId = 'N900'"), 0) << c.what;
     }
 }
 

@@ -35,7 +35,7 @@ protected:
         ui::Form& f = activeForm();
         for (const auto& c : f.controls())
             if (c->effectivelyVisible())
-                    state += c->displayName() + ": " + c->valueText() + (c->enabled() ? "" : " (greyed)") +
+                state += c->displayName() + ": " + c->valueText() + (c->enabled() ? "" : " (greyed)") +
                          (c->hasFocus() ? " (focus)" : "") + "\n";
         return f.className() + "\n" + state;
     }
@@ -92,6 +92,42 @@ TEST_F(GesturesOnAScreen, ARightClickMakesItsRowCurrentBeforeAnyMenu) {
         EXPECT_EQ(byHand, formState());
     });
     ASSERT_NO_FATAL_FAILURE(playedThrough("run 20080203"));
+}
+
+// 会员卡, 按状态 › 1-未使用: row 2 clicked, row 4 added with Ctrl and a
+// click and taken out again the same way. Row 2 alone is drawn selected,
+// and it is the row the window shows and acts on: the status bar names it,
+// 删除 and 禁用 ask about it.
+TEST_F(GesturesOnAScreen, ARowCtrlClickedOutOfTheSelectionIsNotTheOneActedOn) {
+    hand(R"(
+        click optShowType(1)
+        node tv 1-未使用
+        clickrow Ldg 2
+        ctrlclick Ldg 4
+        ctrlclick Ldg 4
+    )");
+    std::string second;
+    then([&] {
+        auto& grid = dynamic_cast<ui::LedgerGrid&>(controlNamed("Ldg"));
+        second = grid.cellText(grid.fixedRows() + 2, 2);
+        EXPECT_EQ(currentCard(), second);
+        EXPECT_EQ(grid.selectedRows(), std::vector<int>{grid.fixedRows() + 2});
+        EXPECT_NE(value("SBar").find(second), std::string::npos) << value("SBar");
+        auto* view = dynamic_cast<QAbstractItemView*>(&widgetOf("Ldg"));
+        ASSERT_NE(view, nullptr);
+        const QModelIndexList drawn = view->selectionModel()->selectedRows();
+        ASSERT_EQ(drawn.size(), 1) << "rows drawn selected";
+        std::vector<std::string> drawnCells;
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            drawnCells.push_back(view->model()->index(drawn.front().row(), c).data().toString().toStdString());
+        EXPECT_NE(std::find(drawnCells.begin(), drawnCells.end(), second), drawnCells.end());
+    });
+    then([&] {
+        hand("tool tblViewItem iDel\nscript expect dialog-contains 是否删除\"" + second +
+             "-\nanswer No\ntool tblViewItem iDisable\nscript expect dialog-contains 您是否确定禁用会员卡【" + second +
+             "\nanswer No");
+    });
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100102"));
 }
 
 // The type tree filters the list as the script's `pick tv` makes it: a
@@ -238,7 +274,8 @@ TEST_F(GesturesOnAScreen, TheCardJustAddedIsTheListsCurrentRow) {
         const char* close;       // how the editor closes after the save
     } added[] = {
         {"8800009981", "F009981", "GestureOne", "0", ""},
-        {"8800009982", "F009982", "GestureTwo", "1", "script expect dialog 已保存\nanswer OK\nclick cmdCancel\nanswer? No"},
+        {"8800009982", "F009982", "GestureTwo", "1",
+         "script expect dialog 已保存\nanswer OK\nclick cmdCancel\nanswer? No"},
     };
     for (const Added& a : added) {
         SCOPED_TRACE(a.card);
@@ -247,15 +284,20 @@ TEST_F(GesturesOnAScreen, TheCardJustAddedIsTheListsCurrentRow) {
             click Ldg 2 3
             tool tblViewItem iNew
             script expect form frmMCEdit
-            script set chkContinue )") + a.continuing + R"(
+            script set chkContinue )") +
+             a.continuing + R"(
             click InputTool(0)
-            type )" + a.card + R"(
+            type )" +
+             a.card + R"(
             click InputTool(1)
-            type )" + a.face + R"(
+            type )" +
+             a.face + R"(
             click InputTool(3)
-            type )" + a.name + R"(
+            type )" +
+             a.name + R"(
             click cmdSave
-            )" + a.close + R"(
+            )" +
+             a.close + R"(
             script expect form frmMemberCard
         )");
         current(a.card);
@@ -294,7 +336,8 @@ TEST_F(GesturesOnAScreen, TheCardJustAddedIsTheListsCurrentRow) {
     )");
     then([&] {
         const std::vector<std::string> shown = currentRowOf("LdgF");
-        EXPECT_NE(std::find(shown.begin(), shown.end(), "手势改名"), shown.end()) << "the saved card is not current as saved";
+        EXPECT_NE(std::find(shown.begin(), shown.end(), "手势改名"), shown.end())
+            << "the saved card is not current as saved";
     });
     ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100102"));
 
@@ -315,8 +358,7 @@ TEST_F(GesturesOnAScreen, TheCardJustAddedIsTheListsCurrentRow) {
          "set txtPassWord 135790\nclick chkItem(0)\nclick btnOk",
          "0996"},
         {"run base 622", "lvInfo",
-         "click cmdAdd\nexpect form frmShopEmployeerEdit\nset txtID 0996\nset txtName 手势营业员\nclick btnOk",
-         "0996"},
+         "click cmdAdd\nexpect form frmShopEmployeerEdit\nset txtID 0996\nset txtName 手势营业员\nclick btnOk", "0996"},
     };
     for (const List& l : lists) {
         SCOPED_TRACE(l.start);
@@ -326,7 +368,8 @@ TEST_F(GesturesOnAScreen, TheCardJustAddedIsTheListsCurrentRow) {
         hand("script expect focus " + std::string(l.list));
         then([&] {
             const std::vector<std::string> shown = currentRowOf(l.list);
-            EXPECT_NE(std::find(shown.begin(), shown.end(), l.code), shown.end()) << "the current row is not the saved one";
+            EXPECT_NE(std::find(shown.begin(), shown.end(), l.code), shown.end())
+                << "the current row is not the saved one";
             auto* view = dynamic_cast<QAbstractItemView*>(&widgetOf(l.list));
             ASSERT_NE(view, nullptr);
             const QModelIndexList drawn = view->selectionModel()->selectedRows();
@@ -348,8 +391,10 @@ TEST_F(GesturesOnAScreen, ACheckBoxOfAListsRowIsTickedByItsClick) {
     hand(R"(
         click Ldg 2 6
         tool tblViewItem iDisable
-        script expect dialog-contains 禁用
+        script expect dialog-contains 您是否确定禁用
         answer Yes
+        script expect dialog-contains 已禁用。
+        answer OK
         tool tblViewItem iEnable
         script expect form frmDelete
         hasrows lv
@@ -364,7 +409,7 @@ TEST_F(GesturesOnAScreen, ACheckBoxOfAListsRowIsTickedByItsClick) {
     });
     hand(R"(
         click btnOK
-        script expect dialog 已保存
+        script expect dialog-contains 已反禁用。
         answer OK
         click btnCancel
     )");
@@ -390,6 +435,3 @@ TEST_F(GesturesOnAScreen, EveryPicturedWindowAnswersEachGestureAsTheDriversVerb)
 }
 
 }  // namespace
-
-
-

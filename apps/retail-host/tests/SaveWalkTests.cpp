@@ -12,8 +12,9 @@
 // - the same window on a shop this user may not write: every save is told by
 //   its cause, keeps what was typed and asks before the window closes;
 // - each record a save names that the clerk chose, deleted or disabled by
-//   another clerk before the save is confirmed: refused, nothing written,
-//   what was typed kept.
+//   another clerk before the save is confirmed, and the card of each money
+//   and status write disabled, lost or deleted between the search and the
+//   confirmation: refused, nothing written, what was typed kept.
 // And the table itself: docs/saves.md is its rendering, and every write
 // transaction of the tree belongs to an entry.
 #include <gtest/gtest.h>
@@ -525,8 +526,8 @@ TEST_P(SaveWalk, ARecordChosenAndTakenAwayBeforeTheSaveIsConfirmedIsRefused) {
             for (const std::string& sql : r.gone) journals_->exec(sql);
             const auto marks = journalMarks();
             const std::string told =
-                a.act(withValue((r.save.empty() ? e->save : r.save) +
-                                    "expect dialog-contains 已被删除或禁用\nanswer OK\n" + e->kept + e->close,
+                a.act(withValue((r.save.empty() ? e->save : r.save) + "expect dialog-contains " + r.told +
+                                    "\nanswer OK\n" + (r.after.empty() ? e->kept + e->close : r.after),
                                 e->values[0]) +
                           again,
                       window.home, refused);

@@ -48,6 +48,18 @@ protected:
             for (int col = 1; col <= list->columnCount(); ++col) cells.push_back(list->selectedItem()->cell(col));
         return cells;
     }
+    // Whether the list or ledger draws one row selected, and that row holds
+    // the text in one of its cells.
+    void expectDrawnSelectedAlone(const std::string& name, const std::string& text) {
+        auto* view = dynamic_cast<QAbstractItemView*>(&widgetOf(name));
+        ASSERT_NE(view, nullptr);
+        const QModelIndexList drawn = view->selectionModel()->selectedRows();
+        ASSERT_EQ(drawn.size(), 1) << "rows drawn selected";
+        std::vector<std::string> drawnCells;
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            drawnCells.push_back(view->model()->index(drawn.front().row(), c).data().toString().toStdString());
+        EXPECT_NE(std::find(drawnCells.begin(), drawnCells.end(), text), drawnCells.end());
+    }
     // The card number of the member-card list's current row.
     std::string currentCard() {
         auto& grid = dynamic_cast<ui::LedgerGrid&>(controlNamed("Ldg"));
@@ -113,14 +125,7 @@ TEST_F(GesturesOnAScreen, ARowCtrlClickedOutOfTheSelectionIsNotTheOneActedOn) {
         EXPECT_EQ(currentCard(), second);
         EXPECT_EQ(grid.selectedRows(), std::vector<int>{grid.fixedRows() + 2});
         EXPECT_NE(value("SBar").find(second), std::string::npos) << value("SBar");
-        auto* view = dynamic_cast<QAbstractItemView*>(&widgetOf("Ldg"));
-        ASSERT_NE(view, nullptr);
-        const QModelIndexList drawn = view->selectionModel()->selectedRows();
-        ASSERT_EQ(drawn.size(), 1) << "rows drawn selected";
-        std::vector<std::string> drawnCells;
-        for (int c = 0; c < view->model()->columnCount(); ++c)
-            drawnCells.push_back(view->model()->index(drawn.front().row(), c).data().toString().toStdString());
-        EXPECT_NE(std::find(drawnCells.begin(), drawnCells.end(), second), drawnCells.end());
+        expectDrawnSelectedAlone("Ldg", second);
     });
     then([&] {
         hand("tool tblViewItem iDel\nscript expect dialog-contains 是否删除\"" + second +
@@ -370,14 +375,7 @@ TEST_F(GesturesOnAScreen, TheCardJustAddedIsTheListsCurrentRow) {
             const std::vector<std::string> shown = currentRowOf(l.list);
             EXPECT_NE(std::find(shown.begin(), shown.end(), l.code), shown.end())
                 << "the current row is not the saved one";
-            auto* view = dynamic_cast<QAbstractItemView*>(&widgetOf(l.list));
-            ASSERT_NE(view, nullptr);
-            const QModelIndexList drawn = view->selectionModel()->selectedRows();
-            ASSERT_EQ(drawn.size(), 1) << "rows drawn selected";
-            std::vector<std::string> drawnCells;
-            for (int c = 0; c < view->model()->columnCount(); ++c)
-                drawnCells.push_back(view->model()->index(drawn.front().row(), c).data().toString().toStdString());
-            EXPECT_NE(std::find(drawnCells.begin(), drawnCells.end(), l.code), drawnCells.end());
+            expectDrawnSelectedAlone(l.list, l.code);
         });
         ASSERT_NO_FATAL_FAILURE(playedThrough(l.start));
     }

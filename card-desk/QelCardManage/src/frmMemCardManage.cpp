@@ -296,9 +296,7 @@ bool frmMemCardManage::boxHoldsShownCard() {
     if (!m_dicCard || vb::RTrim(itNumber.text()) == m_sFoundBy) return true;
     // Every operation acts on the card shown: one typed and not searched yet
     // is neither run on nor told as the card the operation changed.
-    const std::string shown = m_vCardID.textOrEmpty();
-    refusal("会员卡号框中的【" + vb::RTrim(itNumber.text()) + "】还没有查询，窗口显示的是会员卡【" + shown +
-            "】：请先查询，或把卡号改回【" + m_sFoundBy + "】。");
+    refusal(unsearchedNumberText(vb::RTrim(itNumber.text()), m_vCardID.textOrEmpty(), m_sFoundBy));
     return false;
 }
 

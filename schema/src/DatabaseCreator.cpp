@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "OnServer.h"
+#include "UniqueIndexes.h"
 #include "schema/HostProcedures.h"
 #include "schema/Scripts.h"
 #include "sqldb/Database.h"
@@ -48,8 +50,6 @@ void applyAccountSetOptions(sqldb::DbConnection& db, const AccountSetOptions& op
 
 namespace {
 
-bool onServer(const sqldb::DbConnection& db) { return std::string_view(db.backendName()) == "postgresql"; }
-
 void create(sqldb::DbConnection& db, const std::vector<Script>& scripts, const AccountSetOptions* options) {
     registerHostProcedures();
     sqldb::BatchUnit unit(db, sqldb::BatchUnit::Mode::Immediate);
@@ -57,6 +57,7 @@ void create(sqldb::DbConnection& db, const std::vector<Script>& scripts, const A
     // made in the database with its tables.
     if (onServer(db)) db.exec(tsql::postgresRuntimeSql());
     runScripts(db, scripts);
+    makeUniqueIndexes(db);
     if (options) applyAccountSetOptions(db, *options);
     unit.commit();
 }
@@ -98,7 +99,7 @@ void clusterOperations(sqldb::DbConnection& db, const Script& operations) {
 
 }  // namespace
 
-void upgradeAccountSet(sqldb::DbConnection& db) {
+std::vector<std::string> upgradeAccountSet(sqldb::DbConnection& db) {
     // Scripts of the account set that check for each thing before they make it.
     static constexpr std::string_view kCatchingUp[] = {kOperationsScript};
     std::vector<Script> scripts;
@@ -108,6 +109,7 @@ void upgradeAccountSet(sqldb::DbConnection& db) {
     runScripts(db, scripts);
     for (const auto& script : scripts)
         if (script.name == kOperationsScript) clusterOperations(db, script);
+    return makeUniqueIndexes(db);
 }
 
 }  // namespace schema

@@ -188,3 +188,37 @@ TEST(AccountSetUpgrade, OperationsKeptBesideARowidAreRekeyedWithEveryRow) {
         0)
         << "nothing of the old table is left";
 }
+
+// An account set made before its unique columns had their indexes. Where its
+// rows hold a value twice the upgrade names them, in the clerk's words, and
+// leaves them as they are, while a write still refuses a new one; once they
+// differ, the next upgrade makes the index, which refuses SQL of its own too.
+TEST(AccountSetUpgrade, UniqueColumnsGetTheirIndexOrTheRowsSharingAValueAreNamed) {
+    auto db = testsupport::TestDatabase::accountSet(
+        "insert into T_Pos_VipType (FTypeId, type_name) values ('01', '普通卡');\n"
+        "insert into T_Pos_VipRecord (FCardId, FCardFlowno, FCardType) values ('C1', 'F1', '01'), ('C2', 'F2', '01'), "
+        "('C3', '', '01'), ('C4', '', '01');\n"
+        "insert into T_Pos_ShopMan (FSaleId, FSaleName) values ('0001', '张三'), ('0002', '李四');\n");
+    // What an earlier version made: no unique index, and rows that share values.
+    db.db().exec(
+        "drop index UX_T_Pos_VipRecord_FCardFlowno; drop index UX_T_Pos_ShopMan_FSaleName; "
+        "update T_Pos_VipRecord set FCardFlowno = 'F1' where FCardId = 'C2'; "
+        "update T_Pos_ShopMan set FSaleName = '张三' where FSaleId = '0002';");
+    const std::vector<std::string> named = {
+        "【卡面卡号】“F1”有2条记录共用（会员卡号：C1、C2）。这些记录保持原样，以后保存时【卡面卡号】仍不能与其他记录"
+        "重复：请修改其中的记录。",
+        "【名称】“张三”有2条记录共用（编码：0001、0002）。这些记录保持原样，以后保存时【名称】仍不能与其他记录重复：请"
+        "修改其中的记录。"};
+    for (int time = 1; time <= 2; ++time) EXPECT_EQ(schema::upgradeAccountSet(db.db()), named) << time;
+    EXPECT_EQ(
+        db.run("select count(*) from T_Pos_VipRecord where FCardFlowno = 'F1'").firstResultSet()->at(0, 0).toInteger(),
+        2);
+    EXPECT_THROW(db.run("update T_Pos_VipRecord set FCardFlowno = 'F1' where FCardId = 'C3'"), sqldb::DbError);
+
+    db.run("update T_Pos_VipRecord set FCardFlowno = 'F2' where FCardId = 'C2'");
+    db.run("update T_Pos_ShopMan set FSaleName = '李四' where FSaleId = '0002'");
+    EXPECT_EQ(schema::upgradeAccountSet(db.db()), std::vector<std::string>{});
+    for (const char* past : {"update T_Pos_VipRecord set FCardFlowno = 'f2 ' where FCardId = 'C3'",
+                             "update T_Pos_ShopMan set FSaleName = '李四' where FSaleId = '0001'"})
+        EXPECT_THROW(db.db().exec(past), sqldb::DbError) << past;
+}

@@ -119,7 +119,8 @@ std::optional<HostProgram::OpenShop> HostProgram::openShop() {
     // An account set made by an earlier version gets what this one writes.
     if (!readOnly_) {
         try {
-            schema::upgradeAccountSet(db->connection());
+            // Rows that hold a value their column keeps unique are named for whoever opened the shop.
+            for (const auto& shared : schema::upgradeAccountSet(db->connection())) out << shared << '\n';
         } catch (const std::exception& e) {
             out << failureText(tr("账套的结构没有能更新。"), e) << '\n';
         }

@@ -11,6 +11,7 @@
 
 #include "PgValues.h"
 #include "sqldb/ConnectionFailure.h"
+#include "sqldb/StoredValue.h"
 #include "sqldb/Text.h"
 
 namespace sqldb {
@@ -71,6 +72,36 @@ std::string trimmedMessage(const char* text) {
     std::string out = text ? text : "";
     while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
     return out;
+}
+
+// A value a key or unique index holds for another row (23505), told as the
+// column's own refusal: the column and the value as the server's detail
+// names them ("Key (rtrim("FCardFlowno"::text))=(FX1) already exists."),
+// or, where the server speaks another language, the column a unique
+// column's index is named after (columnrules' uniqueIndexName, which the
+// engine writes "table$name").
+std::optional<DbError> takenByServerKey(pg_result* result) {
+    const char* tableField = PQresultErrorField(result, PG_DIAG_TABLE_NAME);
+    if (!tableField) return std::nullopt;
+    const std::string table = tableField;
+    const char* detailField = PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL);
+    const std::string_view detail = detailField ? detailField : "";
+    static constexpr std::string_view kKey = "Key (", kEquals = ")=(", kExists = ") already exists.";
+    const auto equals = detail.find(kEquals);
+    if (detail.starts_with(kKey) && equals != std::string_view::npos && detail.ends_with(kExists)) {
+        std::string column(detail.substr(kKey.size(), equals - kKey.size()));
+        if (column.starts_with("rtrim(") && column.ends_with(")")) column = column.substr(6, column.size() - 7);
+        if (column.ends_with("::text")) column.resize(column.size() - 6);
+        if (column.size() > 2 && column.front() == '"' && column.back() == '"')
+            column = column.substr(1, column.size() - 2);
+        if (column.find_first_of("\"(),") != std::string::npos) return std::nullopt;
+        const auto from = equals + kEquals.size();
+        return takenRefusal(table, column, detail.substr(from, detail.size() - kExists.size() - from));
+    }
+    const char* constraint = PQresultErrorField(result, PG_DIAG_CONSTRAINT_NAME);
+    const std::string prefix = table + "$UX_" + table + "_";
+    if (!constraint || !std::string_view(constraint).starts_with(prefix)) return std::nullopt;
+    return takenRefusal(table, std::string_view(constraint).substr(prefix.size()), std::nullopt);
 }
 
 }  // namespace
@@ -190,7 +221,10 @@ void PgConnection::fail(pg_result* result) {
     if (message.empty()) message = trimmedMessage(PQerrorMessage(conn_));
     std::string sqlState = state ? state : "";
     const int native = engineErrorNumber(PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL));
+    std::optional<DbError> taken;
+    if (sqlState == "23505") taken = takenByServerKey(result);
     PQclear(result);
+    if (taken) throw *taken;
     if (sqlState.empty() && PQstatus(conn_) != CONNECTION_OK) failConnection(kConnectionBroke);
     DbError error = pgError(sqlState, message);
     if (native != 0) throw DbError(error.code(), error.message(), native);

@@ -73,6 +73,13 @@ public:
     // fraction of a second, where it has one).
     static std::string comparable(const sqldb::ValueRef& value);
 
+    // What the shop's other copies do before head office's row of a card
+    // lands with its face number (the values: that number, then the card):
+    // they give it up, as head office holds it on this card only (a number
+    // moved or swapped there), and each gets its own at its turn.
+    static constexpr const char* kFaceGivenUp =
+        "update T_Pos_VipRecord set FCardFlowno = null where FCardFlowno = ? and FCardId <> ?";
+
 private:
     CardRows() = default;
     void take(sqldb::BatchResult read);

@@ -232,6 +232,10 @@ void insertLacking(CardCopier& copier, const ShopConnection& shop, const Lacking
             const std::string card = vb::RTrim(cards.at(r, cardColumn).toText());
             if (!lacking.numbers.contains(card)) continue;
             ++taken;
+            const auto face = cards.findColumn("FCardFlowno");
+            const std::string faceNumber = face ? vb::Trim(cards.at(r, *face).toText()) : std::string();
+            if (!faceNumber.empty())
+                host::runSql(*shop, CardRows::kFaceGivenUp, {sqldb::Value(faceNumber), sqldb::Value(card)});
             if (copier.insert("T_Pos_VipRecord", cards, r, "FCardId", card)) ++in.cards;
         }
         unit.commit();

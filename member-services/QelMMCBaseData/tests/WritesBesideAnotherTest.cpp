@@ -22,14 +22,14 @@ using automation::Variant;
 using testsupport::PgCluster;
 
 // Card types 01 and 07, card C1 of type 01 with face number F1.
-constexpr const char* kRows =
+constexpr const char* kTypesAndACard =
     "insert into T_Pos_VipType (FTypeId, type_name) values ('01', '普通卡'), ('07', '临时卡');\n"
     "insert into T_Pos_VipRecord (FCardId, FCardFlowno, FCardType, FCardStatus) values ('C1', 'F1', '01', '0');\n";
 
 class ServerShopBesideAnother : public ::testing::Test {
 protected:
     testsupport::ServerDatabase set_ =
-        (MemberTier::registerOnce(), testsupport::ServerDatabase::accountSet(PgCluster::shared(), kRows));
+        (MemberTier::registerOnce(), testsupport::ServerDatabase::accountSet(PgCluster::shared(), kTypesAndACard));
     ShopLogin clerk_{"ConnectString={" + set_.connectString() +
                      "};DBMS Name=Microsoft SQL Server;DBMS Version=8;LANGUAGE=chs;SubID=1;UserID=16394;"
                      "UserName=administrator;MachineName=DESK-07;IP=10.1.2.7"};

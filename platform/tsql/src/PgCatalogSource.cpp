@@ -29,7 +29,7 @@ public:
         if (where.find("$2") != std::string::npos) params.emplace_back(PgGenerator::schemaOfCatalog(schema));
         const std::string relations =
             "SELECT c.oid::bigint, c.relname::text, c.relkind::text, "
-            "pg_catalog.has_table_privilege(c.oid, 'UPDATE')::int FROM pg_catalog.pg_class c "
+            "(c.relkind <> 'v' AND pg_catalog.has_table_privilege(c.oid, 'UPDATE'))::int FROM pg_catalog.pg_class c "
             "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace WHERE c.relkind IN ('r','v','p') AND " +
             where;
         auto found = pg_.query(

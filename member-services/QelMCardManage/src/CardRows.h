@@ -73,12 +73,11 @@ public:
     // fraction of a second, where it has one).
     static std::string comparable(const sqldb::ValueRef& value);
 
-    // What the shop's other copies do before head office's row of a card
-    // lands with its face number (the values: that number, then the card):
-    // they give it up, as head office holds it on this card only (a number
-    // moved or swapped there), and each gets its own at its turn.
-    static constexpr const char* kFaceGivenUp =
-        "update T_Pos_VipRecord set FCardFlowno = null where FCardFlowno = ? and FCardId <> ?";
+    // What the shop's copies do before head office's rows of cards land with
+    // their face numbers (`faces` of them, the statement's values): they give
+    // them up, as head office holds each on one card only (a number moved or
+    // swapped there), and each copy gets its own at its turn.
+    static std::string facesGivenUpSql(std::size_t faces);
 
 private:
     CardRows() = default;

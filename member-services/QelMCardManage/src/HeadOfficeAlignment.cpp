@@ -254,7 +254,8 @@ CardWrite wholeRow(const std::string& card, const CardRows::Row& held, const Car
         align.parameters.emplace_back(card);
     }
     if (const std::string face = textIn(held, "FCardFlowno"); !face.empty()) {
-        align.statements += std::string(CardRows::kFaceGivenUp) + " and exists (select 1 from T_Pos_VipRecord";
+        align.statements +=
+            CardRows::facesGivenUpSql(1) + " and FCardId <> ? and exists (select 1 from T_Pos_VipRecord";
         align.parameters.emplace_back(face);
         align.parameters.emplace_back(card);
         align.statements += guardOf(card, copy, align.parameters) + ") ";

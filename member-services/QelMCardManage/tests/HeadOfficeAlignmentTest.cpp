@@ -275,6 +275,16 @@ TEST(HeadOfficeAlignment, ACopyTakesTheRecordsHeadOfficesCardNamesAsHeadOfficeHo
     EXPECT_EQ(records(branch), records(headOffice));
     for (const char* card : {"C001", "C002"})
         EXPECT_EQ(branchops::memberOf(branch, card), branchops::memberOf(headOffice, card)) << card;
+    // A new card of head office's takes the face number C002 gave up there:
+    // the branch takes it in before C002's copy is brought in line.
+    chain.headOffice().run(
+        "update T_Pos_VipRecord set FCardFlowno = 'F-7' where FCardId = 'C002' "
+        "insert into T_Pos_VipRecord (FCardId, FCardFlowno, FCardType, FVipName, FVipEndDate, FCardStatus, "
+        "FResidualAmt) values ('C010', 'F-1', '01', '新卡', '2099-12-31', '9', '" +
+        MemberCardCodec::EncryptAmount("0") + "') select 1");
+    EXPECT_EQ(syncBranch(chain, 0).failure, "");
+    for (const char* card : {"C002", "C010"})
+        EXPECT_EQ(branchops::memberOf(branch, card), branchops::memberOf(headOffice, card)) << card;
 }
 
 // Head office deletes cards it never used: C009 not issued, O'NEIL issued,

@@ -1,0 +1,82 @@
+#include "workbook/DelimitedRows.h"
+
+#include <algorithm>
+
+namespace workbook {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether a spreadsheet takes a text that starts so as a formula (a tab or
+// a carriage return it drops first).
+bool takenAsFormula(std::string_view text) {
+    return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+}
+
+// One to three digits, then groups of three after commas; or digits alone.
+bool wholeDigits(std::string_view digits) {
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return isDigit(c) || c == ','; }))
+        return false;
+    const size_t first = digits.find(',');
+    if (first == std::string_view::npos) return true;
+    if (first == 0 || first > 3 || (digits.size() - first) % 4 != 0) return false;
+    for (size_t at = first; at < digits.size(); at += 4)
+        if (digits[at] != ',' || digits.substr(at + 1, 3).find(',') != std::string_view::npos) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string exportedCell(std::string_view text, CellKind kind) {
+    std::string cell;
+    if (!(kind == CellKind::Number && isPlainNumber(text)) && takenAsFormula(text)) cell += '\'';
+    cell += text;
+    return cell;
+}
+
+bool isPlainNumber(std::string_view text) {
+    if (text.starts_with('-')) text.remove_prefix(1);
+    const size_t point = text.find('.');
+    if (!wholeDigits(text.substr(0, point))) return false;
+    if (point == std::string_view::npos) return true;
+    const std::string_view places = text.substr(point + 1);
+    return !places.empty() && std::all_of(places.begin(), places.end(), isDigit);
+}
+
+std::string onOneLine(std::string_view text) {
+    std::string line(text);
+    std::replace_if(
+        line.begin(), line.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+    return line;
+}
+
+void DelimitedRows::add(std::string_view text, CellKind kind) {
+    if (rowBegun_) out_ += separator_ == Separator::Comma ? ',' : '\t';
+    rowBegun_ = true;
+    std::string cell = exportedCell(text, kind);
+    bool quoted = false;
+    if (separator_ == Separator::Comma) {
+        quoted = cell.find_first_of(",\"\r\n") != std::string::npos;
+    } else {
+        cell = onOneLine(cell);
+        quoted = cell.starts_with('"');
+    }
+    if (!quoted) {
+        out_ += cell;
+        return;
+    }
+    out_ += '"';
+    for (char c : cell) {
+        if (c == '"') out_ += '"';
+        out_ += c;
+    }
+    out_ += '"';
+}
+
+void DelimitedRows::endRow() {
+    out_ += separator_ == Separator::Comma ? "\r\n" : "\n";
+    rowBegun_ = false;
+}
+
+}  // namespace workbook

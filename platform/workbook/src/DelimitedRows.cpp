@@ -26,11 +26,17 @@ bool wholeDigits(std::string_view digits) {
     return true;
 }
 
+// Whether the cell is written with the apostrophe that keeps it a text: a
+// figure of a number column is no formula, whatever its sign.
+bool needsMark(std::string_view text, CellKind kind) {
+    return takenAsFormula(text) && !(kind == CellKind::Number && isPlainNumber(text));
+}
+
 }  // namespace
 
 std::string exportedCell(std::string_view text, CellKind kind) {
     std::string cell;
-    if (!(kind == CellKind::Number && isPlainNumber(text)) && takenAsFormula(text)) cell += '\'';
+    if (needsMark(text, kind)) cell += '\'';
     cell += text;
     return cell;
 }
@@ -51,27 +57,27 @@ std::string onOneLine(std::string_view text) {
     return line;
 }
 
+// Written straight into the rows, without a copy of the cell: an export of
+// a million rows writes ten million cells.
 void DelimitedRows::add(std::string_view text, CellKind kind) {
     if (rowBegun_) out_ += separator_ == Separator::Comma ? ',' : '\t';
     rowBegun_ = true;
-    std::string cell = exportedCell(text, kind);
-    bool quoted = false;
-    if (separator_ == Separator::Comma) {
-        quoted = cell.find_first_of(",\"\r\n") != std::string::npos;
-    } else {
-        cell = onOneLine(cell);
-        quoted = cell.starts_with('"');
-    }
-    if (!quoted) {
-        out_ += cell;
+    const bool mark = needsMark(text, kind);
+    const bool comma = separator_ == Separator::Comma;
+    const bool quoted =
+        comma ? text.find_first_of(",\"\r\n") != std::string_view::npos : !mark && text.starts_with('"');
+    if (quoted) out_ += '"';
+    if (mark) out_ += '\'';
+    if (!quoted && comma) {
+        out_ += text;
         return;
     }
-    out_ += '"';
-    for (char c : cell) {
-        if (c == '"') out_ += '"';
+    for (char c : text) {
+        if (!comma && (c == '\t' || c == '\r' || c == '\n')) c = ' ';
+        if (quoted && c == '"') out_ += '"';
         out_ += c;
     }
-    out_ += '"';
+    if (quoted) out_ += '"';
 }
 
 void DelimitedRows::endRow() {

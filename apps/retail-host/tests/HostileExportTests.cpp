@@ -17,6 +17,7 @@
 
 #include "InProcessRun.h"
 #include "SpreadsheetOpening.h"
+#include "sqldb/Database.h"
 #include "workbook/DelimitedRows.h"
 
 namespace {
@@ -30,17 +31,6 @@ using hosttest::TakenRows;
 const std::vector<std::string> kHostile = {
     "=SUM(1+2)", "+1+2", "-1+2", "@SUM(1)", "\t=1+2", "\r=1+2", "\"=HYPERLINK(1)\"", "王\n=1+2", "-12.50",
 };
-
-// A text as an SQLite literal, its control characters by their codes.
-std::string sqlText(const std::string& text) {
-    std::string sql = "'";
-    for (char c : text) {
-        if (c == '\'') sql += "''";
-        else if (c == '\t' || c == '\r' || c == '\n') sql += "' || char(" + std::to_string(int(c)) + ") || '";
-        else sql += c;
-    }
-    return sql + "'";
-}
 
 enum class Layout { Delimited, Columns, Workbook };
 
@@ -71,15 +61,16 @@ protected:
         InProcessHostTest::SetUp();
         std::ofstream(settingsFile(), std::ios::app)
             << "[HKCU\\Software\\Tessary\\Retail\\Host]\n\"ExportFolder\"=\"" << books.string() << "\"\n";
-        const std::string count = std::to_string(kHostile.size());
-        std::string cards = "case rowid % " + count, items = "case FItemID % " + count;
-        for (size_t i = 0; i < kHostile.size(); ++i) {
-            const std::string when = " when " + std::to_string(i) + " then " + sqlText(kHostile[i]);
-            cards += when;
-            items += when;
+        {
+            // Each card and each item in turn takes the next text as its name.
+            sqldb::Database db((shop / "data" / "retail.db").string());
+            const auto count = static_cast<int64_t>(kHostile.size());
+            for (int64_t i = 0; i < count; ++i) {
+                const std::vector<sqldb::Value> values{kHostile[static_cast<size_t>(i)], count, i};
+                db.query("update T_Pos_VipRecord set FVipName = ? where rowid % ? = ?", values);
+                db.query("update t_ICItem set FName = ? where FItemID % ? = ?", values);
+            }
         }
-        exec("update T_Pos_VipRecord set FVipName = " + cards + " end");
-        exec("update t_ICItem set FName = " + items + " end");
         // A figure below zero in a number column of each list: a fee, a card's points over its payments, a price.
         exec("update T_Pos_VipRecord set FVipTax = -12.5 where FCardId = (select min(FCardId) from T_Pos_VipRecord)");
         exec(

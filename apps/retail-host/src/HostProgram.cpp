@@ -46,6 +46,7 @@
 #include "schema/DatabaseCreator.h"
 #include "schema/HostProcedures.h"
 #include "ui/Application.h"
+#include "ui/PasswordBoxes.h"
 
 #ifndef RETAIL_HOST_RESOURCE_DIR
 #define RETAIL_HOST_RESOURCE_DIR ""
@@ -62,6 +63,7 @@ void HostProgram::setUp() {
         hostui::registerPlatform();
         schema::registerHostProcedures();
         registerComponents();
+        ui::declarePasswordBoxes("frmAcctCtl", {"txtCompanyPassword", "txtListPassword"});
         host::setProgramResourceDirectory(RETAIL_HOST_RESOURCE_DIR);
         ui::app().setTitle(tr("零售管理"));
         // A component's error of a kind the host words (a server that cannot

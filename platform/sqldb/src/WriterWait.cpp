@@ -9,6 +9,8 @@ std::atomic<WaitTeller> teller{nullptr};
 std::atomic<StepSource> stepSource{nullptr};
 // The clerk's step whose wait ran out (0: none).
 std::atomic<std::uint64_t> spentStep{0};
+// BesideTheWork scopes of this thread.
+thread_local int besideTheWork = 0;
 
 std::uint64_t currentStep() noexcept {
     const StepSource source = stepSource.load(std::memory_order_relaxed);
@@ -36,11 +38,19 @@ void WriterWait::look() noexcept {
     tell(WaitState::Begun);
 }
 
-void WriterWait::ranOut() noexcept { spentStep.store(currentStep(), std::memory_order_relaxed); }
+void WriterWait::ranOut() noexcept {
+    // A record beside the work gives up at once: the step's own work has not waited yet.
+    if (besideTheWork > 0) return;
+    spentStep.store(currentStep(), std::memory_order_relaxed);
+}
 
 bool WriterWait::spentThisStep() noexcept {
+    if (besideTheWork > 0) return true;
     const std::uint64_t step = currentStep();
     return step != 0 && spentStep.load(std::memory_order_relaxed) == step;
 }
+
+BesideTheWork::BesideTheWork() noexcept { ++besideTheWork; }
+BesideTheWork::~BesideTheWork() { --besideTheWork; }
 
 }  // namespace sqldb

@@ -47,12 +47,26 @@ public:
 
     // The wait of this clerk's step ran out at its bound.
     static void ranOut() noexcept;
-    // Whether a wait of this clerk's step ran out already.
+    // Whether a statement that meets another writer now fails as busy at
+    // once: a wait of this clerk's step ran out already, or a write beside
+    // the work is under way (BesideTheWork).
     static bool spentThisStep() noexcept;
 
 private:
     std::chrono::steady_clock::time_point since_;
     bool told_ = false;
+};
+
+// While it lives, what this thread runs does not wait for another writer: a
+// record kept beside the work (the log row of a report looked at, the
+// filter remembered for next time) is given up at once where another writer
+// holds the shop, rather than keep the clerk waiting for it.
+class BesideTheWork {
+public:
+    BesideTheWork() noexcept;
+    ~BesideTheWork();
+    BesideTheWork(const BesideTheWork&) = delete;
+    BesideTheWork& operator=(const BesideTheWork&) = delete;
 };
 
 }  // namespace sqldb

@@ -508,7 +508,8 @@ TEST_F(HeldShopReports, EveryReportShowsItsRowsWithinTheLockWaitAndWritesNothing
             const std::string shown = clerk.output().substr(from);
             EXPECT_EQ(shown.find("!!"), std::string::npos) << shown;
             // Its log row and its remembered filter are records beside it: given up, not waited for.
-            EXPECT_EQ(shown.find(kWaitingLine), std::string::npos) << "the report waited for another writer:\n" << shown;
+            EXPECT_EQ(shown.find(kWaitingLine), std::string::npos) << "the report waited for another writer:\n"
+                                                                   << shown;
             clerk.type("click cmdClose");
         }
         clerk.type("q");

@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "ClerkTableWalk.h"
-#include "PicturedWindows.h"
 #include "MemberCardCodec/AmountScrambler.h"
+#include "PicturedWindows.h"
 #include "ScreenHostTest.h"
 #include "automation/ClerkStep.h"
 #include "automation/Convert.h"

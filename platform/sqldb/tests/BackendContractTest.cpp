@@ -286,8 +286,8 @@ TEST_P(BackendContract, AStopEndsAWaitForAnotherWriterAsAWaitThatRanOut) {
     setWaitTeller([](WaitState state) noexcept {
         if (state == WaitState::Begun) stopAsked = true;  // the person stops the wait they are shown
     });
-    auto waiting = std::async(std::launch::async,
-                              [&] { return contractErrorOf([&] { db->run("UPDATE t SET a = 'mine' WHERE id = 1"); }); });
+    auto waiting = std::async(
+        std::launch::async, [&] { return contractErrorOf([&] { db->run("UPDATE t SET a = 'mine' WHERE id = 1"); }); });
     const bool ended = waiting.wait_for(30s) == std::future_status::ready;
     holder->rollbackTransaction();  // (a wait the stop did not end ends here)
     const auto e = waiting.get();

@@ -15,7 +15,8 @@
 namespace automation {
 
 void beginClerkStep() noexcept;
-// The step the clerk is taking; 0 before the first.
+// The step the clerk is taking; 0 before the first, and on any thread but
+// the clerk's (work in the background is no step of the clerk's).
 std::uint64_t clerkStep() noexcept;
 
 enum class Waiting {
@@ -26,8 +27,9 @@ enum class Waiting {
 using WaitShower = std::function<void(Waiting)>;
 // The shower in place before comes back.
 WaitShower setWaitShower(WaitShower shower);
-// Tells the shower, where there is one. A shower that fails changes nothing
-// of the wait.
+// Tells the shower, where there is one and this is the thread that set it
+// (the front end's): a wait in the background shows nothing. A shower that
+// fails changes nothing of the wait.
 void showWaiting(Waiting state) noexcept;
 
 }  // namespace automation

@@ -245,6 +245,7 @@ void Application::deliverKey(const KeyStroke& stroke) {
     Control* target = form->activeControl();
     if (target && !target->canReceiveFocus()) target = nullptr;
     std::shared_ptr<automation::Object> keepTarget = target ? target->shared_from_this() : nullptr;
+    if (target && target->holdsSecret()) ++strokesIntoPasswordBoxes_;
 
     if (!stroke.text.empty()) {
         // An input method hands its characters over as character messages,

@@ -35,6 +35,22 @@ bool namesSecret(const std::string& ref) {
     return std::any_of(named.begin(), named.end(), [](const Control* c) { return c->holdsSecret(); });
 }
 
+// The line run last, and its words that went into a password box.
+struct LastTyping {
+    std::string line;
+    std::vector<size_t> secretWords;
+};
+
+LastTyping& lastTyping() {
+    static LastTyping last;
+    return last;
+}
+
+LineTyping*& runningLine() {
+    static LineTyping* running = nullptr;
+    return running;
+}
+
 // Where the words that go into a password box start, or npos.
 size_t firstSecretWord(const std::vector<std::string>& w) {
     constexpr size_t None = std::string::npos;
@@ -66,18 +82,48 @@ bool joinsWord(char c) {
 
 }  // namespace
 
+LineTyping::LineTyping(const std::string& line) : line_(line), outer_(runningLine()) { runningLine() = this; }
+
+// Kept when the line ends, however it ends: a failure is quoted after it.
+LineTyping::~LineTyping() {
+    runningLine() = outer_;
+    std::vector<size_t> secret;
+    for (size_t p = 0; p < pieces_.size(); ++p) {
+        const uint64_t after = p + 1 < pieces_.size() ? pieces_[p + 1].strokesBefore : app().strokesIntoPasswordBoxes();
+        if (after == pieces_[p].strokesBefore) continue;
+        for (size_t word = pieces_[p].first; word < pieces_[p].end; ++word) secret.push_back(word);
+    }
+    lastTyping() = {line_, std::move(secret)};
+}
+
+void LineTyping::typing(size_t first, size_t end) {
+    if (LineTyping* line = runningLine()) line->pieces_.push_back({first, end, app().strokesIntoPasswordBoxes()});
+}
+
+std::vector<size_t> LineTyping::secretWords(const std::string& line) {
+    return lastTyping().line == line ? lastTyping().secretWords : std::vector<size_t>{};
+}
+
 LineSecrets ScriptInterpreter::secretsOf(const std::string& line) {
     LineSecrets secrets{line, {}};
     // A line the interpreter cannot read (a quote left open) is quoted as
     // typed all the same: its words are read up to the end of the line.
     const std::vector<std::string> w = scriptWords(line, true);
     if (w.empty()) return secrets;
-    const size_t from = firstSecretWord(w);
-    if (from >= w.size()) return secrets;
-    secrets.words.assign(w.begin() + static_cast<std::ptrdiff_t>(from), w.end());
+    // The words from the first that goes into a password box on, and those
+    // the line's keys typed into one while it ran.
+    std::vector<bool> secret(w.size(), false);
+    for (size_t i = firstSecretWord(w); i < w.size(); ++i) secret[i] = true;
+    for (size_t i : LineTyping::secretWords(line))
+        if (i < w.size()) secret[i] = true;
+    if (std::none_of(secret.begin(), secret.end(), [](bool s) { return s; })) return secrets;
     secrets.shown.clear();
-    for (size_t i = 0; i < from; ++i) secrets.shown += w[i] + " ";
-    secrets.shown += SecretMask;
+    for (size_t i = 0; i < w.size(); ++i) {
+        if (secret[i]) secrets.words.push_back(w[i]);
+        // Secret words side by side are one mask.
+        if (secret[i] && i > 0 && secret[i - 1]) continue;
+        secrets.shown += (i > 0 ? " " : "") + (secret[i] ? std::string(SecretMask) : w[i]);
+    }
     return secrets;
 }
 

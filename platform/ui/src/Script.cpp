@@ -375,13 +375,16 @@ const DriverCommand kCommands[] = {
          // The words as a person types them, a blank between each two.
          std::string text = w[1];
          for (size_t i = 2; i < w.size(); ++i) text += " " + w[i];
+         LineTyping::typing(1, w.size());
          for (const auto& k : strokesForText(text)) app().pressKey(k);
      }},
     {"key", "<keys>", "按键: {ENTER} {TAB} {ESC} {F2} {DEL} +{TAB}",
      [](const Words& w, std::ostream*) {
          need(w, 2, "key <keys>");
-         for (size_t i = 1; i < w.size(); ++i)
+         for (size_t i = 1; i < w.size(); ++i) {
+             LineTyping::typing(i, i + 1);
              for (const auto& k : parseSendKeys(w[i])) app().pressKey(k);
+         }
      }},
     {"clipboard", "<text>", "把文字放到剪贴板上，如同别的程序复制了它（key ^v 把它粘贴到有焦点的框里）",
      [](const Words& w, std::ostream*) {
@@ -467,6 +470,7 @@ void runVerb(const Words& w) {
 void ScriptInterpreter::run(const std::string& line) {
     Words w = tokenize(line);
     if (w.empty()) return;
+    const LineTyping typing(line);
     std::string cmd = automation::asciiLowerCopy(w[0]);
     DialogRecord* dialog = app().openDialog();
 

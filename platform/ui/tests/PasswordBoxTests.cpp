@@ -113,6 +113,10 @@ TEST(PasswordBox, ALineTypedIntoItIsQuotedMasked) {
         {"set txtPwd \"Sec9r7", "set txtPwd ******"},
         // A piece of what was typed, quoted by the failure.
         {"focus txtPwd\nkey {Sec9r7}", "key ******"},
+        // Keys that take the focus into the box and out of it again before a later word fails:
+        // the words typed there are masked, the others as typed.
+        {"focus txtName\nkey {TAB} Sec9r7 {TAB}{TAB}{TAB} {NOKEY}", "“key {TAB} ****** {NOKEY}”：按键的写法“{NOKEY}”"},
+        {"focus txtName\nkey {TAB} Sec9r7 +{TAB} {NOKEY}", "“key {TAB} ****** {NOKEY}”"},
         // A line that is no command, with the focus in the box, is what the person typed into it.
         {"focus txtPwd\nSec9r7", "“******”"},
         {"focus txtPwd\nSec9r7 extra", "“******”"},

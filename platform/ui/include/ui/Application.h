@@ -4,11 +4,12 @@
 // dialog host, timers on the clock, pending work, window handles and
 // printouts. One instance per process (app()); tests reset it through
 // ui::Session.
+#include <cstdint>
 #include <deque>
 #include <functional>
-#include <optional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -117,6 +118,10 @@ public:
     // none, or once asked. The stroke's key code comes back through `args`.
     Form* takeKeyPreview(const Control& receiver);
     void processQueuedKeys();
+    // How many strokes went to a password box (Control::holdsSecret) so far:
+    // what a script's line typed into one stays its secret even where the
+    // line's later keys took the focus out of it again.
+    uint64_t strokesIntoPasswordBoxes() const { return strokesIntoPasswordBoxes_; }
     // Characters typed into `receiver` (a paste, Control::userPaste): each
     // goes the way a typed character goes, through the hooks on its window
     // and the form's KeyPreview (KeyPress), without key-down or key-up
@@ -232,6 +237,7 @@ private:
     std::string droppedTold_;            // takeDroppedTypedWork(), a line each
     std::deque<KeyStroke> keyQueue_;
     bool processingKeys_ = false;
+    uint64_t strokesIntoPasswordBoxes_ = 0;
     const Control* keyPreviewFor_ = nullptr;  // the receiver of the key being delivered, while its form previews it
     std::deque<std::function<void()>> posted_;
     std::shared_ptr<DialogHost> dialogHost_;

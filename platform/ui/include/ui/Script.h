@@ -86,8 +86,10 @@ namespace ui {
 // without its index too), a box a form declares (ui/PasswordBoxes.h) as well
 // as one open now, so that a line typed before its form opens or after it
 // closed keeps its secret too; and, while a password box has the focus, the
-// words a person types into it (type, key, clipboard, answer) or a whole line
-// that is no command. A quote left open runs to the end of the line.
+// words a person types into it (type, key, clipboard, answer) or a whole
+// line that is no command; and the words of type and key whose keys went
+// into a password box while the line ran (its keys may take the focus into
+// one and out again). A quote left open runs to the end of the line.
 // Wherever the line or a failure of it is quoted or recorded, those words are
 // masked where they stand as words of the text (or quoted pieces of them),
 // never inside the program's own words.

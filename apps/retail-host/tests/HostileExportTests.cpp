@@ -1,8 +1,8 @@
 // Every file the program writes for a person to open, written from a shop
 // whose members and items carry texts a spreadsheet would run (formula
-// starts, a tab or a carriage return before one, quotes, line breaks, a
-// figure with a minus sign as a name), and read back by the rules a
-// spreadsheet applies (SpreadsheetOpening.h): every such text comes back a
+// starts, a tab, a carriage return or a line break before one, quotes, line
+// breaks, a figure with a minus sign as a name), and read back by the rules
+// a spreadsheet applies (SpreadsheetOpening.h): every such text comes back a
 // text, as stored (on one line where the file's rows are lines), no cell is
 // a formula, and each figure column's cells are numbers, a negative one too.
 // The price export goes back through the program's own import unchanged.
@@ -29,7 +29,7 @@ using hosttest::TakenRows;
 // Texts a spreadsheet would run, or read as other than they are; each card
 // and each item gets one of them in turn as its name.
 const std::vector<std::string> kHostile = {
-    "=SUM(1+2)", "+1+2", "-1+2", "@SUM(1)", "\t=1+2", "\r=1+2", "\"=HYPERLINK(1)\"", "王\n=1+2", "-12.50",
+    "=SUM(1+2)", "+1+2", "-1+2", "@SUM(1)", "\t=1+2", "\r=1+2", "\"=HYPERLINK(1)\"", "王\n=1+2", "-12.50", "\n=1+2",
 };
 
 enum class Layout { Delimited, Columns, Workbook };

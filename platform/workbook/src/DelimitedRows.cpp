@@ -8,10 +8,16 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Whether a spreadsheet takes a text that starts so as a formula (a tab or
-// a carriage return it drops first).
+// Whether a spreadsheet takes a text that starts so as a formula: one that
+// starts with a tab or a carriage return, which it drops, or whose first
+// character past its blanks and line breaks starts a formula. The blanks
+// count as nothing: a line break becomes one on a row of its own, and an
+// import of columns cuts a cell's leading blanks off with the row's own.
 bool takenAsFormula(std::string_view text) {
-    return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+    if (text.empty()) return false;
+    if (text.front() == '\t' || text.front() == '\r') return true;
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && std::string_view("=+-@").find(text[first]) != std::string_view::npos;
 }
 
 // One to three digits, then groups of three after commas; or digits alone.

@@ -29,6 +29,12 @@ TEST(DelimitedRows, WritesFormulaLikeTextsAsTextAndNumbersAsNumbers) {
         {"=HYPERLINK(\"x\",\"y\")", CellKind::Text, "\"'=HYPERLINK(\"\"x\"\",\"\"y\"\")\"", "'=HYPERLINK(\"x\",\"y\")"},
         {"\"=1+2\"", CellKind::Text, "\"\"\"=1+2\"\"\"", "\"\"\"=1+2\"\"\""},
         {"王\n=1+2", CellKind::Text, "\"王\n=1+2\"", "王 =1+2"},
+        // Blanks or a line break before the formula: the row's own blanks may stand before it.
+        {" =SUM(1+2)", CellKind::Text, "' =SUM(1+2)", "' =SUM(1+2)"},
+        {"\n=1+2", CellKind::Text, "\"'\n=1+2\"", "' =1+2"},
+        {" \r\n @A1", CellKind::Text, "\"' \r\n @A1\"", "'    @A1"},
+        {" 1-2", CellKind::Text, " 1-2", " 1-2"},
+        {" -12.50", CellKind::Number, "' -12.50", "' -12.50"},
         {"-12.50", CellKind::Text, "'-12.50", "'-12.50"},
         {"", CellKind::Text, "", ""},
         // A number by its column's type: its sign is no formula.

@@ -14,8 +14,10 @@
 //     sys::replaceFileWith(path, csv.rows());
 //
 // A spreadsheet takes a cell that starts with "=", "+", "-" or "@" (or with a
-// tab or a carriage return before one) as a formula, which may fetch a link
-// or start a program. Such a text gets a leading apostrophe, the mark by
+// tab or a carriage return, or blanks or line breaks before one: a row's
+// blanks run into a cell's own where a line break is a blank and where an
+// import of columns trims them) as a formula, which may fetch a link or
+// start a program. Such a text gets a leading apostrophe, the mark by
 // which spreadsheet programs keep a cell as text. Whether a cell is a number
 // is said by its column's type, never guessed from its first character: a
 // number cell whose text is not a plain number (a figure with a word beside

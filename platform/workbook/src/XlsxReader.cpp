@@ -121,32 +121,43 @@ std::map<std::string, std::string> xlsxRelations(ZipArchive& zip, const std::str
 
 bool isXlsxHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
+// The code a mark "_xHHHH_" at `at` of `text` names, or nothing where none stands there.
+std::optional<unsigned> xlsxMarkAt(const std::string& text, std::size_t at) {
+    if (at + 7 > text.size() || text.compare(at, 2, "_x") != 0 || text[at + 6] != '_' ||
+        !std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at + 2),
+                     text.begin() + static_cast<std::ptrdiff_t>(at + 6), isXlsxHexDigit))
+        return std::nullopt;
+    unsigned code = 0;
+    std::from_chars(text.data() + at + 2, text.data() + at + 6, code, 16);
+    return code;
+}
+
 // The characters a text of the file escapes as "_xHHHH_" (a control
 // character, which XML cannot hold: a carriage return is "_x000D_"; and
 // "_x005F_" for an underscore that would start such a mark), given back, in
-// `text` from `from` on.
+// `text` from `from` on. The marks name UTF-16 units: two halves of a
+// character beyond the basic plane are that one character. A half alone, or
+// a NUL, names no character a text holds: such a mark stays as written, so
+// that what is read is always a whole UTF-8 text.
 void unescapeXlsxCharacters(std::string& text, std::size_t from) {
     for (std::size_t at = text.find("_x", from); at != std::string::npos; at = text.find("_x", at)) {
-        if (at + 7 > text.size() || text[at + 6] != '_' ||
-            !std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at + 2),
-                         text.begin() + static_cast<std::ptrdiff_t>(at + 6), isXlsxHexDigit)) {
+        const std::optional<unsigned> unit = xlsxMarkAt(text, at);
+        std::size_t length = 7;
+        std::optional<unsigned> code = unit;
+        if (unit && *unit >= 0xD800 && *unit <= 0xDBFF) {
+            const std::optional<unsigned> low = xlsxMarkAt(text, at + 7);
+            code = low && *low >= 0xDC00 && *low <= 0xDFFF
+                       ? std::optional<unsigned>(0x10000 + ((*unit - 0xD800) << 10) + (*low - 0xDC00))
+                       : std::nullopt;
+            length = 14;
+        }
+        if (!code || *code == 0 || (*code >= 0xDC00 && *code <= 0xDFFF)) {
             ++at;
             continue;
         }
-        unsigned code = 0;
-        std::from_chars(text.data() + at + 2, text.data() + at + 6, code, 16);
         std::string utf8;
-        if (code < 0x80) {
-            utf8 += static_cast<char>(code);
-        } else if (code < 0x800) {
-            utf8 += static_cast<char>(0xC0 | (code >> 6));
-            utf8 += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            utf8 += static_cast<char>(0xE0 | (code >> 12));
-            utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            utf8 += static_cast<char>(0x80 | (code & 0x3F));
-        }
-        text.replace(at, 7, utf8);
+        xmlscan::appendUtf8(utf8, *code);
+        text.replace(at, length, utf8);
         at += utf8.size();
     }
 }

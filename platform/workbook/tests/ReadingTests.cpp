@@ -334,7 +334,10 @@ TEST(WorkbookReading, TheXmlFormsOfOtherWritersReadAsTheirText) {
         "<row r='1'><c r='A1' t='inlineStr'><is><t>a&amp;b &lt;&#x4E2D;&#25991;&gt; &quot;&apos;</t></is></c>"
         "<c r=\"B1\" t=\"s&#116;r\" xmlns:r=\"urn:x\"><v><![CDATA[<x> & y]]></v></c>"
         "<c  r = \"C1\"  t=\"inlineStr\" ><is><t>one\r\ntwo\rthree</t></is></c>"
-        "<c r=\"D1\"><v>+5</v></c><c r=\"E1\"><v>12.50</v></c></row>");
+        "<c r=\"D1\"><v>+5</v></c><c r=\"E1\"><v>12.50</v></c>"
+        // Marks of characters: a pair of UTF-16 halves is one character; a
+        // half alone or a NUL names none, and stays as written.
+        "<c r=\"F1\" t=\"inlineStr\"><is><t>_x0041__xD83D__xDE00_|_xD800_|_xDE00__x0041_|_x0000_</t></is></c></row>");
     writeReadingFixture(file, parts);
     const auto book = workbook::readFirstSheet(file);
     const auto& sheet = book.sheet(0);
@@ -343,6 +346,7 @@ TEST(WorkbookReading, TheXmlFormsOfOtherWritersReadAsTheirText) {
     EXPECT_EQ(sheet.text(1, 3), "one\ntwo\nthree");
     EXPECT_EQ(sheet.text(1, 4), "5");
     EXPECT_EQ(sheet.text(1, 5), "12.5");
+    EXPECT_EQ(sheet.text(1, 6), "A\xF0\x9F\x98\x80|_xD800_|_xDE00_A|_x0000_");
 }
 
 // A damaged part is refused, named, with the line where it went wrong; a

@@ -117,6 +117,10 @@ ConsoleMenu::Next ConsoleMenu::list(const std::string&) {
 ConsoleMenu::Next ConsoleMenu::item(const std::string& rest) {
     std::string request = rest;
     if (request.empty()) {
+        // The right comes before the question: a clerk who may not open the
+        // form types no item for nothing.
+        if (FormRun::Ran ran = FormRun::allowed(prompter_, hostEntry(EntryId::ItemPrices)); ran != FormRun::Ran::Done)
+            return after(ran);
         auto typed = prompter_.line(tr("物料编号、名称或条形码: "));
         if (!typed) {
             prompter_.out() << tr("（输入结束）") << '\n';

@@ -124,7 +124,8 @@ TEST_F(EntryRightsInTheHost, ApprovalNeedsTheHostsApprovalRight) {
 }
 
 // 2. The clerk lowers a retail price, by `run` and from the menu, where the
-// search would list the items before the form opens.
+// search would list the items before the form opens, and where `i` alone
+// would ask for the item first.
 TEST_F(EntryRightsInTheHost, ItemPricesNeedTheConsolesPriceRight) {
     const std::string price =
         "select p.FSalePrice from t_ItemPrice p join t_ICItem i on i.FItemID = p.FItemID "
@@ -137,6 +138,10 @@ TEST_F(EntryRightsInTheHost, ItemPricesNeedTheConsolesPriceRight) {
     EXPECT_EQ(menuAs("clerk", "i 01.0000\nOK\nq\n"), 0) << output;
     EXPECT_TRUE(has(refusal(3819, 150))) << output;
     EXPECT_FALSE(has("01.00002")) << "the search listed the items:\n" << output;
+    // Without an item after `i`: refused before it asks for one.
+    EXPECT_EQ(menuAs("clerk", "i\nOK\nq\n"), 0) << output;
+    EXPECT_TRUE(has(refusal(3819, 150))) << output;
+    EXPECT_FALSE(has("物料编号、名称或条形码: ")) << output;
     EXPECT_EQ(changedSince(before), nothing);
 
     grantClerk(3819, 150, 32);

@@ -566,4 +566,51 @@ TEST(PointRedemption, TheGiftsGoOnTheCardShownAndTheQuestionNamesIt) {
     EXPECT_EQ(rowOf(shop, "select count(*) from T_Pos_VipGiftList"), "0");
 }
 
+// A gift ticked is redeemed only on the offer the page listed: one another
+// clerk changed (its points, its number of gifts, its last day) or deleted
+// between the search and 确定 is refused, nothing is redeemed and the tick
+// stays, until a new search lists the offer as it stands.
+TEST(PointRedemption, AnOfferChangedOrDeletedSinceTheSearchIsNotRedeemed) {
+    const std::string offer = " where FItemID = 12 and FCardType = 'All'";
+    const struct {
+        const char* how;
+        std::string change;
+    } cases[] = {
+        {"points raised", "update T_Pos_VipGift set FVipNum = 35" + offer},
+        {"two gifts for the points", "update T_Pos_VipGift set FItemNum = 2" + offer},
+        {"offer ended", "update T_Pos_VipGift set FEndDate = '2023-06-30'" + offer},
+        {"offer deleted", "delete from T_Pos_VipGift" + offer},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        DeskShop shop(pointRows());
+        ui::Session session;
+        testsupport::StagedScript clerk;
+        clerk
+            .script(R"(
+                set itNo(2) P2
+                click cmdSearch(2)
+                expect cell vsDetail(2) 2 1 G12
+                check vsDetail(2) 1 1
+            )")
+            .then([&] { shop.run(c.change); })
+            .script(R"(
+                click cmdOk
+                expect dialog 确定对会员[P2]的积分进行礼品兑换？
+                answer Yes
+                expect dialog 记录已被其他用户修改，请重新读取！
+                answer OK
+                expect cell vsDetail(2) 1 1 1
+                close
+                answer No
+            )");
+        ui::app().setDriver(&clerk);
+        openGiftWindow(2);
+        EXPECT_TRUE(clerk.finished());
+        EXPECT_EQ(pointsOf(shop, "P2"), 40);
+        EXPECT_EQ(rowOf(shop, "select count(*) from T_Pos_VipGiftList"), "0");
+        EXPECT_EQ(rowOf(shop, "select count(*) from t_HostLog where FFunctionID = 'MCM0001'"), "0");
+    }
+}
+
 }  // namespace

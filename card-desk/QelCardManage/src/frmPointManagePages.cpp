@@ -530,11 +530,14 @@ std::string frmPointManage::takeRecordCell(int row, const RecordCell& c, bool ty
         // Nothing typed since it was taken (the cell is left, the rows are
         // saved): the text is the record held, renamed since, unless a pick
         // from the name list left another's number in the cell. One gone or
-        // disabled since is no choice, whoever bears its name now.
+        // disabled since is no choice, whoever bears its name now; nor is a
+        // card type, known by its code alone, under another name than the
+        // one chosen: another type was made under its code since.
         if (!typedNow && !(named.record && host::showsRecord(text, named.record->number()))) {
             // The row keeps it, so that it is refused until the clerk types
             // another; a row that holds what it was read with chose nothing.
-            if (!held) return recordAsRead(row, c) ? std::string() : host::goneRecordText(field, text);
+            if (!held || host::madeAgainUnderItsCode(*held, text))
+                return recordAsRead(row, c) ? std::string() : host::goneRecordText(field, text);
             hold(held->itemID().textOrEmpty(), held->number(), held->name());
             return {};
         }

@@ -235,6 +235,47 @@ TEST(PointGiftSetup, ARecordTakenIntoARowAndGoneSinceIsRefusedNotSwappedForItsNa
     EXPECT_EQ(giftOffersOf(shop, 13), "05:3:50 06:4:10 ");
 }
 
+// A card type is known by its code alone: one taken into a row, then
+// deleted and made again under its code as another type, is the one chosen
+// no more. It is refused as gone as the clerk passes through the cell and
+// at the save, the row keeping the name chosen, and no offer is made for
+// the type that took its code.
+TEST(PointGiftSetup, ACardTypeMadeAgainUnderItsCodeSinceItWasTakenIntoARowIsRefused) {
+    DeskShop shop(pointRows() + "insert into T_Pos_VipType (FTypeId, type_name) values ('07', '贵宾卡');\n");
+    ui::Session session;
+    testsupport::StagedScript clerk;
+    clerk
+        .script(R"(
+            set itNo(1) G13
+            click cmdSearch(1)
+            edit vsDetail(1) 6 1 07
+            expect cell vsDetail(1) 6 1 贵宾卡
+        )")
+        .then([&] {
+            shop.run(
+                "delete from T_Pos_VipType where FTypeId = '07';\n"
+                "insert into T_Pos_VipType (FTypeId, type_name, FSavingFlag, FAccFlag) values ('07', '铜卡', '1', "
+                "'1')");
+        })
+        .script(R"(
+            cell vsDetail(1) 7 1
+            expect dialog 【会员类别】“贵宾卡”已被删除或禁用，不能再使用：请重新选择。
+            answer OK
+            click cmdOk
+            answer Yes
+            expect dialog 第【1】行【会员类别】“贵宾卡”已被删除或禁用，不能再使用：请重新选择。
+            answer OK
+            expect cell vsDetail(1) 6 1 贵宾卡
+            click cmdCancel
+            expect dialog 数据已经改变，是否保存？
+            answer No
+        )");
+    ui::app().setDriver(&clerk);
+    openGiftWindow(1);
+    EXPECT_TRUE(clerk.finished());
+    EXPECT_EQ(giftOffersOf(shop, 13), "05:3:50 06:4:10 ");
+}
+
 // A row as it was read, whose warehouse was disabled before the page read
 // it, holds back no save of another row: only what the clerk typed is
 // weighed again.

@@ -1,5 +1,7 @@
 #include "HostProgram.h"
 
+#include <sys/resource.h>
+
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
@@ -61,6 +63,13 @@ void HostProgram::setUp() {
         // fails as on a full disk and is told so, keeping what was typed,
         // instead of the limit's signal ending the program.
         std::signal(SIGXFSZ, SIG_IGN);
+        // A core file would keep what the clerk typed (a login's or a card's
+        // password) in the clear on the disk: the program leaves none. Only
+        // its own limit is lowered; the hard limit stays as it was.
+        if (rlimit core{}; ::getrlimit(RLIMIT_CORE, &core) == 0 && core.rlim_cur != 0) {
+            core.rlim_cur = 0;
+            ::setrlimit(RLIMIT_CORE, &core);
+        }
         hostui::registerPlatform();
         schema::registerHostProcedures();
         registerComponents();

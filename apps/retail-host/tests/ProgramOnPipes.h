@@ -19,7 +19,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -104,6 +106,18 @@ public:
         return true;
     }
     void signal(int number) { ::kill(pid_, number); }
+    // The program's soft limit of that name as /proc shows it ("Max core file size": "0").
+    std::string softLimit(const std::string& name) const {
+        std::ifstream limits("/proc/" + std::to_string(pid_) + "/limits");
+        for (std::string line; std::getline(limits, line);)
+            if (line.rfind(name, 0) == 0) {
+                std::istringstream values(line.substr(name.size()));
+                std::string soft;
+                values >> soft;
+                return soft;
+            }
+        return {};
+    }
     // Ends the input and answers the exit code: -1 when the program was
     // killed, by a signal or at its limit.
     int finish() {

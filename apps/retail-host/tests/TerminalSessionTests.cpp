@@ -1,8 +1,10 @@
 // A whole session at the terminal as a person has it (standard input not a
 // terminal): log in, open the item form, meet a message box and leave it
 // with q, type Chinese into a grid cell, save while another user holds the
-// database, retry once it is free, quit.
+// database, retry once it is free, quit; a crash of it would leave no core
+// file holding the password typed.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <fstream>
 #include <string>
@@ -24,10 +26,21 @@ TEST_F(TerminalSession, LoginFormBoxChineseLockedSaveRetriedAndQuit) {
     writeDemoSettings();
     copyDemoShop();
     std::ofstream(settingsFile(), std::ios::app) << "[HKCU\\Software\\Tessary\\Retail\\Host]\n\"LockWaitSeconds\"=1\n";
+    // Started where a crash would leave a core file, it allows itself none:
+    // the password typed below would be in it.
+    rlimit core{};
+    ASSERT_EQ(::getrlimit(RLIMIT_CORE, &core), 0);
+    const rlimit was = core;
+    core.rlim_cur = core.rlim_max;
+    ASSERT_EQ(::setrlimit(RLIMIT_CORE, &core), 0);
     Session s({"--shop", shop.string()}, settingsFile().string());
+    ::setrlimit(RLIMIT_CORE, &was);
     s.type("demo");
     s.type("Pa55-w0rd!");
     ASSERT_TRUE(s.waitFor("欢迎，demo")) << s.output();
+    if (core.rlim_max != 0) {
+        EXPECT_EQ(s.softLimit("Max core file size"), "0");
+    }
     s.type("i 02.00007");
     ASSERT_TRUE(s.waitFor("frmItem")) << s.output();
     // A message box, left with q.

@@ -520,6 +520,31 @@ TEST_F(HeldShopReports, EveryReportShowsItsRowsWithinTheLockWaitAndWritesNothing
     EXPECT_EQ(journal.query("select coalesce(max(rowid), 0) from t_HostLog").at(0, 0).toText(), lastLog);
 }
 
+// The login's record in the account-control file waits its turn behind
+// another writer and says so while it waits; leaving the program waits for
+// nobody (the record stops counting when the process ends). The lock wait
+// is far longer than the test, whose bound is shorter than a command's own
+// limit (30 s): a wait nobody ends fails at the bound.
+TEST_F(HeldShopReports, TheLoginSaysItWaitsForItsRecordAndLeavingWaitsForNobody) {
+    writeDemoSettings();
+    copyDemoShop();
+    std::ofstream(settingsFile(), std::ios::app)
+        << "[HKCU\\Software\\Tessary\\Retail\\Host]\n\"LockWaitSeconds\"=3600\n";
+    sqldb::Database accountControl((shop / "data" / "acctctl.db").string());
+    accountControl.exec("BEGIN IMMEDIATE");
+    hosttest::ProgramOnPipes clerk({"--shop", shop.string(), "--user", "demo", "--terminal"}, settingsFile().string(),
+                                   std::chrono::seconds(25));
+    clerk.type(kPassword);
+    ASSERT_TRUE(clerk.waitFor(kWaitingLine, 15)) << clerk.output();
+    accountControl.exec("ROLLBACK");
+    ASSERT_TRUE(clerk.waitFor("欢迎，demo", 15)) << clerk.output();
+    EXPECT_EQ(accountControl.query("select count(*) from t_ad_OpenLogin").at(0, 0).toText(), "1");
+    accountControl.exec("BEGIN IMMEDIATE");
+    clerk.type("q");
+    EXPECT_EQ(clerk.finish(), 0) << clerk.output();
+    accountControl.exec("ROLLBACK");
+}
+
 // Each record a save's write names that the clerk chose, taken away by
 // another clerk (deleted, or disabled) between the choice and the
 // confirmation: the save is refused saying so, writes nothing and keeps what

@@ -496,6 +496,8 @@ TEST_F(HeldShopReports, EveryReportShowsItsRowsWithinTheLockWaitAndWritesNothing
         hosttest::ProgramOnPipes clerk({"--shop", shop.string(), "--user", "demo", "--terminal"},
                                        settingsFile().string(), std::chrono::seconds(300));
         clerk.type(kPassword);
+        // The login's own record waits its turn (and says so): the reports are looked at after it.
+        ASSERT_TRUE(clerk.waitFor("欢迎，demo", 20)) << clerk.output();
         for (const auto& visit : hosttest::reportVisits()) {
             const std::string report = std::string(visit.start).substr(std::string("run ").size());
             SCOPED_TRACE(report);

@@ -50,6 +50,7 @@
 #include "schema/HostProcedures.h"
 #include "ui/Application.h"
 #include "ui/PasswordBoxes.h"
+#include "ui/WaitLine.h"
 
 #ifndef RETAIL_HOST_RESOURCE_DIR
 #define RETAIL_HOST_RESOURCE_DIR ""
@@ -147,6 +148,8 @@ std::optional<HostProgram::OpenShop> HostProgram::openShop() {
 
 HostProgram::Login HostProgram::logIn() {
     auto& out = prompter_.out();
+    // The open and the login's record may wait for another writer: said while they do.
+    ui::WaitLine told(out);
     auto opened = openShop();
     if (!opened) return Login::Failed;
     auto& shop = opened->shop;
@@ -168,6 +171,7 @@ HostProgram::Login HostProgram::logIn() {
 
 int HostProgram::sync() {
     auto& out = prompter_.out();
+    ui::WaitLine told(out);
     auto opened = openShop();
     if (!opened) return 1;
     if (readOnly_) {
@@ -220,6 +224,7 @@ void HostProgram::askHeadOfficePassword() { HeadOfficeSync::askPassword(prompter
 
 int HostProgram::outOfUse() {
     auto& out = prompter_.out();
+    ui::WaitLine told(out);
     if (logIn() != Login::LoggedIn) return 1;
     // The list names cards and amounts of the stored-value window's, and the
     // move is a stored-value operation: its right.
@@ -378,6 +383,7 @@ int HostProgram::run() {
 
 int HostProgram::password() {
     auto& out = prompter_.out();
+    ui::WaitLine told(out);
     // Input that ends before the login sets nothing: a failure, as for run.
     if (logIn() != Login::LoggedIn) return 1;
     int rc = 1;

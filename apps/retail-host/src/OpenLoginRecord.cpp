@@ -4,6 +4,7 @@
 #include "ado/DataFolder.h"
 #include "automation/ErrorTrap.h"
 #include "host/OpenLogins.h"
+#include "sqldb/WriterWait.h"
 
 namespace retailhost {
 
@@ -34,6 +35,9 @@ void OpenLoginRecord::begin(const ShopSettings& settings, const std::string& use
 
 void OpenLoginRecord::end() {
     if (loginId == 0) return;
+    // The row stops counting when this process ends, whether it is removed
+    // or not: leaving waits for no other writer of the account-control file.
+    sqldb::BesideTheWork beside;
     try {
         host::OpenLogins::remove(*accountControl(recorded), loginId);
     } catch (...) {

@@ -496,6 +496,8 @@ TEST_F(HeldShopReports, EveryReportShowsItsRowsWithinTheLockWaitAndWritesNothing
         hosttest::ProgramOnPipes clerk({"--shop", shop.string(), "--user", "demo", "--terminal"},
                                        settingsFile().string(), std::chrono::seconds(300));
         clerk.type(kPassword);
+        // The login's own record waits its turn (and says so): the reports are looked at after it.
+        ASSERT_TRUE(clerk.waitFor("欢迎，demo", 20)) << clerk.output();
         for (const auto& visit : hosttest::reportVisits()) {
             const std::string report = std::string(visit.start).substr(std::string("run ").size());
             SCOPED_TRACE(report);
@@ -518,6 +520,31 @@ TEST_F(HeldShopReports, EveryReportShowsItsRowsWithinTheLockWaitAndWritesNothing
         EXPECT_EQ(clerk.output().find("账套的结构没有能更新"), std::string::npos) << clerk.output();
     }
     EXPECT_EQ(journal.query("select coalesce(max(rowid), 0) from t_HostLog").at(0, 0).toText(), lastLog);
+}
+
+// The login's record in the account-control file waits its turn behind
+// another writer and says so while it waits; leaving the program waits for
+// nobody (the record stops counting when the process ends). The lock wait
+// is far longer than the test, whose bound is shorter than a command's own
+// limit (30 s): a wait nobody ends fails at the bound.
+TEST_F(HeldShopReports, TheLoginSaysItWaitsForItsRecordAndLeavingWaitsForNobody) {
+    writeDemoSettings();
+    copyDemoShop();
+    std::ofstream(settingsFile(), std::ios::app)
+        << "[HKCU\\Software\\Tessary\\Retail\\Host]\n\"LockWaitSeconds\"=3600\n";
+    sqldb::Database accountControl((shop / "data" / "acctctl.db").string());
+    accountControl.exec("BEGIN IMMEDIATE");
+    hosttest::ProgramOnPipes clerk({"--shop", shop.string(), "--user", "demo", "--terminal"}, settingsFile().string(),
+                                   std::chrono::seconds(25));
+    clerk.type(kPassword);
+    ASSERT_TRUE(clerk.waitFor(kWaitingLine, 15)) << clerk.output();
+    accountControl.exec("ROLLBACK");
+    ASSERT_TRUE(clerk.waitFor("欢迎，demo", 15)) << clerk.output();
+    EXPECT_EQ(accountControl.query("select count(*) from t_ad_OpenLogin").at(0, 0).toText(), "1");
+    accountControl.exec("BEGIN IMMEDIATE");
+    clerk.type("q");
+    EXPECT_EQ(clerk.finish(), 0) << clerk.output();
+    accountControl.exec("ROLLBACK");
 }
 
 // Each record a save's write names that the clerk chose, taken away by

@@ -41,7 +41,9 @@ void WriterWait::look() noexcept {
 void WriterWait::ranOut() noexcept {
     // A record beside the work gives up at once: the step's own work has not waited yet.
     if (besideTheWork > 0) return;
-    spentStep.store(currentStep(), std::memory_order_relaxed);
+    // Work in the background takes no step of the clerk's, and must not give
+    // back a wait the clerk's step has spent.
+    if (const std::uint64_t step = currentStep(); step != 0) spentStep.store(step, std::memory_order_relaxed);
 }
 
 bool WriterWait::spentThisStep() noexcept {

@@ -266,6 +266,14 @@ TEST_P(BackendContract, AClerksStepWaitsForAnotherWriterOnceAndIsToldWhileItWait
     EXPECT_EQ(toldWaits, (std::vector<WaitState>{WaitState::Begun, WaitState::Ended}));
     EXPECT_TRUE(busy());
     EXPECT_EQ(toldWaits.size(), 2u) << "a second wait in one step";
+    // Work in the background (no clerk's step) whose own wait runs out meanwhile.
+    auto background = open();
+    background->setBusyTimeout(50ms);
+    clerkStep = 0;
+    EXPECT_TRUE(contractErrorOf([&] { background->run("UPDATE t SET a = 'theirs' WHERE id = 1"); }));
+    clerkStep = 1;
+    EXPECT_TRUE(busy());
+    EXPECT_EQ(toldWaits.size(), 2u) << "work in the background gave the clerk's step a second wait";
     clerkStep = 2;
     EXPECT_TRUE(busy());
     EXPECT_EQ(toldWaits.size(), 4u) << "the next step did not wait";

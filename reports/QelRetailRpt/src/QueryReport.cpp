@@ -3,6 +3,7 @@
 #include "QelRetailRpt/Bar.h"
 #include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
+#include "host/FailureCauses.h"
 #include "modRptFunctions.h"
 #include "vb/DateTime.h"
 #include "vb/Format.h"
@@ -79,10 +80,12 @@ void QueryReport::getRptList(std::shared_ptr<lumo::Vector>& header, const std::s
         result->setItem("OK", true);
         result->setItem("Error", std::string());
     } catch (...) {
-        const std::string description = automation::TrapError().description;
+        // Said by its cause, as every failure is: a shop another writer
+        // holds past the lock wait is busy, not the database's own words.
+        const std::string told = host::toldFailure(automation::TrapError());
         module.setHeaderVector(nullptr);
         result->setItem("OK", false);
-        result->setItem("Error", description);
+        result->setItem("Error", told);
         unloadQuietly(bar);
     }
 }

@@ -7,9 +7,11 @@
 #include "QelRetailRpt/Application.h"
 #include "QelRetailRpt/Bar.h"
 #include "QelRetailRpt/IQueryReport.h"
+#include "QelRetailRpt/QueryReport.h"
 #include "QelRetailRpt/ReportClasses.h"
 #include "QelRetailRpt/RptFilterForm.h"
 #include "ReportTestShop.h"
+#include "ado/ErrorNumbers.h"
 #include "automation/ErrorNumberOf.h"
 #include "automation/ErrorTrap.h"
 #include "automation/Registry.h"
@@ -297,6 +299,45 @@ TEST_F(Runner, DrillDownStopsAtTotalsAndTellsAFailure) {
     EXPECT_EQ(app->getDetailReport(5), nullptr);  // beyond the last row: told
     ASSERT_EQ(s.dialogs().size(), 1u);
     EXPECT_EQ(s.dialogs()[0].request.title, "信息提示");
+}
+
+// A report-data service on a shop another writer holds past the lock wait:
+// its call fails as the data layer fails it.
+class HeldShopData : public automation::Object {
+public:
+    const automation::ClassInfo& classInfo() const override {
+        static const automation::ClassInfo info =
+            automation::ClassInfo::build<HeldShopData>("HeldShopData", [](auto& c) {
+                c.method("GetRptData", &HeldShopData::getRptData);
+                c.property("RptID", &HeldShopData::rptID, &HeldShopData::setRptID);
+            });
+        return info;
+    }
+    Variant getRptData(const std::string&, Variant&) {
+        automation::raise(ado::err::Timeout, std::string(ado::kProviderSource), "database is locked");
+    }
+    int16_t rptID() const { return 0; }
+    void setRptID(int16_t) {}
+};
+
+const QelRetailRpt::QueryReportDefinition kHeldShopReport{
+    10801, "RunnerTests.HeldShopData", QelRetailRpt::retailModule(), {}, {}};
+
+// A report whose rows could not be read says why in the clerk's words, by
+// the cause: a shop another writer holds is busy, not "database is locked".
+TEST_F(Runner, AReportsFailedReadIsToldByItsCause) {
+    automation::Registry::instance().addClass<HeldShopData>("RunnerTests.HeldShopData");
+    QelRetailRpt::QueryReport report(kHeldShopReport);
+    auto filter = lumo::Dictionary::create();
+    filter->setItem("BDate", "2024-03-01");
+    report.setFilter(filter);
+    auto header = lumo::Vector::create();
+    std::shared_ptr<ado::Recordset> rows;
+    auto result = lumo::Dictionary::create();
+    report.getRptList(header, nullptr, rows, result);
+    EXPECT_FALSE(result->item("OK").toBool());
+    const std::string told = result->item("Error").toString();
+    EXPECT_EQ(told.rfind("数据库正被其他用户使用", 0), 0u) << told;
 }
 
 TEST(Bar, ShowReturnsOnlyAfterUnloadAndLeavesTheBarFull) {

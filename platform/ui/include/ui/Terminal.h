@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "automation/ClerkStep.h"
 #include "ui/Driver.h"
 #include "ui/Script.h"
+#include "ui/WaitLine.h"
 
 namespace ui {
 
@@ -62,8 +62,7 @@ private:
 
     std::istream& in_;
     std::ostream& out_;
-    // The front end's shower of waits before this terminal's, put back at its end.
-    automation::WaitShower shownBefore_;
+    WaitLine waitLine_;
     ScriptInterpreter interpreter_;
     std::unique_ptr<FormPicture> seen_;  // the form as the person last saw it
     size_t prints_ = 0;                  // forms, dialogs and changes printed so far

@@ -19,7 +19,8 @@
 //
 // A run never raises: no filter, or a grouping the report does not know,
 // ends in "OK" False with an empty "Error" and no data call; any failure in
-// "OK" False with the error's description. The progress window is unloaded
+// "OK" False with the failure told by its cause (host::toldFailure: a shop
+// another writer holds is busy). The progress window is unloaded
 // on every path and the header vector let go.
 #include <cstdint>
 #include <memory>

@@ -140,6 +140,19 @@ create table T_Pos_VipRecordAside (
     FRecord varchar(max) null
 );
 
+-- A branch that shared its cards under an earlier version, opened by this one
+-- for the first time (that version made no T_Pos_OwnCard): it kept the money
+-- of every copy in line with head office's, never the member's data, so its
+-- first alignment of the whole card tells another card by its money alone
+-- (VIP setting CardFiguresAlignedBefore, when it was found so).
+if object_id('T_Pos_OwnCard') is null
+    and exists (select 1 from t_SystemProfile where FCategory = 'VIP' and FKey = 'SVCardShareType' and FValue = '1')
+    and exists (select 1 from t_SystemProfile where FCategory = 'VIP' and FKey = 'PosSavingServerDb'
+                and isnull(FValue, '') <> '')
+    and not exists (select 1 from t_SystemProfile where FCategory = 'VIP' and FKey = 'CardsAlignedSince')
+    insert into t_SystemProfile (FCategory, FKey, FValue)
+    values ('VIP', 'CardFiguresAlignedBefore', convert(varchar(19), getdate(), 120));
+
 -- A branch sharing cards: the cards it held as its own, which head office did
 -- not hold, when it first brought its cards in line with head office's
 -- (VIP setting CardsAlignedSince). A card head office makes later under one

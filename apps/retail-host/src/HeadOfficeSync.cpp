@@ -17,6 +17,7 @@
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/HeadOfficeSender.h"
+#include "QelMCardManage/MemberDataConflicts.h"
 #include "QelMCardManage/OperationId.h"
 #include "QelMCardManage/OutOfUseLandings.h"
 #include "QelMCardManage/PublicFunctions.h"
@@ -47,6 +48,11 @@ void tell(std::ostream& out, const QelMCardManage::HeadOfficeSender::Result& sen
             out, tr("还有 {} 笔操作等待发送到总部: {}", {std::to_string(sent.waiting), ""}) +
                      shownLines(sent.failure.empty() && sent.othersSending ? tr("本机的另一个程序正在发送它们。")
                                                                            : sent.failure));
+    if (sent.followsOwed > 0)
+        sayOnCommandLine(out, tr("总部已经记下的 {} 笔操作，本店的记账还没有改成总部记在的卡上（换卡后的新卡），"
+                                 "下次同步时再改: {}",
+                                 {std::to_string(sent.followsOwed), ""}) +
+                                  shownLines(sent.followFailure));
 }
 
 // Every card whose copy differs from head office's, and none of whose
@@ -264,6 +270,15 @@ void tell(std::ostream& out, const QelMCardManage::OutOfUseLandings::Result& lan
         sayOnCommandLine(out, tr("没有能从总部取得落在停用卡上的操作: {}", {""}) + shownLines(landed.failure));
 }
 
+// Fields of a member's data a change of the shop's did not replace, head
+// office having changed them since: each named once, as it comes in.
+void tell(std::ostream& out, const QelMCardManage::MemberDataConflicts::Result& kept) {
+    for (const auto& conflict : kept.conflicts)
+        sayOnCommandLine(out, QelMCardManage::MemberDataConflicts::describe(conflict));
+    if (!kept.failure.empty())
+        sayOnCommandLine(out, tr("没有能从总部取得没有用上的会员资料修改: {}", {""}) + shownLines(kept.failure));
+}
+
 }  // namespace
 
 void HeadOfficeSync::askPassword(Prompter& prompter) {
@@ -305,6 +320,7 @@ void HeadOfficeSync::afterLogin(std::ostream& out) {
     tell(out, QelMCardManage::HeadOfficeCards::bringIn());
     tell(out, QelMCardManage::HeadOfficeCopyIn::bringIn());
     tell(out, QelMCardManage::OutOfUseLandings::bringIn());
+    tell(out, QelMCardManage::MemberDataConflicts::bringIn());
     tell(out, alignCards());
 }
 
@@ -339,6 +355,8 @@ int HeadOfficeSync::command(std::ostream& out, Mode mode, const std::string& use
     tell(out, copied);
     const auto landed = QelMCardManage::OutOfUseLandings::bringIn();
     tell(out, landed);
+    const auto kept = QelMCardManage::MemberDataConflicts::bringIn();
+    tell(out, kept);
     const auto inLine = alignCards();
     if (inLine.aligned == 0 && inLine.waiting == 0 && inLine.gone.empty() && inLine.removed == 0 &&
         inLine.failure.empty())
@@ -347,8 +365,8 @@ int HeadOfficeSync::command(std::ostream& out, Mode mode, const std::string& use
     if (mode == Mode::TakeOver)
         sayOnCommandLine(out, tr("原来位置上的门店若还有没有发送到总部的操作，在那里以管理员登录执行 retail-host sync "
                                  "--hand-over；本店在下次同步时把它们记入账中。"));
-    return sent.counted && sent.waiting == 0 && cards.failure.empty() && copied.failure.empty() &&
-                   landed.failure.empty() && inLine.failure.empty()
+    return sent.counted && sent.waiting == 0 && sent.followsOwed == 0 && cards.failure.empty() &&
+                   copied.failure.empty() && landed.failure.empty() && kept.failure.empty() && inLine.failure.empty()
                ? 0
                : 1;
 }

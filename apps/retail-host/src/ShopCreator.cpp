@@ -348,6 +348,10 @@ void ShopCreator::createAccountSet(const ShopFolder& folder, const ShopSettings&
     if (s.role == ShopRole::HeadOffice) schema::createHeadOffice(*db, options);
     else schema::createAccountSet(*db, options);
     addServerFunctions(*db);
+    // A head office shares its cards with the branches that join it, as one
+    // a sharing branch's init makes does: its reports and filters offer the
+    // branches' columns and groupings.
+    if (s.role == ShopRole::HeadOffice) setProfile(*db, "VIP", "SVCardShareType", "1");
     if (s.role == ShopRole::BranchShared) {
         auto [server, catalog] = splitServerCatalog(s.headOffice);
         // Server, database, user and password; the password is never kept.

@@ -118,6 +118,9 @@ TEST_F(RetailHost, TheDemoUserGivesTheAdministratorAPassword) {
     EXPECT_EQ(run("password administrator " + shopArgument(), ""), 1) << output;
 }
 
+// A head office made by init knows it shares its cards with its branches:
+// its member reports offer what only a sharing head office offers (the
+// consumption by the branch where the card was used).
 TEST_F(RetailHost, InitAsksForTheAdministratorsPasswordWithoutTheDemo) {
     EXPECT_EQ(run("init '" + shop.string() + "' --role head-office", "one\ntwo\nsecret\nsecret\n"), 0) << output;
     EXPECT_TRUE(has("两次输入的密码不一致"));
@@ -125,6 +128,12 @@ TEST_F(RetailHost, InitAsksForTheAdministratorsPasswordWithoutTheDemo) {
     EXPECT_EQ(run(shopArgument(), "administrator\nsecret\nq\n"), 0) << output;
     EXPECT_TRUE(has("总部")) << output;
     EXPECT_TRUE(has("欢迎，administrator")) << output;
+    const fs::path script = dir.path() / "grouping.script";
+    std::ofstream(script) << "expect form frmFilter10902\npick cboGroup 消费分店\nclick VyxRptFilter Cancel\n";
+    EXPECT_EQ(run("run rpt10902 --script '" + script.string() + "' " + shopArgument() + " --user administrator",
+                  "secret\n"),
+              0)
+        << output;
 
     EXPECT_EQ(run("init '" + shop.string() + "'", ""), 1) << "a shop is not made twice";
     EXPECT_TRUE(has("已经有门店")) << output;

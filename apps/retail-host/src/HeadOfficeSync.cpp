@@ -227,16 +227,21 @@ int handOver(std::ostream& out) {
         return 0;
     }
     const auto sent = QelMCardManage::HeadOfficeSender::handOver();
-    std::vector<QelMCardManage::HeadOfficeQueue::WaitingChange> gone;
+    // What left the queue: handed over now, or held by head office already
+    // (handed over by an earlier run that stopped before it took them out).
+    std::vector<QelMCardManage::HeadOfficeQueue::WaitingChange> gone, held;
     try {
         const auto left = waitingChanges();
         std::set<std::string> waiting;
         for (const auto& change : left) waiting.insert(change.operationId);
+        const std::set<std::string> heldBefore(sent.heldOperations.begin(), sent.heldOperations.end());
         for (const auto& change : before)
-            if (!waiting.contains(change.operationId)) gone.push_back(change);
+            if (!waiting.contains(change.operationId))
+                (heldBefore.contains(change.operationId) ? held : gone).push_back(change);
     } catch (...) {
         automation::DropError(automation::Dropped::Probe);  // the count below says what is left
     }
+    nameWaiting(out, held, "总部已经有 {} 笔等待交出的操作（之前已交给总部）：已从等待发送的操作中去掉，没有再交：");
     nameWaiting(out, gone, "已把 {} 笔操作交给总部：");
     if (!gone.empty())
         sayOnCommandLine(out, tr("分店 {} 现在的安装在下次同步时把它们记入账中。", {QelMCardManage::GetBranchNum()}));

@@ -1057,11 +1057,13 @@ void addRunsAndCommands(Catalogue& c) {
                    "(T_Pos_OutOfUseLanding); the branch copies the operation in",
          .compared = "what landed on the card out of use and was not moved yet, both cards' status and balance, "
                      "inside the write, each card written under a guard on what was read",
-         .told = "a line with the cause in the clerk's words; nothing is moved",
+         .told = "a line with the cause in the clerk's words first (a change of card that took the money names the "
+                 "card it went to); nothing is moved; a move made names both cards' members",
          .journal = "T_Pos_AddMoneyList, T_Pos_VipGiftList, t_Log",
          .writers = "OutOfUseLandings::move",
          .provedBy = "OutOfUseCards.TheListShowsWhatStillStandsAtEveryBranchAndTheMoveTakesItToACardInUse, "
-                     "OutOfUseCards.AMoveThatCannotBeMadeIsRefusedAndChangesNothing"});
+                     "OutOfUseCards.AMoveThatCannotBeMadeIsRefusedAndChangesNothing, "
+                     "RetailHost.AnOutOfUseMoveSaysItsCauseFirstAndNamesBothMembers"});
     c.entries.push_back({.key = "password",
                          .run = "password",
                          .action = "retail-host password USER",

@@ -564,9 +564,21 @@ TEST_F(ServerShopInTheHost, ATakeOverNeedsAnAdministratorAndStrandsNoWaitingChan
     // Handing over is the administrator's too.
     EXPECT_EQ(run("sync --hand-over " + shopArgument() + " --user clerk", "Pa55-w0rd!\n"), 4) << output;
     EXPECT_EQ(heldAt(thirty), "0");
+    const std::string waiting = one("select FOperationID || char(9) || FStatement from T_Pos_HeadOfficeQueue");
     ASSERT_EQ(run("sync --hand-over " + shopArgument() + " --user demo", "Pa55-w0rd!\n"), 0) << output;
     EXPECT_TRUE(has("已把 1 笔操作交给总部：")) << output;
     EXPECT_TRUE(has("会员卡【" + card + "】储值 +30.00 元")) << output;
+    EXPECT_EQ(heldAt(thirty), "1");
+    EXPECT_EQ(one("select count(*) from T_Pos_HeadOfficeQueue"), "0");
+    // A hand-over killed after head office took the change, before it left
+    // the queue: run again, it is no change handed over now.
+    const auto tab = waiting.find('\t');
+    sqldb::Database((shop / "data" / "retail.db").string())
+        .query("insert into T_Pos_HeadOfficeQueue (FOperationID, FOperation, FStatement) values (?, 2, ?)",
+               std::vector<sqldb::Value>{waiting.substr(0, tab), waiting.substr(tab + 1)});
+    ASSERT_EQ(run("sync --hand-over " + shopArgument() + " --user demo", "Pa55-w0rd!\n"), 0) << output;
+    EXPECT_FALSE(has("已把 1 笔操作交给总部")) << output;
+    EXPECT_TRUE(has("总部已经有 1 笔等待交出的操作（之前已交给总部）")) << output;
     EXPECT_EQ(heldAt(thirty), "1");
     EXPECT_EQ(one("select count(*) from T_Pos_HeadOfficeQueue"), "0");
     EXPECT_EQ(run("sync " + shopArgument(), ""), 1) << output;

@@ -94,6 +94,7 @@ void HeadOfficeSender::sendAll(Result& result) {
         }
         leaveQueue();
         ++(sent == Sent::Now ? result.sent : result.alreadyHeld);
+        if (sent == Sent::Before) result.heldOperations.push_back(operationId_);
         if (road_ == Road::Installation) followHeadOffice(operationId_);
     }
     // What this call or an earlier one left owed, tried again now, in the

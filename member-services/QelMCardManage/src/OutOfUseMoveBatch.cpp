@@ -1,5 +1,6 @@
 #include "OutOfUseMoveBatch.h"
 
+#include "QelMCardManage/CardStatus.h"
 #include "QelMCardManage/Hundredths.h"
 #include "QelMCardManage/SqlText.h"
 #include "vb/Constants.h"
@@ -54,6 +55,14 @@ std::string OutOfUseMoveBatch::text() const {
               "会员卡【%s】的类别不积分，不能转入积分。", to);
     line("set @FromAmt = " + sqlHundredths("dbo.f_decrypt(@FromText)"));
     line("set @ToAmt = " + sqlHundredths("dbo.f_decrypt(@ToText)"));
+    // A change of card since the landing took its money and points along to
+    // the new card: that card holds them, spendable, and is named.
+    line("declare @Holder varchar(20)");
+    line("set @Holder = " + source);
+    b += sqlFollowChangedCard("@Holder");
+    line("if (@FromAmt < @Amount or @FromPoints < @Points) and @Holder <> " + source + " begin raiserror(" +
+         SqlString("会员卡【%s】上的充值和积分已随换卡转到会员卡【%s】上，在那张卡上可以使用，不用再转。") +
+         ", 16, 1, " + source + ", @Holder) return end");
     b += stop("@FromAmt < @Amount", "会员卡【%s】的余额少于落在它上面的充值：请先查对这张卡的账。", from);
     b += stop("@FromPoints < @Points", "会员卡【%s】剩余的积分少于落在它上面的积分：请先查对这张卡的账。", from);
     b += stop("@ToAmt + @Amount > " + std::to_string(kMostHundredths), balanceBoundRefusal(), to);

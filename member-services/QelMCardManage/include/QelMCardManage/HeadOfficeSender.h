@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace ado {
 class Connection;
@@ -22,9 +23,10 @@ public:
     struct Result {
         int32_t sent = 0;         // changes head office took now
         int32_t alreadyHeld = 0;  // changes head office held already (sent by another process or place): left the queue
-        int32_t waiting = 0;      // changes still in the queue
-        bool counted = true;      // false when the queue could not be read at all (failure says why)
-        bool othersSending = false;  // another process of this computer sends them: left to it
+        std::vector<std::string> heldOperations;  // the operations of those
+        int32_t waiting = 0;                      // changes still in the queue
+        bool counted = true;                      // false when the queue could not be read at all (failure says why)
+        bool othersSending = false;               // another process of this computer sends them: left to it
         // Why the oldest of them did not go, and each other refusal of head
         // office's ("" when none waits or othersSending).
         std::string failure;

@@ -302,8 +302,13 @@ void ShopCreator::checkServers(ShopSettings& s) {
                                  {where.name, ShopFolder::AccountControlCatalog}));
         if (!accountControlDb_ && !mayCreateDatabases(*accountSetDb_))
             throw HostFailure(
-                tr("数据库服务器 {} 上没有数据库 {}，用户 {} 也不能建立数据库：请数据库管理员建立这个空数据库。",
-                   {where.name, ShopFolder::AccountControlCatalog, where.parameters.user}));
+                // Made by the administrator, the catalogue is the user's own
+                // only where the user owns it: one the administrator owns
+                // lacks the rights the catalogue's tables need.
+                tr("数据库服务器 {} 上没有数据库“{}”，用户“{}”也不能建立数据库：请数据库管理员建立这个空数据库，"
+                   "由用户“{}”所有：",
+                   {where.name, ShopFolder::AccountControlCatalog, where.parameters.user, where.parameters.user}) +
+                "\n  createdb -O " + where.parameters.user + " " + ShopFolder::AccountControlCatalog);
         if (accountControlDb_)
             requireRight(where, ShopFolder::AccountControlCatalog,
                          ShopServer::isEmpty(*accountControlDb_)

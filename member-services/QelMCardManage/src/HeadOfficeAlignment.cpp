@@ -354,7 +354,7 @@ void planWhole(ado::Connection& shop, ado::Connection& headOffice, const std::ve
     const CardRows own(shop, columns, cards);
     host::ProfileValues settings(shop);
     plan.first = settings.value("VIP", kAlignedSince).empty();
-    plan.figuresKeptInLine = !settings.value("VIP", kFiguresAlignedBefore).empty();
+    plan.figuresKeptInLine = plan.first && !settings.value("VIP", kFiguresAlignedBefore).empty();
     const std::set<std::string> owned = ownCards(shop);
     // The cards whose rows differ, and, at the first alignment, every number
     // head office holds.

@@ -264,12 +264,15 @@ HeadOfficeSender::Result HeadOfficeSender::sendFrom(Road road, bool waitForOther
         const bool inside = insideUnitOfWork(database);
         const bool mine = !inside && maySend(database, sending, waitForOthers);
         if (mine) HeadOfficeSender(local, road).sendAll(result);
-        result.waiting = HeadOfficeQueue::waiting(*local);
-        auto owed = host::runSql(
-            *local, "select FLastError from T_Pos_HeadOfficeFollow order by FSince desc, FOperationID desc");
-        if (const auto* rows = owed.lastResultSet(); rows && rows->rowCount() > 0) {
-            result.followsOwed = static_cast<int32_t>(rows->rowCount());
-            if (!rows->at(0, 0).isNull()) result.followFailure = rows->at(0, 0).toText();
+        // What waits and what is owed, in one read.
+        auto left = host::runSql(*local,
+                                 "select (select count(*) from T_Pos_HeadOfficeQueue), (select count(*) from "
+                                 "T_Pos_HeadOfficeFollow), (select top 1 FLastError from T_Pos_HeadOfficeFollow "
+                                 "order by FSince desc, FOperationID desc)");
+        if (const auto* rows = left.lastResultSet(); rows && rows->rowCount() > 0) {
+            result.waiting = static_cast<int32_t>(rows->at(0, 0).toInteger());
+            result.followsOwed = static_cast<int32_t>(rows->at(0, 1).toInteger());
+            if (!rows->at(0, 2).isNull()) result.followFailure = rows->at(0, 2).toText();
         }
         result.othersSending = !inside && !mine;
     } catch (...) {

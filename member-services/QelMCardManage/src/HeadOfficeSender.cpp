@@ -69,6 +69,19 @@ bool heldAlready(const automation::ErrorState& error) {
     return facts.number == ado::err::IntegrityViolation || facts.code == sqldb::ErrorCode::Constraint;
 }
 
+// What waits in the queue and what is owed a follow, in one read.
+void countLeft(ado::Connection& shop, HeadOfficeSender::Result& result) {
+    auto left = host::runSql(shop,
+                             "select (select count(*) from T_Pos_HeadOfficeQueue), (select count(*) from "
+                             "T_Pos_HeadOfficeFollow), (select top 1 FLastError from T_Pos_HeadOfficeFollow order by "
+                             "FSince desc, FOperationID desc)");
+    if (const auto* rows = left.lastResultSet(); rows && rows->rowCount() > 0) {
+        result.waiting = static_cast<int32_t>(rows->at(0, 0).toInteger());
+        result.followsOwed = static_cast<int32_t>(rows->at(0, 1).toInteger());
+        if (!rows->at(0, 2).isNull()) result.followFailure = rows->at(0, 2).toText();
+    }
+}
+
 }  // namespace
 
 HeadOfficeSender::HeadOfficeSender(std::shared_ptr<ado::Connection> local, Road road)
@@ -264,16 +277,7 @@ HeadOfficeSender::Result HeadOfficeSender::sendFrom(Road road, bool waitForOther
         const bool inside = insideUnitOfWork(database);
         const bool mine = !inside && maySend(database, sending, waitForOthers);
         if (mine) HeadOfficeSender(local, road).sendAll(result);
-        // What waits and what is owed, in one read.
-        auto left = host::runSql(*local,
-                                 "select (select count(*) from T_Pos_HeadOfficeQueue), (select count(*) from "
-                                 "T_Pos_HeadOfficeFollow), (select top 1 FLastError from T_Pos_HeadOfficeFollow "
-                                 "order by FSince desc, FOperationID desc)");
-        if (const auto* rows = left.lastResultSet(); rows && rows->rowCount() > 0) {
-            result.waiting = static_cast<int32_t>(rows->at(0, 0).toInteger());
-            result.followsOwed = static_cast<int32_t>(rows->at(0, 1).toInteger());
-            if (!rows->at(0, 2).isNull()) result.followFailure = rows->at(0, 2).toText();
-        }
+        countLeft(*local, result);
         result.othersSending = !inside && !mine;
     } catch (...) {
         result.failure = host::toldFailure(automation::TrapError());

@@ -29,15 +29,9 @@ MemberDataConflicts::Result MemberDataConflicts::bringIn() {
     try {
         auto headOffice = OpenSharedHeadOffice(result.failure);
         if (!headOffice) return result;
-        std::vector<sqldb::Value> parameters;
-        const std::string branchs = BranchInstallation::branchOperations("o", parameters);
-        auto held = host::runSql(*headOffice,
-                                 std::string("select ") + kColumns +
-                                     ", isnull(convert(varchar(19), c.FDate, 120), '') from "
-                                     "T_Pos_MemberDataConflict c inner join T_Pos_VipOperation o on o.FOperationID = "
-                                     "c.FOperationID where " +
-                                     branchs + " order by c.FDate, c.FOperationID, c.FField",
-                                 parameters);
+        auto held = BranchInstallation::branchRows(
+            *headOffice, std::string(kColumns) + ", isnull(convert(varchar(19), c.FDate, 120), '')",
+            "T_Pos_MemberDataConflict", "c", "", "c.FDate, c.FOperationID, c.FField");
         headOffice->close();
         const auto* rows = held.lastResultSet();
         if (!rows || rows->rowCount() == 0) return result;

@@ -82,15 +82,10 @@ OutOfUseLandings::Result OutOfUseLandings::bringIn() {
     try {
         auto headOffice = OpenSharedHeadOffice(result.failure);
         if (!headOffice) return result;
-        std::vector<sqldb::Value> parameters;
-        const std::string branchs = BranchInstallation::branchOperations("o", parameters);
-        auto held = host::runSql(*headOffice,
-                                 std::string("select ") + kLandingColumns +
-                                     ", isnull(r.FCardStatus, ''), l.FMovedTo, l.FMoveOperationID from "
-                                     "T_Pos_OutOfUseLanding l inner join T_Pos_VipOperation o on o.FOperationID = "
-                                     "l.FOperationID left join T_Pos_VipRecord r on r.FCardId = l.FCardId where " +
-                                     branchs + " order by l.FLandDate, l.FOperationID, l.FCardId",
-                                 parameters);
+        auto held = BranchInstallation::branchRows(
+            *headOffice, std::string(kLandingColumns) + ", isnull(r.FCardStatus, ''), l.FMovedTo, l.FMoveOperationID",
+            "T_Pos_OutOfUseLanding", "l", "left join T_Pos_VipRecord r on r.FCardId = l.FCardId",
+            "l.FLandDate, l.FOperationID, l.FCardId");
         const auto* rows = held.lastResultSet();
         if (!rows || rows->rowCount() == 0) {
             headOffice->close();

@@ -175,13 +175,6 @@ TEST(HeadOfficeAlignment, HeadOfficeThatCannotBeReadForOneCardAlignsNone) {
 
 // ---- the whole card --------------------------------------------------------------------
 
-// The member rows and C009, a card of C001's type not issued yet.
-std::string rowsWithANewCard() {
-    return memberRows() +
-           "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, FResidualAmt) "
-           "values ('C009', '01', '', '2099-12-31', '9', '0');\n";
-}
-
 // A branch as `sync` leaves it: head office's cards taken in, every copy in
 // line. What the alignment said.
 QelMCardManage::HeadOfficeAlignment::InLine syncBranch(testsupport::SharingBranches& chain, int branch) {

@@ -206,10 +206,7 @@ std::string changedAndVoidedElsewhere() {
 TEST(HeadOfficeQueue, AKeptTopUpOrAwardFollowsAChangedCardAndOneOnAVoidedCardIsNamed) {
     auto& server = PgCluster::shared();
     testsupport::ServerBack back(server);
-    const std::string rows = memberRows() +
-                             "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, "
-                             "FResidualAmt) values ('C009', '01', '', '2099-12-31', '9', '0');\n";
-    MemberTier tier(ShopRole::BranchSharedOnline, rows, rows, 16394, &server);
+    MemberTier tier(ShopRole::BranchSharedOnline, rowsWithANewCard(), rowsWithANewCard(), 16394, &server);
 
     server.stop();
     const auto topUp = branchops::topUp("C001", 100), award = branchops::award("C001", 25),
@@ -266,10 +263,7 @@ TEST(HeadOfficeQueue, AKeptTopUpOrAwardFollowsAChangedCardAndOneOnAVoidedCardIsN
 TEST(HeadOfficeQueue, AJournalRowThatCouldNotFollowHeadOfficeFollowsAtTheNextSend) {
     auto& server = PgCluster::shared();
     testsupport::ServerBack back(server);
-    const std::string rows = memberRows() +
-                             "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, "
-                             "FResidualAmt) values ('C009', '01', '', '2099-12-31', '9', '0');\n";
-    MemberTier tier(ShopRole::BranchSharedOnline, rows, rows, 16394, &server);
+    MemberTier tier(ShopRole::BranchSharedOnline, rowsWithANewCard(), rowsWithANewCard(), 16394, &server);
     server.stop();
     const auto topUp = branchops::topUp("C001", 16);
     EXPECT_EQ(SaveMoneyOperation(topUp), MoneySaved::Now);

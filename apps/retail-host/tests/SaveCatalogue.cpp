@@ -1030,14 +1030,14 @@ void addRunsAndCommands(Catalogue& c) {
                     "OperationId::onHeadOffice, takeInType, insertLacking, OutOfUseLandings::bringIn, "
                     "MemberDataConflicts::bringIn, BranchInstallation::key, BranchInstallation::confirm, "
                     "nameWhatWaits",
-         .provedBy =
-             "HeadOfficeSendInTheHost.ATopUpLeftByAKilledBranchReachesHeadOfficeOnceWithSync, "
-             "HeadOfficeSendInTheHost.SyncSaysWhatWaitsAndAChangeHeadOfficeHoldsAlready, "
-             "HeadOfficeAlignment.EachBranchsCopyOfACardIsHeadOfficesAfterItsNextSaveAcrossAnOutage, "
-             "HeadOfficeAlignment.ANumberTheBranchHeldWithItsOwnDataIsSetAsideAndNamed, "
-             "HeadOfficeQueue.AKeptTopUpOrAwardFollowsAChangedCardAndOneOnAVoidedCardIsNamed, "
-             "HeadOfficeQueue.AJournalRowThatCouldNotFollowHeadOfficeFollowsAtTheNextSend, "
-             "MemberCardsAtASharingBranch.AChangeKeptWhileHeadOfficeWasAwayReplacesOnlyWhatNobodyChangedSince"});
+         .provedBy = "HeadOfficeSendInTheHost.ATopUpLeftByAKilledBranchReachesHeadOfficeOnceWithSync, "
+                     "HeadOfficeSendInTheHost.SyncSaysWhatWaitsAndAChangeHeadOfficeHoldsAlready, "
+                     "HeadOfficeAlignment.EachBranchsCopyOfACardIsHeadOfficesAfterItsNextSaveAcrossAnOutage, "
+                     "HeadOfficeAlignment.ANumberTheBranchHeldWithItsOwnDataIsSetAsideAndNamed, "
+                     "HeadOfficeQueue.AKeptTopUpOrAwardFollowsAChangedCardAndOneOnAVoidedCardIsNamed, "
+                     "HeadOfficeQueue.AJournalRowThatCouldNotFollowHeadOfficeFollowsAtTheNextSend, "
+                     "MemberCardsAtASharingBranch.AChangeKeptWhileHeadOfficeWasAwayReplacesOnlyWhatNobodyChangedSince, "
+                     "MemberCardsAtASharingBranch.AChangeHeadOfficeRefusesWaitsNamed"});
     c.entries.push_back(
         {.key = "take-over",
          .run = "sync --take-over",

@@ -4,6 +4,7 @@
 // that starts with none of them, and the steps `retail-host sync` and the
 // start-up send take after the send (cards and types brought in, the
 // branch's own operations copied in, landings on cards out of use, the
+// fields of members' data head office kept over the branch's changes, the
 // cards' figures aligned), timed one by one:
 //   - the first take-in, every card and type new to the branch;
 //   - a sync with nothing new (the median of three);
@@ -28,6 +29,7 @@
 #include "QelMCardManage/HeadOfficeCopyIn.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeSender.h"
+#include "QelMCardManage/MemberDataConflicts.h"
 #include "QelMCardManage/OutOfUseLandings.h"
 #include "QelMCardManage/Registration.h"
 #include "ZarGlobal/CDataSource.h"
@@ -86,10 +88,10 @@ void makeCards(sqldb::PgConnection& headOffice, long from, long to, const std::s
 }
 
 struct SyncTimes {
-    double cards = 0, copyIn = 0, landings = 0, alignment = 0;
+    double cards = 0, copyIn = 0, landings = 0, kept = 0, alignment = 0;
     HeadOfficeCards::TakenIn in;
     int32_t aligned = 0;
-    double total() const { return cards + copyIn + landings + alignment; }
+    double total() const { return cards + copyIn + landings + kept + alignment; }
 };
 
 // The steps of `sync` after the send, as HeadOfficeSync runs them.
@@ -101,10 +103,13 @@ SyncTimes syncOnce() {
     times.copyIn = benchsupport::seconds([&] { copied = HeadOfficeCopyIn::bringIn(); });
     OutOfUseLandings::Result landed;
     times.landings = benchsupport::seconds([&] { landed = OutOfUseLandings::bringIn(); });
+    MemberDataConflicts::Result conflicts;
+    times.kept = benchsupport::seconds([&] { conflicts = MemberDataConflicts::bringIn(); });
     HeadOfficeAlignment::InLine inLine;
     times.alignment = benchsupport::seconds([&] { inLine = HeadOfficeAlignment::bringInLine({}); });
     times.aligned = inLine.aligned;
-    for (const auto* failure : {&times.in.failure, &copied.failure, &landed.failure, &inLine.failure})
+    for (const auto* failure :
+         {&times.in.failure, &copied.failure, &landed.failure, &conflicts.failure, &inLine.failure})
         if (!failure->empty()) {
             std::fprintf(stderr, "sync failed: %s\n", failure->c_str());
             std::exit(1);
@@ -114,9 +119,9 @@ SyncTimes syncOnce() {
 
 void print(const char* what, const SyncTimes& t) {
     std::printf(
-        "%-34s %7.3f s  (cards and types %.3f, copy-in %.3f, landings %.3f, alignment %.3f; "
-        "%d types, %d cards taken in, %d aligned)\n",
-        what, t.total(), t.cards, t.copyIn, t.landings, t.alignment, t.in.types, t.in.cards, t.aligned);
+        "%-34s %7.3f s  (cards and types %.3f, copy-in %.3f, landings %.3f, members' data kept %.3f, alignment "
+        "%.3f; %d types, %d cards taken in, %d aligned)\n",
+        what, t.total(), t.cards, t.copyIn, t.landings, t.kept, t.alignment, t.in.types, t.in.cards, t.aligned);
 }
 
 SyncTimes median(std::vector<SyncTimes> runs) {

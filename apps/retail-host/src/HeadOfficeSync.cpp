@@ -17,6 +17,7 @@
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/HeadOfficeSender.h"
+#include "QelMCardManage/MemberDataConflicts.h"
 #include "QelMCardManage/OperationId.h"
 #include "QelMCardManage/OutOfUseLandings.h"
 #include "QelMCardManage/PublicFunctions.h"
@@ -47,6 +48,11 @@ void tell(std::ostream& out, const QelMCardManage::HeadOfficeSender::Result& sen
             out, tr("还有 {} 笔操作等待发送到总部: {}", {std::to_string(sent.waiting), ""}) +
                      shownLines(sent.failure.empty() && sent.othersSending ? tr("本机的另一个程序正在发送它们。")
                                                                            : sent.failure));
+    if (sent.followsOwed > 0)
+        sayOnCommandLine(out, tr("总部已经记下的 {} 笔操作，本店的记账还没有改成总部记在的卡上（换卡后的新卡），"
+                                 "下次同步时再改: {}",
+                                 {std::to_string(sent.followsOwed), ""}) +
+                                  shownLines(sent.followFailure));
 }
 
 // Every card whose copy differs from head office's, and none of whose
@@ -221,16 +227,21 @@ int handOver(std::ostream& out) {
         return 0;
     }
     const auto sent = QelMCardManage::HeadOfficeSender::handOver();
-    std::vector<QelMCardManage::HeadOfficeQueue::WaitingChange> gone;
+    // What left the queue: handed over now, or held by head office already
+    // (handed over by an earlier run that stopped before it took them out).
+    std::vector<QelMCardManage::HeadOfficeQueue::WaitingChange> gone, held;
     try {
         const auto left = waitingChanges();
         std::set<std::string> waiting;
         for (const auto& change : left) waiting.insert(change.operationId);
+        const std::set<std::string> heldBefore(sent.heldOperations.begin(), sent.heldOperations.end());
         for (const auto& change : before)
-            if (!waiting.contains(change.operationId)) gone.push_back(change);
+            if (!waiting.contains(change.operationId))
+                (heldBefore.contains(change.operationId) ? held : gone).push_back(change);
     } catch (...) {
         automation::DropError(automation::Dropped::Probe);  // the count below says what is left
     }
+    nameWaiting(out, held, "总部已经有 {} 笔等待交出的操作（之前已交给总部）：已从等待发送的操作中去掉，没有再交：");
     nameWaiting(out, gone, "已把 {} 笔操作交给总部：");
     if (!gone.empty())
         sayOnCommandLine(out, tr("分店 {} 现在的安装在下次同步时把它们记入账中。", {QelMCardManage::GetBranchNum()}));
@@ -262,6 +273,15 @@ void tell(std::ostream& out, const QelMCardManage::OutOfUseLandings::Result& lan
         sayOnCommandLine(out, tr("请为会员退款或转到在用的卡上；retail-host out-of-use 列出所有这样的操作。"));
     if (!landed.failure.empty())
         sayOnCommandLine(out, tr("没有能从总部取得落在停用卡上的操作: {}", {""}) + shownLines(landed.failure));
+}
+
+// Fields of a member's data a change of the shop's did not replace, head
+// office having changed them since: each named once, as it comes in.
+void tell(std::ostream& out, const QelMCardManage::MemberDataConflicts::Result& kept) {
+    for (const auto& conflict : kept.conflicts)
+        sayOnCommandLine(out, QelMCardManage::MemberDataConflicts::describe(conflict));
+    if (!kept.failure.empty())
+        sayOnCommandLine(out, tr("没有能从总部取得没有用上的会员资料修改: {}", {""}) + shownLines(kept.failure));
 }
 
 }  // namespace
@@ -305,6 +325,7 @@ void HeadOfficeSync::afterLogin(std::ostream& out) {
     tell(out, QelMCardManage::HeadOfficeCards::bringIn());
     tell(out, QelMCardManage::HeadOfficeCopyIn::bringIn());
     tell(out, QelMCardManage::OutOfUseLandings::bringIn());
+    tell(out, QelMCardManage::MemberDataConflicts::bringIn());
     tell(out, alignCards());
 }
 
@@ -339,6 +360,8 @@ int HeadOfficeSync::command(std::ostream& out, Mode mode, const std::string& use
     tell(out, copied);
     const auto landed = QelMCardManage::OutOfUseLandings::bringIn();
     tell(out, landed);
+    const auto kept = QelMCardManage::MemberDataConflicts::bringIn();
+    tell(out, kept);
     const auto inLine = alignCards();
     if (inLine.aligned == 0 && inLine.waiting == 0 && inLine.gone.empty() && inLine.removed == 0 &&
         inLine.failure.empty())
@@ -347,8 +370,8 @@ int HeadOfficeSync::command(std::ostream& out, Mode mode, const std::string& use
     if (mode == Mode::TakeOver)
         sayOnCommandLine(out, tr("原来位置上的门店若还有没有发送到总部的操作，在那里以管理员登录执行 retail-host sync "
                                  "--hand-over；本店在下次同步时把它们记入账中。"));
-    return sent.counted && sent.waiting == 0 && cards.failure.empty() && copied.failure.empty() &&
-                   landed.failure.empty() && inLine.failure.empty()
+    return sent.counted && sent.waiting == 0 && sent.followsOwed == 0 && cards.failure.empty() &&
+                   copied.failure.empty() && landed.failure.empty() && kept.failure.empty() && inLine.failure.empty()
                ? 0
                : 1;
 }

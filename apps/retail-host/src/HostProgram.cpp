@@ -40,6 +40,7 @@
 #include "ado/LockWaitSetting.h"
 #include "automation/Registry.h"
 #include "host/AccountSet.h"
+#include "host/FailureCauses.h"
 #include "host/HostSession.h"
 #include "host/Language.h"
 #include "host/NoticeGlobal.h"
@@ -263,15 +264,19 @@ int HostProgram::moveOutOfUse() {
     }
     try {
         const auto moved = QelMCardManage::OutOfUseLandings::move(options_.moveFrom, options_.moveTo);
-        sayOnCommandLine(out,
-                         tr("已把落在停用会员卡【{}】上的 {} 元和 {} 积分转到会员卡【{}】上，两张卡的账中各记了一笔。",
-                            {options_.moveFrom, moved.amount, moved.points, options_.moveTo}));
+        sayOnCommandLine(
+            out, tr("已把落在停用会员卡【{}】（会员 {}）上的 {} 元和 {} 积分转到会员卡【{}】（会员 {}）上，"
+                    "两张卡的账中各记了一笔。",
+                    {options_.moveFrom, moved.fromName, moved.amount, moved.points, options_.moveTo, moved.toName}));
         if (!moved.failure.empty())
             sayOnCommandLine(
                 out, tr("总部已经转好，本店还没有记下这次转移，下次同步时补齐: {}", {""}) + shownLines(moved.failure));
         return 0;
     } catch (const automation::AutomationError& e) {
-        sayOnCommandLine(out, failureText(tr("没有转移落在停用会员卡上的充值和积分。"), e));
+        // A refusal of the move's own check is the cause itself, said first.
+        if (host::toldAsItStands(host::failureFactsOf(e)))
+            sayOnCommandLine(out, tr("没有转移落在停用会员卡上的充值和积分：{}", {e.description()}));
+        else sayOnCommandLine(out, failureText(tr("没有转移落在停用会员卡上的充值和积分。"), e));
         return 1;
     }
 }

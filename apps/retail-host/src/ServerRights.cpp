@@ -11,7 +11,8 @@ namespace {
 // A table of head office's and what a branch does to it: the rows of its
 // cards and types it reads and aligns, the operations, journals and log rows
 // it writes there, the branch registry and take-overs, the landings on cards
-// out of use and their moves; the tables the card windows' lists and the
+// out of use and their moves, the fields of members' data head office kept
+// over a branch's change; the tables the card windows' lists and the
 // stored-value report read there with the cards.
 struct TableRight {
     const char* table;
@@ -36,6 +37,7 @@ const std::vector<TableRight>& headOfficeTables() {
         {"T_Pos_BranchLink", {"SELECT", "INSERT", "UPDATE"}},
         {"T_Pos_BranchTakeOver", {"SELECT", "INSERT", "DELETE"}},
         {"T_Pos_OutOfUseLanding", {"SELECT", "INSERT", "UPDATE"}},
+        {"T_Pos_MemberDataConflict", {"SELECT", "INSERT"}},
         {"T_Pos_CardPaylist", {"SELECT"}},
         {"t_Emp", {"SELECT"}},
         {"t_Organization", {"SELECT"}},

@@ -302,8 +302,13 @@ void ShopCreator::checkServers(ShopSettings& s) {
                                  {where.name, ShopFolder::AccountControlCatalog}));
         if (!accountControlDb_ && !mayCreateDatabases(*accountSetDb_))
             throw HostFailure(
-                tr("数据库服务器 {} 上没有数据库 {}，用户 {} 也不能建立数据库：请数据库管理员建立这个空数据库。",
-                   {where.name, ShopFolder::AccountControlCatalog, where.parameters.user}));
+                // Made by the administrator, the catalogue is the user's own
+                // only where the user owns it: one the administrator owns
+                // lacks the rights the catalogue's tables need.
+                tr("数据库服务器 {} 上没有数据库“{}”，用户“{}”也不能建立数据库：请数据库管理员建立这个空数据库，"
+                   "由用户“{}”所有：",
+                   {where.name, ShopFolder::AccountControlCatalog, where.parameters.user, where.parameters.user}) +
+                "\n  createdb -O " + where.parameters.user + " " + ShopFolder::AccountControlCatalog);
         if (accountControlDb_)
             requireRight(where, ShopFolder::AccountControlCatalog,
                          ShopServer::isEmpty(*accountControlDb_)
@@ -348,6 +353,10 @@ void ShopCreator::createAccountSet(const ShopFolder& folder, const ShopSettings&
     if (s.role == ShopRole::HeadOffice) schema::createHeadOffice(*db, options);
     else schema::createAccountSet(*db, options);
     addServerFunctions(*db);
+    // A head office shares its cards with the branches that join it, as one
+    // a sharing branch's init makes does: its reports and filters offer the
+    // branches' columns and groupings.
+    if (s.role == ShopRole::HeadOffice) setProfile(*db, "VIP", "SVCardShareType", "1");
     if (s.role == ShopRole::BranchShared) {
         auto [server, catalog] = splitServerCatalog(s.headOffice);
         // Server, database, user and password; the password is never kept.

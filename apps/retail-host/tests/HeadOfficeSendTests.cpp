@@ -43,9 +43,10 @@ protected:
         ASSERT_TRUE(fs::exists(shop / "data" / "retail.db"));
         const std::vector<sqldb::Value> place{(shop / "data" / "retail.db").string()};
         sqldb::Database((shop / "data" / "retail.db").string())
-            .query("update t_SystemProfile set FValue = substr(FValue, 1, instr(FValue, ':')) || ? "
-                   "where FCategory = 'VIP' and FKey = 'BranchKeyPlace'",
-                   place);
+            .query(
+                "update t_SystemProfile set FValue = substr(FValue, 1, instr(FValue, ':')) || ? "
+                "where FCategory = 'VIP' and FKey = 'BranchKeyPlace'",
+                place);
         ASSERT_NE(one("select FValue from t_SystemProfile where FCategory = 'VIP' and FKey = 'BranchKeyPlace'"),
                   "<none>");
     }
@@ -183,6 +184,39 @@ TEST_F(HeadOfficeSendInTheHost, SyncSaysWhatWaitsAndAChangeHeadOfficeHoldsAlread
     EXPECT_FALSE(has("已把 1 笔操作发送到总部。")) << output;
     EXPECT_EQ(topUpsAtHeadOffice(id), 1);
     EXPECT_EQ(one("select count(*) from T_Pos_HeadOfficeQueue"), "0");
+}
+
+// Head office kept its own name of a member over a change of this branch's,
+// and a change head office took still owes the branch's journal a follow,
+// which cannot be made while head office's journal cannot be read: sync
+// names the card, the field and both values once, and says what it still
+// owes, failing, until the follow is made.
+TEST_F(HeadOfficeSendInTheHost, SyncNamesAFieldHeadOfficeKeptAndSaysWhatItStillOwes) {
+    const std::string card = one("select min(FCardId) from T_Pos_VipRecord where FCardStatus = '0'");
+    {
+        sqldb::Database headOffice(headOfficeFile().string());
+        headOffice.query("insert into T_Pos_VipOperation (FOperationID, FBranchNo) values ('MD-1', '02')");
+        headOffice.query(
+            "insert into T_Pos_MemberDataConflict (FOperationID, FCardId, FField, FCaption, FBranchValue, "
+            "FHeadOfficeValue, FBranchNo, FDate) values ('MD-1', ?, 'FVipName', '姓名', '孙静B', '孙静H', '02', "
+            "'2024-05-20 09:00:00')",
+            std::vector<sqldb::Value>{card});
+        // Every read of head office's points journal fails.
+        headOffice.exec("alter table T_Pos_VipGiftList rename to T_Pos_VipGiftList_away");
+        headOffice.exec(
+            "create view T_Pos_VipGiftList as select g.* from T_Pos_VipGiftList_away g, (select "
+            "abs(-9223372036854775807 - 1) as failing) f");
+    }
+    exec("insert into T_Pos_HeadOfficeFollow (FOperationID, FSince) values ('MD-1', '2024-05-20 09:00:00')");
+    EXPECT_EQ(run("sync " + shopArgument(), ""), 1) << output;
+    EXPECT_TRUE(has("会员卡【" + card + "】的姓名：本店改成“孙静B”时，总部已经改成了“孙静H”")) << output;
+    EXPECT_TRUE(has("总部已经记下的 1 笔操作，本店的记账还没有改成总部记在的卡上")) << output;
+    sqldb::Database(headOfficeFile().string())
+        .exec("drop view T_Pos_VipGiftList; alter table T_Pos_VipGiftList_away rename to T_Pos_VipGiftList");
+    EXPECT_EQ(run("sync " + shopArgument(), ""), 0) << output;
+    EXPECT_FALSE(has("孙静B")) << output;
+    EXPECT_FALSE(has("总部已经记下的")) << output;
+    EXPECT_EQ(one("select count(*) from T_Pos_HeadOfficeFollow"), "0");
 }
 
 // A queue that cannot be read (here every read of it fails) is said, and is

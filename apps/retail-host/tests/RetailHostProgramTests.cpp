@@ -11,6 +11,7 @@
 #include "ClerkWords.h"
 #include "ComponentRegistry.h"
 #include "HostProgramTest.h"
+#include "MemberCardCodec/AmountScrambler.h"
 #include "QelRetail/ConsoleFunctions.h"
 #include "sqldb/Database.h"
 #include "ui/Printing.h"
@@ -118,6 +119,9 @@ TEST_F(RetailHost, TheDemoUserGivesTheAdministratorAPassword) {
     EXPECT_EQ(run("password administrator " + shopArgument(), ""), 1) << output;
 }
 
+// A head office made by init knows it shares its cards with its branches:
+// its member reports offer what only a sharing head office offers (the
+// consumption by the branch where the card was used).
 TEST_F(RetailHost, InitAsksForTheAdministratorsPasswordWithoutTheDemo) {
     EXPECT_EQ(run("init '" + shop.string() + "' --role head-office", "one\ntwo\nsecret\nsecret\n"), 0) << output;
     EXPECT_TRUE(has("两次输入的密码不一致"));
@@ -125,9 +129,48 @@ TEST_F(RetailHost, InitAsksForTheAdministratorsPasswordWithoutTheDemo) {
     EXPECT_EQ(run(shopArgument(), "administrator\nsecret\nq\n"), 0) << output;
     EXPECT_TRUE(has("总部")) << output;
     EXPECT_TRUE(has("欢迎，administrator")) << output;
+    const fs::path script = dir.path() / "grouping.script";
+    std::ofstream(script) << "expect form frmFilter10902\npick cboGroup 消费分店\nclick VyxRptFilter Cancel\n";
+    EXPECT_EQ(
+        run("run rpt10902 --script '" + script.string() + "' " + shopArgument() + " --user administrator", "secret\n"),
+        0)
+        << output;
 
     EXPECT_EQ(run("init '" + shop.string() + "'", ""), 1) << "a shop is not made twice";
     EXPECT_TRUE(has("已经有门店")) << output;
+}
+
+// What landed on cards out of use, moved at the command line: a move a
+// change of card made needless is refused with its cause on the first line,
+// naming the card the money went to; a move made names both members.
+TEST_F(RetailHost, AnOutOfUseMoveSaysItsCauseFirstAndNamesBothMembers) {
+    copyDemoShop();
+    const auto cards = rows(
+        "select r.FCardId from T_Pos_VipRecord r, T_Pos_VipType t where t.FTypeId = r.FCardType and t.FSavingFlag = "
+        "'1' and r.FCardStatus = '0' and r.FDeleted = 0 and r.FVipName <> '' order by r.FCardId limit 4");
+    ASSERT_EQ(cards.size(), 4u);
+    const std::string landed = cards[0], inUse = cards[1], changed = cards[2], newCard = cards[3];
+    exec("update T_Pos_VipRecord set FCardStatus = '3', FResidualAmt = '" + MemberCardCodec::EncryptAmount("25") +
+         "' where FCardId = '" + landed + "'");
+    exec("update T_Pos_VipRecord set FCardStatus = '3', FResidualAmt = '" + MemberCardCodec::EncryptAmount("0") +
+         "' where FCardId = '" + changed + "'");
+    exec("insert into T_Pos_AddMoneyList (FCardId, FPlusAmt, FOldAmt, FResidualAmt, other1, FOperationID) values ('" +
+         changed + "', 0, 0, 0, '换卡减值', 'CH-1'), ('" + newCard + "', 0, 0, 0, '换卡加值', 'CH-1')");
+    exec("insert into T_Pos_OutOfUseLanding (FOperationID, FCardId, FCardStatus, FAmount, FBranchNo) values ('L-1', '" +
+         landed + "', '3', 25, '03'), ('L-2', '" + changed + "', '3', 10, '03')");
+    const std::string move = "out-of-use " + shopArgument() + " --user demo --to " + inUse + " --move ";
+    EXPECT_EQ(run(move + changed, "Pa55-w0rd!\n"), 1) << output;
+    EXPECT_TRUE(has("没有转移落在停用会员卡上的充值和积分：会员卡【" + changed +
+                    "】上的充值和积分已随换卡转到会员卡【" + newCard + "】上"))
+        << output;
+    EXPECT_FALSE(has("详细信息")) << output;
+    EXPECT_EQ(run(move + landed, "Pa55-w0rd!\n"), 0) << output;
+    const auto name = [&](const std::string& card) {
+        return one("select FVipName from T_Pos_VipRecord where FCardId = '" + card + "'");
+    };
+    EXPECT_TRUE(has("已把落在停用会员卡【" + landed + "】（会员 " + name(landed) +
+                    "）上的 25.00 元和 0.00 积分转到会员卡【" + inUse + "】（会员 " + name(inUse) + "）上"))
+        << output;
 }
 
 TEST_F(RetailHost, TheShopMadeLastOpensWithoutShop) {

@@ -211,7 +211,8 @@ void addMemberCards(Catalogue& c) {
          .run = run,
          .action = "修改 (iEdit), 确定 (cmdSave)",
          .tables = "T_Pos_VipRecord, t_HostLog; at a branch sharing cards T_Pos_HeadOfficeQueue (the member's "
-                   "fields the clerk changed, for head office)",
+                   "fields the clerk changed, for head office, each written there only where head office still "
+                   "holds what the editor read)",
          .compared = kStaleCompared,
          .told = told,
          .journal = "t_HostLog",
@@ -1013,25 +1014,32 @@ void addRunsAndCommands(Catalogue& c) {
          .tables = "head office's cards and their operation ids, and the branches it knows (T_Pos_BranchLink); the "
                    "branch's copies of the cards, whole, the card types and cards it lacked, the operations head "
                    "office holds for the branch's installations that the branch lacks, the branch's journal rows of "
-                   "a change sent that head office put on another card, those that landed on a card "
-                   "out of use (T_Pos_OutOfUseLanding), the branch's own data under a number head office holds "
-                   "otherwise (T_Pos_VipRecordAside, T_Pos_OwnCard), the installation's key; refused, the changes "
-                   "head office holds already leave the queue",
+                   "a change sent that head office put on another card (owed in T_Pos_HeadOfficeFollow until "
+                   "they follow), those that landed on a card out of use (T_Pos_OutOfUseLanding), the fields of a "
+                   "member's data head office kept over the branch's change (T_Pos_MemberDataConflict), the "
+                   "branch's own data under a number head office holds otherwise (T_Pos_VipRecordAside, "
+                   "T_Pos_OwnCard), the installation's key; refused, the changes head office holds already leave "
+                   "the queue",
          .compared = "each change is sent once, under its operation id, inside head office's write; a branch's copy "
                      "takes head office's card only where no change of its own waits and it is as it was read",
          .told = "how many changes went, how many head office held already and why the others wait (the "
-                 "unreachable head office by its cause); each card whose data was set aside, each change kept "
-                 "waiting when head office refuses the installation",
+                 "unreachable head office by its cause), how many journals still owe a follow; each card whose "
+                 "data was set aside, each field of a member's data head office kept (both values), each change "
+                 "kept waiting when head office refuses the installation",
          .journal = "",
-         .writers = "HeadOfficeSender::send, HeadOfficeAlignment::bringInLine, HeadOfficeCopyIn::bringIn, "
-                    "HeadOfficeCopyIn::settle, HeadOfficeCopyIn::follow, OperationId::onHeadOffice, takeInType, "
-                    "insertLacking, OutOfUseLandings::bringIn, BranchInstallation::key, BranchInstallation::confirm, "
+         .writers = "HeadOfficeSender::send, HeadOfficeSender::leaveQueue, HeadOfficeAlignment::bringInLine, "
+                    "HeadOfficeCopyIn::bringIn, HeadOfficeCopyIn::settle, HeadOfficeCopyIn::follow, "
+                    "OperationId::onHeadOffice, takeInType, insertLacking, OutOfUseLandings::bringIn, "
+                    "MemberDataConflicts::bringIn, BranchInstallation::key, BranchInstallation::confirm, "
                     "nameWhatWaits",
          .provedBy = "HeadOfficeSendInTheHost.ATopUpLeftByAKilledBranchReachesHeadOfficeOnceWithSync, "
                      "HeadOfficeSendInTheHost.SyncSaysWhatWaitsAndAChangeHeadOfficeHoldsAlready, "
                      "HeadOfficeAlignment.EachBranchsCopyOfACardIsHeadOfficesAfterItsNextSaveAcrossAnOutage, "
                      "HeadOfficeAlignment.ANumberTheBranchHeldWithItsOwnDataIsSetAsideAndNamed, "
-                     "HeadOfficeQueue.AKeptTopUpOrAwardFollowsAChangedCardAndOneOnAVoidedCardIsNamed"});
+                     "HeadOfficeQueue.AKeptTopUpOrAwardFollowsAChangedCardAndOneOnAVoidedCardIsNamed, "
+                     "HeadOfficeQueue.AJournalRowThatCouldNotFollowHeadOfficeFollowsAtTheNextSend, "
+                     "MemberCardsAtASharingBranch.AChangeKeptWhileHeadOfficeWasAwayReplacesOnlyWhatNobodyChangedSince, "
+                     "MemberCardsAtASharingBranch.AChangeHeadOfficeRefusesWaitsNamed"});
     c.entries.push_back(
         {.key = "take-over",
          .run = "sync --take-over",
@@ -1056,11 +1064,13 @@ void addRunsAndCommands(Catalogue& c) {
                    "(T_Pos_OutOfUseLanding); the branch copies the operation in",
          .compared = "what landed on the card out of use and was not moved yet, both cards' status and balance, "
                      "inside the write, each card written under a guard on what was read",
-         .told = "a line with the cause in the clerk's words; nothing is moved",
+         .told = "a line with the cause in the clerk's words first (a change of card that took the money names the "
+                 "card it went to); nothing is moved; a move made names both cards' members",
          .journal = "T_Pos_AddMoneyList, T_Pos_VipGiftList, t_Log",
          .writers = "OutOfUseLandings::move",
          .provedBy = "OutOfUseCards.TheListShowsWhatStillStandsAtEveryBranchAndTheMoveTakesItToACardInUse, "
-                     "OutOfUseCards.AMoveThatCannotBeMadeIsRefusedAndChangesNothing"});
+                     "OutOfUseCards.AMoveThatCannotBeMadeIsRefusedAndChangesNothing, "
+                     "RetailHost.AnOutOfUseMoveSaysItsCauseFirstAndNamesBothMembers"});
     c.entries.push_back({.key = "password",
                          .run = "password",
                          .action = "retail-host password USER",

@@ -564,9 +564,21 @@ TEST_F(ServerShopInTheHost, ATakeOverNeedsAnAdministratorAndStrandsNoWaitingChan
     // Handing over is the administrator's too.
     EXPECT_EQ(run("sync --hand-over " + shopArgument() + " --user clerk", "Pa55-w0rd!\n"), 4) << output;
     EXPECT_EQ(heldAt(thirty), "0");
+    const std::string waiting = one("select FOperationID || char(9) || FStatement from T_Pos_HeadOfficeQueue");
     ASSERT_EQ(run("sync --hand-over " + shopArgument() + " --user demo", "Pa55-w0rd!\n"), 0) << output;
     EXPECT_TRUE(has("已把 1 笔操作交给总部：")) << output;
     EXPECT_TRUE(has("会员卡【" + card + "】储值 +30.00 元")) << output;
+    EXPECT_EQ(heldAt(thirty), "1");
+    EXPECT_EQ(one("select count(*) from T_Pos_HeadOfficeQueue"), "0");
+    // A hand-over killed after head office took the change, before it left
+    // the queue: run again, it is no change handed over now.
+    const auto tab = waiting.find('\t');
+    sqldb::Database((shop / "data" / "retail.db").string())
+        .query("insert into T_Pos_HeadOfficeQueue (FOperationID, FOperation, FStatement) values (?, 2, ?)",
+               std::vector<sqldb::Value>{waiting.substr(0, tab), waiting.substr(tab + 1)});
+    ASSERT_EQ(run("sync --hand-over " + shopArgument() + " --user demo", "Pa55-w0rd!\n"), 0) << output;
+    EXPECT_FALSE(has("已把 1 笔操作交给总部")) << output;
+    EXPECT_TRUE(has("总部已经有 1 笔等待交出的操作（之前已交给总部）")) << output;
     EXPECT_EQ(heldAt(thirty), "1");
     EXPECT_EQ(one("select count(*) from T_Pos_HeadOfficeQueue"), "0");
     EXPECT_EQ(run("sync " + shopArgument(), ""), 1) << output;
@@ -674,6 +686,27 @@ TEST_F(ServerShopInTheHost, InitChecksEveryRightOfItsLoginsBeforeItMakesAnything
     EXPECT_FALSE(has("权限")) << output;
     ASSERT_EQ(run("out-of-use --shop '" + moved.string() + "' --user administrator", "Adm1n-pw!\n"), 0) << output;
     EXPECT_TRUE(has("没有落在停用会员卡上的充值或积分。")) << output;
+
+    // A login that may not make databases, on a server without the
+    // account-control catalogue: told to ask the administrator for it; one
+    // the administrator owns is refused by the right it lacks; one made as
+    // the docs say, owned by the login, makes the shop.
+    const std::string lone = "lone_" + suffix, lonesDatabase = "lone_shop_" + suffix;
+    admin.exec("DROP DATABASE \"AcctCtl\" WITH (FORCE)");
+    admin.exec("CREATE ROLE \"" + lone + "\" LOGIN PASSWORD 'Lone-pw-1'");
+    admin.exec("CREATE DATABASE \"" + lonesDatabase + "\" OWNER \"" + lone + "\"");
+    const ServerPassword lonesPassword("Lone-pw-1");
+    const fs::path loneShop = dir.path() / "lone";
+    const std::string initLone = "init '" + loneShop.string() + "' --server '" + as(lonesDatabase, lone) + "'";
+    EXPECT_EQ(run(initLone, "Adm1n-pw!\nAdm1n-pw!\n"), 1) << output;
+    EXPECT_TRUE(has("请数据库管理员建立这个空数据库，由用户“" + lone + "”所有：\n  createdb -O " + lone + " AcctCtl"))
+        << output;
+    admin.exec("CREATE DATABASE \"AcctCtl\"");
+    EXPECT_EQ(run(initLone, "Adm1n-pw!\nAdm1n-pw!\n"), 1) << output;
+    EXPECT_TRUE(has("上的数据库“AcctCtl”没有给用户“" + lone + "”")) << output;
+    admin.exec("DROP DATABASE \"AcctCtl\" WITH (FORCE)");
+    admin.exec("CREATE DATABASE \"AcctCtl\" OWNER \"" + lone + "\"");
+    EXPECT_EQ(run(initLone, "Adm1n-pw!\nAdm1n-pw!\n"), 0) << output;
 }
 
 // What docs/branches.md says is what the program does: the statements that
@@ -685,9 +718,27 @@ TEST(BranchDocs, TheDocsGiveTheRightsInitChecksAndWhatEachOperationDoesWithoutHe
         << retailhost::ServerRights::accountControlGrants("clerk");
     EXPECT_NE(page.find(retailhost::ServerRights::headOfficeGrants("branch02")), std::string::npos)
         << retailhost::ServerRights::headOfficeGrants("branch02");
-    for (int16_t operation = QelMCardManage::PointsDeduction; operation <= QelMCardManage::CardChange; ++operation)
+    // The card desk says the text of its status operations for its change of
+    // card too: the text of a change of card is no window's.
+    for (int16_t operation = QelMCardManage::PointsDeduction; operation < QelMCardManage::CardChange; ++operation)
         EXPECT_NE(page.find("\"" + QelMCardManage::HeadOfficeRefusal(operation) + "\""), std::string::npos)
             << QelMCardManage::HeadOfficeRefusal(operation);
+    EXPECT_EQ(page.find(QelMCardManage::HeadOfficeRefusal(QelMCardManage::CardChange)), std::string::npos);
+    EXPECT_NE(page.find("createdb -O clerk AcctCtl"), std::string::npos);
+    // Every text the page quotes in Chinese is one of the program's sources.
+    std::string sources;
+    for (const char* folder : {"member-services", "card-desk", "member-ui", "apps/retail-host/src", "platform/host"})
+        for (const auto& file : fs::recursive_directory_iterator(fs::path(RETAIL_TREE) / folder))
+            if (file.path().extension() == ".cpp" && file.path().string().find("/tests/") == std::string::npos)
+                sources += hosttest::fileText(file.path());
+    for (size_t open = page.find('"'); open != std::string::npos; open = page.find('"', open + 1)) {
+        const size_t close = page.find('"', open + 1);
+        if (close == std::string::npos) break;
+        const std::string quoted = page.substr(open + 1, close - open - 1);
+        if (std::any_of(quoted.begin(), quoted.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+            EXPECT_NE(sources.find(quoted), std::string::npos) << quoted;
+        open = close;
+    }
     EXPECT_EQ(page.find("top-ups and awards wait in the queue"), std::string::npos);
 }
 

@@ -284,8 +284,11 @@ void frmMemCardManage::showCardInfo() {
 
 void frmMemCardManage::updatePasswordButton() {
     try {
-        if (!QelMCardManage::SharesCardsWithHeadOffice()) return;
-        cmdPassword.setEnabled(isTrue(GetCardTypeValue(vb::Trim(itNumber.text()), "FSavingFlag")));
+        // The card the search found, not the text typed: a mobile names the
+        // voided card of a member moved to a new one as well.
+        if (!QelMCardManage::SharesCardsWithHeadOffice() || !m_dicCard) return;
+        cmdPassword.setEnabled(
+            isTrue(GetCardTypeValue(vb::Trim(m_dicCard->item("FCardId").textOrEmpty()), "FSavingFlag")));
     } catch (...) {
         automation::TrapError();
         reportError();

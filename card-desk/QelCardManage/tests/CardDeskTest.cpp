@@ -490,6 +490,27 @@ TEST(CardDesk, AtASharingBranchTheCardTypeDecidesThePasswordButton) {
     EXPECT_TRUE(s.finished());
 }
 
+// The member of C400 (voided, a stored-value card) was moved to C600 (a
+// points card), and both keep his mobile: the search by the mobile takes the
+// card in use, and the password button follows that card's type.
+TEST(CardDesk, AtASharingBranchASearchByMobileTakesTheCardFoundForThePasswordButton) {
+    const std::string moved =
+        deskRows() +
+        "update T_Pos_VipRecord set FCardStatus = '0', FVipName = '赵六', mobile = '13900000004' where FCardId = "
+        "'C600';\n";
+    DeskShop shop(moved, ShopRole::BranchSharedOnline, moved);
+    ui::Session s(R"(
+        set itNumber 13900000004
+        click cmdSearch
+        expect itItem(0) C600
+        expect enabled cmdStatus(0)
+        expect disabled cmdStatus(6)
+        click cmdCancel
+    )");
+    openDesk();
+    EXPECT_TRUE(s.finished());
+}
+
 TEST(CardDesk, AtAReachableHeadOfficeEachChangeIsReplayedWithItsLogRow) {
     DeskShop shop(deskRows(), ShopRole::BranchSharedOnline, deskRows());
     ui::Session s(R"(

@@ -284,6 +284,18 @@ std::string BranchInstallation::branchOperations(const std::string& alias, std::
            ".FBranchKey in (select t.FOldKey from T_Pos_BranchTakeOver t where t.FBranchNo = ?))";
 }
 
+sqldb::BatchResult BranchInstallation::branchRows(ado::Connection& headOffice, const std::string& select,
+                                                  const std::string& table, const std::string& alias,
+                                                  const std::string& joins, const std::string& order) {
+    std::vector<sqldb::Value> parameters;
+    const std::string branchs = branchOperations("o", parameters);
+    return host::runSql(headOffice,
+                        "select " + select + " from " + table + " " + alias +
+                            " inner join T_Pos_VipOperation o on o.FOperationID = " + alias + ".FOperationID " + joins +
+                            " where " + branchs + " order by " + order,
+                        parameters);
+}
+
 std::string BranchInstallation::check(ado::Connection& headOffice, const std::string& headOfficeName) {
     if (!SharesCardsWithHeadOffice()) return {};
     std::vector<HeldBranch> held;

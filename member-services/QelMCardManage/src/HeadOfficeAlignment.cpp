@@ -182,11 +182,21 @@ AlignmentPlan planFigures(const std::vector<std::string>& cards) {
 
 // ---- the whole card ----------------------------------------------------------------
 
-// What tells one card from another under the same number: a number the
-// shop held otherwise in these at its first alignment was another card.
+// What tells one card from another under the same number at the first
+// alignment: the money (the balance, the points, the end of the validity)
+// everywhere, and the member where the shop kept its own (a shop that never
+// shared its cards): there a number held under another type, face number,
+// name or mobile was another card.
+constexpr const char* kMoney[] = {"FAccNum", "FDecNum", "FVipEndDate"};
 constexpr const char* kIdentity[] = {"FCardType", "FCardFlowno", "FVipName", "mobile"};
 
 constexpr const char* kAlignedSince = "CardsAlignedSince";
+// Set when a branch that shared its cards under an earlier version is first
+// opened by this one (schema/sql/account-set/07-operations.sql): that version
+// kept the money of every copy in line with head office's and never the
+// member's data, so a name, mobile or type that differs is head office's
+// change, not another card.
+constexpr const char* kFiguresAlignedBefore = "CardFiguresAlignedBefore";
 
 // A card's whole row to write, and whether the shop's own is set aside first.
 struct CardWrite {
@@ -213,17 +223,29 @@ double numberIn(const CardRows::Row& row, const char* column) {
     return at ? row.value(*at).toReal() : 0;
 }
 
+// The stored value of a copy, "1462.10".
+std::string balanceIn(const CardRows::Row& row) {
+    const std::string stored = textIn(row, "FResidualAmt");
+    return hundredthsText(stored.empty() ? 0.0 : vb::Val(MemberCardCodec::DecryptAmount(stored)));
+}
+
+// The points left on a copy, "12.00".
+std::string pointsIn(const CardRows::Row& row) {
+    return hundredthsText(numberIn(row, "FAccNum") - numberIn(row, "FDecNum"));
+}
+
 HeadOfficeAlignment::SetAside describedAside(const std::string& card, const CardRows::Row& own,
                                              const CardRows::Row& held) {
-    const std::string stored = textIn(own, "FResidualAmt");
     return {card,
             textIn(own, "FVipName"),
             textIn(own, "FCardType"),
             textIn(own, "FCardFlowno"),
-            hundredthsText(stored.empty() ? 0.0 : vb::Val(MemberCardCodec::DecryptAmount(stored))),
-            hundredthsText(numberIn(own, "FAccNum") - numberIn(own, "FDecNum")),
+            balanceIn(own),
+            pointsIn(own),
             textIn(held, "FVipName"),
-            textIn(held, "FCardType")};
+            textIn(held, "FCardType"),
+            balanceIn(held),
+            pointsIn(held)};
 }
 
 // Head office's whole row over the shop's, guarded as `of` guards; the
@@ -279,7 +301,7 @@ CardWrite goneRow(const std::string& card, const CardRows::Row& own, const ShopC
     CardWrite write;
     write.setsAside = true;
     write.told = describedAside(card, own, own);
-    write.told.heldName = write.told.heldType = {};
+    write.told.heldName = write.told.heldType = write.told.heldBalance = write.told.heldPoints = {};
     write.gone = true;
     write.named = textIn(own, "FCardStatus") != "9" || write.told.balance != "0.00" || write.told.points != "0.00";
     keepAside(write.align, card, own, copy);
@@ -288,7 +310,14 @@ CardWrite goneRow(const std::string& card, const CardRows::Row& own, const ShopC
     return write;
 }
 
-bool identityDiffers(const CardRows::Row& own, const CardRows::Row& held) {
+// Whether the shop's copy at the first alignment was another card than head
+// office's under its number: its money differs, or, at a shop that kept its
+// own member data, its member.
+bool anotherCard(const CardRows::Row& own, const CardRows::Row& held, bool figuresKeptInLine) {
+    if (balanceIn(own) != balanceIn(held)) return true;
+    for (const char* column : kMoney)
+        if (!CardRows::sameIn(own, held, column)) return true;
+    if (figuresKeptInLine) return false;
     for (const char* column : kIdentity)
         if (!CardRows::sameIn(own, held, column)) return true;
     return false;
@@ -308,6 +337,7 @@ struct WholePlan {
     std::vector<CardWrite> cards;
     std::vector<std::string> onlyAtTheShop;  // the first alignment's numbers head office lacks
     bool first = false;
+    bool figuresKeptInLine = false;  // an earlier version kept the money in line (kFiguresAlignedBefore)
     int32_t waiting = 0;
     std::string failure;
 };
@@ -322,7 +352,9 @@ void planWhole(ado::Connection& shop, ado::Connection& headOffice, const std::ve
                bool mayBeSetAside, WholePlan& plan) {
     const auto columns = CardRows::commonColumns(shop, headOffice);
     const CardRows own(shop, columns, cards);
-    plan.first = host::ProfileValues(shop).value("VIP", kAlignedSince).empty();
+    host::ProfileValues settings(shop);
+    plan.first = settings.value("VIP", kAlignedSince).empty();
+    plan.figuresKeptInLine = plan.first && !settings.value("VIP", kFiguresAlignedBefore).empty();
     const std::set<std::string> owned = ownCards(shop);
     // The cards whose rows differ, and, at the first alignment, every number
     // head office holds.
@@ -380,7 +412,8 @@ void planWhole(ado::Connection& shop, ado::Connection& headOffice, const std::ve
             }
             const auto mine = own.row(card), theirs = held->row(card);
             if (!mine || !theirs) continue;
-            const bool setsAside = owned.contains(card) || (plan.first && identityDiffers(*mine, *theirs));
+            const bool setsAside =
+                owned.contains(card) || (plan.first && anotherCard(*mine, *theirs, plan.figuresKeptInLine));
             if (setsAside && !mayBeSetAside) continue;
             plan.cards.push_back(wholeRow(card, *theirs, *mine, copy, setsAside));
         }
@@ -500,11 +533,15 @@ std::string HeadOfficeAlignment::describeGone(const SetAside& card) {
 }
 
 std::string HeadOfficeAlignment::describe(const SetAside& card) {
+    // Head office's figures are the card's and stay spendable: the words
+    // never send a clerk to pay out what head office holds.
     return host::translate(
-        "会员卡【{}】在本店原有另一张卡的资料（姓名 {}，卡类别 {}，卡面卡号 {}，余额 {} 元，积分 {}），与总部的这张卡"
-        "（姓名 {}，卡类别 {}）不同：本店现在按总部的卡保存它，原来的资料另存在 T_Pos_VipRecordAside 中，"
-        "其余额和积分没有计入总部的卡，请为会员退款或另行处理。",
-        {card.card, card.name, card.type, card.faceNumber, card.balance, card.points, card.heldName, card.heldType});
+        "会员卡【{}】在本店原来的资料（姓名 {}，卡类别 {}，卡面卡号 {}，余额 {} 元，积分 {}）与总部的这张卡"
+        "（姓名 {}，卡类别 {}，余额 {} 元，积分 {}）不同：本店现在按总部的卡保存它，原来的资料另存在 "
+        "T_Pos_VipRecordAside 中。总部卡上的余额和积分照常可用，不要为它们退款；请与总部核对本店原来的资料，"
+        "确有不在总部卡上的余额或积分时再另行处理。",
+        {card.card, card.name, card.type, card.faceNumber, card.balance, card.points, card.heldName, card.heldType,
+         card.heldBalance, card.heldPoints});
 }
 
 }  // namespace QelMCardManage

@@ -69,6 +69,19 @@ bool heldAlready(const automation::ErrorState& error) {
     return facts.number == ado::err::IntegrityViolation || facts.code == sqldb::ErrorCode::Constraint;
 }
 
+// What waits in the queue and what is owed a follow, in one read.
+void countLeft(ado::Connection& shop, HeadOfficeSender::Result& result) {
+    auto left = host::runSql(shop,
+                             "select (select count(*) from T_Pos_HeadOfficeQueue), (select count(*) from "
+                             "T_Pos_HeadOfficeFollow), (select top 1 FLastError from T_Pos_HeadOfficeFollow order by "
+                             "FSince desc, FOperationID desc)");
+    if (const auto* rows = left.lastResultSet(); rows && rows->rowCount() > 0) {
+        result.waiting = static_cast<int32_t>(rows->at(0, 0).toInteger());
+        result.followsOwed = static_cast<int32_t>(rows->at(0, 1).toInteger());
+        if (!rows->at(0, 2).isNull()) result.followFailure = rows->at(0, 2).toText();
+    }
+}
+
 }  // namespace
 
 HeadOfficeSender::HeadOfficeSender(std::shared_ptr<ado::Connection> local, Road road)
@@ -92,11 +105,28 @@ void HeadOfficeSender::sendAll(Result& result) {
             refusedCards.insert(cards.begin(), cards.end());
             continue;
         }
-        host::runSql(*local_, "delete from T_Pos_HeadOfficeQueue where FQueueID = ?", {sqldb::Value(queueId_)});
+        leaveQueue();
         ++(sent == Sent::Now ? result.sent : result.alreadyHeld);
-        if (road_ == Road::Installation) followHeadOffice();
+        if (sent == Sent::Before) result.heldOperations.push_back(operationId_);
+        if (road_ == Road::Installation) followHeadOffice(operationId_);
     }
+    // What this call or an earlier one left owed, tried again now, in the
+    // order the changes went.
+    if (road_ == Road::Installation) followOwed();
     if (headOffice_) headOffice_->close();
+}
+
+void HeadOfficeSender::leaveQueue() {
+    host::WriteTransaction unit(local_);
+    host::runSql(*local_, "delete from T_Pos_HeadOfficeQueue where FQueueID = ?", {sqldb::Value(queueId_)});
+    // Only the installation that holds the branch follows head office's
+    // rows: what one taken over hands over, that installation copies in.
+    if (road_ == Road::Installation)
+        host::runSql(*local_,
+                     "insert into T_Pos_HeadOfficeFollow (FOperationID, FSince) select ?, getdate() where not exists "
+                     "(select 1 from T_Pos_HeadOfficeFollow where FOperationID = ?)",
+                     {sqldb::Value(operationId_), sqldb::Value(operationId_)});
+    unit.commit();
 }
 
 // The oldest change after the last one taken: a change whose row stayed
@@ -197,18 +227,38 @@ HeadOfficeSender::Sent HeadOfficeSender::send(std::string& failure) {
 // Head office may have put a change kept in the queue on other cards than
 // the shop did (the card's successor, where the card was changed meanwhile):
 // the shop's journal rows of it follow head office's. The change is sent
-// whatever happens here; the shop's rows stay as the shop wrote them where
-// they cannot follow now.
-void HeadOfficeSender::followHeadOffice() {
+// whatever happens here; where the rows cannot follow now they stay as the
+// shop wrote them, and the follow stays owed, with why, for a later call.
+bool HeadOfficeSender::followHeadOffice(const std::string& operationId) {
+    std::string failure;
     try {
-        if (!headOffice_) {
-            headOffice_ = OpenHeadOfficeConnection();
-            if (!headOffice_) return;
+        if (!headOffice_) headOffice_ = OpenHeadOfficeConnection();
+        if (headOffice_) {
+            HeadOfficeCopyIn::follow(headOffice_, local_, operationId);
+            host::runSql(*local_, "delete from T_Pos_HeadOfficeFollow where FOperationID = ?",
+                         {sqldb::Value(operationId)});
+            return true;
         }
-        HeadOfficeCopyIn::follow(headOffice_, local_, operationId_);
+        failure = HeadOfficeUnreachableText();
+        headOfficeAway_ = true;
     } catch (...) {
-        automation::DropError(automation::Dropped::Record);
+        failure = host::toldFailure(automation::TrapError());
+        // A connection that failed is not used again by this call.
+        headOffice_.reset();
     }
+    host::runSql(*local_, "update T_Pos_HeadOfficeFollow set FLastError = ? where FOperationID = ?",
+                 {sqldb::Value(TrimToByteLen(failure, 500)), sqldb::Value(operationId)});
+    return false;
+}
+
+void HeadOfficeSender::followOwed() {
+    auto owed = host::runSql(*local_, "select FOperationID from T_Pos_HeadOfficeFollow order by FSince, FOperationID");
+    std::vector<std::string> operations;
+    if (const auto* rows = owed.lastResultSet())
+        for (size_t r = 0; r < rows->rowCount(); ++r) operations.push_back(rows->at(r, 0).toText());
+    // Head office away: the rest stay owed without asking it again for each.
+    for (const auto& operationId : operations)
+        if (!followHeadOffice(operationId) && headOfficeAway_) break;
 }
 
 // Why the change did not go stays with it, for whoever looks at the queue.
@@ -227,7 +277,7 @@ HeadOfficeSender::Result HeadOfficeSender::sendFrom(Road road, bool waitForOther
         const bool inside = insideUnitOfWork(database);
         const bool mine = !inside && maySend(database, sending, waitForOthers);
         if (mine) HeadOfficeSender(local, road).sendAll(result);
-        result.waiting = HeadOfficeQueue::waiting(*local);
+        countLeft(*local, result);
         result.othersSending = !inside && !mine;
     } catch (...) {
         result.failure = host::toldFailure(automation::TrapError());

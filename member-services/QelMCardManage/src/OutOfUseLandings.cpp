@@ -15,6 +15,7 @@
 #include "QelMCardManage/OperationId.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "ado/Connection.h"
+#include "ado/ErrorNumbers.h"
 #include "automation/ErrorTrap.h"
 #include "host/AccountSet.h"
 #include "host/FailureCauses.h"
@@ -81,15 +82,10 @@ OutOfUseLandings::Result OutOfUseLandings::bringIn() {
     try {
         auto headOffice = OpenSharedHeadOffice(result.failure);
         if (!headOffice) return result;
-        std::vector<sqldb::Value> parameters;
-        const std::string branchs = BranchInstallation::branchOperations("o", parameters);
-        auto held = host::runSql(*headOffice,
-                                 std::string("select ") + kLandingColumns +
-                                     ", isnull(r.FCardStatus, ''), l.FMovedTo, l.FMoveOperationID from "
-                                     "T_Pos_OutOfUseLanding l inner join T_Pos_VipOperation o on o.FOperationID = "
-                                     "l.FOperationID left join T_Pos_VipRecord r on r.FCardId = l.FCardId where " +
-                                     branchs + " order by l.FLandDate, l.FOperationID, l.FCardId",
-                                 parameters);
+        auto held = BranchInstallation::branchRows(
+            *headOffice, std::string(kLandingColumns) + ", isnull(r.FCardStatus, ''), l.FMovedTo, l.FMoveOperationID",
+            "T_Pos_OutOfUseLanding", "l", "left join T_Pos_VipRecord r on r.FCardId = l.FCardId",
+            "l.FLandDate, l.FOperationID, l.FCardId");
         const auto* rows = held.lastResultSet();
         if (!rows || rows->rowCount() == 0) {
             headOffice->close();
@@ -110,7 +106,8 @@ OutOfUseLandings::Result OutOfUseLandings::bringIn() {
             }
             const std::string card = vb::RTrim(rows->at(r, 1).toText());
             const auto holder = holderNow(*headOffice, card, rows->at(r, 9).toText());
-            if (holder.card != card) went[r] = {sqldb::Value(holder.card), sqldb::Value(holder.change), holder.status == "0"};
+            if (holder.card != card)
+                went[r] = {sqldb::Value(holder.card), sqldb::Value(holder.change), holder.status == "0"};
             else went[r].spendable = holder.status == "0";
         }
         headOffice->close();
@@ -212,12 +209,22 @@ OutOfUseLandings::Moved OutOfUseLandings::move(const std::string& from, const st
     OutOfUseMoveBatch batch{
         vb::Trim(from), vb::Trim(to),      std::to_string(GetLoginUserID()), GetBranchID(),
         GetBranchNum(), moved.operationId, vb::Trim(GetLocalHostName()),     vb::Trim(GetLocalIP())};
+    bool refused = false;
     try {
         host::WriteTransaction unit(db);
-        OperationId::record(*db, moved.operationId, batch.text());
+        try {
+            OperationId::record(*db, moved.operationId, batch.text());
+        } catch (...) {
+            // Read before the rollback, which clears the connection's errors.
+            refused = RaisedByTheBatch(*db);
+            throw;
+        }
         unit.commit();
     } catch (...) {
         auto error = automation::TrapError();
+        // The move's own check refused it: its words are the cause, told as
+        // they stand.
+        if (refused) automation::raise(ado::err::ValueRefused, kSource, error.description);
         // A commit whose answer was lost may have landed: asked again, once
         // head office's writers of that moment are done.
         bool landed = false;
@@ -240,6 +247,13 @@ OutOfUseLandings::Moved OutOfUseLandings::move(const std::string& from, const st
         moved.amount = hundredthsText(rows->at(0, 0));
         moved.points = hundredthsText(rows->at(0, 1));
     }
+    // Whose money went where: the clerk sees both members.
+    auto names =
+        host::runSql(*db, "select rtrim(FCardId), isnull(FVipName, '') from T_Pos_VipRecord where FCardId in (?, ?)",
+                     {sqldb::Value(batch.from), sqldb::Value(batch.to)});
+    if (const auto* rows = names.lastResultSet())
+        for (size_t r = 0; r < rows->rowCount(); ++r)
+            (rows->at(r, 0).toText() == batch.from ? moved.fromName : moved.toName) = vb::Trim(rows->at(r, 1).toText());
     if (sharing) {
         db->close();
         // The branch's journals hold the move as head office does.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@
 #include "host/AccountSet.h"
 #include "host/ProxyGlobal.h"
 #include "host/WriteTransaction.h"
+#include "schema/DatabaseCreator.h"
+#include "testsupport/EarlierVersion.h"
 #include "testsupport/PgCluster.h"
 #include "testsupport/ServerDatabase.h"
 #include "testsupport/SharingBranches.h"
@@ -172,13 +175,6 @@ TEST(HeadOfficeAlignment, HeadOfficeThatCannotBeReadForOneCardAlignsNone) {
 
 // ---- the whole card --------------------------------------------------------------------
 
-// The member rows and C009, a card of C001's type not issued yet.
-std::string rowsWithANewCard() {
-    return memberRows() +
-           "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, FResidualAmt) "
-           "values ('C009', '01', '', '2099-12-31', '9', '0');\n";
-}
-
 // A branch as `sync` leaves it: head office's cards taken in, every copy in
 // line. What the alignment said.
 QelMCardManage::HeadOfficeAlignment::InLine syncBranch(testsupport::SharingBranches& chain, int branch) {
@@ -288,15 +284,20 @@ TEST(HeadOfficeAlignment, ACopyTakesTheRecordsHeadOfficesCardNamesAsHeadOfficeHo
 }
 
 // Head office deletes cards it never used: C009 not issued, O'NEIL issued,
-// C003 issued while the branch keeps a change of it waiting. Sync keeps
-// each row whole aside and takes it out of the branch's cards, naming the
-// issued one and counting the other; C003 stays until its change has gone.
+// C010 not issued but holding points, C003 issued while the branch keeps a
+// change of it waiting. Sync keeps each row whole aside and takes it out of
+// the branch's cards, naming the issued one and the one holding points and
+// counting the other; C003 stays until its change has gone.
 TEST(HeadOfficeAlignment, ACardHeadOfficeDeletedLeavesTheBranchKeptAsideOnceNothingOfItWaits) {
     auto& server = testsupport::PgCluster::shared();
     MemberTier::registerOnce();
-    testsupport::SharingBranches chain(server, 1, rowsWithANewCard());
+    testsupport::SharingBranches chain(
+        server, 1,
+        rowsWithANewCard() +
+            "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, FResidualAmt, "
+            "FAccNum) values ('C010', '01', '', '2099-12-31', '9', '0', 5);\n");
     const Query headOffice = onHeadOffice(chain), branch = onBranch(chain, 0);
-    chain.headOffice().run("delete from T_Pos_VipRecord where FCardId in ('C009', 'O''NEIL', 'C003') select 1");
+    chain.headOffice().run("delete from T_Pos_VipRecord where FCardId in ('C009', 'O''NEIL', 'C003', 'C010') select 1");
     {
         ShopLogin clerk(chain.loginProperties(0));
         auto connection = host::AccountSet::open(chain.loginProperties(0));
@@ -312,14 +313,15 @@ TEST(HeadOfficeAlignment, ACardHeadOfficeDeletedLeavesTheBranchKeptAsideOnceNoth
     }();
     EXPECT_EQ(inLine.failure, "");
     EXPECT_EQ(inLine.removed, 1);
-    ASSERT_EQ(inLine.gone.size(), 1u);
-    EXPECT_EQ(inLine.gone[0].card, "O'NEIL");
+    ASSERT_EQ(inLine.gone.size(), 2u);
+    EXPECT_EQ(inLine.gone[0].card + " " + inLine.gone[1].card, "C010 O'NEIL");
+    EXPECT_EQ(inLine.gone[0].points, "5.00");
     EXPECT_EQ(inLine.waiting, 1);
-    const std::string told = QelMCardManage::HeadOfficeAlignment::describeGone(inLine.gone[0]);
+    const std::string told = QelMCardManage::HeadOfficeAlignment::describeGone(inLine.gone[1]);
     for (const char* said : {"O'NEIL", "Pat", "T_Pos_VipRecordAside"})
         EXPECT_NE(told.find(said), std::string::npos) << told;
-    EXPECT_EQ(count("select count(*) from T_Pos_VipRecord where FCardId in ('C009', 'O''NEIL')"), "0");
-    EXPECT_EQ(count("select count(*) from T_Pos_VipRecordAside where FCardId in ('C009', 'O''NEIL')"), "2");
+    EXPECT_EQ(count("select count(*) from T_Pos_VipRecord where FCardId in ('C009', 'O''NEIL', 'C010')"), "0");
+    EXPECT_EQ(count("select count(*) from T_Pos_VipRecordAside where FCardId in ('C009', 'O''NEIL', 'C010')"), "3");
     EXPECT_EQ(count("select count(*) from T_Pos_VipRecord where FCardId = 'C003'"), "1")
         << "a card whose change waits stays the branch's";
 
@@ -331,11 +333,13 @@ TEST(HeadOfficeAlignment, ACardHeadOfficeDeletedLeavesTheBranchKeptAsideOnceNoth
 }
 
 // Branch 02 made C005 itself before it shared cards (its own member, type
-// and 1462.10 on it) and C006, which head office did not hold. Head office
+// and 1462.10 on it) and C006, which head office did not hold, and holds
+// C003 as another member's with 77.00, a change of which waits. Head office
 // holds another C005: the branch's data is set aside, named with its
-// balance, and the copy is head office's. When head office makes a C006 of
-// its own later, that is set aside and named the same way; a change head
-// office makes afterwards is only aligned.
+// balance, and the copy is head office's; C003 is looked at once its change
+// went, and set aside then. C006 stays the branch's at every sync; when head
+// office makes a C006 of its own later, that is set aside and named the
+// same way; a change head office makes afterwards is only aligned.
 TEST(HeadOfficeAlignment, ANumberTheBranchHeldWithItsOwnDataIsSetAsideAndNamed) {
     auto& server = testsupport::PgCluster::shared();
     MemberTier::registerOnce();
@@ -355,9 +359,25 @@ TEST(HeadOfficeAlignment, ANumberTheBranchHeldWithItsOwnDataIsSetAsideAndNamed) 
         "', 30, '13900000005');\n"
         "insert into T_Pos_VipRecord (FCardId, FCardFlowno, FCardType, FVipName, FVipEndDate, FCardStatus, "
         "FResidualAmt) values ('C006', 'OWN-6', '01', '孙七', '2099-12-31', '0', '" +
-        MemberCardCodec::EncryptAmount("8") + "')");
-    auto inLine = syncBranch(chain, 0);
+        MemberCardCodec::EncryptAmount("8") +
+        "')\n"
+        "update T_Pos_VipRecord set FVipName = '周八', FResidualAmt = '" +
+        MemberCardCodec::EncryptAmount("77") + "' where FCardId = 'C003'");
+    {
+        ShopLogin clerk(chain.loginProperties(0));
+        auto connection = host::AccountSet::open(chain.loginProperties(0));
+        host::WriteTransaction unit(connection);
+        QelMCardManage::HeadOfficeQueue::add(*connection, "select 1", -1, "W7", "C003");
+        unit.commit();
+    }
+    // Sync as far as the alignment, the change of C003 still waiting.
+    auto inLine = [&] {
+        ShopLogin clerk(chain.loginProperties(0));
+        EXPECT_EQ(QelMCardManage::HeadOfficeCards::bringIn().failure, "");
+        return QelMCardManage::HeadOfficeAlignment::bringInLine({});
+    }();
     EXPECT_EQ(inLine.failure, "");
+    EXPECT_EQ(inLine.waiting, 1);
     ASSERT_EQ(inLine.setAside.size(), 1u);
     EXPECT_EQ(inLine.setAside[0].card, "C005");
     EXPECT_EQ(inLine.setAside[0].name, "赵六");
@@ -376,6 +396,17 @@ TEST(HeadOfficeAlignment, ANumberTheBranchHeldWithItsOwnDataIsSetAsideAndNamed) 
     EXPECT_NE(kept.lastResultSet()->at(0, 5).toText().find("13900000005"), std::string::npos)
         << "every column of the branch's row is kept";
     EXPECT_EQ(branchops::figuresOf(branch, "C006"), "8 0 0") << "a card head office lacks stays the branch's";
+    EXPECT_EQ(branchops::figuresOf(branch, "C003"), "77 0 0") << "its change waits";
+
+    // C003's change gone, its first alignment: another member's card.
+    inLine = syncBranch(chain, 0);
+    ASSERT_EQ(inLine.setAside.size(), 1u);
+    EXPECT_EQ(inLine.setAside[0].card, "C003");
+    EXPECT_EQ(inLine.setAside[0].balance, "77.00");
+    EXPECT_EQ(branchops::memberOf(branch, "C003"), branchops::memberOf(headOffice, "C003"));
+    inLine = syncBranch(chain, 0);
+    EXPECT_EQ(inLine.removed + static_cast<int>(inLine.gone.size()) + inLine.aligned, 0);
+    EXPECT_EQ(branchops::figuresOf(branch, "C006"), "8 0 0") << "the branch's own card stays at every sync";
 
     // Head office makes a C006 of its own, and gives C001 the face number
     // the branch's own C006 bears: C001's copy takes it first, and C006's
@@ -405,7 +436,62 @@ TEST(HeadOfficeAlignment, ANumberTheBranchHeldWithItsOwnDataIsSetAsideAndNamed) 
     EXPECT_EQ(inLine.aligned, 1);
     EXPECT_TRUE(inLine.setAside.empty());
     EXPECT_EQ(branchops::memberOf(branch, "C005"), branchops::memberOf(headOffice, "C005"));
-    EXPECT_EQ(chain.branch(0).run("select count(*) from T_Pos_VipRecordAside").lastResultSet()->at(0, 0).toText(), "2");
+    EXPECT_EQ(chain.branch(0).run("select count(*) from T_Pos_VipRecordAside").lastResultSet()->at(0, 0).toText(), "3");
+}
+
+// Head office corrected C001's name and cleared its mobile, gave C002 the
+// other type and issued C009 at 0.00, none of which a branch of the earlier
+// version took in (it kept only the money in line); the branch holds
+// 30.00 on O'NEIL that head office's card does not hold. At the first
+// alignment of a branch of the earlier version, opened by this one, only
+// O'NEIL is another card; at a shop that never shared its cards, each whose
+// member differs is one too. Nothing set aside tells the clerk to pay out
+// what head office's card holds.
+TEST(HeadOfficeAlignment, TheFirstAlignmentSetsAsideOnlyACardWhoseMoneyOrWhoseOwnMemberDiffers) {
+    struct Case {
+        const char* shop;
+        bool earlierVersion;
+        std::set<std::string> setAside;
+    };
+    const Case cases[] = {
+        {"a branch of the earlier version", true, {"O'NEIL"}},
+        {"a shop that never shared its cards", false, {"C001", "C002", "C009", "O'NEIL"}},
+    };
+    auto& server = testsupport::PgCluster::shared();
+    MemberTier::registerOnce();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shop);
+        testsupport::SharingBranches chain(server, 1, rowsWithANewCard());
+        const Query headOffice = onHeadOffice(chain), branch = onBranch(chain, 0);
+        if (c.earlierVersion) {
+            testsupport::makeAsTheEarlierVersion(chain.branch(0));
+            schema::upgradeAccountSet(chain.branch(0).db());
+        } else {
+            chain.branch(0).run("delete from t_SystemProfile where FCategory = 'VIP' and FKey = 'CardsAlignedSince'");
+        }
+        chain.headOffice().run(
+            "update T_Pos_VipRecord set FVipName = '张三丰', mobile = null where FCardId = 'C001' "
+            "update T_Pos_VipRecord set FCardType = '01' where FCardId = 'C002' "
+            "update T_Pos_VipRecord set FVipName = '新会员', mobile = '13900000009', FCardStatus = '0' where FCardId = "
+            "'C009' select 1");
+        chain.branch(0).run("update T_Pos_VipRecord set FResidualAmt = '" + MemberCardCodec::EncryptAmount("30") +
+                            "' where FCardId = 'O''NEIL'");
+        const auto inLine = syncBranch(chain, 0);
+        EXPECT_EQ(inLine.failure, "");
+        std::set<std::string> setAside;
+        for (const auto& card : inLine.setAside) {
+            setAside.insert(card.card);
+            const std::string told = QelMCardManage::HeadOfficeAlignment::describe(card);
+            EXPECT_EQ(told.find("请为会员退款"), std::string::npos) << told;
+            if (card.card != "O'NEIL") continue;
+            for (const char* said : {"O'NEIL", "30.00", "0.00", "T_Pos_VipRecordAside", "不要为它们退款"})
+                EXPECT_NE(told.find(said), std::string::npos) << told;
+        }
+        EXPECT_EQ(setAside, c.setAside);
+        for (const char* card : {"C001", "C002", "C003", "O'NEIL", "C009"})
+            EXPECT_EQ(branchops::memberOf(branch, card), branchops::memberOf(headOffice, card)) << card;
+        EXPECT_EQ(syncBranch(chain, 0).aligned, 0) << "nothing differs any more";
+    }
 }
 
 }  // namespace

@@ -206,10 +206,7 @@ std::string changedAndVoidedElsewhere() {
 TEST(HeadOfficeQueue, AKeptTopUpOrAwardFollowsAChangedCardAndOneOnAVoidedCardIsNamed) {
     auto& server = PgCluster::shared();
     testsupport::ServerBack back(server);
-    const std::string rows = memberRows() +
-                             "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, "
-                             "FResidualAmt) values ('C009', '01', '', '2099-12-31', '9', '0');\n";
-    MemberTier tier(ShopRole::BranchSharedOnline, rows, rows, 16394, &server);
+    MemberTier tier(ShopRole::BranchSharedOnline, rowsWithANewCard(), rowsWithANewCard(), 16394, &server);
 
     server.stop();
     const auto topUp = branchops::topUp("C001", 100), award = branchops::award("C001", 25),
@@ -256,6 +253,39 @@ TEST(HeadOfficeQueue, AKeptTopUpOrAwardFollowsAChangedCardAndOneOnAVoidedCardIsN
         EXPECT_NE(said.find(part), std::string::npos) << said;
     EXPECT_TRUE(OutOfUseLandings::bringIn().landings.empty()) << "named once";
     EXPECT_EQ(OutOfUseLandings::list(*tier.dataSource()->connection()).size(), 1u);
+}
+
+// Head office takes the kept top-up of C001, which another branch changed
+// for C009 meanwhile, and goes away as soon as it answered: the branch's
+// journal row of it cannot follow head office's yet. The follow stays owed,
+// and is counted at each send, until head office is back; then the row
+// names C009, as head office's does, and nothing is owed any more.
+TEST(HeadOfficeQueue, AJournalRowThatCouldNotFollowHeadOfficeFollowsAtTheNextSend) {
+    auto& server = PgCluster::shared();
+    testsupport::ServerBack back(server);
+    MemberTier tier(ShopRole::BranchSharedOnline, rowsWithANewCard(), rowsWithANewCard(), 16394, &server);
+    server.stop();
+    const auto topUp = branchops::topUp("C001", 16);
+    EXPECT_EQ(SaveMoneyOperation(topUp), MoneySaved::Now);
+    server.start();
+    tier.shop().runOnHeadOffice(changedAndVoidedElsewhere());
+    sqldb::PgConnection::breakNextCommit(tier.shop().serverHeadOffice()->name(),
+                                         sqldb::PgConnection::CommitBreak::AfterAnswer, [&] { server.stop(); });
+    auto sent = HeadOfficeSender::sendQueue();
+    EXPECT_EQ(sent.sent, 1) << sent.failure;
+    EXPECT_EQ(sent.waiting, 0);
+    EXPECT_EQ(sent.followsOwed, 1);
+    EXPECT_NE(sent.followFailure, "");
+    const std::string journal =
+        "select FCardId from T_Pos_AddMoneyList where FOperationID = '" + topUp.operationId + "'";
+    EXPECT_EQ(text(tier, false, journal), "C001") << "the branch's row as it wrote it, for now";
+    EXPECT_EQ(HeadOfficeSender::sendQueue().followsOwed, 1) << "still owed while head office is away";
+    server.start();
+    sent = HeadOfficeSender::sendQueue();
+    EXPECT_EQ(sent.followsOwed, 0) << sent.followFailure;
+    for (bool headOffice : {true, false}) EXPECT_EQ(text(tier, headOffice, journal), "C009") << headOffice;
+    for (const char* card : {"C001", "C009"})
+        EXPECT_EQ(branchops::cardOf(shopOf(tier), card), branchops::cardOf(headOfficeOf(tier), card)) << card;
 }
 
 // Another branch's change of `from` for `to` as head office holds it: the

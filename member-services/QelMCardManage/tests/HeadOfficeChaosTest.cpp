@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "BranchOperations.h"
+#include "EarlierChain.h"
 #include "MemberCardCodec/AmountScrambler.h"
 #include "MemberRows.h"
 #include "MemberTierFixture.h"
@@ -61,6 +62,7 @@
 #include "host/AccountSet.h"
 #include "host/ProxyGlobal.h"
 #include "host/WriteTransaction.h"
+#include "schema/DatabaseCreator.h"
 #include "sqldb/Database.h"
 #include "sqldb/PgConnection.h"
 #include "testsupport/PgCluster.h"
@@ -201,14 +203,80 @@ struct Attempt {
 
 class ChaosRun {
 public:
-    ChaosRun(testsupport::PgCluster& server, unsigned seed)
+    // The chain made now, or as the previous version left it
+    // (EarlierChain.h), not opened by this version yet.
+    ChaosRun(testsupport::PgCluster& server, unsigned seed, bool earlierVersion = false)
         : server_(server),
           seed_(seed),
           random_(seed),
-          chain_(server, kBranches, chaosRows()),
+          chain_(server, kBranches, earlierVersion ? memberRows() : chaosRows()),
           serverShop_((MemberTier::registerOnce(), testsupport::ServerDatabase::accountSet(server, chaosRows()))),
           folder_("chaos-run") {
+        if (earlierVersion) loadEarlierChain(chain_);
         for (int shop = 0; shop <= kServerShop; ++shop) sources_.push_back(freshSource());
+    }
+
+    // The previous version's files opened by this one: each branch as
+    // retail-host opens it, head office at a branch's first contact, then
+    // each branch's first sync. Branch 03 goes first, and a clerk there
+    // clears C052's mobile. Head office goes away as soon as it took the
+    // first of what branch 02 kept waiting (the top-up of C012, which lands
+    // on C013, the card branch 03 moved the member to), before branch 02's
+    // journal row of it follows: the follow is owed, and made at the next
+    // sync. Each first alignment takes head office's member data where the
+    // money is the same (C017 moved to, C051 renamed, C052's mobile, C060
+    // issued) and sets aside only a card whose money differs, never telling
+    // the clerk to pay out what head office holds.
+    void upgrade() {
+        for (int branch = 0; branch < kBranches; ++branch) {
+            schema::upgradeAccountSet(chain_.branch(branch).db());
+            EXPECT_EQ(countOf(onShop(branch),
+                              "select count(*) from t_SystemProfile where FCategory = 'VIP' and FKey = "
+                              "'CardFiguresAlignedBefore'"),
+                      1)
+                << "branch " << branch;
+        }
+        {
+            ShopLogin clerk(login(kOtherBranch), freshSource());
+            enrol();
+            EXPECT_EQ(QelMCardManage::HeadOfficeSender::sendQueue().waiting, 0);
+            EXPECT_EQ(QelMCardManage::HeadOfficeCards::bringIn().failure, "");
+            expectTheSameCardsAligned(QelMCardManage::HeadOfficeAlignment::bringInLine({}));
+            auto shop = host::AccountSet::open(QelMCardManage::GetPropsString());
+            const std::string cleared = "update T_Pos_VipRecord set mobile = null where FCardId = 'C052'";
+            host::WriteTransaction unit(shop);
+            host::runSql(*shop, cleared);
+            QelMCardManage::HeadOfficeQueue::add(*shop, cleared, -1, {}, "C052");
+            unit.commit();
+        }
+        {
+            ShopLogin clerk(login(0), freshSource());
+            enrol();
+            const std::string topUp = "select FCardId from T_Pos_AddMoneyList where FOperationID = '" +
+                                      onShop(0)("select FOperationID from T_Pos_HeadOfficeQueue order by FQueueID")
+                                          .lastResultSet()
+                                          ->at(0, 0)
+                                          .toText() +
+                                      "'";
+            sqldb::PgConnection::breakNextCommit(
+                chain_.headOffice().name(), sqldb::PgConnection::CommitBreak::AfterAnswer, [this] { server_.stop(); });
+            auto sent = QelMCardManage::HeadOfficeSender::sendQueue();
+            EXPECT_EQ(sent.sent, 1) << sent.failure;
+            EXPECT_EQ(sent.waiting, 1);
+            EXPECT_EQ(sent.followsOwed, 1);
+            EXPECT_EQ(onShop(0)(topUp).lastResultSet()->at(0, 0).toText(), "C012") << "as the branch wrote it, for now";
+            server_.start();
+            sent = QelMCardManage::HeadOfficeSender::sendQueue();
+            EXPECT_EQ(sent.waiting, 0) << sent.failure;
+            EXPECT_EQ(sent.followsOwed, 0) << sent.followFailure;
+            for (const auto& side : {onShop(0), onHeadOffice()})
+                EXPECT_EQ(side(topUp).lastResultSet()->at(0, 0).toText(), "C013");
+            EXPECT_EQ(QelMCardManage::HeadOfficeCards::bringIn().failure, "");
+            EXPECT_EQ(QelMCardManage::HeadOfficeCopyIn::bringIn().failure, "");
+            expectTheSameCardsAligned(QelMCardManage::HeadOfficeAlignment::bringInLine({}));
+        }
+        synchronise();
+        checkRound();
     }
 
     // Each round of kRound operations has its disturbances at moments drawn
@@ -264,10 +332,8 @@ public:
         for (int shop = 0; shop <= kServerShop; ++shop)
             EXPECT_EQ(branchops::unbalancedRows(onShop(shop)), "") << "shop " << shop;
         EXPECT_EQ(branchops::unbalancedRows(onHeadOffice()), "");
-        for (const char* card : kChaosCards) {
-            EXPECT_EQ(branchops::brokenChain(onHeadOffice(), card), "") << card;
-            EXPECT_EQ(branchops::brokenChain(onShop(kServerShop), card), "") << card;
-        }
+        for (const auto& card : everyCard()) EXPECT_EQ(branchops::brokenChain(onHeadOffice(), card), "") << card;
+        for (const char* card : kChaosCards) EXPECT_EQ(branchops::brokenChain(onShop(kServerShop), card), "") << card;
         // Every operation head office holds for the moved branch is in its
         // new place's journals.
         auto heldForBranch = onHeadOffice()(
@@ -458,6 +524,28 @@ private:
         }
     }
 
+    // A first alignment of the previous version's branch: only a card whose
+    // money differs is set aside, in words that send no clerk to pay out
+    // what head office holds; one whose member alone differs is aligned.
+    static void expectTheSameCardsAligned(const QelMCardManage::HeadOfficeAlignment::InLine& inLine) {
+        EXPECT_EQ(inLine.failure, "");
+        for (const auto& card : inLine.setAside) {
+            EXPECT_TRUE(card.balance != card.heldBalance || card.points != card.heldPoints) << card.card;
+            const std::string told = QelMCardManage::HeadOfficeAlignment::describe(card);
+            EXPECT_EQ(told.find("请为会员退款"), std::string::npos) << told;
+            for (const char* same : {"C017", "C051", "C052", "C060"}) EXPECT_NE(card.card, same);
+        }
+    }
+
+    // Head office's cards.
+    std::vector<std::string> everyCard() {
+        std::vector<std::string> cards;
+        auto read = onHeadOffice()("select FCardId from T_Pos_VipRecord order by FCardId");
+        const auto* rows = read.lastResultSet();
+        for (size_t r = 0; rows && r < rows->rowCount(); ++r) cards.push_back(rows->at(r, 0).toText());
+        return cards;
+    }
+
     void checkRound() {
         EXPECT_EQ(countOf(onHeadOffice(),
                           "select count(*) from T_Pos_VipRecord where dbo.f_decrypt(FResidualAmt) "
@@ -474,10 +562,8 @@ private:
                     << attempt.operation.logText << " at head office";
             }
         }
-        std::vector<std::string> cards{"C001", "C002", "O'NEIL", "C009"};
-        cards.insert(cards.end(), made_.begin(), made_.end());
         for (int branch = 0; branch < kBranches; ++branch)
-            for (const auto& card : cards)
+            for (const auto& card : everyCard())
                 EXPECT_EQ(branchops::memberOf(onShop(branch), card), branchops::memberOf(onHeadOffice(), card))
                     << "branch " << branch << " card " << card;
     }
@@ -681,6 +767,20 @@ TEST(HeadOfficeChaos, ASeededRunWithTheServerComingAndGoingLeavesEveryCopyAndJou
     auto& server = testsupport::PgCluster::shared();
     testsupport::ServerBack back(server);
     ChaosRun run(server, static_cast<unsigned>(fromEnvironment("RETAIL_CHAOS_SEED", 42)));
+    run.operate(fromEnvironment("RETAIL_CHAOS_OPERATIONS", kRound));
+    run.settle();
+    run.check();
+}
+
+// A chain the previous version made and used, opened by this one: its
+// upgrade, then the same seeded run over it (a round of each branch's work
+// with the server coming and going, the void, the move), every card equal
+// everywhere and every journal whole at the end.
+TEST(HeadOfficeChaos, AChainOfThePreviousVersionUpgradedAndWorkedOnLeavesEveryCardAndJournalWhole) {
+    auto& server = testsupport::PgCluster::shared();
+    testsupport::ServerBack back(server);
+    ChaosRun run(server, static_cast<unsigned>(fromEnvironment("RETAIL_CHAOS_SEED", 42)), /*earlierVersion=*/true);
+    run.upgrade();
     run.operate(fromEnvironment("RETAIL_CHAOS_OPERATIONS", kRound));
     run.settle();
     run.check();

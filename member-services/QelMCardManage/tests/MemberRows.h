@@ -32,3 +32,10 @@ insert into t_Settle (FItemID, FNumber, FName) values (1, '01', '现金');
 insert into t_AuxItem (FItemID, FNumber, FName) values (1, '01', '红色');
 )";
 }
+
+// The member rows and C009, a card of C001's type not issued yet.
+inline std::string rowsWithANewCard() {
+    return memberRows() +
+           "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, FResidualAmt) "
+           "values ('C009', '01', '', '2099-12-31', '9', '0');\n";
+}

@@ -70,18 +70,37 @@ constexpr Column kTotalColumns[] = {
 // editor's), which head office keeps: a change of them goes to head office.
 // The figures, the status, the type and the dates of validity change only
 // through the card operations, which head office decides; the customer and
-// the user are the shop's own records.
+// the user are the shop's own records. Each with the card editor's caption,
+// and, for a column that holds another record's id, how head office names
+// that record (a clerk reads a salesman's name, not his number).
 enum class Kind { Text, Number, Date };
 struct MemberColumn {
     const char* name;
     Kind kind;
+    const char* caption;
+    const char* named = nullptr;  // "select FName from ... where id = " the value
 };
+constexpr const char* kSubMessage = "select FName from t_SubMessage where FInterID = ";
 constexpr MemberColumn kMemberColumns[] = {
-    {"FVipName", Kind::Text}, {"forderid", Kind::Number}, {"FVipTax", Kind::Number},    {"FOperDate", Kind::Date},
-    {"FVipSex", Kind::Text},  {"birthday", Kind::Date},   {"marriage", Kind::Text},     {"mobile", Kind::Text},
-    {"FVipTel", Kind::Text},  {"company", Kind::Text},    {"FVipEmail", Kind::Text},    {"FSocialId", Kind::Text},
-    {"FVipAdd", Kind::Text},  {"FVipZip", Kind::Text},    {"FSalaryLevel", Kind::Text}, {"degree", Kind::Number},
-    {"favor", Kind::Text},    {"memo", Kind::Text},       {"nation", Kind::Number},
+    {"FVipName", Kind::Text, "姓名"},
+    {"forderid", Kind::Number, "业务员", "select FName from t_Emp where FItemID = "},
+    {"FVipTax", Kind::Number, "会费"},
+    {"FOperDate", Kind::Date, "入会日期"},
+    {"FVipSex", Kind::Text, "性别"},
+    {"birthday", Kind::Date, "出生日期"},
+    {"marriage", Kind::Text, "婚姻状况"},
+    {"mobile", Kind::Text, "手机"},
+    {"FVipTel", Kind::Text, "固定电话"},
+    {"company", Kind::Text, "工作单位"},
+    {"FVipEmail", Kind::Text, "电子邮件"},
+    {"FSocialId", Kind::Text, "证件号"},
+    {"FVipAdd", Kind::Text, "联系地址"},
+    {"FVipZip", Kind::Text, "邮政编码"},
+    {"FSalaryLevel", Kind::Text, "收入范围", kSubMessage},
+    {"degree", Kind::Number, "文化程度", kSubMessage},
+    {"favor", Kind::Text, "爱好"},
+    {"memo", Kind::Text, "备注"},
+    {"nation", Kind::Number, "民族", kSubMessage},
 };
 
 // A value as head office's statement writes it.
@@ -101,32 +120,78 @@ std::string literalOf(const automation::Variant& value, Kind kind) {
     return SqlString(vb::Trim(value.textOrEmpty()));
 }
 
+// Whether the column holds the value `literal` writes (a literal of
+// literalOf), in a condition of head office's statement.
+std::string holds(const MemberColumn& column, const std::string& literal) {
+    const std::string name = column.name;
+    if (literal == "null") return name + " is null";
+    switch (column.kind) {
+        case Kind::Text: return "isnull(" + name + ", '')=" + literal;
+        case Kind::Date: return name + "=convert(datetime, " + literal + ", 120)";
+        case Kind::Number: break;
+    }
+    return name + "=" + literal;
+}
+
+// A value of the column as a clerk reads it, as text: a date to the second,
+// another record by its name where head office holds it.
+std::string shown(const MemberColumn& column, const std::string& value) {
+    if (column.named) return "isnull((" + std::string(column.named) + value + "), convert(varchar(40), " + value + "))";
+    if (column.kind == Kind::Date) return "convert(varchar(19), " + value + ", 120)";
+    if (column.kind == Kind::Number) return "convert(varchar(40), " + value + ")";
+    return value;
+}
+
 // What head office runs for a change of a card's member data at a branch
 // sharing cards: the columns the clerk changed from what the window read
 // (every member column the record holds where it carries no record as
 // read), so that a change another branch made meanwhile to another column
-// stays. "" when none changed.
-std::string headOfficeChange(const lumo::Dictionary& record) {
+// stays. A column is written only where head office still holds what the
+// window read (or the value written already): where head office's moved on
+// since (its own editor, another branch) head office's stays, and both
+// values are kept in T_Pos_MemberDataConflict under the change's
+// operation, for the branch's `sync` to name and a clerk to decide. "" when
+// none changed.
+std::string headOfficeChange(const lumo::Dictionary& record, const std::string& operationId) {
+    using QelMCardManage::SqlString;
     const auto asRead = host::recordAsReadOf(record);
-    std::string assignments;
+    std::string writes;
     for (const auto& column : kMemberColumns) {
         if (!record.lookup(column.name)) continue;
         const std::string written = literalOf(record.item(column.name).value(), column.kind);
-        if (asRead && asRead->lookup(column.name) &&
-            literalOf(asRead->item(column.name).value(), column.kind) == written)
+        if (!asRead || !asRead->lookup(column.name)) {
+            writes += "update T_Pos_VipRecord set " + std::string(column.name) + "=" + written +
+                      " where FCardId=@mdCard\r\nset @mdWritten=@mdWritten+@@rowcount\r\n";
             continue;
-        assignments += std::string(assignments.empty() ? "" : ",") + column.name + "=" + written;
+        }
+        const std::string read = literalOf(asRead->item(column.name).value(), column.kind);
+        if (read == written) continue;
+        writes += "update T_Pos_VipRecord set " + std::string(column.name) + "=" + written +
+                  " where FCardId=@mdCard and (" + holds(column, read) + " or " + holds(column, written) +
+                  ")\r\nset @mdRows=@@rowcount\r\nset @mdWritten=@mdWritten+@mdRows\r\n"
+                  "if @mdRows=0 insert into T_Pos_MemberDataConflict (FOperationID, FCardId, FField, FCaption, "
+                  "FBranchValue, FHeadOfficeValue, FBranchNo, FDate) select " +
+                  SqlString(operationId) + ", FCardId, " + SqlString(column.name) + ", " + SqlString(column.caption) +
+                  ", " + (written == "null" ? "null" : shown(column, written)) + ", " + shown(column, column.name) +
+                  ", " + SqlString(QelMCardManage::GetBranchNum()) +
+                  ", getdate() from T_Pos_VipRecord where FCardId=@mdCard\r\n";
     }
-    if (assignments.empty()) return {};
+    if (writes.empty()) return {};
     if (record.lookup("FModifyDate"))
-        assignments += ",FModifyDate=" + literalOf(record.item("FModifyDate").value(), Kind::Date);
+        writes += "if @mdWritten>0 update T_Pos_VipRecord set FModifyDate=" +
+                  literalOf(record.item("FModifyDate").value(), Kind::Date) + " where FCardId=@mdCard\r\n";
     // The member's data are the member's: where another branch changed the
     // card for a new one meanwhile (the change moved them to the new card),
-    // they go to the card in use, as a kept top-up does.
-    return "declare @mdCard varchar(20)\r\nset @mdCard=" +
-           QelMCardManage::SqlString(vb::Trim(record.item("FCardId").textOrEmpty())) + "\r\n" +
-           QelMCardManage::sqlFollowChangedCard("@mdCard") + "update T_Pos_VipRecord set " + assignments +
-           " where FCardId=@mdCard";
+    // they go to the card in use, as a kept top-up does. A card head office
+    // disabled in its card list meanwhile takes no change, as no editor
+    // opens it: head office refuses it in words the branch's sync shows,
+    // and it waits, with the card's later changes, until the card is back.
+    return "declare @mdCard varchar(20), @mdRows int, @mdWritten int\r\nset @mdWritten=0\r\nset @mdCard=" +
+           SqlString(vb::Trim(record.item("FCardId").textOrEmpty())) + "\r\n" +
+           QelMCardManage::sqlFollowChangedCard("@mdCard") +
+           QelMCardManage::sqlCardStops(QelMCardManage::kCardDisabled, "@mdCard", "会员卡 %s {}，不能修改会员资料。",
+                                        "@mdCard") +
+           writes;
 }
 
 template <size_t N>
@@ -201,11 +266,12 @@ void MCInfo::queueForHeadOffice(const lumo::Dictionary& record, const std::share
     // An issue of a card (its status read as "not issued") sends head office
     // the issue itself, with the card editor's statement.
     if (!QelMCardManage::SharesCardsWithHeadOffice() || record.lookup("FCardStatus_old")) return;
-    const std::string change = headOfficeChange(record);
+    const std::string operationId = QelMCardManage::OperationId::make();
+    const std::string change = headOfficeChange(record, operationId);
     if (change.empty()) return;
     // Head office keeps no log row of it; the card's copy stays the shop's
     // until head office has it.
-    QelMCardManage::HeadOfficeQueue::add(*dataSource->connection(), change, -1, {},
+    QelMCardManage::HeadOfficeQueue::add(*dataSource->connection(), change, -1, operationId,
                                          vb::Trim(record.item("FCardId").textOrEmpty()));
 }
 

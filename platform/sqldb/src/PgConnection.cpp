@@ -668,6 +668,10 @@ void PgConnection::breakCommitIfArmed() {
         then = std::move(armed.then);
         armed.then = nullptr;
     }
+    if (how == CommitBreak::AfterAnswer) {
+        breakAfterAnswer_ = std::move(then);
+        return;
+    }
     if (how == CommitBreak::AfterSending) {
         // The server reads the COMMIT before it sees the connection end.
         std::string text;
@@ -677,6 +681,14 @@ void PgConnection::breakCommitIfArmed() {
         if (PQsendQuery(conn_, (text + "COMMIT").c_str()) == 1)
             while (PQflush(conn_) == 1) {}
     }
+    ::shutdown(PQsocket(conn_), SHUT_RDWR);
+    if (then) then();
+}
+
+void PgConnection::breakAnsweredCommit() {
+    if (!breakAfterAnswer_) return;
+    const auto then = std::move(*breakAfterAnswer_);
+    breakAfterAnswer_.reset();
     ::shutdown(PQsocket(conn_), SHUT_RDWR);
     if (then) then();
 }
@@ -881,11 +893,13 @@ void PgConnection::commitTransaction() {
         breakCommitIfArmed();
         endTransaction("COMMIT");
     } catch (const DbError&) {
+        breakAfterAnswer_.reset();
         // A failed COMMIT (a serialization failure found at the end) leaves no transaction.
         for (auto& unit : units_) unit.alive = false;
         afterRollback();
         throw;
     }
+    breakAnsweredCommit();
 }
 
 void PgConnection::rollbackTransaction() {

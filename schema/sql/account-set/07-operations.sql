@@ -140,6 +140,19 @@ create table T_Pos_VipRecordAside (
     FRecord varchar(max) null
 );
 
+-- A branch that shared its cards under an earlier version, opened by this one
+-- for the first time (that version made no T_Pos_OwnCard): it kept the money
+-- of every copy in line with head office's, never the member's data, so its
+-- first alignment of the whole card tells another card by its money alone
+-- (VIP setting CardFiguresAlignedBefore, when it was found so).
+if object_id('T_Pos_OwnCard') is null
+    and exists (select 1 from t_SystemProfile where FCategory = 'VIP' and FKey = 'SVCardShareType' and FValue = '1')
+    and exists (select 1 from t_SystemProfile where FCategory = 'VIP' and FKey = 'PosSavingServerDb'
+                and isnull(FValue, '') <> '')
+    and not exists (select 1 from t_SystemProfile where FCategory = 'VIP' and FKey = 'CardsAlignedSince')
+    insert into t_SystemProfile (FCategory, FKey, FValue)
+    values ('VIP', 'CardFiguresAlignedBefore', convert(varchar(19), getdate(), 120));
+
 -- A branch sharing cards: the cards it held as its own, which head office did
 -- not hold, when it first brought its cards in line with head office's
 -- (VIP setting CardsAlignedSince). A card head office makes later under one
@@ -148,4 +161,37 @@ if object_id('T_Pos_OwnCard') is null
 create table T_Pos_OwnCard (
     FCardId varchar(20) not null primary key,
     FSince datetime null
+);
+
+-- A branch sharing cards: a change head office took from the queue whose
+-- journal rows at the branch still have to follow head office's (a kept
+-- top-up or award head office put on the card a change of card moved the
+-- member to). Written in the transaction that takes the change out of the
+-- queue, and left only once the rows followed, so that head office going
+-- away at that moment leaves it for the next `sync`; FLastError is why they
+-- did not follow the last time.
+if object_id('T_Pos_HeadOfficeFollow') is null
+create table T_Pos_HeadOfficeFollow (
+    FOperationID varchar(40) not null primary key,
+    FSince datetime null,
+    FLastError varchar(500) null
+);
+
+-- Head office: a field of a member's data that a branch changed while head
+-- office was away, which head office had changed itself since the branch
+-- read it: head office's value stays, and both are kept here under the
+-- change's operation (FCaption the field as the card editor names it, the
+-- values as a clerk reads them), for a clerk to decide. A branch copies its
+-- own rows in at `sync`, which names each once, as it comes in.
+if object_id('T_Pos_MemberDataConflict') is null
+create table T_Pos_MemberDataConflict (
+    FOperationID varchar(40) not null,
+    FCardId varchar(20) not null,
+    FField varchar(30) not null,
+    FCaption varchar(40) null,
+    FBranchValue varchar(255) null,
+    FHeadOfficeValue varchar(255) null,
+    FBranchNo varchar(10) null,
+    FDate datetime null,
+    primary key (FOperationID, FCardId, FField)
 );

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "sqldb/BatchResult.h"
 #include "sqldb/Value.h"
 
 namespace ado {
@@ -81,6 +82,14 @@ public:
     // by one this installation took over (however many took it over before),
     // or before installations were told apart. Its parameters are appended.
     static std::string branchOperations(const std::string& alias, std::vector<sqldb::Value>& parameters);
+    // Head office's rows of `table` (named `alias` in `select`, `joins` and
+    // `order`) that belong to the branch's operations (branchOperations,
+    // T_Pos_VipOperation joined as o on the operation): what a branch copies
+    // in of what head office recorded about its changes. Raises head
+    // office's error.
+    static sqldb::BatchResult branchRows(ado::Connection& headOffice, const std::string& select,
+                                         const std::string& table, const std::string& alias, const std::string& joins,
+                                         const std::string& order);
 
     // Before head office is used (on each new connection to it): whether
     // head office holds the branch's number and id for another installation

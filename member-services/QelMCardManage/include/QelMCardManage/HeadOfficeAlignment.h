@@ -21,9 +21,12 @@
 //   auto inLine = QelMCardManage::HeadOfficeAlignment::bringInLine({});   // every card, a transaction each
 //
 // A number the shop held with its own data before it held head office's
-// cards (a card made there before it shared them: under another type, face
-// number, name or mobile at the first alignment, or a number head office did
-// not hold then and made since) is another card: the shop's row is set aside
+// cards (at the first alignment: with other money, or, at a shop that never
+// shared its cards, under another type, face number, name or mobile; or a
+// number head office did not hold then and made since) is another card. A
+// branch that shared its cards under an earlier version, which kept only
+// their money in line, holds the same card wherever the money is the same:
+// it takes head office's member data. Another card's row is set aside
 // (T_Pos_VipRecordAside, every column of it), the copy takes head office's,
 // and the caller is told (SetAside), never a balance overwritten unsaid.
 // A card head office deleted (after the first alignment, not one of the
@@ -59,13 +62,15 @@ public:
     using CardFigures = std::map<std::string, Figures>;
 
     // A card the shop held with its own data, set aside: its number and the
-    // shop's data, and head office's name and type it holds now.
+    // shop's data, and head office's name, type, balance and points it holds
+    // now.
     struct SetAside {
         std::string card;
         std::string name, type, faceNumber;
         std::string balance;  // "1462.10"
         std::string points;   // what was left: FAccNum - FDecNum, "12.00"
         std::string heldName, heldType;
+        std::string heldBalance, heldPoints;
     };
 
     // What bringInLine did: the copies it changed, the cards it left as the

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace ado {
 class Connection;
@@ -22,12 +23,18 @@ public:
     struct Result {
         int32_t sent = 0;         // changes head office took now
         int32_t alreadyHeld = 0;  // changes head office held already (sent by another process or place): left the queue
-        int32_t waiting = 0;      // changes still in the queue
-        bool counted = true;      // false when the queue could not be read at all (failure says why)
-        bool othersSending = false;  // another process of this computer sends them: left to it
+        std::vector<std::string> heldOperations;  // the operations of those
+        int32_t waiting = 0;                      // changes still in the queue
+        bool counted = true;                      // false when the queue could not be read at all (failure says why)
+        bool othersSending = false;               // another process of this computer sends them: left to it
         // Why the oldest of them did not go, and each other refusal of head
         // office's ("" when none waits or othersSending).
         std::string failure;
+        // Changes head office took whose journal rows at the shop have not
+        // followed head office's yet (T_Pos_HeadOfficeFollow), and why the
+        // last of them did not.
+        int32_t followsOwed = 0;
+        std::string followFailure;
     };
 
     // Sends what waits, oldest first, each at most once, and stops at the
@@ -37,7 +44,12 @@ public:
     // does every later change of its cards, which must follow it; the
     // changes of other cards go on: one refusal does not hold the branch's
     // every change for ever. The reason is kept with the change
-    // (FLastError) either way. Each change
+    // (FLastError) either way. A change head office took leaves the queue
+    // together with a record that its journal rows at the shop are to follow
+    // head office's (HeadOfficeCopyIn::follow); the record goes once they
+    // did, so rows that could not follow then (head office went away)
+    // follow at a later call, and each call counts what is still owed
+    // (followsOwed). Each change
     // is taken once per call, so a call ends after the changes it found,
     // whatever becomes of them. Shows nothing and raises nothing. While a
     // unit of work of this process holds the account set's write transaction
@@ -67,8 +79,12 @@ private:
     Sent send(std::string& failure);
     // The cards the change taken names (its own and its journal rows').
     std::set<std::string> cardsOfChange();
-    // The shop's journal rows of the change just sent, as head office put them.
-    void followHeadOffice();
+    // The change just sent leaves the queue; its journal rows are owed a
+    // follow until followHeadOffice has them as head office put them.
+    void leaveQueue();
+    bool followHeadOffice(const std::string& operationId);
+    // Every follow still owed, tried again, oldest first.
+    void followOwed();
     std::shared_ptr<ado::Connection> openHeadOffice();
     void recordFailure(const std::string& failure);
     static Result sendFrom(Road road, bool waitForOthers);
@@ -79,8 +95,9 @@ private:
     int64_t queueId_ = 0;
     std::string operationId_;
     std::string statements_;
-    int64_t operation_ = 0;  // the change's FOperation (a change of card, ...)
-    bool refused_ = false;   // the last send failed on head office's own check of the change
+    int64_t operation_ = 0;        // the change's FOperation (a change of card, ...)
+    bool refused_ = false;         // the last send failed on head office's own check of the change
+    bool headOfficeAway_ = false;  // a follow found head office unreachable
 };
 
 }  // namespace QelMCardManage

@@ -73,9 +73,10 @@ public:
 
     struct Moved {
         std::string operationId;
-        std::string amount;   // "60.00"
-        std::string points;   // "0.00"
-        std::string failure;  // a save at the shop that did not follow head office's ("" when it did)
+        std::string amount;            // "60.00"
+        std::string points;            // "0.00"
+        std::string failure;           // a save at the shop that did not follow head office's ("" when it did)
+        std::string fromName, toName;  // the members of the two cards
     };
     // Moves what landed on the card `from` (out of use) and was not moved
     // yet to the card `to` (in use, of a type that takes it), in one
@@ -83,7 +84,9 @@ public:
     // set's elsewhere), journaled on both cards under a new operation, with
     // its log row; the branch then copies the operation in. Raises, in the
     // clerk's words, what refuses it (nothing left, a card that may not give
-    // or take it, head office away).
+    // or take it, money that a change of card took along to the card it
+    // names, head office away); a refusal of the move's own check as
+    // ado::err::ValueRefused, its words the whole cause.
     static Moved move(const std::string& from, const std::string& to);
 };
 

@@ -157,11 +157,13 @@ public:
     // BeginTrans) of a connection of this process to `database` breaks the
     // connection, before COMMIT reaches the server (which rolls the
     // transaction back) or right after it was sent (the server commits and
-    // the answer is lost). The caller sees the broken connection either way.
+    // the answer is lost): the caller sees the broken connection either way;
+    // or once the server answered it (the caller sees the commit succeed,
+    // and the connection broken at whatever it asks next).
     // Nothing but tests arms it. `then`, when given, runs right after the
     // break on the committing thread: a test that must also keep whatever
     // is asked next from reaching the server stops the server there.
-    enum class CommitBreak { BeforeSending, AfterSending };
+    enum class CommitBreak { BeforeSending, AfterSending, AfterAnswer };
     static void breakNextCommit(const std::string& database, CommitBreak how, std::function<void()> then = {});
 
     // A counter a layer above keeps in a one-row table, whole numbers in
@@ -286,8 +288,12 @@ private:
     // statement that could not be undone alone); see transactionLost().
     void abandonTransaction();
 
-    // Breaks the connection when a test armed breakNextCommit for its database.
+    // Breaks the connection when a test armed breakNextCommit for its
+    // database; a break armed for after the answer is kept for
+    // breakAnsweredCommit, which the commit calls once it was answered.
     void breakCommitIfArmed();
+    void breakAnsweredCommit();
+    std::optional<std::function<void()>> breakAfterAnswer_;
 
     pg_conn* conn_ = nullptr;
     std::string where_;  // host/port/database/user for messages

@@ -222,7 +222,7 @@ struct LackingCards {
 };
 
 // The rows whose numbers the shop lacks, inserted into the shop in
-// transactions of kCardsPerTransaction cards.
+// transactions of kCardsPerTransaction cards, counted once committed.
 void insertLacking(CardCopier& copier, const ShopConnection& shop, const LackingCards& lacking, TakenIn& in) {
     const sqldb::ResultSet& cards = lacking.rows;
     const size_t cardColumn = columnOf(cards, "FCardId");
@@ -252,14 +252,16 @@ void insertLacking(CardCopier& copier, const ShopConnection& shop, const Lacking
         host::WriteTransaction unit(shop);
         // The shop lacks these cards: a copy holding one of their face numbers is another card's.
         if (!faces.empty()) host::runSql(*shop, CardRows::facesGivenUpSql(faces.size()), faces);
+        int inserted = 0;
         for (size_t row : taken) {
             const std::string card = vb::RTrim(cards.at(row, cardColumn).toText());
             if (sharing.contains(row))
                 host::runSql(*shop, CardRows::facesGivenUpSql(1),
                              {sqldb::Value(vb::Trim(cards.at(row, *faceColumn).toText()))});
-            if (copier.insert("T_Pos_VipRecord", cards, row, "FCardId", card)) ++in.cards;
+            if (copier.insert("T_Pos_VipRecord", cards, row, "FCardId", card)) ++inserted;
         }
         unit.commit();
+        in.cards += inserted;
     }
 }
 

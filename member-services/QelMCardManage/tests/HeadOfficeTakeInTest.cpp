@@ -65,8 +65,10 @@ TEST(HeadOfficeTakeIn, AChangeFromAHeldCardToOneOnlyHeadOfficeHoldsTakesTheNewCa
 // Head office as an earlier version left it: of three cards the branch
 // lacks, two share a face number (head office's upgrade named them and kept
 // them as they are). Every card comes in, told as many, the face number on one
-// of the two.
-TEST(HeadOfficeTakeIn, CardsSharingAFaceNumberAtHeadOfficeComeIn) {
+// of the two. A card the branch cannot write (a name in a character its
+// columns do not hold, put there past head office's own check) is told, and
+// the cards said taken are the cards the branch holds.
+TEST(HeadOfficeTakeIn, CardsSharingAFaceNumberAtHeadOfficeComeInAndTheCountIsOfThoseTaken) {
     auto card = [](const char* number, const char* face) {
         return std::string(
                    "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, "
@@ -86,6 +88,15 @@ TEST(HeadOfficeTakeIn, CardsSharingAFaceNumberAtHeadOfficeComeIn) {
     EXPECT_EQ(held("select count(*) from T_Pos_VipRecord where FCardId like 'N1%'"), "3");
     EXPECT_EQ(held("select count(*) from T_Pos_VipRecord where FCardFlowno = 'F1'"), "1");
     EXPECT_EQ(held("select FCardFlowno from T_Pos_VipRecord where FCardId = 'N103'"), "F3");
+
+    headOffice.exec(
+        "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, "
+        "FResidualAmt) values ('N104', '01', '新卡', '2099-12-31', '0', '0'), "
+        "('N105', '01', '\U0001F600', '2099-12-31', '0', '0')");
+    const auto refused = HeadOfficeCards::bringIn();
+    EXPECT_NE(refused.failure, "");
+    EXPECT_EQ(std::to_string(refused.cards),
+              held("select count(*) from T_Pos_VipRecord where FCardId in ('N104', 'N105')"));
 }
 
 // Each account set keeps its own key: the one a save records is that of the

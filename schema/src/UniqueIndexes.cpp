@@ -8,6 +8,7 @@
 #include "columnrules/Refusal.h"
 #include "columnrules/ScreenWording.h"
 #include "sqldb/DbConnection.h"
+#include "sqldb/DbError.h"
 #include "sqldb/Text.h"
 #include "sqldb/Value.h"
 #include "tsql/Engine.h"
@@ -94,8 +95,14 @@ std::vector<std::string> makeUniqueIndexes(sqldb::DbConnection& db) {
         for (const auto& value : values) shared.push_back(sharedText(db, note, value));
         if (!values.empty()) continue;
         const std::string column = note.column;
-        run(db, "create unique index " + columnrules::uniqueIndexName(note) + " on " + note.table + " (" + column +
-                    ") where " + column + " <> ''");
+        try {
+            run(db, "create unique index " + columnrules::uniqueIndexName(note) + " on " + note.table + " (" + column +
+                        ") where " + column + " <> ''");
+        } catch (const sqldb::DbError&) {
+            // Another program opening the database at the same moment made it
+            // first: the database holds it, as this one meant.
+            if (!indexesHeld(db).contains(heldName(db, note))) throw;
+        }
     }
     return shared;
 }

@@ -70,6 +70,39 @@ TEST_F(ServerShopBesideAnother, ASaveOfAFaceNumberAnotherWriterTookIsRefusedInTh
     EXPECT_EQ(set_.text("select FCardFlowno from T_Pos_VipRecord where FCardId = 'C1'"), "F1");
 }
 
+// The editor's save of a card, or of a card type, that the other writer was
+// deleting as it was saved: told gone, not saved, and no change logged.
+TEST_F(ServerShopBesideAnother, AnEditOfARecordAnotherWriterIsDeletingIsToldGone) {
+    struct Case {
+        const char* base;
+        const char* deletion;
+        std::shared_ptr<lumo::Dictionary> edited;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"50", R"(DELETE FROM "T_Pos_VipRecord" WHERE "FCardId" = 'C1')",
+         dict({{"FCardId", "C1"}, {"FCardId_old", "C1"}, {"FVipName", "改过的名字"}}),
+         "要修改的会员卡[C1]不存在，可能已被删除。"},
+        {"51", R"(DELETE FROM "T_Pos_VipType" WHERE "FTypeId" = '07')",
+         dict({{"FTypeId", "07"}, {"FTypeId_old", "07"}, {"type_name", "改过的名字"}}),
+         "要修改的会员卡类别[07]不存在，可能已被删除。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.base);
+        std::string told = "saved";
+        const bool waited = whileTheOtherCommitsAfterAWait(c.deletion, [&] {
+            try {
+                vipMaintain(c.base)->call("Update", c.edited);
+            } catch (const automation::AutomationError& e) {
+                told = e.description();
+            }
+        });
+        EXPECT_TRUE(waited);
+        EXPECT_EQ(told, c.told);
+    }
+    EXPECT_EQ(set_.text("select count(*) from t_HostLog where FDescription like '修改%'"), "0");
+}
+
 // The other writer saves a card of type 07 and holds the type as a foreign
 // key holds it (as the engine's writes do): the delete of the type waits for
 // it and then finds the type in use, and the type stays.

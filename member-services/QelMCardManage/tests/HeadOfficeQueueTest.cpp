@@ -500,6 +500,25 @@ TEST(MoneySave, ATopUpTriedAgainAfterItLandedIsFoundOnTheShopsOwnFile) {
     EXPECT_EQ(tier.shopValue("select count(*) from T_Pos_VipOperation").toInteger(), 1);
 }
 
+// The desk reports card C001 lost while another writer on the server (a
+// tool, a till) deletes it, its delete begun before the desk's write looked
+// for the card: the desk is told the card is gone, and nothing is logged.
+TEST(CardStatusSave, ALossOfACardAnotherWriterIsDeletingIsToldGone) {
+    ServerShop shop;
+    sqldb::PgConnection other(PgCluster::shared().parameters(shop.set.name()));
+    other.exec(R"(BEGIN; DELETE FROM "T_Pos_VipRecord" WHERE "FCardId" = 'C001')");
+    std::thread committer([&] {
+        EXPECT_TRUE(PgCluster::shared().waitForALockWait(shop.set.name()));
+        other.exec("COMMIT");
+    });
+    ui::Session session;
+    const bool saved = branchops::changeStatusAsTheDesk("C001", "2", 4, "0");
+    committer.join();
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(automation::Err().description(), "会员卡 C001 不存在。");
+    EXPECT_EQ(shop.set.text("select count(*) from t_HostLog"), "0");
+}
+
 // ---- a branch without the server's password ------------------------------------
 
 // The branch's setting names head office's server and user but no password,

@@ -43,6 +43,7 @@
 #include "host/ShareProps.h"
 #include "host/WriteTransaction.h"
 #include "sqldb/PgConnection.h"
+#include "testsupport/AnotherWriter.h"
 #include "testsupport/HostLogin.h"
 #include "testsupport/PgCluster.h"
 #include "testsupport/ProcessRace.h"
@@ -505,15 +506,11 @@ TEST(MoneySave, ATopUpTriedAgainAfterItLandedIsFoundOnTheShopsOwnFile) {
 // for the card: the desk is told the card is gone, and nothing is logged.
 TEST(CardStatusSave, ALossOfACardAnotherWriterIsDeletingIsToldGone) {
     ServerShop shop;
-    sqldb::PgConnection other(PgCluster::shared().parameters(shop.set.name()));
-    other.exec(R"(BEGIN; DELETE FROM "T_Pos_VipRecord" WHERE "FCardId" = 'C001')");
-    std::thread committer([&] {
-        EXPECT_TRUE(PgCluster::shared().waitForALockWait(shop.set.name()));
-        other.exec("COMMIT");
-    });
     ui::Session session;
-    const bool saved = branchops::changeStatusAsTheDesk("C001", "2", 4, "0");
-    committer.join();
+    bool saved = true;
+    testsupport::AnotherWriter other(PgCluster::shared(), shop.set.name());
+    EXPECT_TRUE(other.commitsOnceWaitedFor(R"(DELETE FROM "T_Pos_VipRecord" WHERE "FCardId" = 'C001')",
+                                           [&] { saved = branchops::changeStatusAsTheDesk("C001", "2", 4, "0"); }));
     EXPECT_FALSE(saved);
     EXPECT_EQ(automation::Err().description(), "会员卡 C001 不存在。");
     EXPECT_EQ(shop.set.text("select count(*) from t_HostLog"), "0");

@@ -5,14 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "BaseDataTier.h"
 #include "automation/Error.h"
-#include "sqldb/PgConnection.h"
+#include "testsupport/AnotherWriter.h"
 #include "testsupport/PgCluster.h"
 #include "testsupport/ServerDatabase.h"
 
@@ -33,22 +31,12 @@ protected:
     ShopLogin clerk_{"ConnectString={" + set_.connectString() +
                      "};DBMS Name=Microsoft SQL Server;DBMS Version=8;LANGUAGE=chs;SubID=1;UserID=16394;"
                      "UserName=administrator;MachineName=DESK-07;IP=10.1.2.7"};
-    sqldb::PgConnection other_{PgCluster::shared().parameters(set_.name())};
+    testsupport::AnotherWriter other_{PgCluster::shared(), set_.name()};
 
     // Runs the member tier's call while the other writer's change stands,
     // which it commits once the call waits for it. Whether the call waited.
     bool whileTheOtherCommitsAfterAWait(const char* change, const std::function<void()>& call) {
-        other_.exec(std::string("BEGIN; ") + change);
-        bool waited = false;
-        std::atomic<bool> done = false;
-        std::thread committer([&] {
-            waited = PgCluster::shared().waitForALockWait(set_.name(), [&] { return done.load(); });
-            other_.exec("COMMIT");
-        });
-        call();
-        done = true;
-        committer.join();
-        return waited;
+        return other_.commitsOnceWaitedFor(change, call);
     }
 };
 

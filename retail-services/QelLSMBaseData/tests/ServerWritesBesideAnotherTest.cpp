@@ -4,10 +4,8 @@
 // against what it did.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "Errors.h"
 #include "RetailTier.h"
@@ -17,7 +15,7 @@
 #include "host/ProxyGlobal.h"
 #include "host/ShareProps.h"
 #include "lumo/Dictionary.h"
-#include "sqldb/PgConnection.h"
+#include "testsupport/AnotherWriter.h"
 #include "testsupport/HostLogin.h"
 #include "testsupport/PgCluster.h"
 #include "testsupport/ServerDatabase.h"
@@ -50,22 +48,6 @@ protected:
         return tier;
     }
 
-    // Runs the tier's call while the other writer's change stands, which it
-    // commits once the call waits for it. Whether the call waited.
-    bool whileTheOtherCommitsAfterAWait(const std::string& change, const std::function<void()>& call) {
-        other_.exec("BEGIN; " + change);
-        bool waited = false;
-        std::atomic<bool> done = false;
-        std::thread committer([&] {
-            waited = PgCluster::shared().waitForALockWait(set_.name(), [&] { return done.load(); });
-            other_.exec("COMMIT");
-        });
-        call();
-        done = true;
-        committer.join();
-        return waited;
-    }
-
     testsupport::ServerDatabase set_ =
         (RetailTier::registerOnce(),
          testsupport::ServerDatabase::accountSet(
@@ -74,7 +56,7 @@ protected:
              "insert into T_Pos_ShopMan (FSaleId, FSaleName) values ('0091', '周婷');\n"));
     std::string login_;
     std::shared_ptr<ZarGlobal::CDataSource> source_ = std::make_shared<ZarGlobal::CDataSource>();
-    sqldb::PgConnection other_{PgCluster::shared().parameters(set_.name())};
+    testsupport::AnotherWriter other_{PgCluster::shared(), set_.name()};
 };
 
 // The edit of a record another writer deleted while the edit window was
@@ -100,7 +82,7 @@ TEST_F(ServerBaseDataBesideAnother, AnEditOfARecordAnotherWriterIsDeletingIsTold
         edited->setItem("FlagValue", c.key);
         Variant record(edited);
         std::string told = "saved";
-        const bool waited = whileTheOtherCommitsAfterAWait(c.deletion, [&] {
+        const bool waited = other_.commitsOnceWaitedFor(c.deletion, [&] {
             try {
                 opened(c.type)->call("Update", byRef(record));
             } catch (const automation::AutomationError& e) {

@@ -14,9 +14,11 @@ class DbConnection;
 namespace schema {
 
 // Makes each such index the database lacks, for every table of the rules it
-// holds. Where the rows hold a value twice already the index is not made and
-// the rows stay as they are (the write's check still refuses a new one): the
-// answer names them, a text each in the clerk's words. Raises sqldb::DbError.
+// holds whose indexes the connection may make (on a server, a table its login
+// owns: another login's tables are left as they are). Where the rows hold a
+// value twice already the index is not made and the rows stay as they are
+// (the write's check still refuses a new one): the answer names them, a text
+// each in the clerk's words. Raises sqldb::DbError.
 std::vector<std::string> makeUniqueIndexes(sqldb::DbConnection& db);
 
 }  // namespace schema

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "schema/DatabaseCreator.h"
@@ -13,6 +15,7 @@
 #include "schema/Scripts.h"
 #include "sqldb/Database.h"
 #include "sqldb/DbError.h"
+#include "sqldb/PgConnection.h"
 #include "testsupport/PgCluster.h"
 #include "testsupport/ServerDatabase.h"
 #include "testsupport/TestDatabase.h"
@@ -257,4 +260,35 @@ TEST(AccountSetUpgrade, UniqueColumnsGetTheirIndexOrTheRowsSharingAValueAreNamed
                                  R"(update "T_Pos_ShopMan" set "FSaleName" = '李四' where "FSaleId" = '0001')"})
             EXPECT_THROW(db->exec(past), sqldb::DbError) << past;
     }
+}
+
+// Two programs opening an earlier version's account set at the same moment,
+// each making what it lacks: the one that finds an index the other made
+// meanwhile goes on, and tells nothing failed.
+TEST(AccountSetUpgrade, AnIndexAnotherOpeningMadeMeanwhileIsNoFailure) {
+    auto& cluster = testsupport::PgCluster::shared();
+    auto server = testsupport::ServerDatabase::accountSet(cluster);
+    const std::string index = R"("T_Pos_VipRecord$UX_T_Pos_VipRecord_FCardFlowno")";
+    server.connection().exec("DROP INDEX " + index);
+    sqldb::PgConnection other(cluster.parameters(server.name()));
+    other.exec("BEGIN; CREATE UNIQUE INDEX " + index +
+               R"( ON "T_Pos_VipRecord" (rtrim("FCardFlowno")) WHERE rtrim("FCardFlowno") <> '')");
+    std::atomic<bool> done = false;
+    bool waited = false;
+    std::thread committer([&] {
+        waited = cluster.waitForALockWait(server.name(), [&] { return done.load(); });
+        other.exec("COMMIT");
+    });
+    std::string failure;
+    std::vector<std::string> named;
+    try {
+        named = schema::upgradeAccountSet(server.connection());
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    done = true;
+    committer.join();
+    EXPECT_TRUE(waited) << "the upgrade made the index beside the other";
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(named, std::vector<std::string>{});
 }

@@ -652,6 +652,14 @@ TEST_F(ServerShopInTheHost, InitChecksEveryRightOfItsLoginsBeforeItMakesAnything
         "insert into T_Pos_VipType (FTypeId, type_name, FSaleWay, FAccFlag, FSavingFlag) values ('01', '储值卡', "
         "'0', '1', '1') insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, "
         "FResidualAmt, FDeleted) values ('5500000001', '01', '赵六', '2099-12-31', '0', '0', 0) select 1");
+    // Head office as an earlier version left it and its own login's upgrade
+    // kept it: two salesclerks sharing a name, which it names, and so no unique
+    // index of the names. The branch's login owns none of head office's tables
+    // and may not read the salesclerks: it leaves them to head office's own
+    // login and works on.
+    sqldb::PgConnection(cluster.parameters(headOffice))
+        .exec(R"(DROP INDEX "T_Pos_ShopMan$UX_T_Pos_ShopMan_FSaleName"; )"
+              R"(INSERT INTO "T_Pos_ShopMan" ("FSaleId", "FSaleName") VALUES ('0001', '张伟'), ('0002', '张伟'))");
     const fs::path branchShop = dir.path() / "b02";
     const std::string initBranch = "init '" + branchShop.string() +
                                    "' --role branch-shared --branch-number 02 --branch-id 12 --head-office-server '" +

@@ -111,6 +111,13 @@ void CommandBuilder::run(const std::string& text) {
     command_->execute(nullptr, automation::Variant::missing(), ado::adExecuteNoRecords);
 }
 
+int64_t CommandBuilder::runCounted(const std::string& text) {
+    command_->setCommandText(text);
+    int64_t affected = 0;
+    command_->execute(&affected, automation::Variant::missing(), ado::adExecuteNoRecords);
+    return affected;
+}
+
 // The last character of a list, the comma after its last entry (or the
 // opening bracket of an empty one), replaced.
 static std::string replaceLast(std::string text, char with) {
@@ -133,8 +140,7 @@ void CommandBuilder::execInsert(const std::string&, const std::string&) {
 bool CommandBuilder::execUpdate(const std::string& keyField, const std::string& keyValue) {
     bindConnection();
     std::string text = replaceLast("UPDATE " + table_ + " SET " + assignmentList(), ' ');
-    run(text + "WHERE " + keyField + "=" + SqlString(keyValue));
-    return true;
+    return runCounted(text + "WHERE " + keyField + "=" + SqlString(keyValue)) > 0;
 }
 
 void CommandBuilder::initLate(const automation::Variant& dataSource) {

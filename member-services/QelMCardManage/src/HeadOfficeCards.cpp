@@ -130,9 +130,9 @@ bool takeInType(CardCopier& copier, const ShopConnection& shop, const sqldb::Res
     return true;
 }
 
-// A type code as both databases compare it: without trailing blanks and
-// without regard to the case of its letters.
-std::string typeKey(const sqldb::ValueRef& value) {
+// A code (a type's, a face number) as both databases compare it: without
+// trailing blanks and without regard to the case of its letters.
+std::string codeKey(const sqldb::ValueRef& value) {
     std::string key = vb::RTrim(value.toText());
     for (auto& c : key)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -151,7 +151,7 @@ std::map<std::string, std::string> typeDefinitions(CardCopier& copier, bool shop
             for (size_t r = 0; r < set->rowCount(); ++r) {
                 std::string row;
                 for (size_t c = 0; c < set->columnCount(); ++c) row += CardRows::comparable(set->at(r, c)) + '\x02';
-                rowsOfType[typeKey(set->at(r, column))].push_back(std::move(row));
+                rowsOfType[codeKey(set->at(r, column))].push_back(std::move(row));
             }
         }
         for (auto& [type, rows] : rowsOfType) {
@@ -178,7 +178,7 @@ public:
             shops_ = typeDefinitions(copier_, true);
             read_ = true;
         }
-        const std::string key = typeKey(type);
+        const std::string key = codeKey(type);
         auto held = held_.find(key), shops = shops_.find(key);
         const std::string none;
         return (held == held_.end() ? none : held->second) == (shops == shops_.end() ? none : shops->second);
@@ -222,7 +222,7 @@ struct LackingCards {
 };
 
 // The rows whose numbers the shop lacks, inserted into the shop in
-// transactions of kCardsPerTransaction cards.
+// transactions of kCardsPerTransaction cards, counted once committed.
 void insertLacking(CardCopier& copier, const ShopConnection& shop, const LackingCards& lacking, TakenIn& in) {
     const sqldb::ResultSet& cards = lacking.rows;
     const size_t cardColumn = columnOf(cards, "FCardId");
@@ -230,19 +230,38 @@ void insertLacking(CardCopier& copier, const ShopConnection& shop, const Lacking
     for (size_t r = 0; r < cards.rowCount();) {
         std::vector<size_t> taken;
         std::vector<sqldb::Value> faces;
+        // A face number several of these cards hold at head office (rows an
+        // earlier version let share one, which its upgrade named and kept):
+        // the shop holds it on one card, the last of them, as it would after
+        // head office moved it from one to the next.
+        std::map<std::string, size_t> holders;
+        std::set<size_t> sharing;
         for (; r < cards.rowCount() && taken.size() < kCardsPerTransaction; ++r) {
             if (!lacking.numbers.contains(vb::RTrim(cards.at(r, cardColumn).toText()))) continue;
             taken.push_back(r);
             const std::string face = faceColumn ? vb::Trim(cards.at(r, *faceColumn).toText()) : std::string();
-            if (!face.empty()) faces.emplace_back(face);
+            if (face.empty()) continue;
+            if (const auto [held, first] = holders.try_emplace(codeKey(cards.at(r, *faceColumn)), r); !first) {
+                sharing.insert(held->second);
+                sharing.insert(r);
+                held->second = r;
+            } else {
+                faces.emplace_back(face);
+            }
         }
         host::WriteTransaction unit(shop);
         // The shop lacks these cards: a copy holding one of their face numbers is another card's.
         if (!faces.empty()) host::runSql(*shop, CardRows::facesGivenUpSql(faces.size()), faces);
-        for (size_t row : taken)
-            if (copier.insert("T_Pos_VipRecord", cards, row, "FCardId", vb::RTrim(cards.at(row, cardColumn).toText())))
-                ++in.cards;
+        int inserted = 0;
+        for (size_t row : taken) {
+            const std::string card = vb::RTrim(cards.at(row, cardColumn).toText());
+            if (sharing.contains(row))
+                host::runSql(*shop, CardRows::facesGivenUpSql(1),
+                             {sqldb::Value(vb::Trim(cards.at(row, *faceColumn).toText()))});
+            if (copier.insert("T_Pos_VipRecord", cards, row, "FCardId", card)) ++inserted;
+        }
         unit.commit();
+        in.cards += inserted;
     }
 }
 

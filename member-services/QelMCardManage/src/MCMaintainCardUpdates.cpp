@@ -284,7 +284,9 @@ bool MCMaintain::updateRecord(const CardUpdate& update, CommandBuilder& builder,
             if (!hasRow(openQuery("Select Top 1  '1' As ExistCheck From " + table + " Where FCardId=" + key)))
                 fail("会员卡 " + key + " 不存在。");
         }
-        if (operate != 9) builder.execUpdate("FCardId", key);
+        // On a server another writer's delete, begun before the look above,
+        // is waited for by the update and leaves it no card to change.
+        if (operate != 9 && !builder.execUpdate("FCardId", key)) fail("会员卡 " + key + " 不存在。");
         journalIfSaving(id, operate, *record);
         if (operate == 7 && record->getValue("FIsSaving", false).toBool()) {
             const std::int64_t refund = recordHundredths(*record, "FFillAmount", "退款金额");

@@ -43,6 +43,7 @@
 #include "host/ShareProps.h"
 #include "host/WriteTransaction.h"
 #include "sqldb/PgConnection.h"
+#include "testsupport/AnotherWriter.h"
 #include "testsupport/HostLogin.h"
 #include "testsupport/PgCluster.h"
 #include "testsupport/ProcessRace.h"
@@ -498,6 +499,21 @@ TEST(MoneySave, ATopUpTriedAgainAfterItLandedIsFoundOnTheShopsOwnFile) {
               "150");
     EXPECT_EQ(tier.shopValue("select count(*) from T_Pos_AddMoneyList").toInteger(), 1);
     EXPECT_EQ(tier.shopValue("select count(*) from T_Pos_VipOperation").toInteger(), 1);
+}
+
+// The desk reports card C001 lost while another writer on the server (a
+// tool, a till) deletes it, its delete begun before the desk's write looked
+// for the card: the desk is told the card is gone, and nothing is logged.
+TEST(CardStatusSave, ALossOfACardAnotherWriterIsDeletingIsToldGone) {
+    ServerShop shop;
+    ui::Session session;
+    bool saved = true;
+    testsupport::AnotherWriter other(PgCluster::shared(), shop.set.name());
+    EXPECT_TRUE(other.commitsOnceWaitedFor(R"(DELETE FROM "T_Pos_VipRecord" WHERE "FCardId" = 'C001')",
+                                           [&] { saved = branchops::changeStatusAsTheDesk("C001", "2", 4, "0"); }));
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(automation::Err().description(), "会员卡 C001 不存在。");
+    EXPECT_EQ(shop.set.text("select count(*) from t_HostLog"), "0");
 }
 
 // ---- a branch without the server's password ------------------------------------

@@ -62,6 +62,43 @@ TEST(HeadOfficeTakeIn, AChangeFromAHeldCardToOneOnlyHeadOfficeHoldsTakesTheNewCa
     EXPECT_TRUE(session.dialogs().empty());
 }
 
+// Head office as an earlier version left it: of three cards the branch
+// lacks, two share a face number (head office's upgrade named them and kept
+// them as they are). Every card comes in, told as many, the face number on one
+// of the two. A card the branch cannot write (a name in a character its
+// columns do not hold, put there past head office's own check) is told, and
+// the cards said taken are the cards the branch holds.
+TEST(HeadOfficeTakeIn, CardsSharingAFaceNumberAtHeadOfficeComeInAndTheCountIsOfThoseTaken) {
+    auto card = [](const char* number, const char* face) {
+        return std::string(
+                   "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, "
+                   "FResidualAmt, FCardFlowno) values ('") +
+               number + "', '01', '新卡', '2099-12-31', '0', '0', '" + face + "');\n";
+    };
+    MemberTier tier(ShopRole::BranchSharedOnline, memberRows(),
+                    memberRows() + card("N101", "F1") + card("N102", "F2") + card("N103", "F3"));
+    auto& headOffice = tier.shop().headOffice()->db();
+    headOffice.exec(
+        "drop index UX_T_Pos_VipRecord_FCardFlowno; "
+        "update T_Pos_VipRecord set FCardFlowno = 'f1 ' where FCardId = 'N102'");
+    auto held = [&](const char* sql) { return text(tier.shopValue(sql)); };
+    const auto in = HeadOfficeCards::bringIn();
+    EXPECT_EQ(in.failure, "");
+    EXPECT_EQ(in.cards, 3);
+    EXPECT_EQ(held("select count(*) from T_Pos_VipRecord where FCardId like 'N1%'"), "3");
+    EXPECT_EQ(held("select count(*) from T_Pos_VipRecord where FCardFlowno = 'F1'"), "1");
+    EXPECT_EQ(held("select FCardFlowno from T_Pos_VipRecord where FCardId = 'N103'"), "F3");
+
+    headOffice.exec(
+        "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, "
+        "FResidualAmt) values ('N104', '01', '新卡', '2099-12-31', '0', '0'), "
+        "('N105', '01', '\U0001F600', '2099-12-31', '0', '0')");
+    const auto refused = HeadOfficeCards::bringIn();
+    EXPECT_NE(refused.failure, "");
+    EXPECT_EQ(std::to_string(refused.cards),
+              held("select count(*) from T_Pos_VipRecord where FCardId in ('N104', 'N105')"));
+}
+
 // Each account set keeps its own key: the one a save records is that of the
 // account set logged in last on the thread, whether the logins read alike
 // (two shops, each in a data folder of its own) or not (another account

@@ -179,7 +179,11 @@ bool VIPMaintain::update(const std::shared_ptr<lumo::Dictionary>& properties, co
     cb.initClassDataEnv(dataSourcePtr());
     cb.create(info->tableName(), cloneForWrite(properties, info->columnsKeptOnUpdate()));
     info->constructDataField(cb);
-    cb.execUpdate(info->itemID(), oldKey);
+    // On a server another writer's delete, begun before the look above, is
+    // waited for by the update and leaves it no row to change.
+    if (!cb.execUpdate(info->itemID(), oldKey))
+        automation::raise(automation::err::InvalidCall, "QelMMCBaseData.VIPMaintain.Update",
+                          "要修改的" + info->baseDataName() + "[" + oldKey + "]不存在，可能已被删除。");
     // The cards, pending edits and gift offers of a card type name it by its
     // code: a new code would leave them pointing at no type. Asked after the
     // write, in its transaction, so that no card joins the type between the

@@ -5,14 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "BaseDataTier.h"
 #include "automation/Error.h"
-#include "sqldb/PgConnection.h"
+#include "testsupport/AnotherWriter.h"
 #include "testsupport/PgCluster.h"
 #include "testsupport/ServerDatabase.h"
 
@@ -33,22 +31,12 @@ protected:
     ShopLogin clerk_{"ConnectString={" + set_.connectString() +
                      "};DBMS Name=Microsoft SQL Server;DBMS Version=8;LANGUAGE=chs;SubID=1;UserID=16394;"
                      "UserName=administrator;MachineName=DESK-07;IP=10.1.2.7"};
-    sqldb::PgConnection other_{PgCluster::shared().parameters(set_.name())};
+    testsupport::AnotherWriter other_{PgCluster::shared(), set_.name()};
 
     // Runs the member tier's call while the other writer's change stands,
     // which it commits once the call waits for it. Whether the call waited.
     bool whileTheOtherCommitsAfterAWait(const char* change, const std::function<void()>& call) {
-        other_.exec(std::string("BEGIN; ") + change);
-        bool waited = false;
-        std::atomic<bool> done = false;
-        std::thread committer([&] {
-            waited = PgCluster::shared().waitForALockWait(set_.name(), [&] { return done.load(); });
-            other_.exec("COMMIT");
-        });
-        call();
-        done = true;
-        committer.join();
-        return waited;
+        return other_.commitsOnceWaitedFor(change, call);
     }
 };
 
@@ -68,6 +56,39 @@ TEST_F(ServerShopBesideAnother, ASaveOfAFaceNumberAnotherWriterTookIsRefusedInTh
     EXPECT_TRUE(waited);
     EXPECT_EQ(told, "【卡面卡号】“FX”已被其他记录使用，不能重复：请重新输入。");
     EXPECT_EQ(set_.text("select FCardFlowno from T_Pos_VipRecord where FCardId = 'C1'"), "F1");
+}
+
+// The editor's save of a card, or of a card type, that the other writer was
+// deleting as it was saved: told gone, not saved, and no change logged.
+TEST_F(ServerShopBesideAnother, AnEditOfARecordAnotherWriterIsDeletingIsToldGone) {
+    struct Case {
+        const char* base;
+        const char* deletion;
+        std::shared_ptr<lumo::Dictionary> edited;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"50", R"(DELETE FROM "T_Pos_VipRecord" WHERE "FCardId" = 'C1')",
+         dict({{"FCardId", "C1"}, {"FCardId_old", "C1"}, {"FVipName", "改过的名字"}}),
+         "要修改的会员卡[C1]不存在，可能已被删除。"},
+        {"51", R"(DELETE FROM "T_Pos_VipType" WHERE "FTypeId" = '07')",
+         dict({{"FTypeId", "07"}, {"FTypeId_old", "07"}, {"type_name", "改过的名字"}}),
+         "要修改的会员卡类别[07]不存在，可能已被删除。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.base);
+        std::string told = "saved";
+        const bool waited = whileTheOtherCommitsAfterAWait(c.deletion, [&] {
+            try {
+                vipMaintain(c.base)->call("Update", c.edited);
+            } catch (const automation::AutomationError& e) {
+                told = e.description();
+            }
+        });
+        EXPECT_TRUE(waited);
+        EXPECT_EQ(told, c.told);
+    }
+    EXPECT_EQ(set_.text("select count(*) from t_HostLog where FDescription like '修改%'"), "0");
 }
 
 // The other writer saves a card of type 07 and holds the type as a foreign

@@ -337,7 +337,10 @@ Variant BaseDataMaintain::update(const std::shared_ptr<lumo::Dictionary>& record
         cb.initClassDataEnv(dataSourcePtr());
         cb.create(context.baseTable, written);
         info->constructDataField(cb, 0);
-        cb.execUpdateObject(context.keyField, key, Variant(context.numberField));
+        // On a server another writer's delete, begun before the look above,
+        // is waited for by the update and leaves it no row to change.
+        if (cb.execUpdateObject(context.keyField, key, Variant(context.numberField)) && cb.rowsAffected() == 0)
+            automation::raise(err::NotFound, source("Update"), "所要修改的" + context.baseName + "已不存在!");
     } else {
         refuseChangedSinceRead(number, *info, *record, record->item("FlagValue").value(), host::entryNames(*record),
                                "Update");

@@ -4,6 +4,7 @@
 
 #include "MemberCardCodec/DecryptFunction.h"
 #include "ServerTemplates.h"
+#include "schema/HostProcedures.h"
 #include "sqldb/DbError.h"
 #include "sqldb/PgConnection.h"
 #include "testsupport/PgCluster.h"
@@ -43,6 +44,8 @@ ServerDatabase ServerDatabase::copyOf(PgCluster& server, DatabaseKind kind, std:
                                       const schema::AccountSetOptions& options) {
     // The account set's own database function, as production registers it.
     MemberCardCodec::registerDecryptFunction();
+    // Its stored procedures, which a copy of a kept template does not make.
+    schema::registerHostProcedures();
     ServerDatabase database(server, server.copyDatabase(prefixOf(kind), serverTemplateName(kind)));
     if (kind != DatabaseKind::AccountControl) schema::applyAccountSetOptions(database.connection(), options);
     if (!rows.empty()) database.seed(rows);

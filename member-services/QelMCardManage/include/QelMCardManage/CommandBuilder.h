@@ -68,7 +68,9 @@ public:
     void execDelete(const std::string& keyField, const std::string& keyValue);
     // INSERT INTO table (columns) VALUES (?,...); the key arguments are not used.
     void execInsert(const std::string& keyField = {}, const std::string& keyValue = {});
-    // UPDATE table SET column=?,... WHERE key=value; True once it ran.
+    // UPDATE table SET column=?,... WHERE key=value; True when it changed a
+    // row (False: no row holds the key, as when another writer on a server
+    // deleted it after the caller looked).
     bool execUpdate(const std::string& keyField, const std::string& keyValue);
 
     const std::vector<FieldDescription>& fields() const { return descriptions_; }
@@ -87,6 +89,8 @@ private:
     void appendParameter(const Included& field);
     void bindConnection();
     void run(const std::string& text);
+    // The same, answering how many rows it changed.
+    int64_t runCounted(const std::string& text);
 
     // Late-bound forms.
     void initLate(const automation::Variant& dataSource);

@@ -18,10 +18,14 @@
 namespace schema {
 namespace {
 
-void runScripts(sqldb::DbConnection& db, const std::vector<Script>& scripts) {
+// Scripts that make only what is missing take the write lock only where
+// they make something (catchingUp): an account set that has it all is
+// opened without waiting for another writer.
+void runScripts(sqldb::DbConnection& db, const std::vector<Script>& scripts, bool catchingUp = false) {
     for (const auto& script : scripts) {
         try {
-            tsql::Engine::shared()->execute(db, script.text, {});
+            if (catchingUp) tsql::Engine::shared()->executeWritingWhereNeeded(db, script.text);
+            else tsql::Engine::shared()->execute(db, script.text, {});
         } catch (const sqldb::DbError& error) {
             throw sqldb::DbError(error.code(), std::string(script.name) + ": " + error.message(), error.nativeError(),
                                  error.line(), error.position());
@@ -115,7 +119,7 @@ std::vector<std::string> upgradeAccountSet(sqldb::DbConnection& db) {
     for (const auto& script : accountSetScripts())
         for (auto name : kCatchingUp)
             if (script.name == name) scripts.push_back(script);
-    runScripts(db, scripts);
+    runScripts(db, scripts, true);
     for (const auto& script : scripts)
         if (script.name == kOperationsScript) clusterOperations(db, script);
     // A database branches have joined is a head office: its branches read

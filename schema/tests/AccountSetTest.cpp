@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "schema/DatabaseCreator.h"
 #include "schema/SchemaObjects.h"
 #include "schema/Scripts.h"
+#include "sqldb/Database.h"
 #include "sqldb/DbError.h"
 #include "testsupport/PgCluster.h"
 #include "testsupport/ServerDatabase.h"
@@ -146,6 +148,29 @@ TEST(AccountSetUpgrade, AnEarlierAccountSetGetsTheOperationTablesAndColumnsAndKe
     db.run("insert into T_Pos_VipOperation (FOperationID) values ('X')");
     EXPECT_THROW(db.run("insert into T_Pos_VipOperation (FOperationID) values ('X')"), sqldb::DbError)
         << "an operation is there once";
+}
+
+// An account set that has everything is brought up to date without the
+// write lock, so that opening it while another process writes waits for
+// nothing; one that lacks something still waits its turn to make it.
+TEST(AccountSetUpgrade, ACurrentAccountSetIsBroughtUpToDateWithoutWaitingForAnotherWriter) {
+    auto db = testsupport::TestDatabase::accountSet();
+    db.db().setBusyTimeout(std::chrono::milliseconds(10));
+    sqldb::Database holder(db.path().string());
+    holder.exec("BEGIN IMMEDIATE");
+    EXPECT_NO_THROW(schema::upgradeAccountSet(db.db()));
+    holder.exec("ROLLBACK");
+    db.db().exec("alter table T_Pos_VipGiftList drop column FOperationID");
+    holder.exec("BEGIN IMMEDIATE");
+    try {
+        schema::upgradeAccountSet(db.db());
+        ADD_FAILURE() << "made a column while another writer held the lock";
+    } catch (const sqldb::DbError& e) {
+        EXPECT_EQ(e.code(), sqldb::ErrorCode::Busy) << e.message();
+    }
+    holder.exec("ROLLBACK");
+    schema::upgradeAccountSet(db.db());
+    EXPECT_TRUE(hasColumn(db, "T_Pos_VipGiftList", "FOperationID"));
 }
 
 namespace {

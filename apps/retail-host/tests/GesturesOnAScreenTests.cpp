@@ -7,6 +7,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,7 +38,10 @@ protected:
             if (c->effectivelyVisible())
                 state += c->displayName() + ": " + c->valueText() + (c->enabled() ? "" : " (greyed)") +
                          (c->hasFocus() ? " (focus)" : "") + "\n";
-        return f.className() + "\n" + state;
+        // The status bar's load time is measured, not shown state: two
+        // loads of the same rows may take 0 and 0.1 seconds.
+        static const std::regex loadTime("取数时间:[0-9.]+秒");
+        return f.className() + "\n" + std::regex_replace(state, loadTime, "取数时间:…秒");
     }
     // The cells of a list's or ledger's current row.
     std::vector<std::string> currentRowOf(const std::string& name) {

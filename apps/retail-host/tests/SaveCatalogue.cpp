@@ -938,14 +938,17 @@ void addRunsAndCommands(Catalogue& c) {
                      "converted meanwhile refuse that bill alone; the customer is still one, checked again once the "
                      "run is confirmed",
          .told = "a bill refused or failed is told with its cause and the run goes on, but for a cause every later "
-                 "bill would meet (a full disk, a shop another process holds), which stops it with one message; at "
-                 "the end, or at a stop between two bills, how many bills were made",
+                 "bill would meet (a full disk, a shop another process holds, a salesman, department, customer or "
+                 "biller chosen for the run deleted or disabled meanwhile), which stops it with one message saying "
+                 "how many bills were made before it; at the end, or at a stop between two bills, how many bills "
+                 "were made",
          .journal = "t_HostLog",
          .writers = "SaleBillWriter::write, SaleBillWriter::writeTogether",
          .provedBy = "SaleRun.ABillWhoseTicketsAnotherRunConvertedMeanwhileIsRefused, "
                      "SaleRunStop.AShopAnotherProcessHoldsStopsTheRunAtTheFirstBillWithOneMessage, "
                      "InterruptedWork.CtrlCInAPosBillRunEndsItBetweenTwoWholeBillsAndSaysHowManyWereMade, "
-                     "SaleBillForm.ACustomerGoneWhileTheRunIsConfirmedMakesNoBill"});
+                     "SaleBillForm.ACustomerGoneWhileTheRunIsConfirmedMakesNoBill, "
+                     "SaleBillForm.ASalesmanOrDepartmentGoneWhileTheRunIsConfirmedStopsItWithOneMessage"});
     c.entries.push_back(
         {.key = "20100109 run",
          .run = "20100109",
@@ -956,14 +959,16 @@ void addRunsAndCommands(Catalogue& c) {
              "(单据中的礼品兑换记录已生成过出库单，本单不再生成); the customer is still one, checked again once "
              "the run is confirmed",
          .told = "a bill refused or failed is told with its cause, but for a cause every later bill would meet (a "
-                 "full disk, a shop another process holds), which stops the run with one message; at the end, or at "
-                 "a stop between two bills, how many bills were made",
+                 "full disk, a shop another process holds, a department or customer chosen for the run deleted or "
+                 "disabled meanwhile), which stops the run with one message saying how many bills were made before "
+                 "it; at the end, or at a stop between two bills, how many bills were made",
          .journal = "t_HostLog",
          .writers = "OtherOutBillWriter::write",
          .provedBy = "GiftBillForm.RedemptionsByDayBecomeOneBillPerDayAndAreIssuedOnce, "
                      "GiftBillForm.AShopAnotherProcessHoldsStopsTheRunAtTheFirstBillWithOneMessage, "
                      "BillExchangeInTheHost.TheGiftRunIssuesTheDemosRedemptionsOnce, "
-                     "SaleBillForm.ACustomerGoneWhileTheRunIsConfirmedMakesNoBill"});
+                     "SaleBillForm.ACustomerGoneWhileTheRunIsConfirmedMakesNoBill, "
+                     "GiftBillForm.ADepartmentGoneWhileTheRunIsConfirmedStopsItWithOneMessage"});
     c.entries.push_back(
         {.key = "20080210 import",
          .run = "20080210",

@@ -58,7 +58,8 @@ CardChanges fileRead(sqldb::DbConnection& db, int64_t since) {
     const sqldb::Value params[] = {sqldb::Value(since)};
     const auto rows = db.query(
         "SELECT NULL, (SELECT coalesce(max(FStamp), 0) + 1 FROM T_Pos_CardChange), (SELECT FSource FROM "
-        "T_Pos_CardChangeSource LIMIT 1) UNION ALL SELECT FCardId, FStamp, NULL FROM T_Pos_CardChange WHERE FStamp >= ?",
+        "T_Pos_CardChangeSource LIMIT 1) UNION ALL SELECT FCardId, FStamp, NULL FROM T_Pos_CardChange "
+        "WHERE FStamp >= ?",
         params);
     CardChanges read;
     for (size_t r = 0; r < rows.rowCount(); ++r) {
@@ -154,9 +155,9 @@ bool serverKeeps(sqldb::DbConnection& db) {
 
 CardChanges serverRead(sqldb::DbConnection& db, int64_t since) {
     const sqldb::Value params[] = {sqldb::Value(since)};
-    const auto rows = db.query("SELECT card, stamp, ceiling, source FROM " + quotedName(cardsSchema(db)) +
-                                   ".pos_card_changes($1::bigint)",
-                               params);
+    const auto rows = db.query(
+        "SELECT card, stamp, ceiling, source FROM " + quotedName(cardsSchema(db)) + ".pos_card_changes($1::bigint)",
+        params);
     CardChanges read;
     for (size_t r = 0; r < rows.rowCount(); ++r) {
         if (rows.at(r, 0).isNull()) {
@@ -181,15 +182,18 @@ void keepCardChanges(sqldb::DbConnection& db) {
         const std::string schema = quotedName(cardsSchema(db));
         db.exec(serverRecord(cardsSchema(db)));
         const sqldb::Value params[] = {sqldb::Value(drawnSource())};
-        db.run("INSERT INTO " + schema + ".\"T_Pos_CardChangeSource\" (\"FSource\") SELECT $1::text WHERE NOT EXISTS "
-                   "(SELECT 1 FROM " + schema + ".\"T_Pos_CardChangeSource\")",
+        db.run("INSERT INTO " + schema +
+                   ".\"T_Pos_CardChangeSource\" (\"FSource\") SELECT $1::text WHERE NOT EXISTS "
+                   "(SELECT 1 FROM " +
+                   schema + ".\"T_Pos_CardChangeSource\")",
                params);
     } else {
         db.exec(kFileRecord);
         const sqldb::Value params[] = {sqldb::Value(drawnSource())};
-        db.run("INSERT INTO T_Pos_CardChangeSource (FSource) SELECT ? WHERE NOT EXISTS (SELECT 1 FROM "
-               "T_Pos_CardChangeSource)",
-               params);
+        db.run(
+            "INSERT INTO T_Pos_CardChangeSource (FSource) SELECT ? WHERE NOT EXISTS (SELECT 1 FROM "
+            "T_Pos_CardChangeSource)",
+            params);
     }
     unit.commit();
 }

@@ -340,6 +340,7 @@ struct WholePlan {
     bool first = false;
     bool figuresKeptInLine = false;  // an earlier version kept the money in line (kFiguresAlignedBefore)
     int32_t waiting = 0;
+    int32_t compared = 0;
     std::string failure;
 };
 
@@ -354,10 +355,11 @@ constexpr size_t kHeadOfficePage = 10000;
 // the shop's waiting ones).
 enum class Scope { Named, Every, Changed };
 
-void planWhole(ado::Connection& shop, ado::Connection& headOffice, const std::vector<std::string>& cards,
-               Scope scope, bool mayBeSetAside, WholePlan& plan) {
+void planWhole(ado::Connection& shop, ado::Connection& headOffice, const std::vector<std::string>& cards, Scope scope,
+               bool mayBeSetAside, WholePlan& plan) {
     const auto columns = CardRows::commonColumns(shop, headOffice);
     const CardRows own(shop, columns, cards);
+    plan.compared = static_cast<int32_t>(own.cards().size());
     host::ProfileValues settings(shop);
     plan.first = settings.value("VIP", kAlignedSince).empty();
     plan.figuresKeptInLine = plan.first && !settings.value("VIP", kFiguresAlignedBefore).empty();
@@ -575,6 +577,7 @@ HeadOfficeAlignment::InLine HeadOfficeAlignment::bringInLine(const std::vector<s
     planWhole(*shop, *headOffice, scope == Scope::Changed ? since.cards : cards, scope, setsAside, plan);
     headOffice->close();
     inLine.waiting = plan.waiting;
+    inLine.compared = plan.compared;
     inLine.failure = std::move(plan.failure);
     if (!inLine.failure.empty()) return inLine;
     bool everyWriteTook = true;

@@ -29,7 +29,9 @@ struct Branch {
     }
     // C002's name changed at the branch alone: head office's record never
     // hears of it, only a comparison of every card finds it.
-    void changeByHand() { tier.shop().shop().run("update T_Pos_VipRecord set FVipName = '本店改' where FCardId = 'C002'"); }
+    void changeByHand() {
+        tier.shop().shop().run("update T_Pos_VipRecord set FVipName = '本店改' where FCardId = 'C002'");
+    }
     // Where the branch's last alignment got to ("" for nowhere).
     std::string mark() {
         auto read = tier.shop().shop().run(kMark);
@@ -55,10 +57,12 @@ TEST(HeadOfficeChangedCards, ASyncComparesOnlyTheCardsChangedAtHeadOfficeSinceTh
     const auto inLine = branch.sync();
     EXPECT_EQ(branch.nameAtBranch("C001"), "张三丰");
     EXPECT_EQ(inLine.aligned, 1);
+    EXPECT_EQ(inLine.compared, 2) << "the card changed and the card deleted";
     ASSERT_EQ(inLine.gone.size(), 1u) << "a card head office deleted is a change too";
     EXPECT_EQ(inLine.gone[0].card, "C003");
     EXPECT_EQ(branch.nameAtBranch("C002"), "本店改") << "a card head office did not change is not read";
     EXPECT_NE(branch.mark(), mark);
+    EXPECT_EQ(branch.sync().compared, 0) << "nothing new: no card is read";
 
     // Where the mark cannot be trusted, every card is compared, and the mark
     // is kept again for the next sync.

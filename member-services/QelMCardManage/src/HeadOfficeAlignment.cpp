@@ -573,7 +573,7 @@ HeadOfficeAlignment::InLine HeadOfficeAlignment::bringInLine(const std::vector<s
             return inLine;
         }
     }
-    const Scope scope = !everyCard ? Scope::Named : since.trusted ? Scope::Changed : Scope::Every;
+    const Scope scope = !cards.empty() ? Scope::Named : since.trusted ? Scope::Changed : Scope::Every;
     planWhole(*shop, *headOffice, scope == Scope::Changed ? since.cards : cards, scope, setsAside, plan);
     headOffice->close();
     inLine.waiting = plan.waiting;

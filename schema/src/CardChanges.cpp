@@ -44,34 +44,18 @@ CREATE TRIGGER IF NOT EXISTS T_Pos_VipRecord_Deleted AFTER DELETE ON T_Pos_VipRe
 END;
 )";
 
-bool fileKeeps(sqldb::DbConnection& db) {
-    const auto made = db.query(
-        "SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name IN ('T_Pos_CardChange', "
-        "'T_Pos_CardChangeSource')) OR (type = 'trigger' AND name IN ('T_Pos_VipRecord_Inserted', "
-        "'T_Pos_VipRecord_Updated', 'T_Pos_VipRecord_Deleted'))");
-    return made.rowCount() && made.at(0, 0).toInteger() == 5;
-}
+// The record's tables and triggers the database holds: five when it keeps it.
+constexpr const char* kFileKept =
+    "SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name IN ('T_Pos_CardChange', "
+    "'T_Pos_CardChangeSource')) OR (type = 'trigger' AND name IN ('T_Pos_VipRecord_Inserted', "
+    "'T_Pos_VipRecord_Updated', 'T_Pos_VipRecord_Deleted'))";
 
 // One statement, one snapshot: the mark (the stamp after the highest) and
-// the cards at or above `since`.
-CardChanges fileRead(sqldb::DbConnection& db, int64_t since) {
-    const sqldb::Value params[] = {sqldb::Value(since)};
-    const auto rows = db.query(
-        "SELECT NULL, (SELECT coalesce(max(FStamp), 0) + 1 FROM T_Pos_CardChange), (SELECT FSource FROM "
-        "T_Pos_CardChangeSource LIMIT 1) UNION ALL SELECT FCardId, FStamp, NULL FROM T_Pos_CardChange "
-        "WHERE FStamp >= ?",
-        params);
-    CardChanges read;
-    for (size_t r = 0; r < rows.rowCount(); ++r) {
-        if (rows.at(r, 0).isNull()) {
-            read.mark = read.ceiling = rows.at(r, 1).toInteger();
-            read.source = rows.at(r, 2).toText();
-        } else {
-            read.cards.push_back(rows.at(r, 0).toText());
-        }
-    }
-    return read;
-}
+// the cards at or above `since`, as the server's read gives them.
+constexpr const char* kFileRead =
+    "SELECT NULL, m.next, m.next, (SELECT FSource FROM T_Pos_CardChangeSource LIMIT 1) FROM (SELECT "
+    "coalesce(max(FStamp), 0) + 1 AS next FROM T_Pos_CardChange) m UNION ALL SELECT FCardId, FStamp, NULL, NULL "
+    "FROM T_Pos_CardChange WHERE FStamp >= ?";
 
 // ---- a server ---------------------------------------------------------------------------
 
@@ -144,36 +128,34 @@ std::string serverRecord(const std::string& schema) {
            "$body$;\n";
 }
 
-bool serverKeeps(sqldb::DbConnection& db) {
-    const auto made = db.query(
-        "SELECT (SELECT count(*) FROM pg_catalog.pg_trigger t JOIN pg_catalog.pg_class c ON c.oid = t.tgrelid WHERE "
-        "c.relname = 'T_Pos_VipRecord' AND t.tgname = 'T_Pos_VipRecord_Changed') + (SELECT count(*) FROM "
-        "pg_catalog.pg_proc WHERE proname = 'pos_card_changes') + (SELECT count(*) FROM pg_catalog.pg_class WHERE "
-        "relname = 'T_Pos_CardChangeSource')");
-    return made.rowCount() && made.at(0, 0).toInteger() == 3;
-}
+constexpr const char* kServerKept =
+    "SELECT (SELECT count(*) FROM pg_catalog.pg_trigger t JOIN pg_catalog.pg_class c ON c.oid = t.tgrelid WHERE "
+    "c.relname = 'T_Pos_VipRecord' AND t.tgname = 'T_Pos_VipRecord_Changed') + (SELECT count(*) FROM "
+    "pg_catalog.pg_proc WHERE proname IN ('pos_card_changes', 'pos_card_changed')) + (SELECT count(*) FROM "
+    "pg_catalog.pg_class WHERE relname IN ('T_Pos_CardChange', 'T_Pos_CardChangeSource'))";
 
-CardChanges serverRead(sqldb::DbConnection& db, int64_t since) {
-    const sqldb::Value params[] = {sqldb::Value(since)};
-    const auto rows = db.query(
-        "SELECT card, stamp, ceiling, source FROM " + quotedName(cardsSchema(db)) + ".pos_card_changes($1::bigint)",
-        params);
+// The rows of a read: the mark's (card Null: the mark, the ceiling, the
+// source), then a card each.
+CardChanges changesOf(const sqldb::ResultSet& rows) {
     CardChanges read;
     for (size_t r = 0; r < rows.rowCount(); ++r) {
-        if (rows.at(r, 0).isNull()) {
-            read.mark = rows.at(r, 1).toInteger();
-            read.ceiling = rows.at(r, 2).toInteger();
-            read.source = rows.at(r, 3).toText();
-        } else {
+        if (!rows.at(r, 0).isNull()) {
             read.cards.push_back(rows.at(r, 0).toText());
+            continue;
         }
+        read.mark = rows.at(r, 1).toInteger();
+        read.ceiling = rows.at(r, 2).toInteger();
+        read.source = rows.at(r, 3).toText();
     }
     return read;
 }
 
 }  // namespace
 
-bool keepsCardChanges(sqldb::DbConnection& db) { return onServer(db) ? serverKeeps(db) : fileKeeps(db); }
+bool keepsCardChanges(sqldb::DbConnection& db) {
+    const auto made = db.query(onServer(db) ? kServerKept : kFileKept);
+    return made.rowCount() && made.at(0, 0).toInteger() == 5;
+}
 
 void keepCardChanges(sqldb::DbConnection& db) {
     if (keepsCardChanges(db)) return;
@@ -200,8 +182,11 @@ void keepCardChanges(sqldb::DbConnection& db) {
 
 std::optional<CardChanges> readCardChanges(sqldb::DbConnection& db, std::optional<int64_t> since) {
     if (!keepsCardChanges(db)) return std::nullopt;
-    const int64_t from = since.value_or(std::numeric_limits<int64_t>::max());
-    return onServer(db) ? serverRead(db, from) : fileRead(db, from);
+    const sqldb::Value from[] = {sqldb::Value(since.value_or(std::numeric_limits<int64_t>::max()))};
+    if (!onServer(db)) return changesOf(db.query(kFileRead, from));
+    return changesOf(db.query(
+        "SELECT card, stamp, ceiling, source FROM " + quotedName(cardsSchema(db)) + ".pos_card_changes($1::bigint)",
+        from));
 }
 
 }  // namespace schema

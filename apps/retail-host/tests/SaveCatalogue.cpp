@@ -1033,15 +1033,15 @@ void addRunsAndCommands(Catalogue& c) {
                     "OperationId::onHeadOffice, takeInType, insertLacking, OutOfUseLandings::bringIn, "
                     "MemberDataConflicts::bringIn, BranchInstallation::key, BranchInstallation::confirm, "
                     "nameWhatWaits, keepMark",
-         .provedBy =
-             "HeadOfficeSendInTheHost.ATopUpLeftByAKilledBranchReachesHeadOfficeOnceWithSync, "
-             "HeadOfficeSendInTheHost.SyncSaysWhatWaitsAndAChangeHeadOfficeHoldsAlready, "
-             "HeadOfficeAlignment.EachBranchsCopyOfACardIsHeadOfficesAfterItsNextSaveAcrossAnOutage, "
-             "HeadOfficeAlignment.ANumberTheBranchHeldWithItsOwnDataIsSetAsideAndNamed, "
-             "HeadOfficeChangedCards.ASyncComparesOnlyTheCardsChangedAtHeadOfficeSinceTheLastOne, "
-             "HeadOfficeQueue.AKeptTopUpOrAwardFollowsAChangedCardAndOneOnAVoidedCardIsNamed, "
-             "HeadOfficeQueue.AJournalRowThatCouldNotFollowHeadOfficeFollowsAtTheNextSend, "
-             "MemberCardsAtASharingBranch.AChangeKeptWhileHeadOfficeWasAwayReplacesOnlyWhatNobodyChangedSince"});
+         .provedBy = "HeadOfficeSendInTheHost.ATopUpLeftByAKilledBranchReachesHeadOfficeOnceWithSync, "
+                     "HeadOfficeSendInTheHost.SyncSaysWhatWaitsAndAChangeHeadOfficeHoldsAlready, "
+                     "HeadOfficeAlignment.EachBranchsCopyOfACardIsHeadOfficesAfterItsNextSaveAcrossAnOutage, "
+                     "HeadOfficeAlignment.ANumberTheBranchHeldWithItsOwnDataIsSetAsideAndNamed, "
+                     "HeadOfficeChangedCards.ASyncComparesOnlyTheCardsChangedAtHeadOfficeSinceTheLastOne, "
+                     "HeadOfficeQueue.AKeptTopUpOrAwardFollowsAChangedCardAndOneOnAVoidedCardIsNamed, "
+                     "HeadOfficeQueue.AJournalRowThatCouldNotFollowHeadOfficeFollowsAtTheNextSend, "
+                     "MemberCardsAtASharingBranch.AChangeKeptWhileHeadOfficeWasAwayReplacesOnlyWhatNobodyChangedSince, "
+                     "MemberCardsAtASharingBranch.AChangeHeadOfficeRefusesWaitsNamed"});
     c.entries.push_back(
         {.key = "take-over",
          .run = "sync --take-over",

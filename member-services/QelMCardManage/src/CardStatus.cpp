@@ -21,14 +21,17 @@ std::string sqlCardOutOfUse() {
     return condition + ")";
 }
 
+std::string sqlCardStops(const CardOutOfUse& way, const std::string& card, const std::string& refusal,
+                         const std::string& argument) {
+    std::string message = refusal;
+    if (const size_t at = message.find("{}"); at != std::string::npos) message.replace(at, 2, way.why);
+    return "if exists(select 1 from T_Pos_VipRecord where FCardId=" + card + " and " + way.condition +
+           ") begin raiserror(" + SqlString(message) + ", 16, 1, " + argument + ") return end\r\n";
+}
+
 std::string sqlCardInUseStops(const std::string& card, const std::string& refusal, const std::string& argument) {
     std::string stops;
-    for (const auto& way : kCardOutOfUse) {
-        std::string message = refusal;
-        if (const size_t at = message.find("{}"); at != std::string::npos) message.replace(at, 2, way.why);
-        stops += "if exists(select 1 from T_Pos_VipRecord where FCardId=" + card + " and " + way.condition +
-                 ") begin raiserror(" + SqlString(message) + ", 16, 1, " + argument + ") return end\r\n";
-    }
+    for (const auto& way : kCardOutOfUse) stops += sqlCardStops(way, card, refusal, argument);
     return stops;
 }
 

@@ -28,7 +28,7 @@ std::string OutOfUseMoveBatch::text() const {
     line(
         "declare @Amount bigint, @Points bigint, @FromText varchar(20), @ToText varchar(20), @FromAmt bigint, "
         "@ToAmt bigint, @FromPoints bigint, @FromStatus varchar(1), @ToStatus varchar(1), @ToType varchar(10), "
-        "@Now datetime");
+        "@ToDisabled int, @Now datetime");
     line("set @Now = getdate()");
     // What landed on the card and was not moved yet, in whole hundredths.
     line("select @Amount = isnull(sum(" + sqlHundredths("isnull(FAmount, 0)") + "), 0), @Points = isnull(sum(" +
@@ -41,11 +41,12 @@ std::string OutOfUseMoveBatch::text() const {
     b += stop("@FromStatus = '0'", "会员卡【%s】在用：落在它上面的钱和积分可以直接使用，不用转。", from);
     b += stop("@FromStatus not in ('1', '2', '3', '4')", "会员卡【%s】不是停用的卡，不能从它转出。", from);
     line(
-        "select @ToText = isnull(r.FResidualAmt, ''), @ToStatus = r.FCardStatus, @ToType = r.FCardType from "
-        "T_Pos_VipRecord r where r.FCardId = " +
-        target + " and r.FDeleted = 0");
+        "select @ToText = isnull(r.FResidualAmt, ''), @ToStatus = r.FCardStatus, @ToType = r.FCardType, "
+        "@ToDisabled = isnull(r.FDeleted, 0) from T_Pos_VipRecord r where r.FCardId = " +
+        target);
     b += stop("@@rowcount <> 1", "会员卡【%s】不存在，不能转入。", to);
     b += stop(source + " = " + target, "会员卡【%s】不能转给它自己。", to);
+    b += stop("@ToDisabled <> 0", std::string("会员卡【%s】") + kCardDisabled.why + "，不能转入。", to);
     b += stop("@ToStatus <> '0'", "会员卡【%s】不在正常使用状态，不能转入。", to);
     b += stop(
         "@Amount <> 0 and not exists (select 1 from T_Pos_VipType where FTypeId = @ToType and FSavingFlag = "

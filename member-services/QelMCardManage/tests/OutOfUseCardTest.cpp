@@ -263,7 +263,8 @@ TEST(OutOfUseCards, TheListShowsWhatStillStandsAtEveryBranchAndTheMoveTakesItToA
 
 // The move's refusals, in the clerk's words (the move's own check's words
 // the whole cause), each leaving every card and journal as it was: to a
-// card out of use, to a card of a type without stored value, to the card
+// card out of use, to one disabled in the card list, to a card of a type
+// without stored value, to the card
 // itself, from a card in use, from a lost card whose balance is below what
 // landed on it (else the move would make money), from a card a change of
 // card emptied since (naming the card that holds the money now).
@@ -275,7 +276,8 @@ TEST(OutOfUseCards, AMoveThatCannotBeMadeIsRefusedAndChangesNothing) {
             "insert into T_Pos_VipType (FTypeId, type_name, FSaleWay, FAccFlag, FSavingFlag) values ('03', '积分卡', "
             "'0', '1', '0');\n"
             "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, FResidualAmt) values "
-            "('P1', '03', '', '2099-12-31', '0', '0'), ('C005', '01', '', '2099-12-31', '3', " +
+            "('P1', '03', '', '2099-12-31', '0', '0'), ('C007', '01', '', '2099-12-31', '0', '0'), ('C005', '01', '', "
+            "'2099-12-31', '3', " +
             amount("0") + "), ('C006', '01', '', '2099-12-31', '0', " + amount("10") +
             ");\n"
             "update T_Pos_VipRecord set FCardStatus = '3', FResidualAmt = " +
@@ -286,6 +288,7 @@ TEST(OutOfUseCards, AMoveThatCannotBeMadeIsRefusedAndChangesNothing) {
             " where FCardId = 'C003';\n"
             "insert into T_Pos_AddMoneyList (FCardId, FPlusAmt, FOldAmt, FResidualAmt, other1, FOperationID) values "
             "('C005', -10, 10, 0, '换卡减值', 'CH-5'), ('C006', 10, 0, 10, '换卡加值', 'CH-5');\n"
+            "update T_Pos_VipRecord set FDeleted = 1 where FCardId = 'C007';\n"
             "insert into T_Pos_OutOfUseLanding (FOperationID, FCardId, FCardStatus, FAmount, FOperDate, FBranchNo, "
             "FLandDate) values ('L1', 'C002', '3', 30, getdate(), '03', getdate()), ('L2', 'C003', '2', 25, getdate(), "
             "'03', getdate()), ('L3', 'C005', '2', 10, getdate(), '03', getdate());\n");
@@ -297,8 +300,8 @@ TEST(OutOfUseCards, AMoveThatCannotBeMadeIsRefusedAndChangesNothing) {
         const char* said;
     };
     for (const Case& c :
-         {Case{"C002", "C003", "会员卡【C003】不在正常使用状态"}, Case{"C002", "P1", "会员卡【P1】的类别不能储值"},
-          Case{"C002", "C002", "会员卡【C002】不能转给它自己"},
+         {Case{"C002", "C003", "会员卡【C003】不在正常使用状态"}, Case{"C002", "C007", "会员卡【C007】已被禁用"},
+          Case{"C002", "P1", "会员卡【P1】的类别不能储值"}, Case{"C002", "C002", "会员卡【C002】不能转给它自己"},
           Case{"C001", "O'NEIL", "会员卡【C001】上没有还没有转走"},
           Case{"C003", "O'NEIL", "会员卡【C003】的余额少于落在它上面的充值"},
           Case{"C005", "O'NEIL", "会员卡【C005】上的充值和积分已随换卡转到会员卡【C006】上"}}) {

@@ -182,10 +182,16 @@ std::string headOfficeChange(const lumo::Dictionary& record, const std::string& 
                   literalOf(record.item("FModifyDate").value(), Kind::Date) + " where FCardId=@mdCard\r\n";
     // The member's data are the member's: where another branch changed the
     // card for a new one meanwhile (the change moved them to the new card),
-    // they go to the card in use, as a kept top-up does.
+    // they go to the card in use, as a kept top-up does. A card head office
+    // disabled in its card list meanwhile takes no change, as no editor
+    // opens it: head office refuses it in words the branch's sync shows,
+    // and it waits, with the card's later changes, until the card is back.
     return "declare @mdCard varchar(20), @mdRows int, @mdWritten int\r\nset @mdWritten=0\r\nset @mdCard=" +
            SqlString(vb::Trim(record.item("FCardId").textOrEmpty())) + "\r\n" +
-           QelMCardManage::sqlFollowChangedCard("@mdCard") + writes;
+           QelMCardManage::sqlFollowChangedCard("@mdCard") +
+           QelMCardManage::sqlCardStops(QelMCardManage::kCardDisabled, "@mdCard", "会员卡 %s {}，不能修改会员资料。",
+                                        "@mdCard") +
+           writes;
 }
 
 template <size_t N>

@@ -258,19 +258,41 @@ TEST(MemberCardsAtASharingBranch, AChangeOfAMembersDataReachesHeadOfficeFieldByF
 }
 
 // Head office checks the branch's change of a member's data by the rules of
-// every write: a salesman head office does not hold refuses it there. The
-// change waits, named, and head office's card keeps what it held.
-TEST(MemberCardsAtASharingBranch, AChangeNamingARecordHeadOfficeLacksWaitsNamed) {
+// every write: a salesman head office does not hold, or a card head office
+// disabled in its card list meanwhile, refuses it there. Each change waits,
+// named as its refusal, and head office's cards keep what they held.
+TEST(MemberCardsAtASharingBranch, AChangeHeadOfficeRefusesWaitsNamed) {
     MemberTier tier(ShopRole::BranchSharedOnline, rows(), rows(), 16394, &testsupport::PgCluster::shared());
     tier.shop().shop().run("insert into t_Emp (FItemID, FNumber, FName) values (8, 'E8', '本店业务员')");
-    auto card =
-        dict({{"FCardId", "L1"}, {"FCardId_old", "L1"}, {"forderid", 8}, {"FModifyDate", "2024-05-02 10:00:00"}});
-    EXPECT_TRUE(vipMaintain("50")->call("Update", card).toBool());
+    tier.shop().runOnHeadOffice("update T_Pos_VipRecord set FDeleted = 1 where FCardId = 'V1'");
+    const std::string members =
+        "select max(case when FCardId = 'L1' then isnull(convert(varchar(10), forderid), '') + '|' + FVipName end) "
+        "+ '/' + max(case when FCardId = 'V1' then isnull(convert(varchar(10), forderid), '') + '|' + FVipName end) "
+        "from T_Pos_VipRecord";
+    const std::string held = tier.headOfficeValue(members).toText();
+    struct Change {
+        const char* card;
+        const char* field;
+        Variant value;
+        const char* refusal;
+    };
+    const Change changes[] = {
+        {"L1", "forderid", Variant(8), "【业务员】选择的记录已被删除或禁用，不能再使用：请重新选择。"},
+        {"V1", "FVipName", Variant("新名字"), "会员卡 V1 已被禁用，不能修改会员资料。"},
+    };
+    std::string refused;
+    for (const auto& change : changes) {
+        auto card = dict({{"FCardId", change.card},
+                          {"FCardId_old", change.card},
+                          {change.field, change.value},
+                          {"FModifyDate", "2024-05-02 10:00:00"}});
+        EXPECT_TRUE(vipMaintain("50")->call("Update", card).toBool()) << change.card;
+        refused += (refused.empty() ? "" : "\r\n") + std::string("总部没有接受这笔操作：") + change.refusal;
+    }
     const auto sent = QelMCardManage::HeadOfficeSender::sendQueue();
-    EXPECT_EQ(sent.waiting, 1);
-    EXPECT_EQ(sent.failure, "总部没有接受这笔操作：【业务员】选择的记录已被删除或禁用，不能再使用：请重新选择。");
-    EXPECT_EQ(tier.headOfficeValue("select isnull(forderid, 0) from T_Pos_VipRecord where FCardId = 'L1'").toInteger(),
-              0);
+    EXPECT_EQ(sent.waiting, 2);
+    EXPECT_EQ(sent.failure, refused);
+    EXPECT_EQ(tier.headOfficeValue(members).toText(), held);
 }
 
 // The branch's editor changes L1's name, salesman, birthday and memo while

@@ -30,6 +30,9 @@ std::string sqlCardOutOfUse();
 // each way with its own words: `refusal` is the message, "{}" where the
 // words stand and "%s" where `argument` (an SQL expression) goes.
 std::string sqlCardInUseStops(const std::string& card, const std::string& refusal, const std::string& argument);
+// The same for the one way `way` alone: a change that only that way stops.
+std::string sqlCardStops(const CardOutOfUse& way, const std::string& card, const std::string& refusal,
+                         const std::string& argument);
 
 // What head office runs first for a top-up or an award a branch kept while
 // head office was away: the card in `variable` (a varchar variable of the

@@ -9,7 +9,13 @@
 //   - the first take-in, every card and type new to the branch;
 //   - a sync with nothing new (the median of three);
 //   - a sync after head office made 100 cards more (the median of three,
-//     100 new cards each time).
+//     100 new cards each time);
+//   - a sync after head office changed 100 of its cards (the median of
+//     three, 100 other cards each time).
+// Each sync prints how many of the branch's cards its alignment compared,
+// and the two aims beside their figures: a sync with nothing new under
+// 0.2 s, comparing no card, and one after 100 changed cards comparing those
+// 100 only.
 // Then the peak memory of the process. The head office's cards are written
 // straight on the server, the way a large chain's head office has them.
 //
@@ -90,7 +96,7 @@ void makeCards(sqldb::PgConnection& headOffice, long from, long to, const std::s
 struct SyncTimes {
     double cards = 0, copyIn = 0, landings = 0, kept = 0, alignment = 0;
     HeadOfficeCards::TakenIn in;
-    int32_t aligned = 0;
+    int32_t aligned = 0, compared = 0;
     double total() const { return cards + copyIn + landings + kept + alignment; }
 };
 
@@ -108,6 +114,7 @@ SyncTimes syncOnce() {
     HeadOfficeAlignment::InLine inLine;
     times.alignment = benchsupport::seconds([&] { inLine = HeadOfficeAlignment::bringInLine({}); });
     times.aligned = inLine.aligned;
+    times.compared = inLine.compared;
     for (const auto* failure :
          {&times.in.failure, &copied.failure, &landed.failure, &conflicts.failure, &inLine.failure})
         if (!failure->empty()) {
@@ -120,8 +127,9 @@ SyncTimes syncOnce() {
 void print(const char* what, const SyncTimes& t) {
     std::printf(
         "%-34s %7.3f s  (cards and types %.3f, copy-in %.3f, landings %.3f, members' data kept %.3f, alignment "
-        "%.3f; %d types, %d cards taken in, %d aligned)\n",
-        what, t.total(), t.cards, t.copyIn, t.landings, t.kept, t.alignment, t.in.types, t.in.cards, t.aligned);
+        "%.3f; %d types, %d cards taken in, %d compared, %d aligned)\n",
+        what, t.total(), t.cards, t.copyIn, t.landings, t.kept, t.alignment, t.in.types, t.in.cards, t.compared,
+        t.aligned);
 }
 
 SyncTimes median(std::vector<SyncTimes> runs) {
@@ -165,6 +173,22 @@ int main(int argc, char** argv) {
         fewNew.push_back(syncOnce());
     }
     print("sync, 100 new cards (median of 3)", median(fewNew));
+    std::vector<SyncTimes> fewChanged;
+    for (int round = 0; round < 3; ++round) {
+        const long first = 1 + round * kNewCards * 7;
+        headOffice.exec("UPDATE \"T_Pos_VipRecord\" SET \"FVipAdd\" = '改过 " + std::to_string(round) +
+                        "' WHERE \"FCardId\" BETWEEN '66' || lpad('" + std::to_string(first) +
+                        "', 8, '0') AND '66' || lpad('" + std::to_string(first + kNewCards - 1) + "', 8, '0')");
+        fewChanged.push_back(syncOnce());
+    }
+    print("sync, 100 changed cards (median of 3)", median(fewChanged));
+
+    const SyncTimes quiet = median(unchanged), changed = median(fewChanged);
+    std::printf("aim: a sync with nothing new under 0.2 s comparing no card: %.3f s, %d compared (%s)\n", quiet.total(),
+                quiet.compared, quiet.total() < 0.2 && quiet.compared == 0 ? "met" : "not met");
+    std::printf("aim: a sync after 100 changed cards compares those only: %d compared, %d aligned (%s)\n",
+                changed.compared, changed.aligned,
+                changed.compared == kNewCards && changed.aligned == kNewCards ? "met" : "not met");
 
     std::vector<double> opens;
     for (int round = 0; round < 5; ++round) opens.push_back(benchsupport::seconds([] { TestHeadOfficeLink(); }));

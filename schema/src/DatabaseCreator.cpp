@@ -5,6 +5,7 @@
 
 #include "OnServer.h"
 #include "UniqueIndexes.h"
+#include "schema/CardChanges.h"
 #include "schema/HostProcedures.h"
 #include "schema/Scripts.h"
 #include "sqldb/Database.h"
@@ -54,7 +55,8 @@ void applyAccountSetOptions(sqldb::DbConnection& db, const AccountSetOptions& op
 
 namespace {
 
-void create(sqldb::DbConnection& db, const std::vector<Script>& scripts, const AccountSetOptions* options) {
+void create(sqldb::DbConnection& db, const std::vector<Script>& scripts, const AccountSetOptions* options,
+            bool headOffice = false) {
     registerHostProcedures();
     sqldb::BatchUnit unit(db, sqldb::BatchUnit::Mode::Immediate);
     // On a server the SQL the engine writes calls functions of its own,
@@ -62,6 +64,7 @@ void create(sqldb::DbConnection& db, const std::vector<Script>& scripts, const A
     if (onServer(db)) db.exec(tsql::postgresRuntimeSql());
     runScripts(db, scripts);
     makeUniqueIndexes(db);
+    if (headOffice) keepCardChanges(db);
     if (options) applyAccountSetOptions(db, *options);
     unit.commit();
 }
@@ -73,7 +76,7 @@ void createAccountSet(sqldb::DbConnection& db, const AccountSetOptions& options)
 }
 
 void createHeadOffice(sqldb::DbConnection& db, const AccountSetOptions& options) {
-    create(db, headOfficeScripts(), &options);
+    create(db, headOfficeScripts(), &options, true);
 }
 
 void createAccountControl(sqldb::DbConnection& db) { create(db, accountControlScripts(), nullptr); }
@@ -101,6 +104,12 @@ void clusterOperations(sqldb::DbConnection& db, const Script& operations) {
     unit.commit();
 }
 
+bool branchesJoined(sqldb::DbConnection& db) {
+    auto read = tsql::Engine::shared()->execute(db, "select count(*) from T_Pos_BranchLink", {});
+    const auto* rows = read.lastResultSet();
+    return rows && rows->rowCount() && rows->at(0, 0).toInteger() > 0;
+}
+
 }  // namespace
 
 std::vector<std::string> upgradeAccountSet(sqldb::DbConnection& db) {
@@ -113,6 +122,9 @@ std::vector<std::string> upgradeAccountSet(sqldb::DbConnection& db) {
     runScripts(db, scripts, true);
     for (const auto& script : scripts)
         if (script.name == kOperationsScript) clusterOperations(db, script);
+    // A database branches have joined is a head office: its branches read
+    // which cards changed there since they last looked.
+    if (branchesJoined(db)) keepCardChanges(db);
     return makeUniqueIndexes(db);
 }
 

@@ -4,6 +4,7 @@
 
 #include "FailureText.h"
 #include "HostText.h"
+#include "schema/CardChanges.h"
 #include "schema/DatabaseCreator.h"
 #include "sqldb/DbConnection.h"
 #include "sqldb/Value.h"
@@ -46,6 +47,9 @@ void BranchRegistry::join(sqldb::DbConnection& headOffice, const std::string& nu
     sqldb::BatchUnit unit(headOffice, sqldb::BatchUnit::Mode::Immediate);
     checkFree(headOffice, number, id, headOfficeName);
     record(headOffice, number, id, key);
+    // From its first branch on, head office tells its branches which cards
+    // changed since they last looked.
+    schema::keepCardChanges(headOffice);
     unit.commit();
 }
 

@@ -1018,8 +1018,9 @@ void addRunsAndCommands(Catalogue& c) {
                    "they follow), those that landed on a card out of use (T_Pos_OutOfUseLanding), the fields of a "
                    "member's data head office kept over the branch's change (T_Pos_MemberDataConflict), the "
                    "branch's own data under a number head office holds otherwise (T_Pos_VipRecordAside, "
-                   "T_Pos_OwnCard), the installation's key; refused, the changes head office holds already leave "
-                   "the queue",
+                   "T_Pos_OwnCard), the installation's key, where its alignment of every card got to in head office's "
+                   "record of changed cards (VIP CardChangesRead); refused, the changes head office holds already "
+                   "leave the queue",
          .compared = "each change is sent once, under its operation id, inside head office's write; a branch's copy "
                      "takes head office's card only where no change of its own waits and it is as it was read",
          .told = "how many changes went, how many head office held already and why the others wait (the "
@@ -1031,11 +1032,12 @@ void addRunsAndCommands(Catalogue& c) {
                     "HeadOfficeCopyIn::bringIn, HeadOfficeCopyIn::settle, HeadOfficeCopyIn::follow, "
                     "OperationId::onHeadOffice, takeInType, insertLacking, OutOfUseLandings::bringIn, "
                     "MemberDataConflicts::bringIn, BranchInstallation::key, BranchInstallation::confirm, "
-                    "nameWhatWaits",
+                    "nameWhatWaits, keepMark",
          .provedBy = "HeadOfficeSendInTheHost.ATopUpLeftByAKilledBranchReachesHeadOfficeOnceWithSync, "
                      "HeadOfficeSendInTheHost.SyncSaysWhatWaitsAndAChangeHeadOfficeHoldsAlready, "
                      "HeadOfficeAlignment.EachBranchsCopyOfACardIsHeadOfficesAfterItsNextSaveAcrossAnOutage, "
                      "HeadOfficeAlignment.ANumberTheBranchHeldWithItsOwnDataIsSetAsideAndNamed, "
+                     "HeadOfficeChangedCards.ASyncComparesOnlyTheCardsChangedAtHeadOfficeSinceTheLastOne, "
                      "HeadOfficeQueue.AKeptTopUpOrAwardFollowsAChangedCardAndOneOnAVoidedCardIsNamed, "
                      "HeadOfficeQueue.AJournalRowThatCouldNotFollowHeadOfficeFollowsAtTheNextSend, "
                      "MemberCardsAtASharingBranch.AChangeKeptWhileHeadOfficeWasAwayReplacesOnlyWhatNobodyChangedSince, "

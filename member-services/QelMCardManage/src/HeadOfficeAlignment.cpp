@@ -21,6 +21,7 @@
 #include "host/Language.h"
 #include "host/ProfileValues.h"
 #include "host/WriteTransaction.h"
+#include "schema/CardChanges.h"
 #include "sqldb/DbConnection.h"
 #include "vb/DateTime.h"
 #include "vb/Format.h"
@@ -339,6 +340,7 @@ struct WholePlan {
     bool first = false;
     bool figuresKeptInLine = false;  // an earlier version kept the money in line (kFiguresAlignedBefore)
     int32_t waiting = 0;
+    int32_t compared = 0;
     std::string failure;
 };
 
@@ -348,10 +350,16 @@ struct WholePlan {
 // memory of a sync holds the shop's cards and one page of head office's.
 constexpr size_t kHeadOfficePage = 10000;
 
-void planWhole(ado::Connection& shop, ado::Connection& headOffice, const std::vector<std::string>& cards,
+// Which cards a whole alignment compares: those a window names, every card,
+// or the cards changed since the last alignment (head office's changes and
+// the shop's waiting ones).
+enum class Scope { Named, Every, Changed };
+
+void planWhole(ado::Connection& shop, ado::Connection& headOffice, const std::vector<std::string>& cards, Scope scope,
                bool mayBeSetAside, WholePlan& plan) {
     const auto columns = CardRows::commonColumns(shop, headOffice);
     const CardRows own(shop, columns, cards);
+    plan.compared = static_cast<int32_t>(own.cards().size());
     host::ProfileValues settings(shop);
     plan.first = settings.value("VIP", kAlignedSince).empty();
     plan.figuresKeptInLine = plan.first && !settings.value("VIP", kFiguresAlignedBefore).empty();
@@ -362,14 +370,14 @@ void planWhole(ado::Connection& shop, ado::Connection& headOffice, const std::ve
     std::set<std::string> atHeadOffice;
     const auto compare = [&](const CardRows& held) {
         for (const auto& [card, theirs] : held.cards()) {
-            if (cards.empty()) atHeadOffice.insert(card);
+            if (scope != Scope::Named) atHeadOffice.insert(card);
             const auto mine = own.row(card);
             if (mine && !CardRows::same(*mine, theirs)) differing.push_back(card);
         }
     };
     std::optional<CardRows> held;
     try {
-        if (cards.empty()) CardRows::forEachPage(headOffice, columns, kHeadOfficePage, compare);
+        if (scope == Scope::Every) CardRows::forEachPage(headOffice, columns, kHeadOfficePage, compare);
         else compare(CardRows(headOffice, columns, cards));
         // Only the cards that differ are kept whole, read again.
         if (!differing.empty()) held.emplace(headOffice, columns, differing);
@@ -381,7 +389,7 @@ void planWhole(ado::Connection& shop, ado::Connection& headOffice, const std::ve
     // after it, cards head office deleted since, whose copies leave the shop
     // (its own cards aside).
     std::vector<std::string> gone;
-    if (cards.empty() && mayBeSetAside)
+    if (scope != Scope::Named && mayBeSetAside)
         for (const auto& [card, row] : own.cards())
             if (!atHeadOffice.contains(card)) {
                 if (plan.first) plan.onlyAtTheShop.push_back(card);
@@ -418,6 +426,68 @@ void planWhole(ado::Connection& shop, ado::Connection& headOffice, const std::ve
             plan.cards.push_back(wholeRow(card, *theirs, *mine, copy, setsAside));
         }
     }
+}
+
+// ---- the cards changed since the last alignment ----------------------------------
+
+// Where the shop's last alignment of every card got to in head office's
+// record of changed cards: the record's source and its mark, "source mark".
+constexpr const char* kChangesRead = "CardChangesRead";
+
+// What head office says changed since the shop's mark, with its new mark.
+// trusted: the mark is this record's and the record did not go back since
+// (head office restored or its record made again), and every card was
+// aligned once: only `cards` (and the cards whose changes wait at the shop)
+// can differ. Untrusted, every card is compared, and the new mark, taken
+// before head office's cards are read, stands for that read.
+struct ChangesSince {
+    std::optional<schema::CardChanges> read;
+    bool trusted = false;
+    std::vector<std::string> cards;
+};
+
+// The cards a change waiting at the shop names.
+std::vector<std::string> cardsWaiting(ado::Connection& shop) {
+    auto read = host::runSql(shop,
+                             "select FCardId from T_Pos_HeadOfficeQueue where FCardId is not null union select "
+                             "j.FCardId from T_Pos_AddMoneyList j where j.FOperationID in (select FOperationID from "
+                             "T_Pos_HeadOfficeQueue) union select g.FCardId from T_Pos_VipGiftList g where "
+                             "g.FOperationID in (select FOperationID from T_Pos_HeadOfficeQueue)");
+    std::vector<std::string> cards;
+    const auto* rows = read.lastResultSet();
+    for (size_t r = 0; rows && r < rows->rowCount(); ++r) cards.push_back(vb::RTrim(rows->at(r, 0).toText()));
+    return cards;
+}
+
+ChangesSince changesSince(ado::Connection& shop, ado::Connection& headOffice) {
+    host::ProfileValues settings(shop);
+    const std::string kept = settings.value("VIP", kChangesRead);
+    const bool alignedOnce = !settings.value("VIP", kAlignedSince).empty();
+    const auto space = kept.find(' ');
+    std::optional<int64_t> mark;
+    if (alignedOnce && space != std::string::npos) {
+        const std::string digits = kept.substr(space + 1);
+        if (!digits.empty() && digits.size() <= 18 && digits.find_first_not_of("0123456789") == std::string::npos)
+            mark = std::stoll(digits);
+    }
+    ChangesSince since;
+    since.read = schema::readCardChanges(headOffice.connection(), mark);
+    if (!since.read || !mark || kept.substr(0, space) != since.read->source || *mark > since.read->ceiling)
+        return since;
+    since.trusted = true;
+    std::set<std::string> cards(since.read->cards.begin(), since.read->cards.end());
+    for (auto& card : cardsWaiting(shop)) cards.insert(std::move(card));
+    since.cards.assign(cards.begin(), cards.end());
+    return since;
+}
+
+void keepMark(const std::shared_ptr<ado::Connection>& shop, const ChangesSince& since) {
+    if (!since.read) return;
+    const std::string mark = since.read->source + " " + std::to_string(since.read->mark);
+    if (host::ProfileValues(*shop).value("VIP", kChangesRead) == mark) return;
+    host::WriteTransaction unit(shop);
+    host::ProfileValues(*shop).set("VIP", kChangesRead, mark);
+    unit.commit();
 }
 
 }  // namespace
@@ -485,11 +555,32 @@ HeadOfficeAlignment::InLine HeadOfficeAlignment::bringInLine(const std::vector<s
             }
         return inLine;
     }
-    planWhole(*shop, *headOffice, cards, setsAside, plan);
+    // `sync` and the start compare only the cards changed since the last
+    // alignment of every card, where head office can say which.
+    const bool everyCard = cards.empty() && setsAside;
+    ChangesSince since;
+    if (everyCard) {
+        try {
+            since = changesSince(*shop, *headOffice);
+        } catch (...) {
+            headOffice->close();
+            inLine.failure = host::toldFailure(automation::TrapError());
+            return inLine;
+        }
+        if (since.trusted && since.cards.empty()) {
+            headOffice->close();
+            keepMark(shop, since);
+            return inLine;
+        }
+    }
+    const Scope scope = !cards.empty() ? Scope::Named : since.trusted ? Scope::Changed : Scope::Every;
+    planWhole(*shop, *headOffice, scope == Scope::Changed ? since.cards : cards, scope, setsAside, plan);
     headOffice->close();
     inLine.waiting = plan.waiting;
+    inLine.compared = plan.compared;
     inLine.failure = std::move(plan.failure);
     if (!inLine.failure.empty()) return inLine;
+    bool everyWriteTook = true;
     for (const auto& card : plan.cards) {
         host::WriteTransaction unit(shop);
         // Head office's row as it holds it: the records it names (a salesman,
@@ -499,7 +590,10 @@ HeadOfficeAlignment::InLine HeadOfficeAlignment::bringInLine(const std::vector<s
         sqldb::DbConnection::CopiedAsHeld asHeadOfficeHoldsIt(shop->connection());
         const auto written = host::runSql(*shop, card.align.statements, card.align.parameters);
         unit.commit();
-        if (written.recordsAffected() <= 0) continue;
+        if (written.recordsAffected() <= 0) {
+            everyWriteTook = false;
+            continue;
+        }
         if (card.gone) {
             if (card.named) inLine.gone.push_back(card.told);
             else ++inLine.removed;
@@ -522,6 +616,10 @@ HeadOfficeAlignment::InLine HeadOfficeAlignment::bringInLine(const std::vector<s
                                        vb::Format(automation::Variant(vb::Now()), "yyyy-mm-dd hh:nn:ss"));
         unit.commit();
     }
+    // The mark moves on only past cards the shop now holds as head office
+    // does: a card whose change waited, or whose copy changed under the
+    // alignment, is compared again from the same mark.
+    if (everyCard && plan.waiting == 0 && everyWriteTook) keepMark(shop, since);
     return inLine;
 }
 

@@ -75,7 +75,11 @@ bool Statement::step() {
 std::int64_t Statement::run() {
     auto before = sqlite3_total_changes64(db_->handle());
     while (step()) {}
-    return sqlite3_total_changes64(db_->handle()) - before;
+    // The rows the statement itself changed, as a server counts them: not
+    // the rows its triggers wrote besides (a statement that changed nothing
+    // leaves the count of an earlier one standing, hence the total first).
+    if (sqlite3_total_changes64(db_->handle()) == before) return 0;
+    return sqlite3_changes64(db_->handle());
 }
 
 int Statement::columnCount() const { return stmt_ ? sqlite3_column_count(stmt_) : 0; }

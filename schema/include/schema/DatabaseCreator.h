@@ -38,9 +38,11 @@ void createAccountControl(sqldb::DbConnection& db);
 // Brings an account set or head-office database made by an earlier
 // version up to date: the scripts that make only what is missing (the
 // tables and columns added since) run on it, each as one batch, and each
-// column the column rules keep unique gets its unique index. A database
-// that has them all is left as it is, without taking the write lock:
-// opening it waits for no other writer. Where the rows already hold a value
+// column the column rules keep unique gets its unique index, and a database
+// branches have joined keeps the record of which cards changed
+// (schema/CardChanges.h). A database that has them all is left as it is,
+// without taking the write lock: opening it waits for no other writer.
+// Where the rows already hold a value
 // twice that index waits (the rows stay as they are, and every write still
 // refuses a new one): the answer names them, a text each in the clerk's
 // words, for whoever opens the database; empty when there are none. Raises

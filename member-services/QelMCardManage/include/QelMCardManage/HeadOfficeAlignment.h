@@ -87,6 +87,9 @@ public:
         // and heldType empty), else only counted (`removed`).
         std::vector<SetAside> gone;
         int32_t removed = 0;
+        // The shop's cards compared whole: every card, or at `sync` only
+        // those head office changed (or whose changes wait) since the last.
+        int32_t compared = 0;
         std::string failure;
     };
 
@@ -110,6 +113,12 @@ public:
     // that differs from head office's in any column in line, each card in a
     // transaction of its own, under the guard of `of`: both sides' rows are
     // read once, and only the cards that differ are read as `of` reads them.
+    // Every card, with setsAside, compares only the cards head office's
+    // record says changed since the last alignment of every card (and those
+    // whose changes wait), where the shop holds a mark of that record it
+    // can trust; else every card, and the mark is kept, taken before head
+    // office's cards are read, once no card's change waits and every copy
+    // took its write (schema/CardChanges.h).
     // The first alignment of every card (VIP CardsAlignedSince not set yet)
     // records the numbers only the shop holds (T_Pos_OwnCard) and sets it,
     // once no card's change waits; after it, with every card, a card head

@@ -1,0 +1,88 @@
+// Head office's record of which cards changed: every write of a card's row
+// (made, changed, renumbered, deleted) is found by the next read from the
+// mark of the one before, in a file and on a server, and on a server a writer
+// that took its stamp before another and committed after it is found too.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "schema/CardChanges.h"
+#include "sqldb/PgConnection.h"
+#include "testsupport/PgCluster.h"
+#include "testsupport/ServerDatabase.h"
+#include "testsupport/TestDatabase.h"
+#include "tsql/Engine.h"
+
+namespace {
+
+constexpr const char* kCards =
+    "insert into T_Pos_VipType (FTypeId, type_name, FSaleWay, FAccFlag, FSavingFlag) values ('01', 'a', '0', '1', "
+    "'1');\n"
+    "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FCardStatus) values ('K1', '01', 'a', '0');\n"
+    "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FCardStatus) values ('K2', '01', 'b', '0');\n"
+    "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FCardStatus) values ('K3', '01', 'c', '0');\n"
+    "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FCardStatus) values ('K4', '01', 'd', '0');\n";
+
+std::vector<std::string> sorted(std::vector<std::string> cards) {
+    std::sort(cards.begin(), cards.end());
+    return cards;
+}
+
+void run(sqldb::DbConnection& db, const std::string& tsql) { tsql::Engine::shared()->execute(db, tsql, {}); }
+
+TEST(CardChanges, EveryWriteOfACardIsFoundByTheNextReadOnFileAndServer) {
+    auto file = testsupport::TestDatabase::headOffice(kCards);
+    auto server = testsupport::ServerDatabase::headOffice(testsupport::PgCluster::shared(), kCards);
+    const struct {
+        const char* where;
+        sqldb::DbConnection& db;
+    } heads[] = {{"file", file.db()}, {"server", server.connection()}};
+    for (const auto& head : heads) {
+        SCOPED_TRACE(head.where);
+        ASSERT_TRUE(schema::keepsCardChanges(head.db)) << "head office keeps the record from the start";
+        const auto first = schema::readCardChanges(head.db, std::nullopt);
+        ASSERT_TRUE(first);
+        EXPECT_TRUE(first->cards.empty()) << "no cards without a mark to read from";
+        EXPECT_NE(first->source, "");
+
+        run(head.db, "insert into T_Pos_VipRecord (FCardId, FCardType, FCardStatus) values ('K5', '01', '9')");
+        run(head.db, "update T_Pos_VipRecord set FVipName = 'x' where FCardId = 'K1'");
+        run(head.db, "update T_Pos_VipRecord set FCardId = 'K6' where FCardId = 'K2'");
+        run(head.db, "delete from T_Pos_VipRecord where FCardId = 'K3'");
+        const auto second = schema::readCardChanges(head.db, first->mark);
+        ASSERT_TRUE(second);
+        EXPECT_EQ(sorted(second->cards), (std::vector<std::string>{"K1", "K2", "K3", "K5", "K6"}));
+        EXPECT_EQ(second->source, first->source);
+        EXPECT_LE(first->mark, second->ceiling);
+        EXPECT_TRUE(schema::readCardChanges(head.db, second->mark)->cards.empty()) << "nothing since";
+    }
+}
+
+TEST(CardChanges, AWriterThatCommitsAfterALaterOneIsFoundByTheNextRead) {
+    auto& cluster = testsupport::PgCluster::shared();
+    auto headOffice = testsupport::ServerDatabase::headOffice(cluster, kCards);
+    const auto params = cluster.parameters(headOffice.name());
+    sqldb::PgConnection slow(params), quick(params);
+    const auto before = schema::readCardChanges(headOffice.connection(), std::nullopt);
+    ASSERT_TRUE(before);
+
+    // The slow writer stamps K1 first, the quick one K2 after it, and the
+    // quick one commits first.
+    slow.exec("BEGIN; UPDATE \"T_Pos_VipRecord\" SET \"FVipName\" = 'slow' WHERE \"FCardId\" = 'K1'");
+    quick.exec("BEGIN; UPDATE \"T_Pos_VipRecord\" SET \"FVipName\" = 'quick' WHERE \"FCardId\" = 'K2'; COMMIT");
+    const auto between = schema::readCardChanges(headOffice.connection(), before->mark);
+    ASSERT_TRUE(between);
+    EXPECT_EQ(between->cards, std::vector<std::string>{"K2"});
+    slow.exec("COMMIT");
+
+    const auto after = schema::readCardChanges(headOffice.connection(), between->mark);
+    ASSERT_TRUE(after);
+    EXPECT_NE(std::find(after->cards.begin(), after->cards.end(), "K1"), after->cards.end())
+        << "the slow writer's card, committed after the read that saw the quick one";
+}
+
+}  // namespace

@@ -51,6 +51,9 @@
 //   pick <combo> <item>         a combo box opened by a click, and its item clicked
 //   answer <button>             a button of the open message box (Yes, No, OK, Cancel)
 //   answer? <button>            the same where a message box is open
+//   choose <n> | dblchoose <n>  a row (from 1) of the open picker's list, clicked or double-clicked
+//   close                       the window manager's close (WM_DELETE_WINDOW) of the window on
+//                               top: the open dialog, else the active form's window
 //   type <text>                 keys that type printable ASCII
 //   key <name> [<times>]        a key by its X name, with ctrl+, shift+, alt+ before it
 //   ontop                       the shown popup (name list, calendar) is drawn over everything
@@ -71,18 +74,19 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
-#include <QStyle>
-#include <QStyleOptionViewItem>
 #include <QTreeWidget>
-#include <QRegularExpression>
 #include <QWindow>
 
 #include <cstdlib>
@@ -403,7 +407,8 @@ private:
                 }
                 *acted = true;
                 if (!item.empty() && !chosen) ADD_FAILURE() << "the context menu has no " << item;
-                if (chosen && chosen->isEnabled()) input().click(menu->mapToGlobal(menu->actionGeometry(chosen).center()));
+                if (chosen && chosen->isEnabled())
+                    input().click(menu->mapToGlobal(menu->actionGeometry(chosen).center()));
                 else input().key("Escape");
                 input().mark();
                 return;
@@ -502,11 +507,14 @@ private:
         } else if (verb == "copiedrow") {
             auto expected = std::make_shared<std::string>();
             then([this, w, expected] {
-                for (size_t i = 2; i < w.size(); ++i) *expected += (i > 2 ? "\n" : "") + drawnRow(w[1], std::stoi(w[i]));
+                for (size_t i = 2; i < w.size(); ++i)
+                    *expected += (i > 2 ? "\n" : "") + drawnRow(w[1], std::stoi(w[i]));
             });
             then([this] { otherProgram().request(); });
             waitUntil([this] { return otherProgram().answer().has_value(); }, "the clipboard's owner did not answer");
-            then([this, expected] { EXPECT_EQ(otherProgram().answer().value_or("(none)"), *expected) << "on the clipboard"; });
+            then([this, expected] {
+                EXPECT_EQ(otherProgram().answer().value_or("(none)"), *expected) << "on the clipboard";
+            });
         } else if (verb == "ontop") {
             waitUntil(
                 [this] {
@@ -701,6 +709,23 @@ private:
                 if (!b) throw std::runtime_error("no message box with a button " + button);
                 in.click(middleOf(*b));
             });
+        } else if (verb == "choose" || verb == "dblchoose") {
+            send([this, row = std::stoi(arg(1)), twice = verb == "dblchoose"](auto& in) {
+                QWidget* box = windows->dialogWindow();
+                auto* list = box ? box->findChild<QListWidget*>("choices") : nullptr;
+                if (!list || row < 1 || row > list->count())
+                    throw std::runtime_error("no picker shows a row " + std::to_string(row));
+                const QPoint at = list->viewport()->mapToGlobal(list->visualItemRect(list->item(row - 1)).center());
+                if (twice) in.doubleClick(at);
+                else in.click(at);
+            });
+        } else if (verb == "close") {
+            send([this](auto& in) {
+                QWidget* top = windows->dialogWindow();
+                if (!top && ui::app().activeForm()) top = windows->windowOf(*ui::app().activeForm());
+                if (!top) throw std::runtime_error("no window to close");
+                in.close(*top);
+            });
         } else if (verb == "type") {
             send([text = arg(1)](auto& in) { in.type(text); });
         } else if (verb == "key") {
@@ -716,8 +741,8 @@ private:
 
     std::unique_ptr<realdisplay::ServerInput> input_;
     std::unique_ptr<realdisplay::ServerClipboard> clipboard_;
-    QElapsedTimer inputSent_;  // running while the windows have not taken what was sent
-    QTimer* menuWatch_ = nullptr;     // watching for a context menu, while one may show
+    QElapsedTimer inputSent_;             // running while the windows have not taken what was sent
+    QTimer* menuWatch_ = nullptr;         // watching for a context menu, while one may show
     std::vector<std::string> menuShown_;  // the items of the last context menu
     std::function<bool()> waiting_;
 };

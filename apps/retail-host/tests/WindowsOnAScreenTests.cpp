@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "ClerkTableWalk.h"
-#include "PicturedWindows.h"
 #include "MemberCardCodec/AmountScrambler.h"
+#include "PicturedWindows.h"
 #include "ScreenHostTest.h"
 #include "automation/Convert.h"
 #include "ui/Application.h"
@@ -958,6 +958,62 @@ TEST_F(DesktopClerkOnAScreen, EveryPicturedWindowDoesWhatADesktopClerkExpects) {
         EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
         steps.clear();
     }
+}
+
+// A picker ends alike whichever road ends it, and the program ends with its
+// last window: from the menu, the bill run's 客户 picker (its "...") is
+// answered by a row and 确定, a double-click on the row and a row and
+// Enter (the customer taken), by 取消, Esc and the window manager's close
+// (nothing taken); 确定 with no row chosen leaves the picker up and still
+// asked. Each time the picker is gone from the screen and the window goes
+// on; 退出 then brings the menu back, and so does the window manager's close
+// of the window opened again; the menu then reads q.
+TEST_F(WindowsOnAScreen, APickerEndsAlikeOnEveryRoadAndTheProgramEndsWithItsLastWindow) {
+    auto pickerShown = [this] {
+        return windows->dialogWindow() && windows->dialogWindow()->isVisible() && ui::app().openDialog();
+    };
+    auto pickerGone = [this] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "uiqtDialog" && w->isVisible()) return false;
+        return !ui::app().openDialog();
+    };
+    std::string chosen, before;
+    hand("click cmdCust\nanswer OK");
+    then([&] {
+        EXPECT_TRUE(pickerShown()) << "确定 with no row chosen closed the picker";
+        chosen = ui::app().openDialog() ? ui::app().openDialog()->request.choices.at(0) : "";
+    });
+    hand("answer Cancel");
+    const struct {
+        const char* road;
+        bool takes;  // the row chosen is the box's customer afterwards
+    } roads[] = {
+        {"choose 1\nanswer OK", true},      {"dblchoose 1", true},           {"choose 1\nkey Return", true},
+        {"choose 1\nanswer Cancel", false}, {"choose 1\nkey Escape", false}, {"choose 1\nclose", false},
+    };
+    for (const auto& r : roads) {
+        hand("script set txtCust \"\"\nclick txtCust");
+        then([&] { before = value("txtCust"); });
+        hand("click cmdCust");
+        waitUntil(pickerShown, "the picker did not come up");
+        hand(r.road);
+        waitUntil(pickerGone, std::string("the picker stayed after ") + r.road);
+        then([&, r] {
+            SCOPED_TRACE(r.road);
+            EXPECT_EQ(ui::app().activeForm() ? ui::app().activeForm()->name() : "", "frmCreateSaleBill");
+            if (r.takes)
+                EXPECT_NE(chosen.find(value("txtCust")), std::string::npos) << value("txtCust") << " / " << chosen;
+            else EXPECT_EQ(value("txtCust"), before);
+        });
+    }
+    // The window itself ends alike by its 退出 and by the window manager's close.
+    hand("click cmdExit\nclose");
+    moreInput = "20080202\n20080202\nq\n";
+    ASSERT_NO_FATAL_FAILURE(playedThrough(""));
+    EXPECT_EQ(closings_, 0) << "the windows were left for the test to close";
+    size_t prompts = 0;
+    for (size_t at = output.find("q 退出"); at != std::string::npos; at = output.find("q 退出", at + 1)) ++prompts;
+    EXPECT_EQ(prompts, 3u) << "the menu did not come back after the window: " << output;
 }
 
 }  // namespace

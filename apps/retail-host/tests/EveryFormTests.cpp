@@ -23,9 +23,11 @@
 #include "FormCaptionTable.h"
 #include "FormCatalogueTest.h"
 #include "FormsAwaitingLayout.h"
+#include "TypedWorkTable.h"
 #include "layoutcheck/LayoutCheck.h"
 #include "testsupport/TextPattern.h"
 #include "ui/PopupWindow.h"
+#include "ui/SpreadGrid.h"
 #include "ui/TextMetrics.h"
 #include "ui/TextUnits.h"
 #include "uiqt/DrawnFormCheck.h"
@@ -100,6 +102,7 @@ protected:
         std::map<std::string, std::string> captions;  // differences from its caption rows, as last shown
         std::set<std::string> unnamedBoxes;           // "form box: the name its messages give it"
         std::set<std::string> accessKeyFaults;        // "form: Alt+X ..." as the form first shows
+        std::set<std::string> typedWorkFaults;        // "form: ..." against its row of TypedWorkTable.h
     };
 
     // Every form opened, once per program (the first test to ask walks).
@@ -152,8 +155,8 @@ private:
         int boxes = 0;
         for (const auto& c : f.controls()) boxes += c->isInputBox() && c->effectivelyVisible();
         for (const auto& c : f.controls()) {
-            if ((!c->isInputBox() && c->className() != "DTPicker") || !c->effectivelyVisible() || c->className() == "Ledger" ||
-                c->className() == "fpSpread" || c->className() == "SpreadGrid")
+            if ((!c->isInputBox() && c->className() != "DTPicker") || !c->effectivelyVisible() ||
+                c->className() == "Ledger" || c->className() == "fpSpread" || c->className() == "SpreadGrid")
                 continue;
             const std::string name = c->fieldName();
             const bool ownName = name == c->name() || name == c->displayName();
@@ -181,6 +184,34 @@ private:
         }
     }
 
+    // The form against its row of the typed-work table as it first shows: a
+    // window that asks guards what is typed, one whose boxes are an
+    // operation's parameters does not, one that shows takes no typing in any
+    // box (whatever its frame guards).
+    static void compareTypedWork(Found& found, const ui::Form& f) {
+        const hosttest::TypedWorkWindow* row = hosttest::typedWorkRowOf(f.name());
+        if (!row) {
+            found.typedWorkFaults.insert(f.name() + ": not in the typed-work table");
+            return;
+        }
+        const bool asks = row->kind == hosttest::TypedWork::Asks;
+        if (row->kind != hosttest::TypedWork::Shows && asks != f.guardsTypedWork())
+            found.typedWorkFaults.insert(f.name() + (asks ? ": asks about nothing typed" : ": guards typed values"));
+        if (row->kind != hosttest::TypedWork::Shows) return;
+        // A grid takes typing in a cell it does not lock.
+        auto takesTyping = [](ui::Control& c) {
+            auto* grid = dynamic_cast<ui::SpreadGrid*>(&c);
+            if (!grid) return c.isInputBox();
+            for (int row = 1; row <= grid->maxRows(); ++row)
+                for (int col = 1; col <= grid->maxCols(); ++col)
+                    if (!grid->locked(col, row)) return true;
+            return false;
+        };
+        for (const auto& c : f.controls())
+            if (c->effectivelyVisible() && c->effectivelyEnabled() && takesTyping(*c))
+                found.typedWorkFaults.insert(f.name() + ": " + c->displayName() + " takes typing");
+    }
+
     // The form's differences from its caption rows, as it is shown.
     static void compareCaptions(Found& found, const ui::Form& f) {
         const auto& table = hosttest::formCaptionTable();
@@ -198,6 +229,7 @@ private:
                     compareCaptions(found, *f);
                     compareFieldNames(found, *f);
                     compareAccessKeys(found, *f);
+                    compareTypedWork(found, *f);
                 }
             for (const auto& f : ui::app().forms())
                 if (f->isLoaded() && f->visible() && !checked.count(f.get()) && windows->windowOf(*f)) {
@@ -250,6 +282,14 @@ TEST_F(EveryForm, EachBoxIsNamedInItsMessagesByTheWordsAClerkReadsItBy) {
 // the one that marks it.
 TEST_F(EveryForm, EachAccessKeyReachesTheOneControlThatMarksIt) {
     EXPECT_EQ(std::vector<std::string>(found().accessKeyFaults.begin(), found().accessKeyFaults.end()),
+              std::vector<std::string>{});
+}
+
+// Each window does with typed values what its row of the typed-work table
+// says: one that holds values typed for a save asks before any road drops
+// them, one that only shows takes no typing.
+TEST_F(EveryForm, EachWindowKeepsTypedValuesAsItsRowOfTheTypedWorkTableSays) {
+    EXPECT_EQ(std::vector<std::string>(found().typedWorkFaults.begin(), found().typedWorkFaults.end()),
               std::vector<std::string>{});
 }
 

@@ -11,6 +11,7 @@
 #include <QCalendarWidget>
 #include <QDate>
 #include <QLabel>
+#include <QTabBar>
 #include <QTextLayout>
 #include <QToolButton>
 #include <QTreeView>
@@ -29,6 +30,7 @@
 #include "ui/Form.h"
 #include "ui/InputTool.h"
 #include "ui/PopupWindow.h"
+#include "ui/SSTab.h"
 #include "ui/SpreadGrid.h"
 
 namespace {
@@ -1014,6 +1016,32 @@ TEST_F(WindowsOnAScreen, APickerEndsAlikeOnEveryRoadAndTheProgramEndsWithItsLast
     size_t prompts = 0;
     for (size_t at = output.find("q 退出"); at != std::string::npos; at = output.find("q 退出", at + 1)) ++prompts;
     EXPECT_EQ(prompts, 3u) << "the menu did not come back after the window: " << output;
+}
+
+// 积分管理 › 礼品设置: F7 in a new row's 会员类别 cell opens the card-type
+// picker, whose type fills the cell; the window comes back on 礼品设置 with
+// the keys in its grid, not on 积分增减. A double-click on the row's 礼品编码
+// cell opens the 物料 picker, as the script's dblclick of the cell does.
+TEST_F(WindowsOnAScreen, F7InTheGiftSetupKeepsItsPageAndADoubleClickOnAGiftCodeOpensTheItemPicker) {
+    int row = 0;
+    auto grid = [this]() -> ui::SpreadGrid& { return static_cast<ui::SpreadGrid&>(controlNamed("vsDetail(1)")); };
+    hand("tab sstbPoint 1\nclick cmdAdd(1)");
+    then([&] { row = grid().maxRows(); });
+    send([&](auto& in) { in.click(cellOf("vsDetail(1)", 6, row)); });
+    hand("key F7\nscript expect form frmMCType\ndblclick Ldg 1\nscript expect form frmPointManage");
+    then([&] {
+        EXPECT_EQ(static_cast<ui::SSTab&>(controlNamed("sstbPoint")).tab(), 1) << "the page flipped";
+        auto* bar = widgetOf("sstbPoint").findChild<QTabBar*>();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->currentIndex(), 1) << "the page drawn";
+        EXPECT_TRUE(focused("vsDetail(1)")) << "the keys go elsewhere";
+        EXPECT_EQ(grid().getText(6, row), "普通会员卡");
+    });
+    send([&](auto& in) { in.doubleClick(cellOf("vsDetail(1)", 1, row)); });
+    waitUntil([] { return ui::app().openDialog() && ui::app().openDialog()->request.text == "请选择物料"; },
+              "a double-click on the gift code opened no item picker");
+    hand("answer Cancel\nclick cmdCancel\nanswer No");
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100107"));
 }
 
 }  // namespace

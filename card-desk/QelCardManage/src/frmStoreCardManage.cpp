@@ -249,7 +249,10 @@ void frmStoreCardManage::formLoad() {
 
 void frmStoreCardManage::showWaitingChanges() { ShowWaitingChanges(lblHeadOfficeQueue); }
 
+// The window opens on the page it was asked for; coming back to it (a
+// picker or a message closed over it) leaves the page the clerk is on.
 void frmStoreCardManage::formActivate() {
+    if (std::exchange(m_bOpened, true)) return;
     if (m_iStabindex >= 0 && m_iStabindex < sstbStoreCard.tabs() && sstbStoreCard.tabEnabled(m_iStabindex))
         sstbStoreCard.setTab(m_iStabindex);
 }

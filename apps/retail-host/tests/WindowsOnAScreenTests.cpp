@@ -31,6 +31,7 @@
 #include "ui/InputTool.h"
 #include "ui/PopupWindow.h"
 #include "ui/SSTab.h"
+#include "ui/Script.h"
 #include "ui/SpreadGrid.h"
 
 namespace {
@@ -1042,6 +1043,47 @@ TEST_F(WindowsOnAScreen, F7InTheGiftSetupKeepsItsPageAndADoubleClickOnAGiftCodeO
               "a double-click on the gift code opened no item picker");
     hand("answer Cancel\nclick cmdCancel\nanswer No");
     ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100107"));
+}
+
+// The editors' record navigator is drawn and worked on the screen: a click
+// on its next or previous button, and Page Down or Page Up with the focus in
+// a box, move the editor to the card (the card type) the script's `nav` of
+// that button moves it to.
+TEST_F(WindowsOnAScreen, TheEditorsNavigatorMovesByItsButtonsAndThePageKeysAsTheScriptsNav) {
+    const struct {
+        const char* start;
+        const char* open;  // by hand: the editor opened on a record
+        const char* navigator;
+        const char* box;  // the record's code in the editor
+    } editors[] = {
+        {"run 20100102", "click Ldg 2 2\ntool tblViewItem iEdit\nscript expect form frmMCEdit", "adoMC",
+         "InputTool(0)"},
+        {"run 20100101", "click Ldg 2 2\ntool tblViewItem iEdit\nscript expect form frmMCTypeEdit", "adoMCType",
+         "iptNumber"},
+    };
+    for (const auto& e : editors) {
+        SCOPED_TRACE(e.start);
+        std::string first, byScript;
+        hand(e.open);
+        then([&, e] {
+            first = value(e.box);
+            ui::ScriptInterpreter().run(std::string("nav ") + e.navigator + " next");
+            byScript = value(e.box);
+            ui::ScriptInterpreter().run(std::string("nav ") + e.navigator + " previous");
+            ASSERT_NE(byScript, first) << "the script's nav did not move";
+            EXPECT_EQ(value(e.box), first);
+        });
+        hand(std::string("tool ") + e.navigator + " next");
+        then([&, e] { EXPECT_EQ(value(e.box), byScript) << "a click on the navigator's next button"; });
+        hand(std::string("tool ") + e.navigator + " previous");
+        then([&, e] { EXPECT_EQ(value(e.box), first) << "a click on the navigator's previous button"; });
+        hand(std::string("click ") + e.box + "\nkey Page_Down");
+        then([&, e] { EXPECT_EQ(value(e.box), byScript) << "Page Down in a box"; });
+        hand("key Page_Up");
+        then([&, e] { EXPECT_EQ(value(e.box), first) << "Page Up in a box"; });
+        hand("click cmdCancel\nanswer? No");
+        ASSERT_NO_FATAL_FAILURE(playedThrough(e.start));
+    }
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 
 #include "ui/Clipboard.h"
 #include "ui/CommandButton.h"
+#include "ui/DataNavigator.h"
 #include "ui/DialogCodes.h"
+#include "ui/PopupWindow.h"
 #include "ui/Screen.h"
 #include "ui/Texts.h"
 #include "ui/ToldMessages.h"
@@ -266,6 +268,13 @@ void Application::deliverKey(const KeyStroke& stroke) {
             moveFocus(!(shift & vbShiftMask));
             return;
         }
+        // A window's record navigator takes the page keys, but where a name
+        // list open under the box pages through its rows.
+        if (Control::isPageKey(code) && shift == 0 && PopupWindow::shownPopups().empty())
+            if (DataNavigator* navigator = DataNavigator::usableOn(*form)) {
+                navigator->navigate(code == key::PageDown ? DataNavigator::Next : DataNavigator::Previous);
+                return;
+            }
         auto usable = [](CommandButton* b) { return b && b->effectivelyVisible() && b->effectivelyEnabled(); };
         auto* focusedButton = dynamic_cast<CommandButton*>(target);
         if (code == key::Return && shift == 0) {

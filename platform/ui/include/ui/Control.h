@@ -302,8 +302,14 @@ public:
     // an input box's handle is its edit field, right of its caption.
     virtual int editFieldLeft() const { return 0; }
     // Keys that the control uses itself, so that the form does not turn them
-    // into focus moves or button clicks (Tab in a grid, Enter in a multi-line box).
+    // into focus moves, button clicks or record moves (Tab in a grid, Enter
+    // in a multi-line box, Page Down in a list).
     virtual bool wantsKey(int keyCode, int shift) const { return false; }
+    // Page Up and Page Down: a list, a grid, a tree, a date picker and a
+    // box of several lines page through themselves (wantsKey); elsewhere in a
+    // window that shows a record navigator they move to the record before or
+    // after it (Application).
+    static bool isPageKey(int keyCode) { return keyCode == key::PageUp || keyCode == key::PageDown; }
 
     // Called by the form.
     virtual void formLoaded() {}

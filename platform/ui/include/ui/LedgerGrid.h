@@ -108,6 +108,7 @@ public:
     void userSetValue(const std::string& value) override;  // a row number as a person counts it
 
     bool canTakeFocus() const override { return true; }
+    bool wantsKey(int keyCode, int) const override { return isPageKey(keyCode); }
     std::string valueText() const override;
     // Ctrl+C copies the selected data rows, the shown columns of each
     // separated by tabs, a line each.

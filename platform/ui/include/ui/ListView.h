@@ -94,6 +94,7 @@ public:
     void userSetValue(const std::string& value) override { userPick(value); }
 
     bool canTakeFocus() const override { return true; }
+    bool wantsKey(int keyCode, int) const override { return isPageKey(keyCode); }
     std::string valueText() const override;
     // Rows of cell texts (the header first) for printing and the terminal.
     std::vector<std::vector<std::string>> table() const;

@@ -103,6 +103,7 @@ protected:
         std::set<std::string> unnamedBoxes;           // "form box: the name its messages give it"
         std::set<std::string> accessKeyFaults;        // "form: Alt+X ..." as the form first shows
         std::set<std::string> typedWorkFaults;        // "form: ..." against its row of TypedWorkTable.h
+        std::set<std::string> firstFocusFaults;       // "form: ..." the focus as it first shows
     };
 
     // Every form opened, once per program (the first test to ask walks).
@@ -212,6 +213,33 @@ private:
                 found.typedWorkFaults.insert(f.name() + ": " + c->displayName() + " takes typing");
     }
 
+    // The focus as the form first shows: in its first box as a person reads
+    // the window (the topmost line, then the leftmost), where its function
+    // gives it no other place.
+    static void compareFirstFocus(Found& found, const ui::Form& f) {
+        // The windows whose function opens them elsewhere: the card list on
+        // its cards, the member settings on the card type of their first page.
+        static const std::map<std::string, std::string> elsewhere{{"frmMemberCard", "Ldg"},
+                                                                  {"frmMemberConfig", "cmbMCType"}};
+        std::vector<ui::Control*> boxes;
+        for (ui::Control* c : f.tabOrder())
+            if (c->isInputBox() && c->canReceiveFocus() && c->tabStop() && c->className() != "SpreadGrid" &&
+                c->className() != "fpSpread")
+                boxes.push_back(c);
+        if (boxes.empty()) return;
+        ui::Control* first = boxes.front();
+        for (ui::Control* c : boxes) {
+            const ui::Rect r = ui::windowRect(*c), best = ui::windowRect(*first);
+            const bool sameLine = r.top < best.bottom && best.top < r.bottom;
+            if ((sameLine && r.left < best.left) || (!sameLine && r.top < best.top)) first = c;
+        }
+        if (auto it = elsewhere.find(f.name()); it != elsewhere.end()) first = &f.control(it->second);
+        ui::Control* focus = f.activeControl();
+        if (focus != first)
+            found.firstFocusFaults.insert(f.name() + ": the focus in " + (focus ? focus->displayName() : "nothing") +
+                                          ", the first box " + first->displayName());
+    }
+
     // The form's differences from its caption rows, as it is shown.
     static void compareCaptions(Found& found, const ui::Form& f) {
         const auto& table = hosttest::formCaptionTable();
@@ -230,6 +258,7 @@ private:
                     compareFieldNames(found, *f);
                     compareAccessKeys(found, *f);
                     compareTypedWork(found, *f);
+                    compareFirstFocus(found, *f);
                 }
             for (const auto& f : ui::app().forms())
                 if (f->isLoaded() && f->visible() && !checked.count(f.get()) && windows->windowOf(*f)) {
@@ -290,6 +319,11 @@ TEST_F(EveryForm, EachAccessKeyReachesTheOneControlThatMarksIt) {
 // them, one that only shows takes no typing.
 TEST_F(EveryForm, EachWindowKeepsTypedValuesAsItsRowOfTheTypedWorkTableSays) {
     EXPECT_EQ(std::vector<std::string>(found().typedWorkFaults.begin(), found().typedWorkFaults.end()),
+              std::vector<std::string>{});
+}
+
+TEST_F(EveryForm, EachWindowOpensWithTheFocusInItsFirstBox) {
+    EXPECT_EQ(std::vector<std::string>(found().firstFocusFaults.begin(), found().firstFocusFaults.end()),
               std::vector<std::string>{});
 }
 

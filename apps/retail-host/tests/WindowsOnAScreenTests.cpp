@@ -33,6 +33,7 @@
 #include "ui/SSTab.h"
 #include "ui/Script.h"
 #include "ui/SpreadGrid.h"
+#include "ui/TextBox.h"
 
 namespace {
 
@@ -1084,6 +1085,25 @@ TEST_F(WindowsOnAScreen, TheEditorsNavigatorMovesByItsButtonsAndThePageKeysAsThe
         hand("click cmdCancel\nanswer? No");
         ASSERT_NO_FATAL_FAILURE(playedThrough(e.start));
     }
+}
+
+// 新增 opens the card editor with the focus in 会员卡号 from every node of
+// the type tree, a stored-value type's too (whose password boxes open with
+// it): the number typed at once goes into the card number, never into the
+// masked password box.
+TEST_F(WindowsOnAScreen, ANewCardOpensWithTheFocusInTheCardNumberFromEveryTypeNode) {
+    for (const char* node : {"会员卡", "01 - 普通会员卡", "02 - 会员积分储值卡", "05 - 储值卡"}) {
+        SCOPED_TRACE(node);
+        hand(std::string("node tv \"") + node + "\"\ntool tblViewItem iNew\nscript expect form frmMCEdit\ntype 8812");
+        then([&] {
+            EXPECT_TRUE(focused("InputTool(0)"));
+            EXPECT_EQ(value("InputTool(0)"), "8812");
+            EXPECT_EQ(static_cast<ui::TextBox&>(controlNamed("txtPwd")).text(), "");
+            EXPECT_EQ(fieldOf(widgetOf("InputTool(0)")).text().toStdString(), "8812") << "drawn in the box";
+        });
+        hand("click cmdCancel\nanswer? No\nscript expect form frmMemberCard");
+    }
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100102"));
 }
 
 }  // namespace

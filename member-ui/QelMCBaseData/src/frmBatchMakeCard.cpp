@@ -168,6 +168,11 @@ frmBatchMakeCard::frmBatchMakeCard() : Form("frmBatchMakeCard") {
         .field(chkEANCheck)
         .buttons({&cmdOK, &cmdCancel})
         .applyTo(*this, 6135, 4485);
+    // Tab goes through the boxes as they read, from the card type on.
+    putFirstInTabOrder({&card(CardType), &card(Status), &card(From),   &card(To),     &card(Prefix),
+                        &card(Start),    &IntStep,      &IntCardCount, &card(Points), &card(Amount),
+                        &card(UseLimit), &txtPwd,       &optSame,      &optRandom,    &IntRandomLen,
+                        &chkCardNumExp,  &IntExpNum,    &chkEANCheck,  &cmdOK,        &cmdCancel});
 
     onLoad([this] {
         initInputs();

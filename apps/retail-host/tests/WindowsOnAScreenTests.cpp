@@ -10,6 +10,7 @@
 
 #include <QCalendarWidget>
 #include <QDate>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTabBar>
 #include <QTextLayout>
@@ -238,7 +239,8 @@ TEST_F(WindowsOnAScreen, EveryNameListAnswersItsKeys) {
         {"run 20100107", "click itCondition(1)\ntype 0", "itCondition(1)", "key BackSpace", Enter::MovesOn, "", ""},
         {"run 20100102", "tool tblViewItem iNew\nscript expect form frmMCEdit\nclick InputTool(2)\ntype 0",
          "InputTool(2)", "key BackSpace", Enter::MovesOn, "", "", "click cmdCancel\nanswer? No"},
-        {"run 20100105", "click iptCard(1)\ntype 0", "iptCard(1)", "key BackSpace", Enter::MovesOn, "", ""},
+        {"run 20100105", "click iptCard(1)\ntype 0", "iptCard(1)", "key BackSpace", Enter::MovesOn, "", "",
+         "click cmdCancel\nanswer? No"},
         {"run 20110726", "click itCardType\ntype 0", "itCardType", "key BackSpace", Enter::Stays, "", ""},
         {"run lookup", "click itCard\ntype 8800000\nkey F8", "itCard", "key F8", Enter::Stays, "", ""},
         {"run lookup", "click txtItem\ntype 0", "txtItem", "key BackSpace", Enter::Stays, "", ""},
@@ -1103,6 +1105,68 @@ TEST_F(WindowsOnAScreen, ANewCardOpensWithTheFocusInTheCardNumberFromEveryTypeNo
         });
         hand("click cmdCancel\nanswer? No\nscript expect form frmMemberCard");
     }
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100102"));
+}
+
+// 卡类别's 积分设置 page: the lookup button's column of the point rules has
+// no title of its own, and none drawn empty: 商品类别 is drawn once across
+// the category and its button.
+TEST_F(WindowsOnAScreen, TheCategoryTitleSpansItsLookupButtonsColumn) {
+    hand("click Ldg 2 2\ntool tblViewItem iEdit\nscript expect form frmMCTypeEdit\ntab SSTabMCInfo 1\nhasrows fpPoint");
+    then([this] {
+        auto* view = dynamic_cast<QTableView*>(&widgetOf("fpPoint"));
+        ASSERT_NE(view, nullptr);
+        QHeaderView& titles = *view->horizontalHeader();
+        titles.repaint();
+        const QImage drawn = titles.grab().toImage();
+        // The dark pixels of the titles over the first two columns: the title's middle.
+        const int from = titles.sectionViewportPosition(0),
+                  to = titles.sectionViewportPosition(1) + titles.sectionSize(1);
+        int left = -1, right = -1;
+        for (int x = from + 2; x < to - 2; ++x)
+            for (int y = 2; y < drawn.height() - 2; ++y)
+                if (qGray(drawn.pixel(x, y)) < 80) {
+                    if (left < 0) left = x;
+                    right = x;
+                }
+        ASSERT_GE(left, 0) << "no title is drawn over the category's columns";
+        EXPECT_NEAR((left + right) / 2, (from + to) / 2, 4)
+            << "商品类别 is not drawn across its lookup button's column";
+    });
+    hand("click cmdCancel\nanswer? No");
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100101"));
+}
+
+// A box the keys bring the clerk back into shows its text selected, so that
+// what is typed replaces it: 储值管理's 卡类别 left with Tab and come back to
+// with Shift+Tab takes 05 in place of 04; 会员卡's query box reached by its
+// access key Alt+Q takes 12 in place of what it held.
+TEST_F(WindowsOnAScreen, ABoxTheKeysBringTheClerkBackIntoHasItsTextSelected) {
+    hand(R"(
+        click itFCardType(1)
+        type 04
+        key Tab
+        key shift+Tab
+    )");
+    then([this] {
+        EXPECT_TRUE(fieldOf(widgetOf("itFCardType(1)")).hasSelectedText()) << "the text is not drawn selected";
+    });
+    hand("type 05\nkey Escape");
+    then([this] { EXPECT_EQ(fieldOf(widgetOf("itFCardType(1)")).text().toStdString(), "05"); });
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100108"));
+
+    hand(R"(
+        click txtQuery
+        type 8800
+        click Ldg 2 2
+        key alt+q
+        type 12
+    )");
+    then([this] {
+        EXPECT_TRUE(focused("txtQuery"));
+        EXPECT_EQ(value("txtQuery"), "12");
+        EXPECT_EQ(fieldOf(widgetOf("txtQuery")).text().toStdString(), "12");
+    });
     ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100102"));
 }
 

@@ -269,12 +269,13 @@ void frmStoreCardManage::formKeyDown(int& keyCode, int shift) {
 }
 
 void frmStoreCardManage::InitSearchArea() {
-    for (int p = 0; p <= 2; ++p) {
-        for (auto* arr : {&itNo, &itCardID, &itFlowId, &itName, &itSocialId, &itLeaveAmt}) {
-            (*arr)[p].setInitSelectAll(true);
-            (*arr)[p].setFrameStyle(2);
+    // Every input box selects its text as the clerk comes into it (the card
+    // type as the card number): what is typed replaces what it held.
+    for (const auto& c : controls())
+        if (auto* box = dynamic_cast<ui::InputTool*>(c.get())) {
+            box->setInitSelectAll(true);
+            box->setFrameStyle(2);
         }
-    }
     for (int p : {1, 2}) {
         auto& leave = itLeave_amt[p];
         leave.setInputKind(ui::InputTool::ListKind);

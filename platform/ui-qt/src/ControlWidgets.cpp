@@ -41,6 +41,7 @@
 #include "GridModels.h"
 #include "InputToolBox.h"
 #include "QtLook.h"
+#include "SpanningHeader.h"
 #include "StatusBarPanels.h"
 #include "TextPlaces.h"
 #include "ui/CheckBox.h"
@@ -565,6 +566,11 @@ QWidget* createSpreadGrid(ui::Control& c, QWidget* parent) {
     auto& m = static_cast<ui::SpreadGrid&>(c);
     auto* model = new SpreadGridModel(m);
     auto* v = makeTableView<FrozenTableView>(parent, model);
+    // A title joined over the columns after it (a lookup button's) is drawn once across them.
+    auto* titles = new SpanningHeader(v);
+    titles->setSectionsClickable(true);
+    titles->setHighlightSections(false);
+    v->setHorizontalHeader(titles);
     // The view and each of its frozen panes take clicks alike.
     auto wire = [&m, model](QTableView& view) {
         QObject::connect(&view, &QTableView::clicked, onControl(m, [model](ui::SpreadGrid& g, const QModelIndex& i) {

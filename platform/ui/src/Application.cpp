@@ -485,9 +485,12 @@ bool Application::moveFocus(bool forward) {
         current->dispatchMessage({current->hWnd(), wm::KillFocus, next->hWnd(), 0});
         f->setActiveControl(next);
         next->dispatchMessage({next->hWnd(), wm::SetFocus, current->hWnd(), 0});
+        next->selectAllEntered();
         return true;
     }
-    return setFocus(*next);
+    if (!setFocus(*next)) return false;
+    next->selectAllEntered();
+    return true;
 }
 
 // Forms.

@@ -334,7 +334,12 @@ Control* Control::nextTakingFocus() const {
 
 void Control::userAccessKey(char32_t) {
     Control* target = accessKeyTarget();
-    if (target && !target->hasFocus()) target->setFocus();
+    if (!target || (!target->hasFocus() && !target->setFocus())) return;
+    target->selectAllEntered();
+}
+
+void Control::selectAllEntered() {
+    if (EditBuffer* text = editedText(); text && hasFocus()) text->selectAll();
 }
 
 // Clipboard.
@@ -569,7 +574,8 @@ const ScriptVerbs& Control::scriptVerbs() const {
                    [](Control& c, VerbArgs a) { c.userSelectText(verbNumber(a[0], "位置"), verbNumber(a[1], "位置")); },
                    [](const Control& c) { return c.takesText(); }},
         ScriptVerb{"rightclick", "", "用右键单击它（焦点移到它上面，不单击），再显示编辑菜单",
-                   [](Control& c, VerbArgs) { c.userRightClick(); }, [](const Control& c) { return c.offersEditMenu(); }},
+                   [](Control& c, VerbArgs) { c.userRightClick(); },
+                   [](const Control& c) { return c.offersEditMenu(); }},
         ScriptVerb{"menu", "<item>", "在它的右键菜单中选一项：剪切、复制、粘贴、删除、全选",
                    [](Control& c, VerbArgs a) {
                        const auto command = editCommandNamed(a[0]);

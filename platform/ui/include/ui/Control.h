@@ -183,6 +183,11 @@ public:
     // focus goes to a box or to the box a label names, a tab is chosen).
     virtual bool answersAccessKey(char32_t key) const;
     virtual void userAccessKey(char32_t key);
+    // The box the keyboard brought the focus to (Tab, Shift+Tab, an access
+    // key, Enter that moves on as Tab) shows its whole text selected, so
+    // that what is typed replaces it, as a desktop dialog's boxes do; a click
+    // puts the caret where it lands instead.
+    void selectAllEntered();
     // The control the access key gives the focus to (the control itself,
     // or for a label or a frame the next in tab order that can take it);
     // nullptr when there is none.

@@ -35,7 +35,7 @@ protected:
         ui::Form& f = activeForm();
         for (const auto& c : f.controls())
             if (c->effectivelyVisible())
-                    state += c->displayName() + ": " + c->valueText() + (c->enabled() ? "" : " (greyed)") +
+                state += c->displayName() + ": " + c->valueText() + (c->enabled() ? "" : " (greyed)") +
                          (c->hasFocus() ? " (focus)" : "") + "\n";
         return f.className() + "\n" + state;
     }
@@ -128,9 +128,10 @@ TEST_F(GesturesOnAScreen, ATreeNodeClickedOrReachedByTheKeysFiltersTheList) {
 }
 
 // Ctrl+C and Ctrl+Insert copy a list's and a report grid's selected rows
-// as the screen shows them; Shift and a click select rows of the card list
-// that copies them all; every box has the edit menu, greyed where it
-// cannot: a read-only box copies only, a password box gives nothing.
+// as the screen shows them, and the menu of a right-click on a cell copies
+// that cell alone; Shift and a click select rows of the card list that
+// copies them all; every box has the edit menu, greyed where it cannot: a
+// read-only box copies only, a password box gives nothing.
 TEST_F(GesturesOnAScreen, ListsAndReportGridsCopyTheirRowsAndEveryBoxHasTheEditMenu) {
     hand(R"(
         offer nothing-yet
@@ -143,7 +144,9 @@ TEST_F(GesturesOnAScreen, ListsAndReportGridsCopyTheirRowsAndEveryBoxHasTheEditM
         menu Ldg 6 复制
         copiedrow Ldg 4 5 6
         rightclick Ldg 2
-        menushows -剪切 复制 -粘贴 -删除 全选
+        menushows -剪切 复制 -粘贴 -删除 全选 复制单元格
+        menu Ldg 3 复制单元格
+        copiedcell Ldg 3
         menu Ldg 2 全选
     )");
     then([this] {
@@ -238,7 +241,8 @@ TEST_F(GesturesOnAScreen, TheCardJustAddedIsTheListsCurrentRow) {
         const char* close;       // how the editor closes after the save
     } added[] = {
         {"8800009981", "F009981", "GestureOne", "0", ""},
-        {"8800009982", "F009982", "GestureTwo", "1", "script expect dialog 已保存\nanswer OK\nclick cmdCancel\nanswer? No"},
+        {"8800009982", "F009982", "GestureTwo", "1",
+         "script expect dialog 已保存\nanswer OK\nclick cmdCancel\nanswer? No"},
     };
     for (const Added& a : added) {
         SCOPED_TRACE(a.card);
@@ -247,15 +251,20 @@ TEST_F(GesturesOnAScreen, TheCardJustAddedIsTheListsCurrentRow) {
             click Ldg 2 3
             tool tblViewItem iNew
             script expect form frmMCEdit
-            script set chkContinue )") + a.continuing + R"(
+            script set chkContinue )") +
+             a.continuing + R"(
             click InputTool(0)
-            type )" + a.card + R"(
+            type )" +
+             a.card + R"(
             click InputTool(1)
-            type )" + a.face + R"(
+            type )" +
+             a.face + R"(
             click InputTool(3)
-            type )" + a.name + R"(
+            type )" +
+             a.name + R"(
             click cmdSave
-            )" + a.close + R"(
+            )" +
+             a.close + R"(
             script expect form frmMemberCard
         )");
         current(a.card);
@@ -294,7 +303,8 @@ TEST_F(GesturesOnAScreen, TheCardJustAddedIsTheListsCurrentRow) {
     )");
     then([&] {
         const std::vector<std::string> shown = currentRowOf("LdgF");
-        EXPECT_NE(std::find(shown.begin(), shown.end(), "手势改名"), shown.end()) << "the saved card is not current as saved";
+        EXPECT_NE(std::find(shown.begin(), shown.end(), "手势改名"), shown.end())
+            << "the saved card is not current as saved";
     });
     ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100102"));
 
@@ -315,8 +325,7 @@ TEST_F(GesturesOnAScreen, TheCardJustAddedIsTheListsCurrentRow) {
          "set txtPassWord 135790\nclick chkItem(0)\nclick btnOk",
          "0996"},
         {"run base 622", "lvInfo",
-         "click cmdAdd\nexpect form frmShopEmployeerEdit\nset txtID 0996\nset txtName 手势营业员\nclick btnOk",
-         "0996"},
+         "click cmdAdd\nexpect form frmShopEmployeerEdit\nset txtID 0996\nset txtName 手势营业员\nclick btnOk", "0996"},
     };
     for (const List& l : lists) {
         SCOPED_TRACE(l.start);
@@ -326,7 +335,8 @@ TEST_F(GesturesOnAScreen, TheCardJustAddedIsTheListsCurrentRow) {
         hand("script expect focus " + std::string(l.list));
         then([&] {
             const std::vector<std::string> shown = currentRowOf(l.list);
-            EXPECT_NE(std::find(shown.begin(), shown.end(), l.code), shown.end()) << "the current row is not the saved one";
+            EXPECT_NE(std::find(shown.begin(), shown.end(), l.code), shown.end())
+                << "the current row is not the saved one";
             auto* view = dynamic_cast<QAbstractItemView*>(&widgetOf(l.list));
             ASSERT_NE(view, nullptr);
             const QModelIndexList drawn = view->selectionModel()->selectedRows();
@@ -390,6 +400,3 @@ TEST_F(GesturesOnAScreen, EveryPicturedWindowAnswersEachGestureAsTheDriversVerb)
 }
 
 }  // namespace
-
-
-

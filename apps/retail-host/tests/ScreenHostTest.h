@@ -63,6 +63,8 @@
 //   copied <text>               the clipboard, read through the server by another program, holds the text
 //   copiedrow <ctl> <row>...    the clipboard holds these rows of a list or grid as the screen draws
 //                               them: the texts of the columns shown, tab-separated, a line each
+//   copiedcell <ctl> <row>      the clipboard holds the row's first cell drawn (where a click on
+//                               the row lands), as the screen draws it
 //   whole <grid> <title>...     the cells of these columns read whole
 //   nocurrent <grid>            a grid without the focus draws no cell as the current one
 //   hasrows <grid>              a grid or list shows rows
@@ -504,11 +506,12 @@ private:
             offerToPaste(arg(1));
         } else if (verb == "copied") {
             expectCopied(arg(1));
-        } else if (verb == "copiedrow") {
+        } else if (verb == "copiedrow" || verb == "copiedcell") {
             auto expected = std::make_shared<std::string>();
-            then([this, w, expected] {
+            then([this, w, expected, cell = verb == "copiedcell"] {
                 for (size_t i = 2; i < w.size(); ++i)
                     *expected += (i > 2 ? "\n" : "") + drawnRow(w[1], std::stoi(w[i]));
+                if (cell) *expected = expected->substr(0, expected->find('\t'));
             });
             then([this] { otherProgram().request(); });
             waitUntil([this] { return otherProgram().answer().has_value(); }, "the clipboard's owner did not answer");

@@ -577,8 +577,19 @@ TEST_F(WindowsOnAScreen, TheClipboardIsTheServersAndWhatIsPastedIsCheckedAsTyped
     ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100102"));
     steps.clear();
 
-    // A number cell the same: "1e5" typed key by key is 15, pasted it is refused.
+    // A list's row copied whole is no card number: refused, not run together
+    // into one; its one cell is taken. A number cell the same as a number
+    // box: "1e5" typed key by key is 15, pasted it is refused.
     hand(R"(
+        offer "1\t8800000004\tF0000004\t张三\t02"
+        key ctrl+v
+        script expect dialog-contains 只能粘贴一个值
+        answer OK
+        script expect itNo(1) ""
+        offer 8800000004
+        key ctrl+v
+        script expect itNo(1) 8800000004
+        key ctrl+a
         type 8800000005
         key alt+s
         hasrows vsDetail(1)

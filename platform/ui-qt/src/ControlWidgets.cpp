@@ -663,9 +663,10 @@ QWidget* createLedgerGrid(ui::Control& c, QWidget* parent) {
                      }));
     clickHeadersInto(*v->horizontalHeader(), m, [](ui::LedgerGrid& g, int section) { g.userSort(section + 1); });
     UserInputFilter::instance().attach(*v->viewport(), m, ClickRoute::Native);
-    UserInputFilter::instance().onRightClick(
-        *v->viewport(),
-        onRightClickOf(m, *v, [model](ui::LedgerGrid& g, int row, int) { g.userRightClickRow(model->cellRow(row)); }));
+    UserInputFilter::instance().onRightClick(*v->viewport(),
+                                             onRightClickOf(m, *v, [model](ui::LedgerGrid& g, int row, int col) {
+                                                 g.userRightClickCell(model->cellRow(row), col + 1);
+                                             }));
     // A drag picks the row pressed; where several rows may be selected,
     // with the rows up to the one released (the script's `pick` and `pickto`).
     UserInputFilter::instance().onDrag(
@@ -738,9 +739,11 @@ QWidget* createListView(ui::Control& c, QWidget* parent) {
                      }));
     clickHeadersInto(*v->header(), m, [](ui::ListView& l, int section) { l.userClickColumn(section + 1); });
     UserInputFilter::instance().attach(*v->viewport(), m, ClickRoute::Native);
-    UserInputFilter::instance().onRightClick(*v->viewport(), onRightClickOf(m, *v, [](ui::ListView& l, int row, int) {
-        if (row < l.itemCount()) l.userRightClickItem(listItemWhich(l, row));
-    }));
+    UserInputFilter::instance().onRightClick(*v->viewport(),
+                                             onRightClickOf(m, *v, [](ui::ListView& l, int row, int col) {
+                                                 if (row < l.itemCount())
+                                                     l.userRightClickCell(listItemWhich(l, row), col + 1);
+                                             }));
     // A drag picks the row pressed (its check box is not ticked: the button came up elsewhere).
     UserInputFilter::instance().onDrag(*v->viewport(),
                                        onDragOf(m, *v, [](ui::ListView& l, const QModelIndex& i, const QModelIndex&) {

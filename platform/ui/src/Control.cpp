@@ -413,6 +413,9 @@ std::vector<EditMenuItem> Control::editMenu() {
     if (!offersEditMenu()) return items;
     for (EditCommand c : kEditCommands)
         items.push_back({c, editCommandCaption(c, app().language()), editCommandEnabled(c)});
+    if (copiesCells())
+        items.push_back({EditCommand::CopyCell, editCommandCaption(EditCommand::CopyCell, app().language()),
+                         editCommandEnabled(EditCommand::CopyCell)});
     return items;
 }
 
@@ -425,6 +428,7 @@ bool Control::editCommandEnabled(EditCommand command) {
         case EditCommand::Paste: return takesClipboard() && textChangeable() && !clipboard().text().empty();
         case EditCommand::Delete: return takesClipboard() && textChangeable() && text && text->selLength() > 0;
         case EditCommand::SelectAll: return text && text->length() > 0 && text->selLength() < text->length();
+        case EditCommand::CopyCell: return copiesCells() && cellToCopy().has_value();
     }
     return false;
 }
@@ -439,6 +443,9 @@ void Control::userEditCommand(EditCommand command) {
         case EditCommand::Paste: userPaste(clipboard().text()); break;
         case EditCommand::Delete: deleteSelection(); break;
         case EditCommand::SelectAll: selectAllOfIt(); break;
+        case EditCommand::CopyCell:
+            if (auto cell = cellToCopy()) clipboard().setText(*cell);
+            break;
     }
 }
 
@@ -487,6 +494,13 @@ void Control::userPaste(const std::string& text) {
     std::string piece;
     if (number != NumberPaste::None) {
         piece = numberAsTyped(std::string_view(text).substr(0, text.find_first_of("\r\n")));
+    } else if (!holdsLines() && text.substr(0, text.find_first_of("\r\n")).find('\t') != std::string::npos) {
+        // A list's row copied whole (its cells tab-separated) is no one value:
+        // its cells run together would be a text nobody typed.
+        tellRefusal(uiText("{}只能粘贴一个值，剪贴板里是一行的几个单元格：请用右键菜单的“复制单元格”只复制其中一个。",
+                           {fieldText(*this)}));
+        pasteRefused();
+        return;
     } else {
         for (size_t at = 0; at < text.size(); ++at) {
             const char c = text[at];

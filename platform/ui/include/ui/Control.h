@@ -324,6 +324,11 @@ protected:
     // What a copy takes: the selection of the text being edited; nothing
     // while none is selected.
     virtual std::optional<std::string> textToCopy();
+    // A list's cell the edit menu was opened on (a right-click on it), as it
+    // is shown: what 复制单元格 copies. Nothing where the menu was opened on no
+    // cell; a control without cells (copiesCells false) has no such item.
+    virtual bool copiesCells() const { return false; }
+    virtual std::optional<std::string> cellToCopy() { return std::nullopt; }
     // Whether the control's text is locked against change (Locked).
     virtual bool textLocked() const { return false; }
     // Whether a cut, a paste or a delete may change the text now (without

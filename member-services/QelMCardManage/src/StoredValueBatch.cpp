@@ -148,12 +148,10 @@ void storedValueBalance(StoredValueText& b, std::string_view n, std::string_view
 }
 
 // Refuses a card taken out of use (made invalid, reported lost, voided,
-// changed for a new card, blacklisted) since the window listed it in use.
-void storedValueInUse(StoredValueText& b, std::string_view card) {
-    storedValueRefusal(
-        b,
-        "exists(select 1 from T_Pos_VipRecord where FCardId=" + std::string(card) + " and " + sqlCardOutOfUse() + ")",
-        "会员卡【%s】已不在正常使用状态，未保存！", card);
+// changed for a new card, blacklisted, disabled) since the window listed it
+// in use.
+void storedValueInUse(StoredValueText& b, const std::string& card) {
+    b << sqlCardInUseStops(card, "会员卡【%s】{}，未保存！", card);
 }
 
 // A whole-cents variable of the batch as the amount it stands for.

@@ -610,6 +610,7 @@ void Interpreter::runSelect(const SelectStmt& s) {
 }
 
 void Interpreter::runChange(const Stmt& s) {
+    if (beforeWriting_) beforeWriting_();
     const Plan& plan = planOf(s, 0, [&] {
         auto ctx = context();
         return dialect_.planStatement(s, ctx);
@@ -738,6 +739,7 @@ void Interpreter::runFetch(const FetchStmt& s) {
 // ---- procedures and errors -------------------------------------------------
 
 std::vector<sqldb::ResultSet> Interpreter::runExec(const ExecStmt& s) {
+    if (beforeWriting_) beforeWriting_();
     if (s.dynamicSql) {
         TypeInfo type;
         Value text = evaluate(s, 0, *s.dynamicSql, &type);

@@ -129,6 +129,26 @@ TEST(EditMenu, ARightClickMakesItsRowNodeOrCellCurrentAndListsCopyTheirRowsAsSho
     EXPECT_EQ(menuOf(f->grid), "剪切 复制 粘贴 删除 -全选");
 }
 
+// Ctrl and a click on a row already selected with others takes it out of
+// the selection: the row the window shows and acts on stays one still
+// selected, never the row just unselected; the form hears it.
+TEST(EditMenu, ARowTakenOutOfTheSelectionIsNotLeftCurrent) {
+    ui::Session s;
+    auto f = std::make_shared<MenuForm>();
+    f->show();
+    struct Step {
+        const char* picks;
+        int current;
+        std::vector<int> selected;
+    } steps[] = {{"1 3 3", 2, {2}}, {"1 3 1", 4, {4}}, {"1 2 4 2", 5, {2, 5}}, {"1 2 4 4", 3, {2, 3}}};
+    for (const Step& step : steps) {
+        s.run(std::string("pick ldg ") + step.picks);
+        EXPECT_EQ(f->ldg.currentRow(), step.current) << step.picks;
+        EXPECT_EQ(f->ldg.selectedRows(), step.selected) << step.picks;
+        EXPECT_EQ(f->shownCard, "88" + std::to_string(step.current)) << step.picks;
+    }
+}
+
 TEST(EditMenu, TheKeysThatMoveGoFromRowToRowAndFromNodeToNodeAsAClickDoes) {
     ui::Session s;
     auto f = std::make_shared<MenuForm>();

@@ -19,6 +19,8 @@
 //   dblclickat <ctl> <n>        a double-click on character n
 //   drag <ctl> <from> <to>      pressed before character `from`, released before `to`
 //   dblclick <ctl> <row>        a double-click on a row of a list or ledger (from 1)
+//   dblcell <grid> <col> <row>  a double-click on a grid's cell
+//   header <ctl> <col>          a click on the title of a list's or grid's column (as drawn, from 1)
 //   dragrow <ctl> <from> <to>   pressed on a row of a list or ledger, released on another
 //   dragcell <grid> <col> <row> <col> <row>   pressed on a grid's cell, released on another
 //   dragnode <tree> <from> <to> pressed on a tree's node (by its text), released on another
@@ -75,6 +77,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -88,6 +91,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QWindow>
 
@@ -106,6 +110,7 @@
 #include "realdisplay/ServerInput.h"
 #include "realdisplay/XServer.h"
 #include "testsupport/TemporaryDirectory.h"
+#include "ui/EditMenu.h"
 #include "ui/PopupWindow.h"
 #include "ui/Script.h"
 #include "uiqt/DrawnFormCheck.h"
@@ -207,6 +212,19 @@ protected:
     // The items of the last context menu a right-click opened ("-" before a
     // greyed one), none where none showed.
     const std::vector<std::string>& shownMenu() const { return menuShown_; }
+    // The edit menu of the control with the focus, as the model held it
+    // while that context menu showed (the cell or row right-clicked decides
+    // what it offers).
+    const std::vector<std::string>& modelsMenuWhenShown() const { return menuModel_; }
+    // The edit menu of the control with the focus, as the model holds it.
+    static std::vector<std::string> modelsMenu() {
+        std::vector<std::string> items;
+        ui::Control* c = ui::app().focusedControl();
+        if (c && c->offersEditMenu())
+            for (const ui::EditMenuItem& item : c->editMenu())
+                items.push_back((item.enabled ? "" : "-") + ui::editCommandText(item.command, ui::app().language()));
+        return items;
+    }
 
     // The steps of `lines` (see above), queued.
     void hand(const std::string& lines) {
@@ -383,6 +401,7 @@ private:
     // Where none shows by a while after the click arrived, there is none.
     void watchMenu(const std::string& item) {
         menuShown_.clear();
+        menuModel_.clear();
         auto* watch = new QTimer;
         menuWatch_ = watch;
         auto since = std::make_shared<QElapsedTimer>();
@@ -399,6 +418,7 @@ private:
                 return;
             }
             if (shown) {
+                menuModel_ = modelsMenu();
                 QAction* chosen = nullptr;
                 for (QAction* a : menu->actions()) {
                     if (a->isSeparator()) continue;
@@ -564,6 +584,21 @@ private:
         } else if (verb == "dragnode") {
             send([this, tree = arg(1), from = arg(2), to = arg(3)](auto& in) {
                 in.drag(nodeOf(tree, from), nodeOf(tree, to));
+            });
+        } else if (verb == "dblcell") {
+            send([this, w](auto& in) {
+                if (w.size() < 4) throw std::runtime_error("dblcell <grid> <col> <row>");
+                in.doubleClick(cellOf(w[1], std::stoi(w[2]), std::stoi(w[3])));
+            });
+        } else if (verb == "header") {
+            send([this, name = arg(1), col = std::stoi(arg(2))](auto& in) {
+                QWidget& widget = widgetOf(name);
+                auto* table = dynamic_cast<QTableView*>(&widget);
+                auto* tree = dynamic_cast<QTreeView*>(&widget);
+                QHeaderView* header = table ? table->horizontalHeader() : tree ? tree->header() : nullptr;
+                if (!header || header->isHidden()) throw std::runtime_error(name + " shows no column titles");
+                const int x = header->sectionViewportPosition(col - 1) + header->sectionSize(col - 1) / 2;
+                in.click(header->viewport()->mapToGlobal(QPoint(x, header->height() / 2)));
             });
         } else if (verb == "dblclick") {
             send([this, name = arg(1), row = std::stoi(arg(2))](auto& in) { in.doubleClick(rowOf(name, row)); });
@@ -747,6 +782,7 @@ private:
     QElapsedTimer inputSent_;             // running while the windows have not taken what was sent
     QTimer* menuWatch_ = nullptr;         // watching for a context menu, while one may show
     std::vector<std::string> menuShown_;  // the items of the last context menu
+    std::vector<std::string> menuModel_;  // the model's edit menu while it showed
     std::function<bool()> waiting_;
 };
 

@@ -737,6 +737,8 @@ QWidget* createListView(ui::Control& c, QWidget* parent) {
     QObject::connect(v, &QTreeView::doubleClicked, onControl(m, [](ui::ListView& l, const QModelIndex& i) {
                          if (i.row() < l.itemCount()) l.userDblClickItem(listItemWhich(l, i.row()));
                      }));
+    // A tree view's titles take no clicks unless told: a click on one is the list's ColumnClick.
+    v->header()->setSectionsClickable(true);
     clickHeadersInto(*v->header(), m, [](ui::ListView& l, int section) { l.userClickColumn(section + 1); });
     UserInputFilter::instance().attach(*v->viewport(), m, ClickRoute::Native);
     UserInputFilter::instance().onRightClick(*v->viewport(),

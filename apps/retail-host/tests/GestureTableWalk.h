@@ -58,8 +58,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
-#include <QTableView>
-#include <QTreeView>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -103,7 +101,9 @@ namespace hosttest {
 // {c} (the control), {r0} {r} (rows as the list counts them from 1), {n0}
 // {n} (nodes by their text), {vc0} {vr0} {vc} {vr} (a grid's cells as the
 // screen draws them, from 1) and {c0} {w0} {cc} {w} (the same cells as the
-// grid counts them), {t0} {t} (tabs from 0), {end} (the end of a box's text).
+// grid counts them), {t0} {t} (tabs from 0), {end} (the end of a box's text),
+// {h} (a list's column, from 1), {tool} (a toolbar's tool), {box} (the box
+// a navigator's Page Down is pressed in).
 using GesturePlace = std::map<std::string, std::string>;
 
 struct GestureRow {
@@ -132,7 +132,7 @@ inline const GestureRow kGestureTable[] = {
     {"list", "Home", "pick {c} {r}", "key Home", "key {HOME}", true},
     {"list", "Ctrl+C", "pick {c} {r0}\nclipboard gesture-walk", "key ctrl+c", "key ^c", true},
     {"list", "the wheel", "pick {c} {r0}", "wheel {c} -3", "", false},
-    {"list", "a click on a column title", "sort {c} {hc}\npick {c} {r0}", "header {c} {h}", "sort {c} {hc}", false},
+    {"list", "a click on a column title", "sort {c} {h}\npick {c} {r0}", "header {c} {h}", "sort {c} {h}", false},
     {"tree", "a click on a node", "expand {c} {n0}\npick {c} {n0}", "node {c} {n}", "pick {c} {n}", true},
     {"tree", "the right button on a node", "expand {c} {n0}\npick {c} {n0}", "rightnode {c} {n}", "rightclick {c} {n}",
      true},
@@ -365,21 +365,18 @@ private:
         return p;
     }
 
-    // The column title a list's title row is played on: its second drawn
-    // column (the first is often the row's number), as the screen draws it
-    // ({h}, from 1) and as the list counts it ({hc}, from 1).
+    // The column title a list's title row is played on ({h}, from 1, as the
+    // list and its title row count alike): its second drawn column (the
+    // first is often the row's number).
     void titleOf(ui::Control& c, GesturePlace& p) {
         auto* view = dynamic_cast<QAbstractItemView*>(windows->widgetOf(c));
-        auto* table = dynamic_cast<QTableView*>(view);
-        auto* tree = dynamic_cast<QTreeView*>(view);
-        QHeaderView* header = table ? table->horizontalHeader() : tree ? tree->header() : nullptr;
-        if (!header || header->isHidden()) return;
+        QHeaderView* header = view ? columnTitlesOf(*view) : nullptr;
+        if (!header) return;
         int drawn = 0;
         for (int col = 0; col < view->model()->columnCount(); ++col) {
             if (header->isSectionHidden(col) || header->sectionSize(col) <= 2) continue;
             if (++drawn == 2) {
                 p["h"] = std::to_string(col + 1);
-                p["hc"] = std::to_string(col + 1);
                 return;
             }
         }

@@ -290,6 +290,13 @@ protected:
         if (first < 0) throw std::runtime_error("no place in the field goes before character " + std::to_string(at));
         return field.mapToGlobal(QPoint((first + last) / 2, y));
     }
+    // The row of column titles a list or grid shows, nullptr where it shows none.
+    static QHeaderView* columnTitlesOf(QWidget& w) {
+        auto* table = dynamic_cast<QTableView*>(&w);
+        auto* tree = dynamic_cast<QTreeView*>(&w);
+        QHeaderView* header = table ? table->horizontalHeader() : tree ? tree->header() : nullptr;
+        return header && !header->isHidden() ? header : nullptr;
+    }
     // The middle of a grid's cell (`col`, `row` from 1).
     QPoint cellOf(const std::string& grid, int col, int row) {
         auto* view = dynamic_cast<QAbstractItemView*>(&widgetOf(grid));
@@ -592,11 +599,8 @@ private:
             });
         } else if (verb == "header") {
             send([this, name = arg(1), col = std::stoi(arg(2))](auto& in) {
-                QWidget& widget = widgetOf(name);
-                auto* table = dynamic_cast<QTableView*>(&widget);
-                auto* tree = dynamic_cast<QTreeView*>(&widget);
-                QHeaderView* header = table ? table->horizontalHeader() : tree ? tree->header() : nullptr;
-                if (!header || header->isHidden()) throw std::runtime_error(name + " shows no column titles");
+                QHeaderView* header = columnTitlesOf(widgetOf(name));
+                if (!header) throw std::runtime_error(name + " shows no column titles");
                 const int x = header->sectionViewportPosition(col - 1) + header->sectionSize(col - 1) / 2;
                 in.click(header->viewport()->mapToGlobal(QPoint(x, header->height() / 2)));
             });

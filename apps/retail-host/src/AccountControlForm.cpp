@@ -124,38 +124,61 @@ AccountControlForm::AccountControlForm() : Form("frmAcctCtl") {
                     ->call("GetUserDictEntry", "", txtDictCategory.text(), txtDictKey.text(), automation::byRef(exists))
                     .toString();
             txtDictValue.setText(v);
+            dictShown_ = v;
             std::string name = "“" + txtDictCategory.text() + "/" + txtDictKey.text() + "”";
             return exists.toBool() ? "词条" + name + " = “" + v + "”" : "没有词条" + name;
         });
     });
-    // The dictionary logs a change it cannot make and answers as if it had
-    // made it: what it holds after the change tells whether it was made.
-    cmdSetDictEntry.onClick([this] {
-        attempt([this] {
-            const std::string value = txtDictValue.text();
-            const auto refusal = Sorvin123::userDictEntryRefusal(txtDictCategory.text(), txtDictKey.text(), value);
-            // (A refused entry is refused there too, with a line in the service's log.)
-            dictionary()->call("ModifyUserDictEntry", "", txtDictCategory.text(), txtDictKey.text(), value);
-            loadDictionary();
-            const std::string name = "“" + txtDictCategory.text() + "/" + txtDictKey.text() + "”";
-            if (refusal) return "词条" + name + "没有保存：" + *refusal;
-            const auto stored = storedDictEntry();
-            // It keeps no empty value for a key it does not hold.
-            if (!stored && value.empty()) return "词条" + name + "没有保存：词典不为没有的键保存空的值。";
-            // (It compares without regard to letter case.)
-            const bool made = stored && vb::StrComp(*stored, value, vb::CompareMethod::Text) == 0;
-            return dictEntryOutcome(made, "已保存词条 ", "没有保存");
-        });
-    });
+    cmdSetDictEntry.onClick([this] { setDictEntry(); });
     cmdRemoveDictEntry.onClick([this] {
         attempt([this] {
             if (!storedDictEntry()) return "没有词条“" + txtDictCategory.text() + "/" + txtDictKey.text() + "”";
             dictionary()->call("RemoveUserDictEntry", "", txtDictCategory.text(), txtDictKey.text());
             loadDictionary();
-            return dictEntryOutcome(!storedDictEntry(), "已删除词条 ", "没有删除");
+            const bool removed = !storedDictEntry();
+            if (removed) dictShown_ = txtDictValue.text();
+            return dictEntryOutcome(removed, "已删除词条 ", "没有删除");
         });
     });
     cmdClose.onClick([this] { unload(); });
+    // A parameter's or an entry's value typed and not saved is asked about
+    // before any road closes the screen; 是 saves it as its button does.
+    guardTypedWork({
+        .holds = [this] { return txtProfileValue.text() != profileShown_ || txtDictValue.text() != dictShown_; },
+        .save =
+            [this] {
+                if (txtProfileValue.text() != profileShown_ && !setProfile()) return false;
+                return txtDictValue.text() == dictShown_ || setDictEntry();
+            },
+        .drop =
+            [this] {
+                profileShown_ = txtProfileValue.text();
+                dictShown_ = txtDictValue.text();
+            },
+    });
+}
+
+// The dictionary logs a change it cannot make and answers as if it had
+// made it: what it holds after the change tells whether it was made.
+bool AccountControlForm::setDictEntry() {
+    bool made = false;
+    attempt([this, &made] {
+        const std::string value = txtDictValue.text();
+        const auto refusal = Sorvin123::userDictEntryRefusal(txtDictCategory.text(), txtDictKey.text(), value);
+        // (A refused entry is refused there too, with a line in the service's log.)
+        dictionary()->call("ModifyUserDictEntry", "", txtDictCategory.text(), txtDictKey.text(), value);
+        loadDictionary();
+        const std::string name = "“" + txtDictCategory.text() + "/" + txtDictKey.text() + "”";
+        if (refusal) return "词条" + name + "没有保存：" + *refusal;
+        const auto stored = storedDictEntry();
+        // It keeps no empty value for a key it does not hold.
+        if (!stored && value.empty()) return "词条" + name + "没有保存：词典不为没有的键保存空的值。";
+        // (It compares without regard to letter case.)
+        made = stored && vb::StrComp(*stored, value, vb::CompareMethod::Text) == 0;
+        if (made) dictShown_ = value;
+        return dictEntryOutcome(made, "已保存词条 ", "没有保存");
+    });
+    return made;
 }
 
 automation::ObjectPtr AccountControlForm::manager() {
@@ -184,13 +207,15 @@ void AccountControlForm::getProfile() {
     attempt([this] {
         std::string v = manager()->call("GetProfile", txtProfileKey.text(), txtProfileCategory.text()).toString();
         txtProfileValue.setText(v);
+        profileShown_ = v;
         profileRead_ = ProfileRead{txtProfileCategory.text(), txtProfileKey.text(), v};
         return "参数“" + txtProfileCategory.text() + "/" + txtProfileKey.text() + "” = “" + v + "”";
     });
 }
 
-void AccountControlForm::setProfile() {
-    attempt([this] {
+bool AccountControlForm::setProfile() {
+    bool saved = false;
+    attempt([this, &saved] {
         // Saved over the value the screen read: another clerk's save since is
         // refused, and one never read must still be unset. What was typed stays.
         const bool read = profileRead_ && profileRead_->category == txtProfileCategory.text() &&
@@ -198,8 +223,11 @@ void AccountControlForm::setProfile() {
         manager()->call("SetProfile", txtProfileKey.text(), txtProfileCategory.text(), txtProfileValue.text(),
                         read ? profileRead_->value : std::string());
         profileRead_ = ProfileRead{txtProfileCategory.text(), txtProfileKey.text(), txtProfileValue.text()};
+        profileShown_ = txtProfileValue.text();
+        saved = true;
         return "已保存参数“" + txtProfileCategory.text() + "/" + txtProfileKey.text() + "”";
     });
+    return saved;
 }
 
 void AccountControlForm::addCompany() {

@@ -84,7 +84,15 @@ private:
     };
     std::optional<ProfileRead> profileRead_;
     void getProfile();
-    void setProfile();
+    // True when the value was saved (a refusal is shown under the boxes).
+    bool setProfile();
+    bool setDictEntry();
+
+    // The values the screen last showed in the boxes of a server parameter's
+    // and of a dictionary entry's value (as read or saved): a text that
+    // differs was typed and is asked about before the screen closes.
+    std::string profileShown_;
+    std::string dictShown_;
 
     automation::ObjectPtr manager_;
     automation::ObjectPtr dictionary_;

@@ -178,7 +178,8 @@ TEST_F(AccountControlInTheHost, TheScreenAddsACompanyAndListsItsAccountSetsOnlyF
 }
 
 // The dictionary logs a change it could not write and answers as if it had
-// made it: the screen tells the clerk by what the dictionary holds after.
+// made it: the screen tells the clerk by what the dictionary holds after,
+// and asks about the value still unsaved as it closes.
 TEST_F(AccountControlInTheHost, ADictionaryEntryThatCouldNotBeWrittenIsNotToldAsSaved) {
     // A folder where the dictionary's file would be: it can be neither read nor replaced.
     fs::create_directories(dir.path() /
@@ -190,6 +191,12 @@ TEST_F(AccountControlInTheHost, ADictionaryEntryThatCouldNotBeWrittenIsNotToldAs
         click cmdSetDictEntry
         expect lblMessage "词条“单位/kg”没有保存：用户词典写不进去，原因在账套管理服务的日志里。"
         click cmdClose
+        expect dialog 数据已经修改，是否保存？
+        answer Cancel
+        expect txtDictValue 千克
+        click cmdClose
+        expect dialog 数据已经修改，是否保存？
+        answer No
     )"),
               0)
         << output;
@@ -200,6 +207,8 @@ TEST_F(AccountControlInTheHost, ADictionaryEntryThatCouldNotBeWrittenIsNotToldAs
 // not hold as written is refused by its cause (another key stays as it
 // was), an empty value for a key the dictionary lacks is not told saved,
 // nor a key it lacks removed; and the catalogue refuses what it needs empty.
+// A parameter's value typed and not saved is asked about as the screen
+// closes, and 是 saves it.
 TEST_F(AccountControlInTheHost, EachDictionaryChangeIsToldAsItHappenedAndEmptyNamesAreRefused) {
     EXPECT_EQ(runScreen(R"(
         set txtDictCategory 单位
@@ -235,10 +244,18 @@ TEST_F(AccountControlInTheHost, EachDictionaryChangeIsToldAsItHappenedAndEmptyNa
         expect lblMessage 账套代码不能为空!
         click cmdSetProfile
         expect lblMessage 参数键不能为空!
-        click cmdClose
+        set txtProfileKey CheckAcct
+        click cmdGetProfile
+        set txtProfileValue 2
+        q
+        expect dialog 数据已经修改，是否保存？
+        answer Yes
     )"),
               0)
         << output;
+    EXPECT_EQ(acctCtlValue("select FValue from t_ad_SystemProfile where FCategory = 'Base' and FKey = 'CheckAcct'"),
+              "2")
+        << "the parameter typed was not saved by 是 as the screen closed";
     EXPECT_EQ(acctCtlValue("select count(*) from t_ad_Company where FNumber in ('', '09')"), "0");
     // (The log is written in GBK.)
     const std::string log = vb::gbk::fromGbk(serverLog());

@@ -24,10 +24,12 @@
 #include "FormCaptionTable.h"
 #include "FormCatalogueTest.h"
 #include "FormsAwaitingLayout.h"
+#include "TypedWorkTable.h"
 #include "layoutcheck/LayoutCheck.h"
 #include "testsupport/TextPattern.h"
 #include "ui/PasswordBoxes.h"
 #include "ui/PopupWindow.h"
+#include "ui/SpreadGrid.h"
 #include "ui/TextMetrics.h"
 #include "ui/TextUnits.h"
 #include "uiqt/DrawnFormCheck.h"
@@ -102,6 +104,8 @@ protected:
         std::map<std::string, std::string> captions;  // differences from its caption rows, as last shown
         std::set<std::string> unnamedBoxes;           // "form box: the name its messages give it"
         std::set<std::string> accessKeyFaults;        // "form: Alt+X ..." as the form first shows
+        std::set<std::string> typedWorkFaults;        // "form: ..." against its row of TypedWorkTable.h
+        std::set<std::string> firstFocusFaults;       // "form: ..." the focus as it first shows
         std::set<std::string> undeclaredSecrets;      // "form box": a password box its component does not declare
     };
 
@@ -155,8 +159,8 @@ private:
         int boxes = 0;
         for (const auto& c : f.controls()) boxes += c->isInputBox() && c->effectivelyVisible();
         for (const auto& c : f.controls()) {
-            if ((!c->isInputBox() && c->className() != "DTPicker") || !c->effectivelyVisible() || c->className() == "Ledger" ||
-                c->className() == "fpSpread" || c->className() == "SpreadGrid")
+            if ((!c->isInputBox() && c->className() != "DTPicker") || !c->effectivelyVisible() ||
+                c->className() == "Ledger" || c->className() == "fpSpread" || c->className() == "SpreadGrid")
                 continue;
             const std::string name = c->fieldName();
             const bool ownName = name == c->name() || name == c->displayName();
@@ -184,6 +188,61 @@ private:
         }
     }
 
+    // The form against its row of the typed-work table as it first shows: a
+    // window that asks guards what is typed, one whose boxes are an
+    // operation's parameters does not, one that shows takes no typing in any
+    // box (whatever its frame guards).
+    static void compareTypedWork(Found& found, const ui::Form& f) {
+        const hosttest::TypedWorkWindow* row = hosttest::typedWorkRowOf(f.name());
+        if (!row) {
+            found.typedWorkFaults.insert(f.name() + ": not in the typed-work table");
+            return;
+        }
+        const bool asks = row->kind == hosttest::TypedWork::Asks;
+        if (row->kind != hosttest::TypedWork::Shows && asks != f.guardsTypedWork())
+            found.typedWorkFaults.insert(f.name() + (asks ? ": asks about nothing typed" : ": guards typed values"));
+        if (row->kind != hosttest::TypedWork::Shows) return;
+        // A grid takes typing in a cell it does not lock.
+        auto takesTyping = [](ui::Control& c) {
+            auto* grid = dynamic_cast<ui::SpreadGrid*>(&c);
+            if (!grid) return c.isInputBox();
+            for (int row = 1; row <= grid->maxRows(); ++row)
+                for (int col = 1; col <= grid->maxCols(); ++col)
+                    if (!grid->locked(col, row)) return true;
+            return false;
+        };
+        for (const auto& c : f.controls())
+            if (c->effectivelyVisible() && c->effectivelyEnabled() && takesTyping(*c))
+                found.typedWorkFaults.insert(f.name() + ": " + c->displayName() + " takes typing");
+    }
+
+    // The focus as the form first shows: in its first box as a person reads
+    // the window (the topmost line, then the leftmost), where its function
+    // gives it no other place.
+    static void compareFirstFocus(Found& found, const ui::Form& f) {
+        // The windows whose function opens them elsewhere: the card list on
+        // its cards, the member settings on the card type of their first page.
+        static const std::map<std::string, std::string> elsewhere{{"frmMemberCard", "Ldg"},
+                                                                  {"frmMemberConfig", "cmbMCType"}};
+        std::vector<ui::Control*> boxes;
+        for (ui::Control* c : f.tabOrder())
+            if (c->isInputBox() && c->canReceiveFocus() && c->tabStop() && c->className() != "SpreadGrid" &&
+                c->className() != "fpSpread")
+                boxes.push_back(c);
+        if (boxes.empty()) return;
+        ui::Control* first = boxes.front();
+        for (ui::Control* c : boxes) {
+            const ui::Rect r = ui::windowRect(*c), best = ui::windowRect(*first);
+            const bool sameLine = r.top < best.bottom && best.top < r.bottom;
+            if ((sameLine && r.left < best.left) || (!sameLine && r.top < best.top)) first = c;
+        }
+        if (auto it = elsewhere.find(f.name()); it != elsewhere.end()) first = &f.control(it->second);
+        ui::Control* focus = f.activeControl();
+        if (focus != first)
+            found.firstFocusFaults.insert(f.name() + ": the focus in " + (focus ? focus->displayName() : "nothing") +
+                                          ", the first box " + first->displayName());
+    }
+
     // A password box whose name no declaration gives: a line typed into it
     // before its form opens would be quoted as it was typed.
     static void compareSecrets(Found& found, const ui::Form& f) {
@@ -209,6 +268,8 @@ private:
                     compareCaptions(found, *f);
                     compareFieldNames(found, *f);
                     compareAccessKeys(found, *f);
+                    compareTypedWork(found, *f);
+                    compareFirstFocus(found, *f);
                     compareSecrets(found, *f);
                 }
             for (const auto& f : ui::app().forms())
@@ -262,6 +323,19 @@ TEST_F(EveryForm, EachBoxIsNamedInItsMessagesByTheWordsAClerkReadsItBy) {
 // the one that marks it.
 TEST_F(EveryForm, EachAccessKeyReachesTheOneControlThatMarksIt) {
     EXPECT_EQ(std::vector<std::string>(found().accessKeyFaults.begin(), found().accessKeyFaults.end()),
+              std::vector<std::string>{});
+}
+
+// Each window does with typed values what its row of the typed-work table
+// says: one that holds values typed for a save asks before any road drops
+// them, one that only shows takes no typing.
+TEST_F(EveryForm, EachWindowKeepsTypedValuesAsItsRowOfTheTypedWorkTableSays) {
+    EXPECT_EQ(std::vector<std::string>(found().typedWorkFaults.begin(), found().typedWorkFaults.end()),
+              std::vector<std::string>{});
+}
+
+TEST_F(EveryForm, EachWindowOpensWithTheFocusInItsFirstBox) {
+    EXPECT_EQ(std::vector<std::string>(found().firstFocusFaults.begin(), found().firstFocusFaults.end()),
               std::vector<std::string>{});
 }
 

@@ -33,21 +33,30 @@
 //   tabs       a click on a tab, the wheel
 //   check      a check box: a click
 //   option     an option of a group: a click
+//   button     a button that looks or opens (查询, 刷新, 重置, 读取, 修改 ...;
+//              one that saves, deletes, runs or closes is pressed by the
+//              windows' walks): a click
+//   tool       a toolbar's first tool but 关闭: a click (an editor it opens
+//              is compared as it opens, the focus where it starts included)
+//   titles     a list's column title: a click (each click sorts the other
+//              way: both plays begin on the order a click of the script's
+//              sort gave, on the same row)
+//   navigator  a record navigator: a click on its next button, Page Down
+//   lookup     a box with a lookup button: F7, which opens its picker
 //
-// Left out, each covered elsewhere: buttons and a toolbar's tools (they
-// save, close and open: the windows' walks press them); typing and pasting
-// (the clipboard row of ClerkTableWalk.h, the typing walks); a column
-// title's click (it sorts, and the next click sorts the other way, so two
-// plays cannot start alike: GridHeaderClickTests); a spreadsheet grid's
-// double-click (the forms open a cell's list on it: the name-list walks).
-// Enter and the other keys take one road from a window into the forms
+// Left out, each covered elsewhere: typing and pasting (the clipboard row
+// of ClerkTableWalk.h, the typing walks). A spreadsheet grid's
+// double-click is its row here (the forms open a cell's list or picker on
+// it). Enter and the other keys take one road from a window into the forms
 // whatever the control (UserInput.cpp), walked here on lists and trees.
 // GESTURE_WALK_LIST=1 prints each row as it is walked ("walked frmPos
 // lvInfo: Down"), to see what the walk reached on each window.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTreeWidget>
 
@@ -68,9 +77,11 @@
 #include "ui/Application.h"
 #include "ui/Clipboard.h"
 #include "ui/ComboBox.h"
+#include "ui/DataNavigator.h"
 #include "ui/DateTimePicker.h"
 #include "ui/EditBuffer.h"
 #include "ui/Form.h"
+#include "ui/InputTool.h"
 #include "ui/LedgerGrid.h"
 #include "ui/ListView.h"
 #include "ui/Node.h"
@@ -79,7 +90,10 @@
 #include "ui/TabStrip.h"
 #include "ui/TextBox.h"
 #include "ui/TextUnits.h"
+#include "ui/Tool.h"
+#include "ui/Toolbar.h"
 #include "ui/TreeView.h"
+#include "ui/Types.h"
 
 namespace hosttest {
 
@@ -87,7 +101,9 @@ namespace hosttest {
 // {c} (the control), {r0} {r} (rows as the list counts them from 1), {n0}
 // {n} (nodes by their text), {vc0} {vr0} {vc} {vr} (a grid's cells as the
 // screen draws them, from 1) and {c0} {w0} {cc} {w} (the same cells as the
-// grid counts them), {t0} {t} (tabs from 0), {end} (the end of a box's text).
+// grid counts them), {t0} {t} (tabs from 0), {end} (the end of a box's text),
+// {h} (a list's column, from 1), {tool} (a toolbar's tool), {box} (the box
+// a navigator's Page Down is pressed in).
 using GesturePlace = std::map<std::string, std::string>;
 
 struct GestureRow {
@@ -116,27 +132,28 @@ inline const GestureRow kGestureTable[] = {
     {"list", "Home", "pick {c} {r}", "key Home", "key {HOME}", true},
     {"list", "Ctrl+C", "pick {c} {r0}\nclipboard gesture-walk", "key ctrl+c", "key ^c", true},
     {"list", "the wheel", "pick {c} {r0}", "wheel {c} -3", "", false},
+    {"list", "a click on a column title", "sort {c} {h}\npick {c} {r0}", "header {c} {h}", "sort {c} {h}", false},
     {"tree", "a click on a node", "expand {c} {n0}\npick {c} {n0}", "node {c} {n}", "pick {c} {n}", true},
-    {"tree", "the right button on a node", "expand {c} {n0}\npick {c} {n0}", "rightnode {c} {n}",
-     "rightclick {c} {n}", true},
+    {"tree", "the right button on a node", "expand {c} {n0}\npick {c} {n0}", "rightnode {c} {n}", "rightclick {c} {n}",
+     true},
     {"tree", "a double-click on a node", "expand {c} {n0}\npick {c} {n}", "dblnode {c} {n0}", "dblclick {c} {n0}",
      true},
-    {"tree", "a drag from a node to another", "expand {c} {n0}\npick {c} {n}", "dragnode {c} {n0} {n}",
-     "pick {c} {n0}", true},
-    {"tree", "the arrow beside a node", "expand {c} {n0}\npick {c} {n}", "arrow {c} {n0}", "collapse {c} {n0}",
+    {"tree", "a drag from a node to another", "expand {c} {n0}\npick {c} {n}", "dragnode {c} {n0} {n}", "pick {c} {n0}",
      true},
+    {"tree", "the arrow beside a node", "expand {c} {n0}\npick {c} {n}", "arrow {c} {n0}", "collapse {c} {n0}", true},
     {"tree", "Down", "expand {c} {n0}\npick {c} {n0}", "key Down", "key {DOWN}", true},
     {"tree", "Up", "expand {c} {n0}\npick {c} {n}", "key Up", "key {UP}", true},
     {"tree", "Left", "expand {c} {n0}\npick {c} {n}", "key Left", "key {LEFT}", true},
     {"tree", "Right", "expand {c} {n0}\npick {c} {n0}\ncollapse {c} {n0}", "key Right", "key {RIGHT}", true},
     {"grid", "a click on a cell", "click {c} {c0} {w0}", "click {c} {vc} {vr}", "click {c} {cc} {w}", true},
-    {"grid", "the right button on a cell", "click {c} {c0} {w0}", "rightclick {c} {vc} {vr}",
-     "rightclick {c} {cc} {w}", true},
+    {"grid", "the right button on a cell", "click {c} {c0} {w0}", "rightclick {c} {vc} {vr}", "rightclick {c} {cc} {w}",
+     true},
     {"grid", "a drag from a cell to another", "click {c} {cc} {w}", "dragcell {c} {vc0} {vr0} {vc} {vr}",
      "click {c} {c0} {w0}", true},
     {"grid", "Down", "click {c} {c0} {w0}", "key Down", "key {DOWN}", true},
     {"grid", "Right", "click {c} {c0} {w0}", "key Right", "key {RIGHT}", true},
     {"grid", "Ctrl+C", "click {c} {c0} {w0}\nclipboard gesture-walk", "key ctrl+c", "key ^c", true},
+    {"grid", "a double-click on a cell", "click {c} {c0} {w0}", "dblcell {c} {vc} {vr}", "dblclick {c} {cc} {w}", true},
     {"grid", "the wheel", "click {c} {c0} {w0}", "wheel {c} -3", "", false},
     {"box", "a click in the text", "selecttext {c} 0 0", "clickat {c} 1", "selecttext {c} 1 1", true},
     {"box", "the right button", "selecttext {c} 0 0", "rightclick {c}", "rightclick {c}", false},
@@ -155,6 +172,11 @@ inline const GestureRow kGestureTable[] = {
     {"tabs", "the wheel", "tab {c} {t0}", "wheel {c} -1", "", false},
     {"check", "a click", "set {c} {v0}", "click {c}", "click {c}", true},
     {"option", "a click", "click {on}", "click {c}", "click {c}", true},
+    {"button", "a click", "", "click {c}", "click {c}", false},
+    {"tool", "a click on a tool", "", "tool {c} {tool}", "click {c} {tool}", false},
+    {"navigator", "a click on its next button", "nav {c} first", "tool {c} next", "nav {c} next", true},
+    {"navigator", "Page Down in a box", "nav {c} first\nfocus {box}", "key Page_Down", "key {PGDN}", true},
+    {"box InputTool lookup", "F7", "focus {c}", "key F7", "key {F7}", true},
 };
 
 class GestureTableWalk : public ScreenHostTest {
@@ -169,7 +191,11 @@ protected:
         expand([this] {
             ui::Form* form = &activeForm();
             std::set<std::string> kindsWalked;
-            for (ui::Control* c : form->tabOrder()) {
+            // A record navigator first, on the record as the window opened
+            // it: a move asks about what the other rows changed.
+            std::vector<ui::Control*> order = form->tabOrder();
+            std::stable_partition(order.begin(), order.end(), [](ui::Control* c) { return kindOf(*c) == "navigator"; });
+            for (ui::Control* c : order) {
                 if (!c->effectivelyVisible() || !c->effectivelyEnabled() || !windows->widgetOf(*c)) continue;
                 const std::string kind = kindOf(*c);
                 if (kind.empty() || kindsWalked.count(kind)) continue;
@@ -190,7 +216,8 @@ protected:
                         return;
                     }
                     for (const GestureRow& row : kGestureTable)
-                        if (kind.rfind(row.kind, 0) == 0 && fits(row, control, *place)) walkRow(form, row, control, *place);
+                        if (kind.rfind(row.kind, 0) == 0 && fits(row, control, *place))
+                            walkRow(form, row, control, *place);
                     script(home);
                 });
             }
@@ -202,6 +229,11 @@ private:
     // read-only or a password's, so that each is walked too); "" for kinds
     // the table leaves out.
     static std::string kindOf(ui::Control& c) {
+        if (dynamic_cast<ui::DataNavigator*>(&c)) return "navigator";
+        if (dynamic_cast<ui::Toolbar*>(&c)) return "tool";
+        if (c.className() == "CommandButton") return "button";
+        if (auto* box = dynamic_cast<ui::InputTool*>(&c); box && box->popButton() && box->isInputBox())
+            return "box InputTool lookup";
         if (dynamic_cast<ui::LedgerGrid*>(&c) || dynamic_cast<ui::ListView*>(&c)) return "list";
         if (dynamic_cast<ui::TreeView*>(&c)) return "tree";
         if (dynamic_cast<ui::SpreadGrid*>(&c)) return "grid";
@@ -229,11 +261,13 @@ private:
             p["multi"] = grid->multiSelect() ? "1" : "";
             if (grid->currentRow() > grid->fixedRows())
                 p["home"] = "pick {c} " + std::to_string(grid->currentRow() - grid->fixedRows());
+            titleOf(c, p);
         } else if (auto* list = dynamic_cast<ui::ListView*>(&c)) {
             if (list->itemCount() < 4) return std::nullopt;
             p["r0"] = "1";
             p["r"] = "3";
             if (list->selectedItem()) p["home"] = "pick {c} " + std::to_string(list->indexOf(list->selectedItem()));
+            titleOf(c, p);
         } else if (auto* tree = dynamic_cast<ui::TreeView*>(&c)) {
             // A node with children (which it shows) and its first child.
             for (const auto& n : tree->nodes())
@@ -275,8 +309,11 @@ private:
             // A number box edits its figure only while it has the focus: its value until then.
             ui::EditBuffer* text = c.editedText();
             const std::string shown = text ? text->text() : c.valueText();
-            if (!c.canReceiveFocus() || !windows->widgetOf(c) || ui::charCount(shown) < 2) return std::nullopt;
-            p["end"] = std::to_string(ui::charCount(shown));
+            if (!c.canReceiveFocus() || !windows->widgetOf(c)) return std::nullopt;
+            // A box with a lookup opens its picker empty too: its other rows need a text to play on.
+            if (ui::charCount(shown) >= 2) p["end"] = std::to_string(ui::charCount(shown));
+            else if (kind == "box InputTool lookup") p["empty"] = "1";
+            else return std::nullopt;
         } else if (kind == "tabs") {
             // SSTab's pages count from 0 in its verb, a tab strip's tabs from 1.
             auto* pages = dynamic_cast<ui::SSTab*>(&c);
@@ -303,8 +340,46 @@ private:
             if (!p.count("on")) return std::nullopt;
         } else if (kind == "choice") {
             if (static_cast<ui::ComboBox&>(c).listCount() < 2) return std::nullopt;
+        } else if (kind == "button") {
+            // A button that looks or opens: one that writes or closes is the windows' walks' to press.
+            static const std::regex looks("查询|搜索|刷新|重置|读取|列出|打开|修改|生日");
+            if (!std::regex_search(c.captionText(), looks)) return std::nullopt;
+        } else if (kind == "tool") {
+            for (const auto& t : static_cast<ui::Toolbar&>(c).tools().all())
+                if (t->getVisible() && t->getEnabled() && t->getName() != "iExit") {
+                    p["tool"] = t->getName();
+                    return p;
+                }
+            return std::nullopt;
+        } else if (kind == "navigator") {
+            auto* navigator = dynamic_cast<ui::DataNavigator*>(&c);
+            if (!navigator->recordset()) return std::nullopt;
+            // The box Page Down is pressed in: the form's first box.
+            for (ui::Control* other : c.form()->tabOrder())
+                if (other->isInputBox() && other->canReceiveFocus() && !other->wantsKey(ui::key::PageDown, 0)) {
+                    p["box"] = other->displayName();
+                    return p;
+                }
+            return std::nullopt;
         }
         return p;
+    }
+
+    // The column title a list's title row is played on ({h}, from 1, as the
+    // list and its title row count alike): its second drawn column (the
+    // first is often the row's number).
+    void titleOf(ui::Control& c, GesturePlace& p) {
+        auto* view = dynamic_cast<QAbstractItemView*>(windows->widgetOf(c));
+        QHeaderView* header = view ? columnTitlesOf(*view) : nullptr;
+        if (!header) return;
+        int drawn = 0;
+        for (int col = 0; col < view->model()->columnCount(); ++col) {
+            if (header->isSectionHidden(col) || header->sectionSize(col) <= 2) continue;
+            if (++drawn == 2) {
+                p["h"] = std::to_string(col + 1);
+                return;
+            }
+        }
     }
 
     static std::string quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -314,6 +389,8 @@ private:
     // greyed, and there is nothing to compare.
     static bool fits(const GestureRow& row, ui::Control& c, const GesturePlace& p) {
         const std::string gesture = row.gesture;
+        if (gesture == "a click on a column title") return p.count("h") > 0;
+        if (p.count("empty")) return gesture == "F7";
         const bool multi = p.count("multi") && !p.at("multi").empty();
         if (gesture.rfind("Ctrl and", 0) == 0 || gesture.rfind("Shift and", 0) == 0 || gesture == "a drag over rows")
             return multi;
@@ -343,26 +420,25 @@ private:
         });
         // A password box gives nothing to the clipboard, by hand as by the verb.
         auto* box = dynamic_cast<ui::TextBox*>(&c);
-        const bool changes = row.changes && !(box && !box->passwordChar().empty() && std::string(row.gesture) == "Ctrl+C");
-        const bool menu = std::string(row.byHand).rfind("rightclick", 0) == 0 ||
-                          std::string(row.byHand).rfind("menu", 0) == 0;
-        const bool chooses = std::string(row.byHand).rfind("menu", 0) == 0;
+        const bool changes =
+            row.changes && !(box && !box->passwordChar().empty() && std::string(row.gesture) == "Ctrl+C");
+        const bool menu =
+            std::string(row.byHand).rfind("rightclick", 0) == 0 || std::string(row.byHand).rfind("menu", 0) == 0;
         auto before = std::make_shared<std::string>();
         auto byHand = std::make_shared<std::string>();
-        auto menuBefore = std::make_shared<std::vector<std::string>>();
         auto told = std::make_shared<size_t>();  // the messages told before each play
         script(filled(row.start, p));
-        then([this, before, menuBefore, told] {
+        then([this, before, told] {
             *told = ui::app().dialogLog().size();
             *before = windowState(*told);
-            *menuBefore = modelsMenu();
         });
         hand(filled(row.byHand, p));
-        then([this, byHand, what, menu, chooses, menuBefore, told] {
+        then([this, byHand, what, menu, told] {
             *byHand = windowState(*told);
             // The menu the screen showed holds the control's items, greyed
-            // alike: as they were when it showed (before its item acted).
-            if (menu) EXPECT_EQ(shownMenu(), chooses ? *menuBefore : modelsMenu()) << what << ": the menu shown";
+            // alike, as the model held them while it showed (before its item
+            // acted, on the row or cell right-clicked).
+            if (menu) EXPECT_EQ(shownMenu(), modelsMenuWhenShown()) << what << ": the menu shown";
         });
         settle(form);
         script(filled(row.start, p));
@@ -379,23 +455,18 @@ private:
         script(filled(row.start, p));
     }
 
-    // The edit menu of the control with the focus, as the model holds it.
-    static std::vector<std::string> modelsMenu() {
-        std::vector<std::string> items;
-        ui::Control* c = ui::app().focusedControl();
-        if (c && c->offersEditMenu())
-            for (const ui::EditMenuItem& item : c->editMenu())
-                items.push_back((item.enabled ? "" : "-") + ui::editCommandText(item.command, ui::app().language()));
-        return items;
-    }
-
     // Whatever the gesture opened (an editor, a message, another report)
     // is closed, as a clerk closes it, until the walked window is on top.
     void settle(ui::Form* form, int rounds = 3) {
         expand([this, form, rounds] {
             if (rounds == 0) return;
-            if (windows->dialogWindow()) {
-                hand("answer? No\nanswer? OK\nanswer? Cancel");
+            if (QWidget* box = windows->dialogWindow()) {
+                // A question is refused, a picker cancelled, a message taken.
+                for (const char* button : {"No", "Cancel", "OK"})
+                    if (box->findChild<QPushButton*>(button)) {
+                        hand(std::string("answer ") + button);
+                        break;
+                    }
                 settle(form, rounds - 1);
             } else if (ui::app().activeForm() && ui::app().activeForm() != form) {
                 hand("script close");
@@ -467,7 +538,8 @@ private:
             s += " \"" + combo->currentText().toStdString() + "\"";
         } else if (auto* button = dynamic_cast<QAbstractButton*>(w)) {
             s += button->isChecked() ? " checked" : " unchecked";
-        } else if (auto* line = dynamic_cast<QLineEdit*>(w) ? dynamic_cast<QLineEdit*>(w) : w->findChild<QLineEdit*>()) {
+        } else if (auto* line =
+                       dynamic_cast<QLineEdit*>(w) ? dynamic_cast<QLineEdit*>(w) : w->findChild<QLineEdit*>()) {
             s += " \"" + line->text().toStdString() + "\"";
             if (line->hasFocus() && line->hasSelectedText())
                 s += " selected " + std::to_string(line->selectionStart()) + "+" +

@@ -173,9 +173,10 @@ TEST_F(GesturesOnAScreen, ATreeNodeClickedOrReachedByTheKeysFiltersTheList) {
 }
 
 // Ctrl+C and Ctrl+Insert copy a list's and a report grid's selected rows
-// as the screen shows them; Shift and a click select rows of the card list
-// that copies them all; every box has the edit menu, greyed where it
-// cannot: a read-only box copies only, a password box gives nothing.
+// as the screen shows them, and the menu of a right-click on a cell copies
+// that cell alone; Shift and a click select rows of the card list that
+// copies them all; every box has the edit menu, greyed where it cannot: a
+// read-only box copies only, a password box gives nothing.
 TEST_F(GesturesOnAScreen, ListsAndReportGridsCopyTheirRowsAndEveryBoxHasTheEditMenu) {
     hand(R"(
         offer nothing-yet
@@ -188,7 +189,9 @@ TEST_F(GesturesOnAScreen, ListsAndReportGridsCopyTheirRowsAndEveryBoxHasTheEditM
         menu Ldg 6 复制
         copiedrow Ldg 4 5 6
         rightclick Ldg 2
-        menushows -剪切 复制 -粘贴 -删除 全选
+        menushows -剪切 复制 -粘贴 -删除 全选 复制单元格
+        menu Ldg 3 复制单元格
+        copiedcell Ldg 3
         menu Ldg 2 全选
     )");
     then([this] {

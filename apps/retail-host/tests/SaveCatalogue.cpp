@@ -860,9 +860,11 @@ void addAccountControl(Catalogue& c) {
          .shown = {stored},
          .refusal = std::string("expect lblMessage ") + kStale,
          .kept = "expect txtProfileValue {v}\n",
+         // The screen is its own first form: the stored value read again in place of the one typed.
+         .close = "click cmdGetProfile\n",
          .values = {"1", "2"},
-         .readOnly =
-             "click cmdSetProfile\nexpect contains lblMessage 数据库只能读、不能写\nexpect txtProfileValue {v}\n"});
+         .readOnly = "click cmdSetProfile\nexpect contains lblMessage 数据库只能读、不能写\nexpect txtProfileValue "
+                     "{v}\nclick cmdGetProfile\n"});
 }
 
 // What the windows remember for the next time, the tools screen's numbers
@@ -1486,7 +1488,7 @@ Catalogue build() {
                                         "select count(*) from T_Pos_VipRecord where FCardId in "
                                         "('W00001', 'W00002')"}},
                          .refusal = "会员卡号W00001已存在，是否继续! => No\n制卡中止,共生成了0张会员卡",
-                         .close = "click cmdCancel\n",
+                         .close = "click cmdCancel\nexpect dialog 数据已经修改，是否保存？\nanswer No\n",
                          .references = goneCardType("type_name = '金卡'", "set iptCard(1) 金卡\nfocus iptCard(5)\n")});
     c.windows.push_back({.run = "20100104",
                          .caption = "会员参数设置",

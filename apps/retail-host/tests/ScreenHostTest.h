@@ -19,6 +19,8 @@
 //   dblclickat <ctl> <n>        a double-click on character n
 //   drag <ctl> <from> <to>      pressed before character `from`, released before `to`
 //   dblclick <ctl> <row>        a double-click on a row of a list or ledger (from 1)
+//   dblcell <grid> <col> <row>  a double-click on a grid's cell
+//   header <ctl> <col>          a click on the title of a list's or grid's column (as drawn, from 1)
 //   dragrow <ctl> <from> <to>   pressed on a row of a list or ledger, released on another
 //   dragcell <grid> <col> <row> <col> <row>   pressed on a grid's cell, released on another
 //   dragnode <tree> <from> <to> pressed on a tree's node (by its text), released on another
@@ -51,6 +53,9 @@
 //   pick <combo> <item>         a combo box opened by a click, and its item clicked
 //   answer <button>             a button of the open message box (Yes, No, OK, Cancel)
 //   answer? <button>            the same where a message box is open
+//   choose <n> | dblchoose <n>  a row (from 1) of the open picker's list, clicked or double-clicked
+//   close                       the window manager's close (WM_DELETE_WINDOW) of the window on
+//                               top: the open dialog, else the active form's window
 //   type <text>                 keys that type printable ASCII
 //   key <name> [<times>]        a key by its X name, with ctrl+, shift+, alt+ before it
 //   ontop                       the shown popup (name list, calendar) is drawn over everything
@@ -60,6 +65,8 @@
 //   copied <text>               the clipboard, read through the server by another program, holds the text
 //   copiedrow <ctl> <row>...    the clipboard holds these rows of a list or grid as the screen draws
 //                               them: the texts of the columns shown, tab-separated, a line each
+//   copiedcell <ctl> <row>      the clipboard holds the row's first cell drawn (where a click on
+//                               the row lands), as the screen draws it
 //   whole <grid> <title>...     the cells of these columns read whole
 //   nocurrent <grid>            a grid without the focus draws no cell as the current one
 //   hasrows <grid>              a grid or list shows rows
@@ -70,19 +77,22 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
-#include <QStyle>
-#include <QStyleOptionViewItem>
+#include <QTreeView>
 #include <QTreeWidget>
-#include <QRegularExpression>
 #include <QWindow>
 
 #include <cstdlib>
@@ -100,6 +110,7 @@
 #include "realdisplay/ServerInput.h"
 #include "realdisplay/XServer.h"
 #include "testsupport/TemporaryDirectory.h"
+#include "ui/EditMenu.h"
 #include "ui/PopupWindow.h"
 #include "ui/Script.h"
 #include "uiqt/DrawnFormCheck.h"
@@ -201,6 +212,19 @@ protected:
     // The items of the last context menu a right-click opened ("-" before a
     // greyed one), none where none showed.
     const std::vector<std::string>& shownMenu() const { return menuShown_; }
+    // The edit menu of the control with the focus, as the model held it
+    // while that context menu showed (the cell or row right-clicked decides
+    // what it offers).
+    const std::vector<std::string>& modelsMenuWhenShown() const { return menuModel_; }
+    // The edit menu of the control with the focus, as the model holds it.
+    static std::vector<std::string> modelsMenu() {
+        std::vector<std::string> items;
+        ui::Control* c = ui::app().focusedControl();
+        if (c && c->offersEditMenu())
+            for (const ui::EditMenuItem& item : c->editMenu())
+                items.push_back((item.enabled ? "" : "-") + ui::editCommandText(item.command, ui::app().language()));
+        return items;
+    }
 
     // The steps of `lines` (see above), queued.
     void hand(const std::string& lines) {
@@ -265,6 +289,13 @@ protected:
             }
         if (first < 0) throw std::runtime_error("no place in the field goes before character " + std::to_string(at));
         return field.mapToGlobal(QPoint((first + last) / 2, y));
+    }
+    // The row of column titles a list or grid shows, nullptr where it shows none.
+    static QHeaderView* columnTitlesOf(QWidget& w) {
+        auto* table = dynamic_cast<QTableView*>(&w);
+        auto* tree = dynamic_cast<QTreeView*>(&w);
+        QHeaderView* header = table ? table->horizontalHeader() : tree ? tree->header() : nullptr;
+        return header && !header->isHidden() ? header : nullptr;
     }
     // The middle of a grid's cell (`col`, `row` from 1).
     QPoint cellOf(const std::string& grid, int col, int row) {
@@ -377,6 +408,7 @@ private:
     // Where none shows by a while after the click arrived, there is none.
     void watchMenu(const std::string& item) {
         menuShown_.clear();
+        menuModel_.clear();
         auto* watch = new QTimer;
         menuWatch_ = watch;
         auto since = std::make_shared<QElapsedTimer>();
@@ -393,6 +425,7 @@ private:
                 return;
             }
             if (shown) {
+                menuModel_ = modelsMenu();
                 QAction* chosen = nullptr;
                 for (QAction* a : menu->actions()) {
                     if (a->isSeparator()) continue;
@@ -403,7 +436,8 @@ private:
                 }
                 *acted = true;
                 if (!item.empty() && !chosen) ADD_FAILURE() << "the context menu has no " << item;
-                if (chosen && chosen->isEnabled()) input().click(menu->mapToGlobal(menu->actionGeometry(chosen).center()));
+                if (chosen && chosen->isEnabled())
+                    input().click(menu->mapToGlobal(menu->actionGeometry(chosen).center()));
                 else input().key("Escape");
                 input().mark();
                 return;
@@ -499,14 +533,18 @@ private:
             offerToPaste(arg(1));
         } else if (verb == "copied") {
             expectCopied(arg(1));
-        } else if (verb == "copiedrow") {
+        } else if (verb == "copiedrow" || verb == "copiedcell") {
             auto expected = std::make_shared<std::string>();
-            then([this, w, expected] {
-                for (size_t i = 2; i < w.size(); ++i) *expected += (i > 2 ? "\n" : "") + drawnRow(w[1], std::stoi(w[i]));
+            then([this, w, expected, cell = verb == "copiedcell"] {
+                for (size_t i = 2; i < w.size(); ++i)
+                    *expected += (i > 2 ? "\n" : "") + drawnRow(w[1], std::stoi(w[i]));
+                if (cell) *expected = expected->substr(0, expected->find('\t'));
             });
             then([this] { otherProgram().request(); });
             waitUntil([this] { return otherProgram().answer().has_value(); }, "the clipboard's owner did not answer");
-            then([this, expected] { EXPECT_EQ(otherProgram().answer().value_or("(none)"), *expected) << "on the clipboard"; });
+            then([this, expected] {
+                EXPECT_EQ(otherProgram().answer().value_or("(none)"), *expected) << "on the clipboard";
+            });
         } else if (verb == "ontop") {
             waitUntil(
                 [this] {
@@ -553,6 +591,18 @@ private:
         } else if (verb == "dragnode") {
             send([this, tree = arg(1), from = arg(2), to = arg(3)](auto& in) {
                 in.drag(nodeOf(tree, from), nodeOf(tree, to));
+            });
+        } else if (verb == "dblcell") {
+            send([this, w](auto& in) {
+                if (w.size() < 4) throw std::runtime_error("dblcell <grid> <col> <row>");
+                in.doubleClick(cellOf(w[1], std::stoi(w[2]), std::stoi(w[3])));
+            });
+        } else if (verb == "header") {
+            send([this, name = arg(1), col = std::stoi(arg(2))](auto& in) {
+                QHeaderView* header = columnTitlesOf(widgetOf(name));
+                if (!header) throw std::runtime_error(name + " shows no column titles");
+                const int x = header->sectionViewportPosition(col - 1) + header->sectionSize(col - 1) / 2;
+                in.click(header->viewport()->mapToGlobal(QPoint(x, header->height() / 2)));
             });
         } else if (verb == "dblclick") {
             send([this, name = arg(1), row = std::stoi(arg(2))](auto& in) { in.doubleClick(rowOf(name, row)); });
@@ -701,6 +751,23 @@ private:
                 if (!b) throw std::runtime_error("no message box with a button " + button);
                 in.click(middleOf(*b));
             });
+        } else if (verb == "choose" || verb == "dblchoose") {
+            send([this, row = std::stoi(arg(1)), twice = verb == "dblchoose"](auto& in) {
+                QWidget* box = windows->dialogWindow();
+                auto* list = box ? box->findChild<QListWidget*>("choices") : nullptr;
+                if (!list || row < 1 || row > list->count())
+                    throw std::runtime_error("no picker shows a row " + std::to_string(row));
+                const QPoint at = list->viewport()->mapToGlobal(list->visualItemRect(list->item(row - 1)).center());
+                if (twice) in.doubleClick(at);
+                else in.click(at);
+            });
+        } else if (verb == "close") {
+            send([this](auto& in) {
+                QWidget* top = windows->dialogWindow();
+                if (!top && ui::app().activeForm()) top = windows->windowOf(*ui::app().activeForm());
+                if (!top) throw std::runtime_error("no window to close");
+                in.close(*top);
+            });
         } else if (verb == "type") {
             send([text = arg(1)](auto& in) { in.type(text); });
         } else if (verb == "key") {
@@ -716,9 +783,10 @@ private:
 
     std::unique_ptr<realdisplay::ServerInput> input_;
     std::unique_ptr<realdisplay::ServerClipboard> clipboard_;
-    QElapsedTimer inputSent_;  // running while the windows have not taken what was sent
-    QTimer* menuWatch_ = nullptr;     // watching for a context menu, while one may show
+    QElapsedTimer inputSent_;             // running while the windows have not taken what was sent
+    QTimer* menuWatch_ = nullptr;         // watching for a context menu, while one may show
     std::vector<std::string> menuShown_;  // the items of the last context menu
+    std::vector<std::string> menuModel_;  // the model's edit menu while it showed
     std::function<bool()> waiting_;
 };
 

@@ -101,12 +101,12 @@ constexpr FormCase kFormCases[] = {
      "",
      "",
      "click btnOk\nexpect form frmNonExchInCome\nclick cmdOK\n"},
-    // A terminal is registered by its till: the window shows it and writes nothing.
+    // A terminal is registered by its till: the window shows it, takes no typing and writes nothing.
     {"frmPosEdit",
-     {{"txtID", "T_Pos_RegPos.PosID", "机号", "9", 2},
-      {"txtHostName", "T_Pos_RegPos.HostName", "名称", "中"},
-      {"txtIP", "T_Pos_RegPos.HostIP", "IP地址", "9"},
-      {"txtPOSDesc", "T_Pos_RegPos.POSDesc", "网卡MAC地址", "中"}},
+     {{"txtID", "T_Pos_RegPos.PosID", "机号", "9", 2, false},
+      {"txtHostName", "T_Pos_RegPos.HostName", "名称", "中", 0, false},
+      {"txtIP", "T_Pos_RegPos.HostIP", "IP地址", "9", 0, false},
+      {"txtPOSDesc", "T_Pos_RegPos.POSDesc", "网卡MAC地址", "中", 0, false}},
      "",
      "",
      "close\nclick cmdOK\n",

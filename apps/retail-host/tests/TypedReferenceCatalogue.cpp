@@ -85,7 +85,9 @@ std::vector<TypedReference> buildReferences() {
     // The card types typed where cards are made, upgraded or listed for their points.
     const std::string cardType = "select FTypeId from T_Pos_VipType where type_name = '金卡'";
     for (const auto& [run, form, box, leave, close] :
-         {std::tuple{"20100105", "frmBatchMakeCard", "iptCard(1)", "focus iptCard(5)\n", "click cmdCancel\n"},
+         // (The batch holds a count typed, whatever the box took: its 取消 asks about it.)
+         {std::tuple{"20100105", "frmBatchMakeCard", "iptCard(1)", "focus iptCard(5)\n",
+                     "set IntCardCount 2\nclick cmdCancel\nexpect dialog 数据已经修改，是否保存？\nanswer No\n"},
           std::tuple{"20110726", "frmCardTypeUp", "itCardType", "focus itAmount\n", "click tblViewItem iExit\n"},
           std::tuple{"20100107", "frmPointManage", "itCondition(1)", "focus itNo(0)\n", "close\n"}})
         r.push_back({.run = run,

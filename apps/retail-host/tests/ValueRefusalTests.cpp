@@ -70,6 +70,8 @@ TEST_F(ValuesInTheHost, CharactersGbkLacksAreRefusedNamingTheField) {
         expect dialog 【前缀】只能是字母和数字，“😀”不行！
         answer OK
         click cmdCancel
+        expect dialog 数据已经修改，是否保存？
+        answer No
     )");
     EXPECT_EQ(one("select count(*) from T_Pos_VipRecord where FCardId like '%5500000001'"), "0");
 
@@ -80,6 +82,8 @@ TEST_F(ValuesInTheHost, CharactersGbkLacksAreRefusedNamingTheField) {
         click cmdSetProfile
         expect lblMessage 【参数值】不能输入“😀”：这个字符不在GBK字符集中，保存不了。
         click cmdClose
+        expect dialog 数据已经修改，是否保存？
+        answer No
     )");
 }
 
@@ -187,6 +191,8 @@ TEST_F(ValuesInTheHost, DatesAreRefusedInTheClerksWords) {
         expect dialog 【有效期到】2020-01-01早于【有效期从】2026-12-16，会员卡一保存就已过期，请改正有效期！
         answer OK
         click cmdCancel
+        expect dialog 数据已经修改，是否保存？
+        answer No
     )");
     EXPECT_EQ(one("select count(*) from T_Pos_VipRecord where FCardId in ('7700000002', '5500000001')"), "0");
 
@@ -217,6 +223,8 @@ TEST_F(ValuesInTheHost, DatesAreRefusedInTheClerksWords) {
         click cmdSetProfile
         expect lblMessage 【参数值】最多只能输入255个字节（一个汉字算2个字节），输入的内容过长。
         click cmdClose
+        expect dialog 数据已经修改，是否保存？
+        answer No
     )");
 }
 
@@ -261,6 +269,8 @@ TEST_F(ValuesInTheHost, TheTerminalShowsAndTakesWhatAPersonSees) {
         pick iptCard(2) 正常
         expect iptCard(2) 正常
         click cmdCancel
+        expect dialog 数据已经修改，是否保存？
+        answer No
     )");
     play("hook", R"(
         expect form frmHook

@@ -75,7 +75,7 @@ protected:
         std::vector<const char*> argv;
         for (const auto& w : words) argv.push_back(w.c_str());
         const retailhost::CommandLine o = retailhost::parseCommandLine(static_cast<int>(argv.size()), argv.data());
-        std::istringstream in("Pa55-w0rd!\n");
+        std::istringstream in("Pa55-w0rd!\n" + moreInput);
         std::ostringstream out;
         retailhost::Prompter prompter(in, out, false);
         const char* settingsBefore = std::getenv("RETAIL_SETTINGS_FILE");
@@ -85,7 +85,9 @@ protected:
         prepareWindows();
         int rc = -1;
         try {
-            rc = retailhost::HostProgram(o, prompter).run();
+            retailhost::HostProgram program(o, prompter);
+            // Without a command, the program's menu (as main runs it).
+            rc = o.command == retailhost::CommandLine::Command::Run ? program.run() : program.open();
         } catch (const std::exception& e) {
             ADD_FAILURE() << what << ": the windows stopped: " << e.what();
             ui::app().reset();  // the forms left open go, for the next run
@@ -135,7 +137,8 @@ protected:
         // fails the test, and the windows are left to their idle limit,
         // instead of answering it for ever.
         if (++closings_ > MaxClosings) {
-            if (closings_ == MaxClosings + 1) ADD_FAILURE() << "the windows still ask after " << MaxClosings << " closings";
+            if (closings_ == MaxClosings + 1)
+                ADD_FAILURE() << "the windows still ask after " << MaxClosings << " closings";
             return false;
         }
         if (QWidget* d = windows->dialogWindow()) {
@@ -221,6 +224,8 @@ protected:
 
     uiqt::WindowsFrontEnd* windows = nullptr;
     std::deque<std::function<void()>> steps;
+    // What runInWindows types at the terminal after the password (the menu's choices).
+    std::string moreInput;
     static constexpr int MaxClosings = 200;
     int closings_ = 0;  // the windows closed by playNext() once the steps ran out
 };

@@ -11,7 +11,9 @@
 #include <QCalendarWidget>
 #include <QCursor>
 #include <QDate>
+#include <QHeaderView>
 #include <QLabel>
+#include <QTabBar>
 #include <QTextLayout>
 #include <QToolButton>
 #include <QTreeView>
@@ -34,7 +36,10 @@
 #include "ui/Form.h"
 #include "ui/InputTool.h"
 #include "ui/PopupWindow.h"
+#include "ui/SSTab.h"
+#include "ui/Script.h"
 #include "ui/SpreadGrid.h"
+#include "ui/TextBox.h"
 
 namespace {
 
@@ -239,7 +244,8 @@ TEST_F(WindowsOnAScreen, EveryNameListAnswersItsKeys) {
         {"run 20100107", "click itCondition(1)\ntype 0", "itCondition(1)", "key BackSpace", Enter::MovesOn, "", ""},
         {"run 20100102", "tool tblViewItem iNew\nscript expect form frmMCEdit\nclick InputTool(2)\ntype 0",
          "InputTool(2)", "key BackSpace", Enter::MovesOn, "", "", "click cmdCancel\nanswer? No"},
-        {"run 20100105", "click iptCard(1)\ntype 0", "iptCard(1)", "key BackSpace", Enter::MovesOn, "", ""},
+        {"run 20100105", "click iptCard(1)\ntype 0", "iptCard(1)", "key BackSpace", Enter::MovesOn, "", "",
+         "click cmdCancel\nanswer? No"},
         {"run 20110726", "click itCardType\ntype 0", "itCardType", "key BackSpace", Enter::Stays, "", ""},
         {"run lookup", "click itCard\ntype 8800000\nkey F8", "itCard", "key F8", Enter::Stays, "", ""},
         {"run lookup", "click txtItem\ntype 0", "txtItem", "key BackSpace", Enter::Stays, "", ""},
@@ -576,8 +582,19 @@ TEST_F(WindowsOnAScreen, TheClipboardIsTheServersAndWhatIsPastedIsCheckedAsTyped
     ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100102"));
     steps.clear();
 
-    // A number cell the same: "1e5" typed key by key is 15, pasted it is refused.
+    // A list's row copied whole is no card number: refused, not run together
+    // into one; its one cell is taken. A number cell the same as a number
+    // box: "1e5" typed key by key is 15, pasted it is refused.
     hand(R"(
+        offer "1\t8800000004\tF0000004\t张三\t02"
+        key ctrl+v
+        script expect dialog-contains 只能粘贴一个值
+        answer OK
+        script expect itNo(1) ""
+        offer 8800000004
+        key ctrl+v
+        script expect itNo(1) 8800000004
+        key ctrl+a
         type 8800000005
         key alt+s
         hasrows vsDetail(1)
@@ -1013,6 +1030,210 @@ TEST_F(DesktopClerkOnAScreen, EveryPicturedWindowDoesWhatADesktopClerkExpects) {
         EXPECT_TRUE(steps.empty()) << steps.size() << " steps were not played";
         steps.clear();
     }
+}
+
+// A picker ends alike whichever road ends it, and the program ends with its
+// last window: from the menu, the bill run's 客户 picker (its "...") is
+// answered by a row and 确定, a double-click on the row and a row and
+// Enter (the customer taken), by 取消, Esc and the window manager's close
+// (nothing taken); 确定 with no row chosen leaves the picker up and still
+// asked. Each time the picker is gone from the screen and the window goes
+// on; 退出 then brings the menu back, and so does the window manager's close
+// of the window opened again; the menu then reads q.
+TEST_F(WindowsOnAScreen, APickerEndsAlikeOnEveryRoadAndTheProgramEndsWithItsLastWindow) {
+    auto pickerShown = [this] {
+        return windows->dialogWindow() && windows->dialogWindow()->isVisible() && ui::app().openDialog();
+    };
+    auto pickerGone = [this] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "uiqtDialog" && w->isVisible()) return false;
+        return !ui::app().openDialog();
+    };
+    std::string chosen, before;
+    hand("click cmdCust\nanswer OK");
+    then([&] {
+        EXPECT_TRUE(pickerShown()) << "确定 with no row chosen closed the picker";
+        chosen = ui::app().openDialog() ? ui::app().openDialog()->request.choices.at(0) : "";
+    });
+    hand("answer Cancel");
+    const struct {
+        const char* road;
+        bool takes;  // the row chosen is the box's customer afterwards
+    } roads[] = {
+        {"choose 1\nanswer OK", true},      {"dblchoose 1", true},           {"choose 1\nkey Return", true},
+        {"choose 1\nanswer Cancel", false}, {"choose 1\nkey Escape", false}, {"choose 1\nclose", false},
+    };
+    for (const auto& r : roads) {
+        hand("script set txtCust \"\"\nclick txtCust");
+        then([&] { before = value("txtCust"); });
+        hand("click cmdCust");
+        waitUntil(pickerShown, "the picker did not come up");
+        hand(r.road);
+        waitUntil(pickerGone, std::string("the picker stayed after ") + r.road);
+        then([&, r] {
+            SCOPED_TRACE(r.road);
+            EXPECT_EQ(ui::app().activeForm() ? ui::app().activeForm()->name() : "", "frmCreateSaleBill");
+            if (r.takes)
+                EXPECT_NE(chosen.find(value("txtCust")), std::string::npos) << value("txtCust") << " / " << chosen;
+            else EXPECT_EQ(value("txtCust"), before);
+        });
+    }
+    // The window itself ends alike by its 退出 and by the window manager's close.
+    hand("click cmdExit\nclose");
+    moreInput = "20080202\n20080202\nq\n";
+    ASSERT_NO_FATAL_FAILURE(playedThrough(""));
+    EXPECT_EQ(closings_, 0) << "the windows were left for the test to close";
+    size_t prompts = 0;
+    for (size_t at = output.find("q 退出"); at != std::string::npos; at = output.find("q 退出", at + 1)) ++prompts;
+    EXPECT_EQ(prompts, 3u) << "the menu did not come back after the window: " << output;
+}
+
+// 积分管理 › 礼品设置: F7 in a new row's 会员类别 cell opens the card-type
+// picker, whose type fills the cell; the window comes back on 礼品设置 with
+// the keys in its grid, not on 积分增减. A double-click on the row's 礼品编码
+// cell opens the 物料 picker, as the script's dblclick of the cell does.
+TEST_F(WindowsOnAScreen, F7InTheGiftSetupKeepsItsPageAndADoubleClickOnAGiftCodeOpensTheItemPicker) {
+    int row = 0;
+    auto grid = [this]() -> ui::SpreadGrid& { return static_cast<ui::SpreadGrid&>(controlNamed("vsDetail(1)")); };
+    hand("tab sstbPoint 1\nclick cmdAdd(1)");
+    then([&] { row = grid().maxRows(); });
+    send([&](auto& in) { in.click(cellOf("vsDetail(1)", 6, row)); });
+    hand("key F7\nscript expect form frmMCType\ndblclick Ldg 1\nscript expect form frmPointManage");
+    then([&] {
+        EXPECT_EQ(static_cast<ui::SSTab&>(controlNamed("sstbPoint")).tab(), 1) << "the page flipped";
+        auto* bar = widgetOf("sstbPoint").findChild<QTabBar*>();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->currentIndex(), 1) << "the page drawn";
+        EXPECT_TRUE(focused("vsDetail(1)")) << "the keys go elsewhere";
+        EXPECT_EQ(grid().getText(6, row), "普通会员卡");
+    });
+    send([&](auto& in) { in.doubleClick(cellOf("vsDetail(1)", 1, row)); });
+    waitUntil([] { return ui::app().openDialog() && ui::app().openDialog()->request.text == "请选择物料"; },
+              "a double-click on the gift code opened no item picker");
+    hand("answer Cancel\nclick cmdCancel\nanswer No");
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100107"));
+}
+
+// The editors' record navigator is drawn and worked on the screen: a click
+// on its next or previous button, and Page Down or Page Up with the focus in
+// a box, move the editor to the card (the card type) the script's `nav` of
+// that button moves it to.
+TEST_F(WindowsOnAScreen, TheEditorsNavigatorMovesByItsButtonsAndThePageKeysAsTheScriptsNav) {
+    const struct {
+        const char* start;
+        const char* open;  // by hand: the editor opened on a record
+        const char* navigator;
+        const char* box;  // the record's code in the editor
+    } editors[] = {
+        {"run 20100102", "click Ldg 2 2\ntool tblViewItem iEdit\nscript expect form frmMCEdit", "adoMC",
+         "InputTool(0)"},
+        {"run 20100101", "click Ldg 2 2\ntool tblViewItem iEdit\nscript expect form frmMCTypeEdit", "adoMCType",
+         "iptNumber"},
+    };
+    for (const auto& e : editors) {
+        SCOPED_TRACE(e.start);
+        std::string first, byScript;
+        hand(e.open);
+        then([&, e] {
+            first = value(e.box);
+            ui::ScriptInterpreter().run(std::string("nav ") + e.navigator + " next");
+            byScript = value(e.box);
+            ui::ScriptInterpreter().run(std::string("nav ") + e.navigator + " previous");
+            ASSERT_NE(byScript, first) << "the script's nav did not move";
+            EXPECT_EQ(value(e.box), first);
+        });
+        hand(std::string("tool ") + e.navigator + " next");
+        then([&, e] { EXPECT_EQ(value(e.box), byScript) << "a click on the navigator's next button"; });
+        hand(std::string("tool ") + e.navigator + " previous");
+        then([&, e] { EXPECT_EQ(value(e.box), first) << "a click on the navigator's previous button"; });
+        hand(std::string("click ") + e.box + "\nkey Page_Down");
+        then([&, e] { EXPECT_EQ(value(e.box), byScript) << "Page Down in a box"; });
+        hand("key Page_Up");
+        then([&, e] { EXPECT_EQ(value(e.box), first) << "Page Up in a box"; });
+        hand("click cmdCancel\nanswer? No");
+        ASSERT_NO_FATAL_FAILURE(playedThrough(e.start));
+    }
+}
+
+// 新增 opens the card editor with the focus in 会员卡号 from every node of
+// the type tree, a stored-value type's too (whose password boxes open with
+// it): the number typed at once goes into the card number, never into the
+// masked password box.
+TEST_F(WindowsOnAScreen, ANewCardOpensWithTheFocusInTheCardNumberFromEveryTypeNode) {
+    for (const char* node : {"会员卡", "01 - 普通会员卡", "02 - 会员积分储值卡", "05 - 储值卡"}) {
+        SCOPED_TRACE(node);
+        hand(std::string("node tv \"") + node + "\"\ntool tblViewItem iNew\nscript expect form frmMCEdit\ntype 8812");
+        then([&] {
+            EXPECT_TRUE(focused("InputTool(0)"));
+            EXPECT_EQ(value("InputTool(0)"), "8812");
+            EXPECT_EQ(static_cast<ui::TextBox&>(controlNamed("txtPwd")).text(), "");
+            EXPECT_EQ(fieldOf(widgetOf("InputTool(0)")).text().toStdString(), "8812") << "drawn in the box";
+        });
+        hand("click cmdCancel\nanswer? No\nscript expect form frmMemberCard");
+    }
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100102"));
+}
+
+// 卡类别's 积分设置 page: the lookup button's column of the point rules has
+// no title of its own, and none drawn empty: 商品类别 is drawn once across
+// the category and its button.
+TEST_F(WindowsOnAScreen, TheCategoryTitleSpansItsLookupButtonsColumn) {
+    hand("click Ldg 2 2\ntool tblViewItem iEdit\nscript expect form frmMCTypeEdit\ntab SSTabMCInfo 1\nhasrows fpPoint");
+    then([this] {
+        auto* view = dynamic_cast<QTableView*>(&widgetOf("fpPoint"));
+        ASSERT_NE(view, nullptr);
+        QHeaderView& titles = *view->horizontalHeader();
+        titles.repaint();
+        const QImage drawn = titles.grab().toImage();
+        // The dark pixels of the titles over the first two columns: the title's middle.
+        const int from = titles.sectionViewportPosition(0),
+                  to = titles.sectionViewportPosition(1) + titles.sectionSize(1);
+        int left = -1, right = -1;
+        for (int x = from + 2; x < to - 2; ++x)
+            for (int y = 2; y < drawn.height() - 2; ++y)
+                if (qGray(drawn.pixel(x, y)) < 80) {
+                    if (left < 0) left = x;
+                    right = x;
+                }
+        ASSERT_GE(left, 0) << "no title is drawn over the category's columns";
+        EXPECT_NEAR((left + right) / 2, (from + to) / 2, 4)
+            << "商品类别 is not drawn across its lookup button's column";
+    });
+    hand("click cmdCancel\nanswer? No");
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100101"));
+}
+
+// A box the keys bring the clerk back into shows its text selected, so that
+// what is typed replaces it: 储值管理's 卡类别 left with Tab and come back to
+// with Shift+Tab takes 05 in place of 04; 会员卡's query box reached by its
+// access key Alt+Q takes 12 in place of what it held.
+TEST_F(WindowsOnAScreen, ABoxTheKeysBringTheClerkBackIntoHasItsTextSelected) {
+    hand(R"(
+        click itFCardType(1)
+        type 04
+        key Tab
+        key shift+Tab
+    )");
+    then([this] {
+        EXPECT_TRUE(fieldOf(widgetOf("itFCardType(1)")).hasSelectedText()) << "the text is not drawn selected";
+    });
+    hand("type 05\nkey Escape");
+    then([this] { EXPECT_EQ(fieldOf(widgetOf("itFCardType(1)")).text().toStdString(), "05"); });
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100108"));
+
+    hand(R"(
+        click txtQuery
+        type 8800
+        click Ldg 2 2
+        key alt+q
+        type 12
+    )");
+    then([this] {
+        EXPECT_TRUE(focused("txtQuery"));
+        EXPECT_EQ(value("txtQuery"), "12");
+        EXPECT_EQ(fieldOf(widgetOf("txtQuery")).text().toStdString(), "12");
+    });
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100102"));
 }
 
 }  // namespace

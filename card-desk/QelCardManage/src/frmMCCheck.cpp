@@ -115,6 +115,11 @@ frmMCCheck::frmMCCheck() : Form("frmMCCheck") {
         for (int i : iptMember.indices()) g.field(iptMember[i]);
     });
     layout.buttons({&cmdCheck, &cmdCancel}).applyTo(*this);
+    // Tab goes through the conditions first, as they read, then the list.
+    std::vector<ui::Control*> order;
+    for (int i : iptCon.indices()) order.push_back(&iptCon[i]);
+    order.insert(order.end(), {&cmdQuery, &chkSel, &fpCardList});
+    putFirstInTabOrder(order);
     onLoad([this] { initApprovalForm(); });
     cmdQuery.onClick([this] { queryPending(conditionText()); });
     cmdCheck.onClick([this] { approve(); });

@@ -106,7 +106,10 @@ frmPointManage::frmPointManage() : Form("frmPointManage") {
     layOut();
 
     onLoad([this] { formLoad(); });
+    // The window opens on the page it was asked for; coming back to it (a
+    // picker or a message closed over it) leaves the page the clerk is on.
     onActivate([this] {
+        if (std::exchange(m_bOpened, true)) return;
         if (m_iStabindex >= 0 && m_iStabindex < sstbPoint.tabs()) sstbPoint.setTab(m_iStabindex);
     });
     onKeyDown([this](int& keyCode, int shift) { formKeyDown(keyCode, shift); });

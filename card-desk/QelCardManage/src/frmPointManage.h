@@ -285,6 +285,7 @@ private:
     void keepRedemptionOffersRead(const std::vector<std::shared_ptr<lumo::Dictionary>>& rows);
 
     int16_t m_iStabindex = 0;
+    bool m_bOpened = false;             // shown on its opening page: a later activation keeps the clerk's page
     int m_iOperationShown = Award;      // the operation the points rows are typed for
     bool m_bChoosingOperation = false;  // the option is set back while the clerk is asked
     bool m_bSetupEntryReady = false;

@@ -249,7 +249,10 @@ void frmStoreCardManage::formLoad() {
 
 void frmStoreCardManage::showWaitingChanges() { ShowWaitingChanges(lblHeadOfficeQueue); }
 
+// The window opens on the page it was asked for; coming back to it (a
+// picker or a message closed over it) leaves the page the clerk is on.
 void frmStoreCardManage::formActivate() {
+    if (std::exchange(m_bOpened, true)) return;
     if (m_iStabindex >= 0 && m_iStabindex < sstbStoreCard.tabs() && sstbStoreCard.tabEnabled(m_iStabindex))
         sstbStoreCard.setTab(m_iStabindex);
 }
@@ -266,12 +269,13 @@ void frmStoreCardManage::formKeyDown(int& keyCode, int shift) {
 }
 
 void frmStoreCardManage::InitSearchArea() {
-    for (int p = 0; p <= 2; ++p) {
-        for (auto* arr : {&itNo, &itCardID, &itFlowId, &itName, &itSocialId, &itLeaveAmt}) {
-            (*arr)[p].setInitSelectAll(true);
-            (*arr)[p].setFrameStyle(2);
+    // Every input box selects its text as the clerk comes into it (the card
+    // type as the card number): what is typed replaces what it held.
+    for (const auto& c : controls())
+        if (auto* box = dynamic_cast<ui::InputTool*>(c.get())) {
+            box->setInitSelectAll(true);
+            box->setFrameStyle(2);
         }
-    }
     for (int p : {1, 2}) {
         auto& leave = itLeave_amt[p];
         leave.setInputKind(ui::InputTool::ListKind);

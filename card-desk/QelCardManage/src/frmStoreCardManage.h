@@ -203,6 +203,7 @@ private:
     std::string headOfficeBalanceOrStop(const std::string& cardId);
 
     int16_t m_iStabindex = 0;
+    bool m_bOpened = false;  // shown on its opening page: a later activation keeps the clerk's page
     // Field name (lower case) -> column, of grid 1 and grid 2.
     std::map<std::string, int> m_mapChargeColumns;
     std::map<std::string, int> m_mapConvertColumns;

@@ -168,10 +168,16 @@ frmBatchMakeCard::frmBatchMakeCard() : Form("frmBatchMakeCard") {
         .field(chkEANCheck)
         .buttons({&cmdOK, &cmdCancel})
         .applyTo(*this, 6135, 4485);
+    // Tab goes through the boxes as they read, from the card type on.
+    putFirstInTabOrder({&card(CardType), &card(Status), &card(From),   &card(To),     &card(Prefix),
+                        &card(Start),    &IntStep,      &IntCardCount, &card(Points), &card(Amount),
+                        &card(UseLimit), &txtPwd,       &optSame,      &optRandom,    &IntRandomLen,
+                        &chkCardNumExp,  &IntExpNum,    &chkEANCheck,  &cmdOK,        &cmdCancel});
 
     onLoad([this] {
         initInputs();
         cmlISIC.apply(*this);
+        runValues_ = enteredValues();
     });
     onKeyPress([](int& key) {
         if (key != 13) return;
@@ -237,12 +243,34 @@ frmBatchMakeCard::frmBatchMakeCard() : Form("frmBatchMakeCard") {
             break;
         }
     });
-    cmdOK.onClick([this] {
-        if (validateRule()) makeCards();
-    });
-    // 取消 refuses the batch: it waits on no box's check of what it holds.
+    cmdOK.onClick([this] { makeRun(); });
+    // 取消 waits on no box's check of what it holds: the question below decides.
     cmdCancel.setCausesValidation(false);
     cmdCancel.onClick([this] { unload(); });
+    // The cards' facts and numbers typed and not yet made into cards are
+    // asked about before any road closes the window; 是 makes the cards.
+    guardTypedWork({
+        .holds = [this] { return enteredValues() != runValues_; },
+        .save = [this] { return makeRun(); },
+        .drop = [this] { runValues_ = enteredValues(); },
+    });
+}
+
+bool frmBatchMakeCard::makeRun() {
+    if (!validateRule()) return false;
+    makeCards();
+    if (made_ == 0) return false;
+    runValues_ = enteredValues();
+    return true;
+}
+
+std::string frmBatchMakeCard::enteredValues() const {
+    std::string values;
+    for (const ui::InputTool* b : iptCard_) values += b->text() + '\x1f';
+    for (const ui::Control* c : std::initializer_list<const ui::Control*>{
+             &IntCardCount, &IntStep, &optRandom, &IntRandomLen, &chkCardNumExp, &IntExpNum, &chkEANCheck})
+        values += c->valueText() + '\x1f';
+    return values + txtPwd.text();
 }
 
 void frmBatchMakeCard::initInputs() {

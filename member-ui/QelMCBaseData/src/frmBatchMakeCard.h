@@ -57,6 +57,10 @@ private:
 
     void initInputs();
     void makeCards();
+    // A run with the values as they stand (checked first); true when it made cards.
+    bool makeRun();
+    // The values the window holds, as one text: what a run would take.
+    std::string enteredValues() const;
     // One card of the run: its checks and its insert in one write.
     Outcome makeCard(automation::Object& tier, const std::string& face, std::string& number);
     std::string appendRandomDigits(const std::string& face);
@@ -76,6 +80,7 @@ private:
     // Why the card type chosen can take no card (TypeGone), told after the write.
     std::string typeGone_;
     int made_ = 0;
+    std::string runValues_;  // the values as the window opened or its last run took them
     int randomTries_ = 100;
     automation::ObjectPtr nameList_;  // the pop-up name list of the card-type box, made on first use
 };

@@ -235,6 +235,14 @@ void frmMCEdit::layOut() {
     layout.field(*lblCpt_[2], txtPwd, BoxWidth).field(*lblCpt_[3], txtConfirmPsw, BoxWidth);
     layout.fields(1).field(*lblCpt_[1], Title).fields(3);
     for (int i : {12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23, 24, 25}) layout.field(box(i), BoxWidth);
+    // Tab goes through the fields as they read, the password boxes after
+    // the card's fields: the first box is the card number, whatever the
+    // card type opens.
+    std::vector<ui::Control*> order;
+    for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 28}) order.push_back(&box(i));
+    order.insert(order.end(), {&txtPwd, &txtConfirmPsw});
+    for (int i : {12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23, 24, 25}) order.push_back(&box(i));
+    putFirstInTabOrder(order);
     adoMC.setWidth(NavigatorWidth);
     layout.buttons({&cmdSave, &cmdCancel}, {&chkContinue, &adoMC}).applyTo(*this, 7335, 5880);
     setBorderStyle(1);  // fixed single: the fields keep their places

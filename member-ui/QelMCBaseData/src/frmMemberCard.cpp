@@ -387,16 +387,14 @@ void frmMemberCard::showCurrentCard() {
         ui::LedgerGrid& grid = shownGrid();
         int row = grid.currentRow();
         std::string card = row > grid.fixedRows() && row <= grid.rows() ? grid.cellText(row, ColCard) : std::string();
-        if (card.empty()) {
-            currentCard_.reset();
-        } else if (cardList_) {
+        // The pane shows the current card, or nothing where no card is current.
+        currentCard_.reset();
+        if (!card.empty() && cardList_) {
             auto found = cardList_->clone();
             found->setFilter(automation::Variant("FCardId =" + sqltext::filterString(card)));
-            if (!found->eof()) {
-                currentCard_ = QelMCardManage::RecordsetToDictionary(*found);
-                fillCardDetail();
-            }
+            if (!found->eof()) currentCard_ = QelMCardManage::RecordsetToDictionary(*found);
         }
+        fillCardDetail();
         showStatusText("");
         setGridButtons();
         if (currentCard_) {
@@ -410,7 +408,11 @@ void frmMemberCard::showCurrentCard() {
 }
 
 void frmMemberCard::fillCardDetail() {
-    if (!currentCard_) return;
+    if (!currentCard_) {
+        for (int i = 0; i <= 15; ++i) member(i).setText("");
+        for (int i = 0; i <= 8; ++i) consume(i).setText("");
+        return;
+    }
     auto valueOf = [this](const char* field) {
         return currentCard_->lookup(field) ? currentCard_->item(field) : automation::Variant();
     };

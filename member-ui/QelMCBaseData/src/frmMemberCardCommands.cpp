@@ -43,6 +43,8 @@ void frmMemberCard::quickQuery() {
     cardList_->setFilter(automation::Variant(quickQueryCondition(selectedNodeCondition(), q, chkFuzzy.checked())));
     showRecordCount();
     fillGrid(Ldg, cardList_);
+    // The pane and the tools follow the card the list now shows as current (or none).
+    showCurrentCard();
 }
 
 void frmMemberCard::birthdayQuery() {
@@ -50,6 +52,7 @@ void frmMemberCard::birthdayQuery() {
     cardList_->setFilter(automation::Variant(birthdayCondition(selectedNodeCondition(), bBirth.text(), eBirth.text())));
     showRecordCount();
     fillGrid(Ldg, cardList_);
+    showCurrentCard();
 }
 
 void frmMemberCard::searchCards() {
@@ -88,7 +91,11 @@ void frmMemberCard::searchCards() {
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     loadSeconds_ = vb::Val(vb::Format(automation::Variant(seconds), "##0.0"));
-    showStatusText("无满足条件的数据，建议重新设置条件。");
+    showCurrentCard();
+    // With no card current the status bar tells what the search found.
+    const auto found = searchList_->recordCount();
+    showStatusText(found > 0 ? "搜索结果--共计：" + std::to_string(found) + "条记录"
+                             : "无满足条件的数据，建议重新设置条件。");
 }
 
 void frmMemberCard::toolClicked(const std::string& tool) {

@@ -10,6 +10,7 @@
 #include "MemberCardRows.h"
 #include "MemberUiShop.h"
 #include "frmBatchMakeCard.h"
+#include "ui/Application.h"
 #include "ui/Session.h"
 
 using namespace QelMCBaseData;
@@ -248,19 +249,77 @@ TEST(BatchMakeCard, OpeningsTypedWithAHalfCentGoAwayFromZero) {
     EXPECT_EQ(shop.value("select FVipNum from T_Pos_VipGiftList where FCardId = '7001'").toReal(), 0.13);
 }
 
-// 取消 refuses the batch whatever the card type box holds: a text it does
-// not take keeps no clerk in the window, and no card is made.
+// A batch typed and not yet made into cards is asked about on every road
+// that closes the window (取消, the close box, q): 取消 keeps the window with
+// what was typed, 否 closes it with no card made, 是 makes the cards as 制卡
+// does; once a run has made them, nothing is asked. A run that ends with
+// nobody left to ask names the window.
+TEST(BatchMakeCard, ABatchTypedIsAskedAboutOnEveryRoadThatClosesTheWindow) {
+    MemberUiShop shop(memberCardRows());
+    for (const char* road : {"click cmdCancel", "close", "q"}) {
+        SCOPED_TRACE(road);
+        ui::Session s(std::string("set iptCard(5) Q\nset iptCard(6) 1\nset IntCardCount 2\n") + road +
+                      "\nexpect dialog 数据已经修改，是否保存？\nanswer Cancel\nexpect iptCard(6) 1\n" + road +
+                      "\nexpect dialog 数据已经修改，是否保存？\nanswer No\n");
+        auto w = batchWindow();
+        w->show(ui::vbModeless);
+        s.run();
+        EXPECT_TRUE(s.finished());
+        EXPECT_FALSE(w->isLoaded());
+    }
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_VipRecord where FCardId like 'Q%'").toInteger(), 0);
+
+    ui::Session s(R"(
+        set iptCard(5) Q
+        set iptCard(6) 1
+        set IntCardCount 2
+        close
+        expect dialog 数据已经修改，是否保存？
+        answer Yes
+        expect dialog 制卡成功,共生成了2张会员卡
+        answer OK
+    )");
+    auto w = batchWindow();
+    w->show(ui::vbModeless);
+    s.run();
+    EXPECT_FALSE(w->isLoaded());
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_VipRecord where FCardId in ('Q1', 'Q2')").toInteger(), 2);
+
+    // A run made the cards: closing asks nothing; then typed again, the
+    // end of the input names the window it leaves.
+    ui::Session after(R"(
+        set iptCard(5) R
+        set iptCard(6) 1
+        click cmdOK
+        expect dialog 制卡成功,共生成了1张会员卡
+        answer OK
+    )");
+    w = batchWindow();
+    w->show(ui::vbModeless);
+    after.run();
+    EXPECT_FALSE(w->holdsTypedWork());
+    after.run("set iptCard(6) 5\n");
+    EXPECT_NE(ui::app().typedWorkLeft().find("批量制卡"), std::string::npos) << ui::app().typedWorkLeft();
+    after.run("click cmdCancel\nexpect dialog 数据已经修改，是否保存？\nanswer No\n");
+    EXPECT_FALSE(w->isLoaded());
+}
+
+// 取消 waits on no box's check whatever the card type box holds: a text it
+// does not take keeps no clerk in the window; what was typed is asked about
+// (否 lets it go), and no card is made.
 TEST(BatchMakeCard, CancelLeavesOverACardTypeTheBoxRefuses) {
     MemberUiShop shop(memberCardRows());
     ui::Session s(R"(
         focus iptCard(1)
         type 没有这种卡
         click cmdCancel
+        expect dialog 数据已经修改，是否保存？
+        answer No
     )");
     auto w = batchWindow();
     w->show(ui::vbModeless);
     s.run();
-    EXPECT_TRUE(s.dialogs().empty());
+    EXPECT_EQ(s.dialogs().size(), 1u) << "the box's refusal was told";
     EXPECT_FALSE(w->isLoaded());
     EXPECT_EQ(w->madeCards(), 0);
 }

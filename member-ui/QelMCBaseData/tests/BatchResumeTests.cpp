@@ -10,6 +10,7 @@
 #include "BatchWindow.h"
 #include "MemberCardRows.h"
 #include "MemberUiShop.h"
+#include "testsupport/LeaveForm.h"
 #include "ui/Session.h"
 
 TEST(BatchMakeCardResumed, ARunStartedAgainAsksOnceAndMakesOnlyTheMissingCards) {
@@ -65,6 +66,6 @@ TEST(BatchMakeCardResumed, ARefusalNamesTheFieldOfABoxInsideASentence) {
         s.run();
         EXPECT_TRUE(s.finished()) << c.message;
         EXPECT_EQ(w->madeCards(), 0);
-        w->unload();
+        testsupport::leaveForm(s, *w);
     }
 }

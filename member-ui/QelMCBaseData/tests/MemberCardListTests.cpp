@@ -148,6 +148,11 @@ TEST(MemberCardList, RowsShowTheCardAndTheCurrentCardItsDetail) {
     s.run("pick Ldg " + std::to_string(quoted - 1) + "\n");
     ASSERT_TRUE(list->currentCard());
     EXPECT_EQ(list->member(0).text(), "郑十");
+    // A query that lists no card leaves none current: the pane shows none either.
+    s.run("set txtQuery NOSUCHCARD\nfocus txtQuery\nkey {ENTER}\n");
+    EXPECT_FALSE(list->currentCard());
+    EXPECT_EQ(list->member(0).text(), "") << "the pane keeps a card no longer listed";
+    EXPECT_EQ(list->consume(6).text(), "");
     s.run("click tblViewItem iExit\n");
 }
 
@@ -176,6 +181,8 @@ TEST(MemberCardList, ExportWritesTheShownColumnsUnderTheSelectedNodesPath) {
         "expect dialog 没有需要引出的数据!\nanswer OK\nclick tblViewItem iExit\n");
 }
 
+// A search tells in the status bar what it found (no card being current):
+// how many cards, or that none met the condition.
 TEST(MemberCardList, SearchFiltersTheLoadedListAndRefusesQuotes) {
     MemberUiShop shop(memberCardRows());
     ui::Session s("");
@@ -190,9 +197,17 @@ TEST(MemberCardList, SearchFiltersTheLoadedListAndRefusesQuotes) {
     )");
     EXPECT_EQ(list->SBar.panel(1).text, "查询条件中不允许包含特殊字符'");
     s.run(R"(
+        set TxtItem NOSUCHCARD
+        click cmdSearch
+    )");
+    EXPECT_EQ(list->SBar.panel(1).text, "无满足条件的数据，建议重新设置条件。");
+    s.run(R"(
         set TxtItem A00
         click cmdSearch
         expect lblSearchResult.Caption 搜索结果--共计：3条记录
+    )");
+    EXPECT_EQ(list->SBar.panel(1).text, "搜索结果--共计：3条记录") << "the status bar says nothing was found";
+    s.run(R"(
         pick CboItemClass 持卡人
         set TxtItem 李
         click cmdSearch

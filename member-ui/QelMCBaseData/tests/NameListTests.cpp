@@ -109,5 +109,5 @@ TEST(CardWindowNameList, TheBatchCardTypeBoxListsTypesAsTheClerkTypes) {
     s.run("focus iptCard(5)\nfocus iptCard(1)\n");
     EXPECT_EQ(list.callsOf("AttachByHWnd"), attached) << "a box holding a type is not listed on entering";
     EXPECT_EQ(w->card(1).text(), "储值卡");
-    s.run("click cmdCancel\n");
+    s.run("click cmdCancel\nexpect dialog 数据已经修改，是否保存？\nanswer No\n");
 }

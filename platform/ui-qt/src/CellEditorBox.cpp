@@ -1,5 +1,6 @@
 #include "CellEditorBox.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 
 #include "EditMenuPopup.h"
@@ -37,7 +38,10 @@ void CellEditorBox::selectionMade() {
 }
 
 void CellEditorBox::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) return QLineEdit::mousePressEvent(e);
+    if (e->button() == Qt::LeftButton) {
+        ++pressesSinceShown_;
+        return QLineEdit::mousePressEvent(e);
+    }
     if (e->button() != Qt::RightButton) return;
     auto keep = grid_.lock();
     auto* grid = dynamic_cast<ui::SpreadGrid*>(keep.get());
@@ -51,7 +55,18 @@ void CellEditorBox::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void CellEditorBox::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) QLineEdit::mouseDoubleClickEvent(e);
+    if (e->button() != Qt::LeftButton) return;
+    // The first click went to the cell and opened this editor over it (the
+    // second reaches the editor as a press too): the pair is the cell's
+    // double-click. Otherwise it selects a word of the text being typed.
+    const bool openedByTheFirstClick =
+        pressesSinceShown_ <= 1 && shown_.isValid() && shown_.elapsed() <= QApplication::doubleClickInterval();
+    if (!openedByTheFirstClick) return QLineEdit::mouseDoubleClickEvent(e);
+    auto keep = grid_.lock();
+    auto* grid = dynamic_cast<ui::SpreadGrid*>(keep.get());
+    if (!grid) return;
+    const int col = grid->activeCol(), row = grid->activeRow();
+    runUserAction([&] { grid->userDblClickCell(col, row); });
 }
 
 void CellEditorBox::showEdit(const ui::SpreadGrid& grid, const QRect& where) {
@@ -65,7 +80,11 @@ void CellEditorBox::showEdit(const ui::SpreadGrid& grid, const QRect& where) {
     if (text() != t) setText(t);
     showSelection(*this, edit);
     if (geometry() != where) setGeometry(where);
-    if (!isVisible()) show();
+    if (!isVisible()) {
+        pressesSinceShown_ = 0;
+        shown_.start();
+        show();
+    }
     raise();
     showing_ = false;
 }

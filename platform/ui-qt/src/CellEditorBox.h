@@ -3,10 +3,13 @@
 // cell that shows the model's edited text, caret and selection. The mouse
 // selects in it as in any line (press, drag, double-click a word), and that
 // selection is the user's selection in the grid's own editor, through the
-// same entry point as the script's "selecttext"; keys stay with the grid
+// same entry point as the script's "selecttext" (a double-click whose first
+// click opened the editor is the cell's double-click, as the script's
+// "dblclick" of the cell); keys stay with the grid
 // (the editor never takes the focus), so typing takes the grid's road. The
 // right button shows the grid's edit menu; the middle button pastes nothing
 // and nothing dropped is taken: no text reaches the cell past the grid.
+#include <QElapsedTimer>
 #include <QLineEdit>
 
 #include <memory>
@@ -34,7 +37,9 @@ protected:
 private:
     void selectionMade();
     std::weak_ptr<automation::Object> grid_;
-    bool showing_ = false;  // the model's state is being shown: not the user's doing
+    bool showing_ = false;       // the model's state is being shown: not the user's doing
+    int pressesSinceShown_ = 0;  // of the left button, reaching the editor since it showed
+    QElapsedTimer shown_;        // since it showed
 };
 
 }  // namespace uiqt

@@ -4,8 +4,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -21,8 +21,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QStyleOptionViewItem>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTableView>
 #include <QToolButton>
@@ -41,11 +41,13 @@
 #include "GridModels.h"
 #include "InputToolBox.h"
 #include "QtLook.h"
+#include "SpanningHeader.h"
 #include "StatusBarPanels.h"
 #include "TextPlaces.h"
 #include "ui/CheckBox.h"
 #include "ui/ComboBox.h"
 #include "ui/CommandButton.h"
+#include "ui/DataNavigator.h"
 #include "ui/DateTimePicker.h"
 #include "ui/EditBuffer.h"
 #include "ui/Frame.h"
@@ -218,10 +220,11 @@ std::function<void(QPoint)> onRightClickOf(T& c, QAbstractItemView& view, F f) {
 // from no item only draws the control again as its model holds it.
 template <class T, class F>
 std::function<void(QPoint, QPoint)> onDragOf(T& c, QAbstractItemView& view, F f) {
-    return [slot = onControl(c, [&view, f](T& control, QPoint from, QPoint to) {
-                const QModelIndex pressed = view.indexAt(from), released = view.indexAt(to);
-                if (pressed.isValid()) f(control, pressed, released);
-            }),
+    return [slot = onControl(c,
+                             [&view, f](T& control, QPoint from, QPoint to) {
+                                 const QModelIndex pressed = view.indexAt(from), released = view.indexAt(to);
+                                 if (pressed.isValid()) f(control, pressed, released);
+                             }),
             &view](QPoint from, QPoint to) {
         if (view.indexAt(from) != view.indexAt(to)) slot(from, to);
     };
@@ -563,6 +566,11 @@ QWidget* createSpreadGrid(ui::Control& c, QWidget* parent) {
     auto& m = static_cast<ui::SpreadGrid&>(c);
     auto* model = new SpreadGridModel(m);
     auto* v = makeTableView<FrozenTableView>(parent, model);
+    // A title joined over the columns after it (a lookup button's) is drawn once across them.
+    auto* titles = new SpanningHeader(v);
+    titles->setSectionsClickable(true);
+    titles->setHighlightSections(false);
+    v->setHorizontalHeader(titles);
     // The view and each of its frozen panes take clicks alike.
     auto wire = [&m, model](QTableView& view) {
         QObject::connect(&view, &QTableView::clicked, onControl(m, [model](ui::SpreadGrid& g, const QModelIndex& i) {
@@ -655,8 +663,9 @@ QWidget* createLedgerGrid(ui::Control& c, QWidget* parent) {
                      }));
     clickHeadersInto(*v->horizontalHeader(), m, [](ui::LedgerGrid& g, int section) { g.userSort(section + 1); });
     UserInputFilter::instance().attach(*v->viewport(), m, ClickRoute::Native);
-    UserInputFilter::instance().onRightClick(*v->viewport(), onRightClickOf(m, *v, [model](ui::LedgerGrid& g, int row, int) {
-                                                 g.userRightClickRow(model->cellRow(row));
+    UserInputFilter::instance().onRightClick(*v->viewport(),
+                                             onRightClickOf(m, *v, [model](ui::LedgerGrid& g, int row, int col) {
+                                                 g.userRightClickCell(model->cellRow(row), col + 1);
                                              }));
     // A drag picks the row pressed; where several rows may be selected,
     // with the rows up to the one released (the script's `pick` and `pickto`).
@@ -728,16 +737,20 @@ QWidget* createListView(ui::Control& c, QWidget* parent) {
     QObject::connect(v, &QTreeView::doubleClicked, onControl(m, [](ui::ListView& l, const QModelIndex& i) {
                          if (i.row() < l.itemCount()) l.userDblClickItem(listItemWhich(l, i.row()));
                      }));
+    // A tree view's titles take no clicks unless told: a click on one is the list's ColumnClick.
+    v->header()->setSectionsClickable(true);
     clickHeadersInto(*v->header(), m, [](ui::ListView& l, int section) { l.userClickColumn(section + 1); });
     UserInputFilter::instance().attach(*v->viewport(), m, ClickRoute::Native);
-    UserInputFilter::instance().onRightClick(*v->viewport(), onRightClickOf(m, *v, [](ui::ListView& l, int row, int) {
-                                                 if (row < l.itemCount()) l.userRightClickItem(listItemWhich(l, row));
+    UserInputFilter::instance().onRightClick(*v->viewport(),
+                                             onRightClickOf(m, *v, [](ui::ListView& l, int row, int col) {
+                                                 if (row < l.itemCount())
+                                                     l.userRightClickCell(listItemWhich(l, row), col + 1);
                                              }));
     // A drag picks the row pressed (its check box is not ticked: the button came up elsewhere).
-    UserInputFilter::instance().onDrag(
-        *v->viewport(), onDragOf(m, *v, [](ui::ListView& l, const QModelIndex& i, const QModelIndex&) {
-            if (i.row() < l.itemCount()) l.userPick(listItemWhich(l, i.row()));
-        }));
+    UserInputFilter::instance().onDrag(*v->viewport(),
+                                       onDragOf(m, *v, [](ui::ListView& l, const QModelIndex& i, const QModelIndex&) {
+                                           if (i.row() < l.itemCount()) l.userPick(listItemWhich(l, i.row()));
+                                       }));
     QObject::connect(v->verticalScrollBar(), &QScrollBar::valueChanged, v,
                      [v, model] { fitColumnsToContents(*v, *v->header(), *model); });
     return v;
@@ -788,8 +801,7 @@ QWidget* createTreeView(ui::Control& c, QWidget* parent) {
     QObject::connect(t, &QTreeWidget::itemClicked, onControl(m, [](ui::TreeView& tv, QTreeWidgetItem* item, int) {
                          if (ui::Node* n = nodeOfItem(tv, item)) tv.userPickNode(*n);
                      }));
-    QObject::connect(t, &QTreeWidget::itemDoubleClicked,
-                     onControl(m, [](ui::TreeView& tv, QTreeWidgetItem* item, int) {
+    QObject::connect(t, &QTreeWidget::itemDoubleClicked, onControl(m, [](ui::TreeView& tv, QTreeWidgetItem* item, int) {
                          if (ui::Node* n = nodeOfItem(tv, item)) tv.userDblClickNode(*n);
                      }));
     QObject::connect(t, &QTreeWidget::itemExpanded, onControl(m, [](ui::TreeView& tv, QTreeWidgetItem* item) {
@@ -800,9 +812,9 @@ QWidget* createTreeView(ui::Control& c, QWidget* parent) {
                      }));
     UserInputFilter::instance().attach(*t->viewport(), m, ClickRoute::Native);
     UserInputFilter::instance().onRightClick(*t->viewport(), onControlAt(m, [t](ui::TreeView& tv, QPoint at) {
-                                                 if (ui::Node* n = nodeOfItem(tv, t->itemAt(at))) tv.userRightClickNode(*n);
-                                                 else tv.userRightClick();
-                                             }));
+        if (ui::Node* n = nodeOfItem(tv, t->itemAt(at))) tv.userRightClickNode(*n);
+        else tv.userRightClick();
+    }));
     // A drag picks the node pressed, as its click does.
     UserInputFilter::instance().onDrag(*t->viewport(),
                                        onDragOf(m, *t, [t](ui::TreeView& tv, const QModelIndex& i, const QModelIndex&) {
@@ -917,6 +929,53 @@ void syncToolbar(ui::Control& c, QWidget& w) {
     }
 }
 
+// A record navigator: its buttons to the first, the previous, the next and
+// the last record round its caption, each the script's "nav" of its button
+// (the buttons take no focus: the box being typed in keeps it).
+QWidget* createNavigator(ui::Control& c, QWidget* parent) {
+    auto& m = static_cast<ui::DataNavigator&>(c);
+    auto* bar = new QWidget(parent);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const struct {
+        const char* name;
+        const char* shown;
+        const char* verb;
+    } buttons[] = {{"first", "|<", "first"},
+                   {"previous", "<", "previous"},
+                   {"", "", ""},
+                   {"next", ">", "next"},
+                   {"last", ">|", "last"}};
+    for (const auto& b : buttons) {
+        if (!*b.name) {
+            auto* caption = new QLabel(bar);
+            caption->setObjectName("caption");
+            caption->setAlignment(Qt::AlignCenter);
+            caption->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+            layout->addWidget(caption, 1);
+            continue;
+        }
+        auto* button = new QToolButton(bar);
+        button->setObjectName(b.name);
+        button->setText(QString::fromLatin1(b.shown));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoRaise(false);
+        QObject::connect(
+            button, &QToolButton::clicked,
+            onControl(m, [verb = std::string(b.verb)](ui::DataNavigator& n, bool) { n.userSetValue(verb); }));
+        layout->addWidget(button);
+    }
+    return bar;
+}
+void syncNavigator(ui::Control& c, QWidget& w) {
+    auto& m = static_cast<ui::DataNavigator&>(c);
+    if (auto* caption = w.findChild<QLabel*>("caption")) setTextIfChanged(*caption, qtText(m.caption()));
+    const bool bound = m.recordset() != nullptr;
+    for (QToolButton* b : w.findChildren<QToolButton*>())
+        if (b->isEnabled() != bound) b->setEnabled(bound);
+}
+
 // Any other kind: its caption or value as text, a box when it takes the focus.
 QWidget* createGeneric(ui::Control& c, QWidget* parent) {
     if (c.canTakeFocus()) return makeLineEdit(parent);
@@ -957,6 +1016,7 @@ const ControlKind kControlKinds[] = {
     {"TreeView", isKind<ui::TreeView>, createTreeView, syncTreeView, ClickRoute::Focus},
     {"StatusBar", isKind<ui::StatusBar>, createStatusBar, syncStatusBar, ClickRoute::Press},
     {"Toolbar", isKind<ui::Toolbar>, createToolbar, syncToolbar, ClickRoute::None},
+    {"Adodc", isKind<ui::DataNavigator>, createNavigator, syncNavigator, ClickRoute::None},
 };
 
 const ControlKind kGenericKind{"Control", [](ui::Control&) { return true; }, createGeneric, syncGeneric,

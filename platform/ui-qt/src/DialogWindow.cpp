@@ -171,18 +171,19 @@ DialogWindow::DialogWindow(const ui::DialogRequest& request, size_t record) : re
         default: break;
     }
     layout->addWidget(buttons);
-    QObject::connect(this, &QDialog::accepted, this, [this] {
-        if (answered_) return;
-        ui::DialogAnswer a;
-        if (input_) a.text = utf8Of(input_->text());
-        if (choices_) {
-            for (int i = 0; i < choices_->count(); ++i)
-                if (choices_->item(i)->isSelected()) a.picks.push_back(i);
-            if (a.picks.empty()) return;  // OK without a row chooses nothing: the picker stays
-            a.text = request_.choices[static_cast<size_t>(a.picks.front())];
-        }
-        answer(a);
-    });
+}
+
+void DialogWindow::accept() {
+    if (answered_) return;
+    ui::DialogAnswer a;
+    if (input_) a.text = utf8Of(input_->text());
+    if (choices_) {
+        for (int i = 0; i < choices_->count(); ++i)
+            if (choices_->item(i)->isSelected()) a.picks.push_back(i);
+        if (a.picks.empty()) return;  // OK without a row chooses nothing: the picker stays
+        a.text = request_.choices[static_cast<size_t>(a.picks.front())];
+    }
+    answer(a);
 }
 
 bool DialogWindow::answered() const {

@@ -23,6 +23,11 @@ public:
     bool answered() const;
 
 protected:
+    // 确定, Enter on it and a double-click on a choice: the answer of the
+    // boxes and choices, given and hidden as 取消's is, never through
+    // QDialog's own closing (which would take the dialog for the last
+    // window of the program and close the forms behind it).
+    void accept() override;
     // Esc and the close box: the answer of closing without a choice, and no
     // closing where the box must be answered.
     void reject() override;

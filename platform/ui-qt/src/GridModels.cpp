@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "QtLook.h"
+#include "SpanningHeader.h"
 #include "ui/ColumnHeader.h"
 #include "ui/Form.h"
 #include "ui/LedgerGrid.h"
@@ -106,6 +107,7 @@ QVariant SpreadGridModel::data(const QModelIndex& index, int role) const {
 
 QVariant SpreadGridModel::headerData(int section, Qt::Orientation o, int role) const {
     auto* g = control<ui::SpreadGrid>();
+    if (g && role == SpanningHeader::HeaderSpanRole && o == Qt::Horizontal) return headerSpanOf(*g, section);
     if (!g || role != Qt::DisplayRole) return {};
     if (o == Qt::Vertical) return section + 1;
     int col = cellColumn(section);
@@ -116,6 +118,22 @@ QVariant SpreadGridModel::headerData(int section, Qt::Orientation o, int role) c
         text += qtText(g->shownCellText(col, ui::SpreadGrid::SpreadHeader + h));
     }
     return text;
+}
+
+QVariant SpreadGridModel::headerSpanOf(const ui::SpreadGrid& g, int section) const {
+    const int col = cellColumn(section);
+    for (const ui::SpreadGrid::Span& span : g.spans()) {
+        if (span.row != ui::SpreadGrid::SpreadHeader || col < span.col || col >= span.col + span.cols) continue;
+        // The span's columns as they are shown (a hidden one takes no place).
+        int first = -1, count = 0;
+        for (int c = span.col; c < span.col + span.cols; ++c)
+            if (const int shown = columnOfCell(c); shown >= 0) {
+                if (first < 0) first = shown;
+                ++count;
+            }
+        if (count > 1) return QPoint(first, count);
+    }
+    return {};
 }
 
 // Ledger grid.

@@ -67,6 +67,9 @@ public:
 
 private:
     void measure() override;
+    // The first section and the count of sections of the header span that
+    // holds `section` (SpanningHeader); nothing for a title alone.
+    QVariant headerSpanOf(const ui::SpreadGrid& g, int section) const;
     std::vector<int> shownCols_;
 };
 

@@ -11,7 +11,9 @@
 
 #include "ui/Clipboard.h"
 #include "ui/CommandButton.h"
+#include "ui/DataNavigator.h"
 #include "ui/DialogCodes.h"
+#include "ui/PopupWindow.h"
 #include "ui/Screen.h"
 #include "ui/Texts.h"
 #include "ui/ToldMessages.h"
@@ -271,6 +273,13 @@ void Application::deliverKey(const KeyStroke& stroke) {
             moveFocus(!(shift & vbShiftMask));
             return;
         }
+        // A window's record navigator takes the page keys, but where a name
+        // list open under the box pages through its rows.
+        if (Control::isPageKey(code) && shift == 0 && PopupWindow::shownPopups().empty())
+            if (DataNavigator* navigator = DataNavigator::usableOn(*form)) {
+                navigator->navigate(code == key::PageDown ? DataNavigator::Next : DataNavigator::Previous);
+                return;
+            }
         auto usable = [](CommandButton* b) { return b && b->effectivelyVisible() && b->effectivelyEnabled(); };
         auto* focusedButton = dynamic_cast<CommandButton*>(target);
         if (code == key::Return && shift == 0) {
@@ -481,9 +490,12 @@ bool Application::moveFocus(bool forward) {
         current->dispatchMessage({current->hWnd(), wm::KillFocus, next->hWnd(), 0});
         f->setActiveControl(next);
         next->dispatchMessage({next->hWnd(), wm::SetFocus, current->hWnd(), 0});
+        next->selectAllEntered();
         return true;
     }
-    return setFocus(*next);
+    if (!setFocus(*next)) return false;
+    next->selectAllEntered();
+    return true;
 }
 
 // Forms.

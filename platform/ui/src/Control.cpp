@@ -334,7 +334,12 @@ Control* Control::nextTakingFocus() const {
 
 void Control::userAccessKey(char32_t) {
     Control* target = accessKeyTarget();
-    if (target && !target->hasFocus()) target->setFocus();
+    if (!target || (!target->hasFocus() && !target->setFocus())) return;
+    target->selectAllEntered();
+}
+
+void Control::selectAllEntered() {
+    if (EditBuffer* text = editedText(); text && hasFocus()) text->selectAll();
 }
 
 // Clipboard.
@@ -408,6 +413,9 @@ std::vector<EditMenuItem> Control::editMenu() {
     if (!offersEditMenu()) return items;
     for (EditCommand c : kEditCommands)
         items.push_back({c, editCommandCaption(c, app().language()), editCommandEnabled(c)});
+    if (copiesCells())
+        items.push_back({EditCommand::CopyCell, editCommandCaption(EditCommand::CopyCell, app().language()),
+                         editCommandEnabled(EditCommand::CopyCell)});
     return items;
 }
 
@@ -420,6 +428,7 @@ bool Control::editCommandEnabled(EditCommand command) {
         case EditCommand::Paste: return takesClipboard() && textChangeable() && !clipboard().text().empty();
         case EditCommand::Delete: return takesClipboard() && textChangeable() && text && text->selLength() > 0;
         case EditCommand::SelectAll: return text && text->length() > 0 && text->selLength() < text->length();
+        case EditCommand::CopyCell: return copiesCells() && cellToCopy().has_value();
     }
     return false;
 }
@@ -434,6 +443,9 @@ void Control::userEditCommand(EditCommand command) {
         case EditCommand::Paste: userPaste(clipboard().text()); break;
         case EditCommand::Delete: deleteSelection(); break;
         case EditCommand::SelectAll: selectAllOfIt(); break;
+        case EditCommand::CopyCell:
+            if (auto cell = cellToCopy()) clipboard().setText(*cell);
+            break;
     }
 }
 
@@ -482,6 +494,13 @@ void Control::userPaste(const std::string& text) {
     std::string piece;
     if (number != NumberPaste::None) {
         piece = numberAsTyped(std::string_view(text).substr(0, text.find_first_of("\r\n")));
+    } else if (!holdsLines() && text.substr(0, text.find_first_of("\r\n")).find('\t') != std::string::npos) {
+        // A list's row copied whole (its cells tab-separated) is no one value:
+        // its cells run together would be a text nobody typed.
+        tellRefusal(uiText("{}只能粘贴一个值，剪贴板里是一行的几个单元格：请用右键菜单的“复制单元格”只复制其中一个。",
+                           {fieldText(*this)}));
+        pasteRefused();
+        return;
     } else {
         for (size_t at = 0; at < text.size(); ++at) {
             const char c = text[at];
@@ -569,7 +588,8 @@ const ScriptVerbs& Control::scriptVerbs() const {
                    [](Control& c, VerbArgs a) { c.userSelectText(verbNumber(a[0], "位置"), verbNumber(a[1], "位置")); },
                    [](const Control& c) { return c.takesText(); }},
         ScriptVerb{"rightclick", "", "用右键单击它（焦点移到它上面，不单击），再显示编辑菜单",
-                   [](Control& c, VerbArgs) { c.userRightClick(); }, [](const Control& c) { return c.offersEditMenu(); }},
+                   [](Control& c, VerbArgs) { c.userRightClick(); },
+                   [](const Control& c) { return c.offersEditMenu(); }},
         ScriptVerb{"menu", "<item>", "在它的右键菜单中选一项：剪切、复制、粘贴、删除、全选",
                    [](Control& c, VerbArgs a) {
                        const auto command = editCommandNamed(a[0]);

@@ -2,6 +2,7 @@
 
 #include "automation/CaseInsensitive.h"
 #include "automation/ClassInfo.h"
+#include "ui/Form.h"
 
 namespace ui {
 
@@ -75,6 +76,14 @@ void DataNavigator::userSetValue(const std::string& v) {
     else if (s == "next") navigate(Next);
     else if (s == "last") navigate(Last);
     else automation::raise(5, className(), "Navigator buttons are first, previous, next and last");
+}
+
+DataNavigator* DataNavigator::usableOn(const Form& form) {
+    for (const auto& c : form.controls())
+        if (auto* nav = dynamic_cast<DataNavigator*>(c.get());
+            nav && nav->recordset_ && nav->effectivelyVisible() && nav->effectivelyEnabled())
+            return nav;
+    return nullptr;
 }
 
 int DataNavigator::onWillMove(automation::Callback<void(int, int&)> h) {

@@ -400,6 +400,7 @@ void DateTimePicker::userToggleCheck() {
 }
 
 bool DateTimePicker::wantsKey(int keyCode, int shift) const {
+    if (isPageKey(keyCode)) return true;
     return droppedDown_ && shift == 0 && (keyCode == key::Return || keyCode == key::Escape);
 }
 

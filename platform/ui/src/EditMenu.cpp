@@ -19,6 +19,7 @@ const CommandRow kCommandRows[] = {
     {EditCommand::Paste, "粘贴(&P)", "貼上(&P)", "&Paste"},
     {EditCommand::Delete, "删除(&D)", "刪除(&D)", "&Delete"},
     {EditCommand::SelectAll, "全选(&A)", "全選(&A)", "Select &All"},
+    {EditCommand::CopyCell, "复制单元格(&E)", "複製儲存格(&E)", "Copy C&ell"},
 };
 
 const CommandRow& rowOf(EditCommand command) {

@@ -122,6 +122,11 @@ std::vector<Control*> Form::tabOrder() const {
     return r;
 }
 
+void Form::putFirstInTabOrder(const std::vector<Control*>& first) {
+    int at = 0;
+    for (Control* c : first) c->setTabIndex(at++);
+}
+
 void Form::renumberTabIndexes(Control& moved, int newIndex) {
     auto order = tabOrder();
     order.erase(std::remove(order.begin(), order.end(), &moved), order.end());

@@ -218,7 +218,23 @@ void LedgerGrid::userPickRowsTo(int row) {
     notify(1, "SelChanged", Variant(old), Variant(row));
 }
 
+void LedgerGrid::userRightClickCell(int row, int col) {
+    userRightClickRow(row);
+    if (current_ == row && col >= 1 && col <= cols_) {
+        menuRow_ = row;
+        menuCol_ = col;
+    }
+}
+
+std::optional<std::string> LedgerGrid::cellToCopy() {
+    if (menuRow_ <= fixedRows_ || menuRow_ > rows_ || menuCol_ < 1 || menuCol_ > cols_ || colHidden(menuCol_))
+        return std::nullopt;
+    const auto cells = rowCells(menuRow_);
+    return static_cast<size_t>(menuCol_) <= cells.size() ? cells[static_cast<size_t>(menuCol_ - 1)] : std::string();
+}
+
 void LedgerGrid::userRightClickRow(int row) {
+    menuRow_ = menuCol_ = 0;
     if (row < 1 || row > rows_) refuseRow(*this, row);
     if (!(multiSelect() && selected_.size() > 1 && selected_.count(row))) return userPickRow(row);
     if (!hasFocus() && !setFocus()) return;
@@ -308,6 +324,7 @@ std::optional<std::string> LedgerGrid::textToCopy() {
 }
 
 bool LedgerGrid::editCommandEnabled(EditCommand command) {
+    if (command == EditCommand::CopyCell) return cellToCopy().has_value();
     if (command == EditCommand::Copy) {
         const auto rows = selectedRows();
         return std::any_of(rows.begin(), rows.end(), [this](int r) { return r > fixedRows_ && r <= rows_; });
@@ -381,8 +398,13 @@ const ScriptVerbs& LedgerGrid::scriptVerbs() const {
             verbFor<LedgerGrid>("set", "<row>", "同 pick", [](LedgerGrid& c, VerbArgs a) { c.userSetValue(a[0]); }),
             verbFor<LedgerGrid>("pickto", "<row>", "按住 Shift 单击一行：从上次单击的行选到这一行",
                                 [](LedgerGrid& c, VerbArgs a) { c.userPickRowsTo(c.gridRowOfShown(a[0])); }),
-            verbFor<LedgerGrid>("rightclick", "<row>", "用右键单击一行（它成为当前行，再显示菜单）",
-                                [](LedgerGrid& c, VerbArgs a) { c.userRightClickRow(c.gridRowOfShown(a[0])); }),
+            verbFor<LedgerGrid>("rightclick", "<row> [<col>]",
+                                "用右键单击一行（它成为当前行，再显示菜单）；给了列号: 单击那个单元格",
+                                [](LedgerGrid& c, VerbArgs a) {
+                                    const int row = c.gridRowOfShown(a[0]);
+                                    if (a.size() > 1) c.userRightClickCell(row, verbNumber(a[1], "列号"));
+                                    else c.userRightClickRow(row);
+                                }),
             verbFor<LedgerGrid>("dblclick", "<row>", "双击一行（通常打开它）",
                                 [](LedgerGrid& c, VerbArgs a) { c.userDblClickRow(c.gridRowOfShown(a[0])); }),
             verbFor<LedgerGrid>("sort", "<column>", "单击列标题（按它排序，再单击反向）",

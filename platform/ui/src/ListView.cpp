@@ -144,7 +144,27 @@ void ListView::userDblClickItem(const std::string& which) {
     raise("DblClick");
 }
 
-void ListView::userRightClickItem(const std::string& which) { userPick(which); }
+void ListView::userRightClickItem(const std::string& which) {
+    menuItem_.reset();
+    menuColumn_ = 0;
+    userPick(which);
+}
+
+void ListView::userRightClickCell(const std::string& which, int column) {
+    userRightClickItem(which);
+    ListItem& item = resolve(which);
+    if (selectedItem() != &item || column < 1 || column > std::max(1, columnCount())) return;
+    menuItem_ = std::static_pointer_cast<ListItem>(item.shared_from_this());
+    menuColumn_ = column;
+}
+
+std::optional<std::string> ListView::cellToCopy() {
+    auto item = menuItem_.lock();
+    if (!item || menuColumn_ < 1 || !columnShown(menuColumn_)) return std::nullopt;
+    for (const auto& i : items_.all())
+        if (i == item) return item->cell(menuColumn_);
+    return std::nullopt;
+}
 
 void ListView::userCheck(const std::string& which) {
     if (!checkboxes_)
@@ -213,7 +233,10 @@ std::optional<std::string> ListView::textToCopy() {
     return text;
 }
 
-bool ListView::editCommandEnabled(EditCommand command) { return command == EditCommand::Copy && selectedItem(); }
+bool ListView::editCommandEnabled(EditCommand command) {
+    if (command == EditCommand::CopyCell) return cellToCopy().has_value();
+    return command == EditCommand::Copy && selectedItem();
+}
 
 std::vector<std::vector<std::string>> ListView::table() const {
     std::vector<std::vector<std::string>> rows;
@@ -317,8 +340,12 @@ const ScriptVerbs& ListView::scriptVerbs() const {
             verbFor<ListView>("pick", "<row>", "按关键字、序号或文字选一行",
                               [](ListView& c, VerbArgs a) { c.userPick(a[0]); }),
             verbFor<ListView>("set", "<row>", "同 pick", [](ListView& c, VerbArgs a) { c.userPick(a[0]); }),
-            verbFor<ListView>("rightclick", "<row>", "用右键单击一行（它成为选中的行，再显示菜单）",
-                              [](ListView& c, VerbArgs a) { c.userRightClickItem(a[0]); }),
+            verbFor<ListView>("rightclick", "<row> [<col>]",
+                              "用右键单击一行（它成为选中的行，再显示菜单）；给了列号: 单击那个单元格",
+                              [](ListView& c, VerbArgs a) {
+                                  if (a.size() > 1) c.userRightClickCell(a[0], verbNumber(a[1], "列号"));
+                                  else c.userRightClickItem(a[0]);
+                              }),
             verbFor<ListView>("dblclick", "<row>", "双击一行（通常打开它）",
                               [](ListView& c, VerbArgs a) { c.userDblClickItem(a[0]); }),
             verbFor<ListView>("check", "<row>", "勾选或取消勾选一行",

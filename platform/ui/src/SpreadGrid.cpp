@@ -871,7 +871,8 @@ bool SpreadGrid::textChangeable() { return editing_ || takesTyping(activeCol_, a
 
 bool SpreadGrid::editCommandEnabled(EditCommand command) {
     // A cell that is not being changed: Delete clears it as Ctrl+X does, and its text is selected whole.
-    if (command == EditCommand::Delete && !editing_) return textChangeable() && !shownCellText(activeCol_, activeRow_).empty();
+    if (command == EditCommand::Delete && !editing_)
+        return textChangeable() && !shownCellText(activeCol_, activeRow_).empty();
     return Control::editCommandEnabled(command);
 }
 
@@ -958,6 +959,7 @@ void SpreadGrid::setEditMode(bool on) {
 }
 
 bool SpreadGrid::wantsKey(int keyCode, int shift) const {
+    if (isPageKey(keyCode)) return true;
     // Tab and Enter walk the cells a person fills in while one follows; Tab
     // after the last of them goes on to the next control, Enter there ends
     // the edit, or presses the form's default button when none is going on.

@@ -103,15 +103,24 @@ TEST(EditMenu, ARightClickMakesItsRowNodeOrCellCurrentAndListsCopyTheirRowsAsSho
     s.run("pick ldg 2\nrightclick ldg 4");
     EXPECT_EQ(f->ldg.currentRow(), 5);
     EXPECT_EQ(f->shownCard, "885") << "the form heard the row change, as for a click";
-    EXPECT_EQ(menuOf(f->ldg), "-剪切 复制 -粘贴 -删除 全选");
+    EXPECT_EQ(menuOf(f->ldg), "-剪切 复制 -粘贴 -删除 全选 -复制单元格");
     s.run("menu ldg 复制");
     EXPECT_EQ(ui::clipboard().text(), "4\t885\t名5");
+    // On a cell, the menu copies that cell alone as well (none of a hidden column).
+    s.run("rightclick ldg 4 3");
+    EXPECT_EQ(menuOf(f->ldg), "-剪切 复制 -粘贴 -删除 全选 -复制单元格");
+    s.run("rightclick ldg 4 4");
+    EXPECT_EQ(menuOf(f->ldg), "-剪切 复制 -粘贴 -删除 全选 复制单元格");
+    s.run("menu ldg 复制单元格");
+    EXPECT_EQ(ui::clipboard().text(), "名5");
     // Several rows: Shift and a click, then a right-click inside them keeps them.
     s.run("pickto ldg 2\nrightclick ldg 3\nkey ^c");
     EXPECT_EQ(ui::clipboard().text(), "2\t883\t名3\n3\t884\t名4\n4\t885\t名5");
     EXPECT_EQ(f->ldg.currentRow(), 4);
     s.run("rightclick lv 2\nkey ^{INS}");
     EXPECT_EQ(ui::clipboard().text(), "02\t名称02") << "the list's hidden column is never copied";
+    s.run("rightclick lv 2 2\nmenu lv 复制单元格");
+    EXPECT_EQ(ui::clipboard().text(), "名称02");
     s.run("rightclick tv \"02 - 银卡\"");
     EXPECT_EQ(f->filteredBy, "K_02");
     s.run("rightclick grid 2 2");

@@ -59,6 +59,10 @@ private:
                         [this](ui::FormLayout& g) { g.field(control("Label1"), cboGroup).field(chkShowSumOnly); });
             },
             9705, 5640);
+        // Tab goes through the boxes as the form reads them: the grouping under
+        // the period and the conditions comes last.
+        for (ui::Control* c : std::initializer_list<ui::Control*>{&cboGroup, &chkShowSumOnly})
+            c->setTabIndex(static_cast<int>(controls().size()) - 1);
     }
 
     std::vector<ui::Control*> branchRow() {

@@ -56,7 +56,10 @@ bool frmPosEdit::InitializeInputControls() {
     SetControlValue(txtID, "");
     SetControlValue(txtIP, "");
     SetControlValue(txtPOSDesc, "");
+    // A terminal is registered by its till: the window shows it and saves
+    // nothing, so its boxes take no typing (their texts may still be copied).
     btnOk.setVisible(false);
+    for (ui::TextBox* box : {&txtID, &txtHostName, &txtIP, &txtPOSDesc}) box->setLocked(true);
     LbV0.setCaption("机号");
     LbV4.setCaption("网卡MAC地址");
     return true;

@@ -17,6 +17,8 @@ insert into T_Pos_SaleList (FFlowNo, FOperDate, FBranchId, FPosNo, FItemID) valu
 
 }  // namespace
 
+// The window shows a terminal and saves nothing: no 确定, and its boxes take
+// no typing (a text typed would go nowhere).
 TEST(PosTerminalWindows, ATerminalIsShownWithoutOkAndAnEmptyAddressShowsTheLocalOne) {
     RetailUiShop shop(kTerminals);
     std::string shown = shop.show(47, R"(
@@ -34,7 +36,10 @@ TEST(PosTerminalWindows, ATerminalIsShownWithoutOkAndAnEmptyAddressShowsTheLocal
         expect txtIP ")" + sys::localIPv4Address() +
                                           R"("
         expect LbV(0).Caption 机号
-        set txtHostName 收银台
+        expect txtID.Locked True
+        expect txtHostName.Locked True
+        expect txtIP.Locked True
+        expect txtPOSDesc.Locked True
         click btnCancel
         expect form frmPos
         pick lvInfo K_02

@@ -218,4 +218,17 @@ void ServerInput::mark() {
 
 bool ServerInput::arrived() const { return x_->watch && x_->watch->seen >= x_->sent; }
 
+void ServerInput::close(const QWidget& window) {
+    windowsRequestsDone();
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = static_cast<Window>(window.winId());
+    e.xclient.message_type = XInternAtom(x_->display, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(x_->display, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x_->display, e.xclient.window, False, NoEventMask, &e);
+    x_->flush();
+}
+
 }  // namespace realdisplay

@@ -183,6 +183,11 @@ public:
     // focus goes to a box or to the box a label names, a tab is chosen).
     virtual bool answersAccessKey(char32_t key) const;
     virtual void userAccessKey(char32_t key);
+    // The box the keyboard brought the focus to (Tab, Shift+Tab, an access
+    // key, Enter that moves on as Tab) shows its whole text selected, so
+    // that what is typed replaces it, as a desktop dialog's boxes do; a click
+    // puts the caret where it lands instead.
+    void selectAllEntered();
     // The control the access key gives the focus to (the control itself,
     // or for a label or a frame the next in tab order that can take it);
     // nullptr when there is none.
@@ -302,8 +307,14 @@ public:
     // an input box's handle is its edit field, right of its caption.
     virtual int editFieldLeft() const { return 0; }
     // Keys that the control uses itself, so that the form does not turn them
-    // into focus moves or button clicks (Tab in a grid, Enter in a multi-line box).
+    // into focus moves, button clicks or record moves (Tab in a grid, Enter
+    // in a multi-line box, Page Down in a list).
     virtual bool wantsKey(int keyCode, int shift) const { return false; }
+    // Page Up and Page Down: a list, a grid, a tree, a date picker and a
+    // box of several lines page through themselves (wantsKey); elsewhere in a
+    // window that shows a record navigator they move to the record before or
+    // after it (Application).
+    static bool isPageKey(int keyCode) { return keyCode == key::PageUp || keyCode == key::PageDown; }
 
     // Called by the form.
     virtual void formLoaded() {}
@@ -313,6 +324,11 @@ protected:
     // What a copy takes: the selection of the text being edited; nothing
     // while none is selected.
     virtual std::optional<std::string> textToCopy();
+    // A list's cell the edit menu was opened on (a right-click on it), as it
+    // is shown: what 复制单元格 copies. Nothing where the menu was opened on no
+    // cell; a control without cells (copiesCells false) has no such item.
+    virtual bool copiesCells() const { return false; }
+    virtual std::optional<std::string> cellToCopy() { return std::nullopt; }
     // Whether the control's text is locked against change (Locked).
     virtual bool textLocked() const { return false; }
     // Whether a cut, a paste or a delete may change the text now (without

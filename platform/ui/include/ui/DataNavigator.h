@@ -43,6 +43,11 @@ public:
     // "first", "previous"/"prev", "next", "last".
     void userSetValue(const std::string& value) override;
 
+    // The navigator `form` shows that a person may use now (shown, enabled,
+    // bound), if any: Page Up and Page Down move it where the control with
+    // the focus does not page itself (Control::isPageKey).
+    static DataNavigator* usableOn(const Form& form);
+
     int onWillMove(automation::Callback<void(int reason, int& status)> handler);
     int onMoveComplete(automation::Callback<void(int reason, int status)> handler);
     std::string captionText() const override { return caption_; }

@@ -14,7 +14,7 @@
 
 namespace ui {
 
-enum class EditCommand { Cut, Copy, Paste, Delete, SelectAll };
+enum class EditCommand { Cut, Copy, Paste, Delete, SelectAll, CopyCell };
 
 struct EditMenuItem {
     EditCommand command;
@@ -22,7 +22,9 @@ struct EditMenuItem {
     bool enabled;
 };
 
-// Every command, in the menu's order.
+// Every command of a box's menu, in the menu's order; a list's menu has
+// 复制单元格 after them, which copies the one cell the menu was opened on
+// (Control::cellToCopy).
 inline constexpr EditCommand kEditCommands[] = {EditCommand::Cut, EditCommand::Copy, EditCommand::Paste,
                                                 EditCommand::Delete, EditCommand::SelectAll};
 

@@ -70,6 +70,10 @@ public:
     const std::vector<ControlPtr>& controls() const { return controls_; }
     // Controls in tab order (TabIndex).
     std::vector<Control*> tabOrder() const;
+    // Puts `first` at the head of the tab order, in the order given (the
+    // order a person reads them where the controls were made in another),
+    // the other controls after them as they stood.
+    void putFirstInTabOrder(const std::vector<Control*>& first);
     std::shared_ptr<ControlsCollection> controlsCollection();
 
     // Showing. A form loaded while another is loaded is a window opened

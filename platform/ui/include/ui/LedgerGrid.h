@@ -101,6 +101,8 @@ public:
     // The right button on a row: it becomes current as a click makes it; a
     // row of a selection of several leaves the selection as it is.
     void userRightClickRow(int row);
+    // The same on a cell (col from 1): its menu's 复制单元格 copies that cell.
+    void userRightClickCell(int row, int col);
     void userDblClickRow(int row);
     void userSort(int col);  // toggles ascending / descending per column
     // A row as a person counts it (the script's verbs): the data rows from
@@ -110,11 +112,14 @@ public:
     void userSetValue(const std::string& value) override;  // a row number as a person counts it
 
     bool canTakeFocus() const override { return true; }
+    bool wantsKey(int keyCode, int) const override { return isPageKey(keyCode); }
     std::string valueText() const override;
     // Ctrl+C copies the selected data rows, the shown columns of each
     // separated by tabs, a line each.
     bool copiesSelection() const override { return true; }
     bool editCommandEnabled(EditCommand command) override;
+    bool copiesCells() const override { return true; }
+    std::optional<std::string> cellToCopy() override;
 
 protected:
     // The keys that move: Up, Down, Page Up, Page Down, Home, End (Shift
@@ -124,6 +129,7 @@ protected:
     std::optional<std::string> textToCopy() override;
 
 private:
+    int menuRow_ = 0, menuCol_ = 0;  // the cell the last right-click was on (0: none)
     bool notify(int kind, const std::string& name, const Variant& v1, const Variant& v2);
     int rows_ = 1, fixedRows_ = 1, cols_ = 1;
     std::set<int> faceFlags_;

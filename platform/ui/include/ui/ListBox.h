@@ -42,6 +42,7 @@ public:
     ItemList& items() { return items_; }
 
     bool canTakeFocus() const override { return true; }
+    bool wantsKey(int keyCode, int) const override { return isPageKey(keyCode); }
     // Chooses the item with that text (or that index): ListIndex, Click.
     void userSetValue(const std::string& value) override;
     // Ticks or clears an item's check box (Style 1): ItemCheck.

@@ -87,13 +87,16 @@ public:
     ListItem& resolve(const std::string& which) const;
     void userPick(const std::string& which);
     void userDblClickItem(const std::string& which);
-    // The right button on a row: it is picked as a click picks it.
+    // The right button on a row: it is picked as a click picks it; on one
+    // of its cells (column from 1), its menu's 复制单元格 copies that cell.
     void userRightClickItem(const std::string& which);
+    void userRightClickCell(const std::string& which, int column);
     void userCheck(const std::string& which);
     void userClickColumn(int column);
     void userSetValue(const std::string& value) override { userPick(value); }
 
     bool canTakeFocus() const override { return true; }
+    bool wantsKey(int keyCode, int) const override { return isPageKey(keyCode); }
     std::string valueText() const override;
     // Rows of cell texts (the header first) for printing and the terminal.
     std::vector<std::vector<std::string>> table() const;
@@ -104,6 +107,8 @@ public:
     // by tabs, a line each.
     bool copiesSelection() const override { return true; }
     bool editCommandEnabled(EditCommand command) override;
+    bool copiesCells() const override { return true; }
+    std::optional<std::string> cellToCopy() override;
 
 protected:
     // The keys that move (Up, Down, Page Up, Page Down, Home, End) pick the
@@ -112,6 +117,9 @@ protected:
     std::optional<std::string> textToCopy() override;
 
 private:
+    // The cell the last right-click was on: its row's item and its column (0: none).
+    std::weak_ptr<ListItem> menuItem_;
+    int menuColumn_ = 0;
     void renumberColumns();
     void clickItem(ListItem& item);
     KeyedItems<ColumnHeader> columns_;

@@ -51,7 +51,9 @@ public:
     void setWindowText(const std::string& t) override { setText(t); }
     void insertText(const std::string& t) override;
     Point caretPosition() const override;
-    bool wantsKey(int keyCode, int shift) const override { return multiLine_ && keyCode == key::Return; }
+    bool wantsKey(int keyCode, int shift) const override {
+        return multiLine_ && (keyCode == key::Return || isPageKey(keyCode));
+    }
 
 protected:
     explicit TextBox(std::string typeName);

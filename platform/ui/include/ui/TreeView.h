@@ -56,6 +56,7 @@ public:
     void userExpand(const std::string& which, bool expand);
     void userExpandNode(Node& node, bool expand);
     bool canTakeFocus() const override { return true; }
+    bool wantsKey(int keyCode, int) const override { return isPageKey(keyCode); }
     std::string valueText() const override;
     // Visible lines of the tree, indented by level.
     std::vector<std::string> lines() const;

@@ -22,6 +22,8 @@
 #include <memory>
 #include <string_view>
 
+class QWidget;
+
 namespace realdisplay {
 
 class ServerInput {
@@ -50,6 +52,9 @@ public:
     void key(const char* name, Qt::KeyboardModifiers modifiers = {});
     // Printable ASCII, key by key (Shift where the character needs it).
     void type(std::string_view text);
+    // The close a window manager sends when the person closes the window
+    // (its close box, Alt+F4): WM_DELETE_WINDOW to the window, through the server.
+    void close(const QWidget& window);
 
     // Sends a mark after what was sent so far; arrived() once the windows
     // have taken everything before it (Qt's loop must run in between).

@@ -21,6 +21,12 @@ std::string sqlCardOutOfUse() {
     return condition + ")";
 }
 
+std::string sqlCardInUse() { return "case when " + sqlCardOutOfUse() + " then 1 else 0 end = 0"; }
+
+std::string sqlTakeCardRow(const std::string& card) {
+    return "update T_Pos_VipRecord set FCardStatus=FCardStatus where FCardId=" + card + "\r\n";
+}
+
 std::string sqlCardInUseStops(const std::string& card, const std::string& refusal, const std::string& argument) {
     std::string stops;
     for (const auto& way : kCardOutOfUse) {

@@ -227,8 +227,8 @@ TEST(OutOfUseCards, OnAServerACardTakenOutOfUseWhileTheSaveWaitsForItsRowIsRefus
         };
         // (A redemption's write of the card is a deduction's.)
         for (const auto& operation :
-             {branchops::topUp("D1", 10), branchops::conversion("D1", 10, 1),
-              branchops::award("D1", 5), branchops::deduction("D1", 5), branchops::clearing("D1")}) {
+             {branchops::topUp("D1", 10), branchops::conversion("D1", 10, 1), branchops::award("D1", 5),
+              branchops::deduction("D1", 5), branchops::clearing("D1")}) {
             SCOPED_TRACE(std::string(way.left) + " " + operation.logText);
             restore();
             const std::string before = branchops::figuresOf(shop, "D1");
@@ -264,6 +264,27 @@ TEST(OutOfUseCards, OnAServerACardTakenOutOfUseWhileTheSaveWaitsForItsRowIsRefus
             }
         }
     }
+}
+
+// At a branch sharing cards head office decides on its own row as its write
+// takes it: a card another writer there disables while the desk's 挂失 waits
+// for the row is refused, and stays in use at head office and at the branch.
+TEST(OutOfUseCards, AtABranchHeadOfficeDecidesOnTheCardAsAnotherWriterThereLeftIt) {
+    auto& server = testsupport::PgCluster::shared();
+    MemberTier tier(testsupport::ShopRole::BranchSharedOnline, cardRows(true), cardRows(true), 16394, &server);
+    const std::string headOffice = tier.shop().serverHeadOffice()->name();
+    sqldb::PgConnection other(server.parameters(headOffice));
+    auto update = lumo::Dictionary::create();
+    update->setItem("FCardId", "D1");
+    update->setItem("FCardStatus", "2");
+    std::string told;
+    EXPECT_TRUE(whileAnotherWriterCommitsAfterAWait(
+        other, headOffice, R"(UPDATE "T_Pos_VipRecord" SET "FDeleted" = 1 WHERE "FCardId" = 'D1')", [&] {
+            told = toldOf([&] { return QelMCardManage::SaveCardStatusChange({update, 4, "0", {}}); });
+        }));
+    EXPECT_NE(told.find("会员卡 D1 已被禁用，不能挂失"), std::string::npos) << told;
+    EXPECT_EQ(tier.headOfficeValue("select FCardStatus from T_Pos_VipRecord where FCardId = 'D1'").toText(), "0");
+    EXPECT_EQ(tier.shopValue("select FCardStatus from T_Pos_VipRecord where FCardId = 'D1'").toText(), "0");
 }
 
 // ---- money and points that landed on a card out of use ---------------------------------

@@ -74,7 +74,7 @@ TEST_F(PointWindowInTheHost, AwardDeductionClearingGiftOfferAndRedemptionLandWit
         edit vsDetail(0) 3 1 25
         click cmdBatchAdd(0)
         click cmdOk
-        expect dialog 是否确定对列表中会员进行积分奖励？（共1张卡）
+        expect dialog 是否确定对列表中会员进行积分奖励？（共LISTED张卡）
         answer Yes
         expect dialog 已保存
         answer OK

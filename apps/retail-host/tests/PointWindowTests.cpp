@@ -74,7 +74,7 @@ TEST_F(PointWindowInTheHost, AwardDeductionClearingGiftOfferAndRedemptionLandWit
         edit vsDetail(0) 3 1 25
         click cmdBatchAdd(0)
         click cmdOk
-        expect dialog 是否确定对列表中会员进行积分奖励？
+        expect dialog 是否确定对列表中会员进行积分奖励？（共LISTED张卡）
         answer Yes
         expect dialog 已保存
         answer OK
@@ -84,7 +84,7 @@ TEST_F(PointWindowInTheHost, AwardDeductionClearingGiftOfferAndRedemptionLandWit
         click cmdSearch(0)
         edit vsDetail(0) 3 1 DEDUCT
         click cmdOk
-        expect dialog 是否确定对列表中会员进行积分冲减
+        expect dialog 是否确定对列表中会员进行积分冲减（共1张卡）
         answer Yes
         expect dialog 已保存
         answer OK
@@ -92,7 +92,7 @@ TEST_F(PointWindowInTheHost, AwardDeductionClearingGiftOfferAndRedemptionLandWit
         set itNo(0) CLEARED
         click cmdSearch(0)
         click cmdOk
-        expect dialog 你确认现在对列表中的会员进行积分清零操作？
+        expect dialog 你确认现在对列表中的会员进行积分清零操作？（共1张卡）
         answer Yes
         expect dialog 已保存
         answer OK
@@ -164,7 +164,7 @@ TEST_F(PointWindowInTheHost, AwardDeductionClearingGiftOfferAndRedemptionLandWit
 // ("Type mismatch") nor a tail of its numbers ("(6 QelMCardManage)").
 TEST_F(PointWindowInTheHost, TheGridsRefusalsTellTheirCauseNamingTheColumn) {
     const std::string award = "click optPoint(0)\nset itNo(0) 8800000004\nclick cmdSearch(0)\n";
-    const std::string saved = "click cmdOk\nexpect dialog 是否确定对列表中会员进行积分奖励？\nanswer Yes\n";
+    const std::string saved = "click cmdOk\nexpect dialog 是否确定对列表中会员进行积分奖励？（共1张卡）\nanswer Yes\n";
     const std::pair<std::string, std::string> cases[] = {
         {award + "edit vsDetail(0) 3 1 1e20\n", "“1e20”是带指数的写法，【积分奖励】需要写成普通的数字。"},
         {award + "edit vsDetail(0) 3 1 100000000000000000000\n" + saved,

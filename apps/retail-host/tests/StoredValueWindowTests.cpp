@@ -60,7 +60,7 @@ TEST_F(StoredValueInTheHost, TopsUpTwoCardsAndTurnsPointsIntoStoredValue) {
         edit vsDetail(1) 4 1 95
         edit vsDetail(1) 8 1 "O'Neil 充值"
         click cmdOk
-        expect dialog 是否确认【会员卡充值】?
+        expect dialog 是否确认【会员卡充值】?（共1张卡）
         answer Yes
         expect dialog 已保存
         answer OK
@@ -80,7 +80,7 @@ TEST_F(StoredValueInTheHost, TopsUpTwoCardsAndTurnsPointsIntoStoredValue) {
         expect cell vsDetail(2) 3 1 1000.00
         expect cell vsDetail(2) 4 1 10.00
         click cmdOk
-        expect dialog 是否确认【积分转储值】?
+        expect dialog 是否确认【积分转储值】?（共1张卡）
         answer Yes
         expect dialog 已保存
         answer OK

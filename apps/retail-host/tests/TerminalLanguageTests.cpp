@@ -45,7 +45,7 @@ protected:
 TEST_F(TerminalLanguageInTheHost, ButtonsRefusalsAndTheDriversWordsAreChineseByDefault) {
     EXPECT_EQ(topUpAtTheTerminal("否"), 0) << output;
     EXPECT_TRUE(has("【备注】最多只能输入40个字节")) << output;
-    EXPECT_TRUE(has("是否确认【会员卡充值】?\n    1) 是  2) 否\n")) << output;
+    EXPECT_TRUE(has("是否确认【会员卡充值】?（共1张卡）\n    1) 是  2) 否\n")) << output;
     EXPECT_EQ(amountSaved(), "0") << "answered No by its caption";
 
     EXPECT_EQ(topUpByScript("否"), 1) << output;
@@ -60,7 +60,7 @@ TEST_F(TerminalLanguageInTheHost, ButtonsRefusalsAndTheDriversWordsAreEnglishByT
     speakEnglish();
     EXPECT_EQ(topUpAtTheTerminal("No"), 0) << output;
     EXPECT_TRUE(has("\"备注\" holds at most 40 bytes (a Chinese character counts 2): the text is too long.")) << output;
-    EXPECT_TRUE(has("是否确认【会员卡充值】?\n    1) Yes  2) No\n")) << output;
+    EXPECT_TRUE(has("是否确认【会员卡充值】?（共1张卡）\n    1) Yes  2) No\n")) << output;
     EXPECT_FALSE(has("最多只能输入")) << output;
 
     EXPECT_EQ(topUpByScript("是"), 1) << output;

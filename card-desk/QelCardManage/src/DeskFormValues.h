@@ -1,6 +1,8 @@
 #pragma once
 // Small readings the service desk's windows share.
+#include <set>
 #include <string>
+#include <vector>
 
 #include "ui/Keyboard.h"
 
@@ -19,6 +21,14 @@ inline std::string unsearchedNumberText(const std::string& typed, const std::str
                                         const std::string& foundBy) {
     return "会员卡号框中的【" + typed + "】还没有查询，窗口显示的是会员卡【" + shown + "】：请先查询，或把卡号改回【" +
            foundBy + "】。";
+}
+
+// What a question over a page's rows adds, so that the clerk confirms how
+// many cards it changes: "（共N张卡）", a card of several rows once; nothing
+// where no row changes a card (the save then says there is nothing to save).
+inline std::string cardCountText(const std::vector<std::string>& cards) {
+    const std::size_t count = std::set<std::string>(cards.begin(), cards.end()).size();
+    return count == 0 ? std::string() : "（共" + std::to_string(count) + "张卡）";
 }
 
 }  // namespace QelCardManage

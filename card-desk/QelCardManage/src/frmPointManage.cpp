@@ -702,6 +702,7 @@ void frmPointManage::confirm() {
             } else {
                 m_sConfirmText = "你确认现在对列表中的会员进行积分清零操作？";
             }
+            if (rows) m_sConfirmText += cardCountText(pointCards(*rows));
             lockCode = "hy0008";
         }
         m_bLastAnswer = host::NoticeGlobal::instance()->showQuestion(m_sConfirmText, automation::Variant()) != 0;

@@ -249,6 +249,8 @@ private:
     // Saving (the frame and each page's part).
     // Each adds the page's statements to `batch` and, at a branch sharing
     // cards, head office's for the same change to `headOfficeBatch`.
+    // The cards the points page's save changes: those of its rows with points.
+    static std::vector<std::string> pointCards(const lumo::Vector& rows);
     bool savePoints(const lumo::Vector& group, std::string& batch, std::string& headOfficeBatch,
                     const std::string& caption);
     bool saveRedemption(const lumo::Vector& group, std::string& batch, std::string& headOfficeBatch);

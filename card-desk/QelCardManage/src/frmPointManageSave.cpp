@@ -230,6 +230,18 @@ bool frmPointManage::refuseAt(int page, const std::string& field, int row, const
 
 // ---- page 0 ---------------------------------------------------------------------------
 
+std::vector<std::string> frmPointManage::pointCards(const lumo::Vector& rows) {
+    std::vector<std::string> cards;
+    for (int32_t g = 1; g <= rows.count(); ++g) {
+        auto group = std::dynamic_pointer_cast<lumo::Vector>(rows.item(g).toObject());
+        for (int32_t j = 1; group && j <= pointGroupRows(*group); ++j) {
+            auto row = pointSaveRow(*group, j);
+            if (row && numberOf(pointRowText(*row, "FVipNum")) != 0) cards.push_back(pointRowText(*row, "FCardId"));
+        }
+    }
+    return cards;
+}
+
 bool frmPointManage::savePoints(const lumo::Vector& group, std::string& batch, std::string& headOfficeBatch,
                                 const std::string& caption) {
     const int operation = currentOperation();

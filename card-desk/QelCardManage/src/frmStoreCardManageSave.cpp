@@ -161,6 +161,7 @@ bool frmStoreCardManage::Save(int16_t page) {
         }
 
         m_strMessageText = "是否确认【" + caption + "】?";
+        if (page != SingleCardPage) m_strMessageText += cardCountText(cards);
         m_iLastAnswer = static_cast<int16_t>(
             host::NoticeGlobal::instance()->showQuestion(m_strMessageText, automation::Variant(0)));
         if (m_iLastAnswer == 0) return false;

@@ -30,7 +30,7 @@ TEST(HeadOfficeGone, APointsCheckThatCannotReachHeadOfficeSaysSo) {
         const char* journalFlag;
     } cases[] = {
         {"a deduction", "click optPoint(1)\nset itNo(0) P2\nclick cmdSearch(0)\nedit vsDetail(0) 3 1 5\nclick cmdOk\n",
-         "是否确定对列表中会员进行积分冲减", "检测到未联上总部数据库，请联网后再冲减积分！", "", "1"},
+         "是否确定对列表中会员进行积分冲减（共1张卡）", "检测到未联上总部数据库，请联网后再冲减积分！", "", "1"},
         {"a redemption", "tab sstbPoint 2\nset itNo(2) P2\nclick cmdSearch(2)\ncheck vsDetail(2) 1 1\nclick cmdOk\n",
          "确定对会员[P2]的积分进行礼品兑换？", "礼品兑换需与总部联网，请联网后再兑换！",
          "expect dialog 保存数据失败！\nanswer OK\n", "2"},

@@ -39,7 +39,7 @@ constexpr const char* kBranchDeductAndRedeem = R"(
     click cmdSearch(0)
     edit vsDetail(0) 3 1 5
     click cmdOk
-    expect dialog 是否确定对列表中会员进行积分冲减
+    expect dialog 是否确定对列表中会员进行积分冲减（共1张卡）
     answer Yes
     expect dialog 已保存
     answer OK
@@ -188,7 +188,7 @@ TEST(PointBranch, AnAwardKeptForHeadOfficeIsDatedThereAsTheBranchMadeIt) {
         click cmdSearch(0)
         edit vsDetail(0) 3 1 7
         click cmdOk
-        expect dialog 是否确定对列表中会员进行积分奖励？
+        expect dialog 是否确定对列表中会员进行积分奖励？（共1张卡）
         answer Yes
         expect dialog-contains 本店数据已保存
         answer OK

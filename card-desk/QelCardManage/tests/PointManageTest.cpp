@@ -36,7 +36,7 @@ TEST(PointAward, WritesJournalBranchTotalAndCardAndSkipsRowsWithoutPoints) {
         expect itLeavePoint(0) 20.00
         edit vsDetail(0) 3 3 10
         click cmdOk
-        expect dialog 是否确定对列表中会员进行积分奖励？
+        expect dialog 是否确定对列表中会员进行积分奖励？（共1张卡）
         answer Yes
         expect dialog 已保存
         answer OK
@@ -69,7 +69,7 @@ TEST(PointWindow, PointsTypedAreAskedAboutBeforeASearchOrAnotherOperationDropsTh
         const char* journal;
     };
     const char* const saved =
-        "expect dialog 是否确定对列表中会员进行积分奖励？\nanswer Yes\nexpect dialog 已保存\nanswer OK\n";
+        "expect dialog 是否确定对列表中会员进行积分奖励？（共1张卡）\nanswer Yes\nexpect dialog 已保存\nanswer OK\n";
     const Case cases[] = {
         {"set itNo(0) P2\nclick cmdSearch(0)", "Cancel", "",
          "expect itCardID(0) P3\nexpect cell vsDetail(0) 3 1 10.00\n", ""},
@@ -141,7 +141,7 @@ TEST(PointDeduction, RefusedBeyondTheRemainingPointsAndWrittenWithinThem) {
         click cmdSearch(0)
         edit vsDetail(0) 3 1 30
         click cmdOk
-        expect dialog 是否确定对列表中会员进行积分冲减
+        expect dialog 是否确定对列表中会员进行积分冲减（共1张卡）
         answer Yes
         expect dialog 卡号【P1】冲减积分超过剩余积分，不能冲减！
         answer OK
@@ -151,7 +151,7 @@ TEST(PointDeduction, RefusedBeyondTheRemainingPointsAndWrittenWithinThem) {
         answer No
         edit vsDetail(0) 3 1 30
         click cmdOk
-        expect dialog 是否确定对列表中会员进行积分冲减
+        expect dialog 是否确定对列表中会员进行积分冲减（共1张卡）
         answer Yes
         expect dialog 已保存
         answer OK
@@ -210,7 +210,7 @@ TEST(PointClearing, ClearsTheListedCardsWithOneClearingRow) {
         expect cell vsDetail(0) 3 1 20.00
         expect cell vsDetail(0) 3 2 40.00
         click cmdOk
-        expect dialog 你确认现在对列表中的会员进行积分清零操作？
+        expect dialog 你确认现在对列表中的会员进行积分清零操作？（共3张卡）
         answer Yes
         expect dialog 已保存
         answer OK

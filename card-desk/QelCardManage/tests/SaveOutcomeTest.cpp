@@ -57,11 +57,11 @@ struct StoredValuePage {
 };
 
 const StoredValuePage kStoredValuePages[] = {
-    {"a top-up", "set itNo(1) C130\nclick cmdSearch(1)\nedit vsDetail(1) 3 1 100\n", "是否确认【会员卡充值】?",
+    {"a top-up", "set itNo(1) C130\nclick cmdSearch(1)\nedit vsDetail(1) 3 1 100\n", "是否确认【会员卡充值】?（共1张卡）",
      "充值需与总部联网", "vsDetail(1)", "other1 <> '积分转储值'"},
     {"points into stored value",
      "key ^{TAB}\nset itNo(2) C130\nclick cmdSearch(2)\nedit vsDetail(2) 3 1 100\ncell vsDetail(2) 1 1\n",
-     "是否确认【积分转储值】?", "积分转储值需与总部联网", "vsDetail(2)", "other1 = '积分转储值'"},
+     "是否确认【积分转储值】?（共1张卡）", "积分转储值需与总部联网", "vsDetail(2)", "other1 = '积分转储值'"},
 };
 
 // Head office goes away while the clerk reads the question: a top-up is
@@ -124,11 +124,11 @@ struct SavedThenQueryFails {
 const SavedThenQueryFails kSaves[] = {
     {"a top-up", kStoredValueWindow, 0,
      "set itNo(1) C130\nclick cmdSearch(1)\nedit vsDetail(1) 3 1 100\nclick cmdOk\n"
-     "expect dialog 是否确认【会员卡充值】?\nanswer Yes\n",
+     "expect dialog 是否确认【会员卡充值】?（共1张卡）\nanswer Yes\n",
      "vsDetail(1)", "select count(*) from T_Pos_AddMoneyList"},
     {"points awarded", kPointWindow, 0,
      "set itNo(0) P1\nclick cmdSearch(0)\nedit vsDetail(0) 3 1 5\nclick cmdOk\n"
-     "expect dialog 是否确定对列表中会员进行积分奖励？\nanswer Yes\n",
+     "expect dialog 是否确定对列表中会员进行积分奖励？（共1张卡）\nanswer Yes\n",
      "vsDetail(0)", "select count(*) from T_Pos_VipGiftList"},
 };
 
@@ -200,9 +200,9 @@ const char* const kTwiceRows = "update T_Pos_VipRecord set FAccNum = 200 where F
 
 const SavedTwice kSavedTwice[] = {
     {"points awarded", kPointWindow, 0, "set itNo(0) P1\nclick cmdSearch(0)\n",
-     "edit vsDetail(0) 3 1 5\nclick cmdOk\nexpect dialog 是否确定对列表中会员进行积分奖励？\nanswer Yes\n"
+     "edit vsDetail(0) 3 1 5\nclick cmdOk\nexpect dialog 是否确定对列表中会员进行积分奖励？（共1张卡）\nanswer Yes\n"
      "expect dialog 已保存\nanswer OK\n",
-     "edit vsDetail(0) 3 1 7\nclick cmdOk\nexpect dialog 是否确定对列表中会员进行积分奖励？\nanswer Yes\n"
+     "edit vsDetail(0) 3 1 7\nclick cmdOk\nexpect dialog 是否确定对列表中会员进行积分奖励？（共1张卡）\nanswer Yes\n"
      "expect dialog 已保存\nanswer OK\n",
      [](DeskShop& shop) {
          return shop.value("select FAccNum from T_Pos_VipRecord where FCardId = 'P1'") + " " +
@@ -210,9 +210,9 @@ const SavedTwice kSavedTwice[] = {
      },
      "112 2"},
     {"points deducted", kPointWindow, 0, "click optPoint(1)\nset itNo(0) P2\nclick cmdSearch(0)\n",
-     "edit vsDetail(0) 3 1 10\nclick cmdOk\nexpect dialog 是否确定对列表中会员进行积分冲减\nanswer Yes\n"
+     "edit vsDetail(0) 3 1 10\nclick cmdOk\nexpect dialog 是否确定对列表中会员进行积分冲减（共1张卡）\nanswer Yes\n"
      "expect dialog 已保存\nanswer OK\n",
-     "edit vsDetail(0) 3 1 15\nclick cmdOk\nexpect dialog 是否确定对列表中会员进行积分冲减\nanswer Yes\n"
+     "edit vsDetail(0) 3 1 15\nclick cmdOk\nexpect dialog 是否确定对列表中会员进行积分冲减（共1张卡）\nanswer Yes\n"
      "expect dialog 已保存\nanswer OK\n",
      [](DeskShop& shop) {
          return shop.value("select FDecNum from T_Pos_VipRecord where FCardId = 'P2'") + " " +
@@ -245,9 +245,9 @@ const SavedTwice kSavedTwice[] = {
      },
      "12:05:4:500 12:06:4:10 12:All:3:30 13:05:3:60 "},
     {"a top-up", kStoredValueWindow, 0, "set itNo(1) C130\nclick cmdSearch(1)\n",
-     "edit vsDetail(1) 3 1 100\nclick cmdOk\nexpect dialog 是否确认【会员卡充值】?\nanswer Yes\n"
+     "edit vsDetail(1) 3 1 100\nclick cmdOk\nexpect dialog 是否确认【会员卡充值】?（共1张卡）\nanswer Yes\n"
      "expect dialog 已保存\nanswer OK\n",
-     "edit vsDetail(1) 3 1 50\nclick cmdOk\nexpect dialog 是否确认【会员卡充值】?\nanswer Yes\n"
+     "edit vsDetail(1) 3 1 50\nclick cmdOk\nexpect dialog 是否确认【会员卡充值】?（共1张卡）\nanswer Yes\n"
      "expect dialog 已保存\nanswer OK\n",
      [](DeskShop& shop) {
          return balanceOf(shop, "C130") + " " +
@@ -255,9 +255,9 @@ const SavedTwice kSavedTwice[] = {
      },
      "170 2"},
     {"points into stored value", kStoredValueWindow, 0, "tab sstbStoreCard 2\nset itNo(2) C130\nclick cmdSearch(2)\n",
-     "edit vsDetail(2) 3 1 100\ncell vsDetail(2) 1 1\nclick cmdOk\nexpect dialog 是否确认【积分转储值】?\n"
+     "edit vsDetail(2) 3 1 100\ncell vsDetail(2) 1 1\nclick cmdOk\nexpect dialog 是否确认【积分转储值】?（共1张卡）\n"
      "answer Yes\nexpect dialog 已保存\nanswer OK\n",
-     "edit vsDetail(2) 3 1 100\ncell vsDetail(2) 1 1\nclick cmdOk\nexpect dialog 是否确认【积分转储值】?\n"
+     "edit vsDetail(2) 3 1 100\ncell vsDetail(2) 1 1\nclick cmdOk\nexpect dialog 是否确认【积分转储值】?（共1张卡）\n"
      "answer Yes\nexpect dialog 已保存\nanswer OK\n",
      [](DeskShop& shop) {
          return balanceOf(shop, "C130") + " " +

@@ -61,7 +61,7 @@ TEST(StoredValueCents, ATypedHalfCentGoesAwayFromZeroOnEveryPage) {
             expect cell vsDetail(1) 3 1 100.01
             expect cell vsDetail(1) 4 1 100.01
             click cmdOk
-            expect dialog 是否确认【会员卡充值】?
+            expect dialog 是否确认【会员卡充值】?（共1张卡）
          )",
          "120.01 100.01|100.01|20|120.01/"},
     };

@@ -107,7 +107,7 @@ TEST(StoredValueWindow, TopsUpListedCardsFromTheBalanceReadInsideTheBatch) {
         expect vsDetail(1).MaxRows 2
         expect itCardID(1) C110
         click cmdOk
-        expect dialog 是否确认【会员卡充值】?
+        expect dialog 是否确认【会员卡充值】?（共2张卡）
         answer Yes
         expect dialog 已保存
         answer OK
@@ -152,7 +152,7 @@ TEST(StoredValueWindow, ARowIsSavedAsShownHoweverTheTypingEnded) {
          "200|0"},
         {"points typed, then 确定", false,
          "key ^{TAB}\nset itNo(2) C110\nclick cmdSearch(2)\nedit vsDetail(2) 3 1 1350\nclick cmdOk\n"
-         "expect dialog 是否确认【积分转储值】?\nanswer Yes\nexpect dialog 已保存\nanswer OK",
+         "expect dialog 是否确认【积分转储值】?（共1张卡）\nanswer Yes\nexpect dialog 已保存\nanswer OK",
          "25|0"},
         {"no points typed", false,
          "key ^{TAB}\nset itNo(2) C110\nclick cmdSearch(2)\nclick cmdOk\nexpect dialog 没有需要保存的数据！\nanswer OK",
@@ -194,10 +194,10 @@ TEST(StoredValueWindow, AQueryOfAnotherCardAsksBeforeTheAmountTypedGoes) {
         {topUp, "set itNo(1) C100\nclick cmdSearch(1)", "No", "", "C100 0.00", ""},
         {topUp, "focus itNo(1)\nkey ^a\ntype C100\nkey {ENTER}", "No", "", "C100 0.00", ""},
         {topUp, "set itNo(1) C100\nclick cmdSearch(1)", "Yes",
-         "expect dialog 是否确认【会员卡充值】?\nanswer Yes\nexpect dialog 已保存\nanswer OK", "C100 0.00", "100|100"},
+         "expect dialog 是否确认【会员卡充值】?（共1张卡）\nanswer Yes\nexpect dialog 已保存\nanswer OK", "C100 0.00", "100|100"},
         {conversion, "set itNo(2) C100\nclick cmdSearch(2)", "Cancel", "", "C110 1300.00", ""},
         {conversion, "set itNo(2) C100\nclick cmdSearch(2)", "Yes",
-         "expect dialog 是否确认【积分转储值】?\nanswer Yes\nexpect dialog 已保存\nanswer OK", "C100 0.00", "25|0"},
+         "expect dialog 是否确认【积分转储值】?（共1张卡）\nanswer Yes\nexpect dialog 已保存\nanswer OK", "C100 0.00", "25|0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.query) + " " + c.answer);
@@ -226,7 +226,7 @@ TEST(StoredValueWindow, ABalanceChangedByAnotherDeskIsAddedToNotOverwritten) {
     s.run("set itNo(1) C110\nclick cmdSearch(1)\nedit vsDetail(1) 3 1 10\ncell vsDetail(1) 4 1");
     shop.run("update T_Pos_VipRecord set FResidualAmt = '" + MemberCardCodec::EncryptAmount("70") +
              "' where FCardId = 'C110'");
-    s.script("expect dialog 是否确认【会员卡充值】?\nanswer Yes\nexpect dialog 已保存\nanswer OK");
+    s.script("expect dialog 是否确认【会员卡充值】?（共1张卡）\nanswer Yes\nexpect dialog 已保存\nanswer OK");
     EXPECT_TRUE(form->Save(1));
     EXPECT_EQ(storedBalance(shop, "C110"), "80");
     EXPECT_EQ(shop.value("select convert(varchar(20), FOldAmt) + '|' + convert(varchar(20), FResidualAmt) from "
@@ -541,7 +541,7 @@ TEST(StoredValueWindow, PointsTurnIntoStoredValueByEveryRowOfTheLadder) {
         expect cell vsDetail(2) 3 1 2300.00
         expect cell vsDetail(2) 4 1 35.00
         click cmdOk
-        expect dialog 是否确认【积分转储值】?
+        expect dialog 是否确认【积分转储值】?（共1张卡）
         answer Yes
         expect dialog 已保存
         answer OK

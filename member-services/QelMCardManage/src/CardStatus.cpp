@@ -29,6 +29,12 @@ std::string sqlCardStops(const CardOutOfUse& way, const std::string& card, const
            ") begin raiserror(" + SqlString(message) + ", 16, 1, " + argument + ") return end\r\n";
 }
 
+std::string sqlCardInUse() { return "case when " + sqlCardOutOfUse() + " then 1 else 0 end = 0"; }
+
+std::string sqlTakeCardRow(const std::string& card) {
+    return "update T_Pos_VipRecord set FCardStatus=FCardStatus where FCardId=" + card + "\r\n";
+}
+
 std::string sqlCardInUseStops(const std::string& card, const std::string& refusal, const std::string& argument) {
     std::string stops;
     for (const auto& way : kCardOutOfUse) stops += sqlCardStops(way, card, refusal, argument);

@@ -2,6 +2,7 @@
 
 #include "CardStatusGuards.h"
 #include "QelMCardManage/AppProperties.h"
+#include "QelMCardManage/CardStatus.h"
 #include "QelMCardManage/HeadOfficeCards.h"
 #include "QelMCardManage/HeadOfficeDecision.h"
 #include "QelMCardManage/HeadOfficeLink.h"
@@ -72,6 +73,7 @@ std::string cardOf(const CardStatusChange& change) { return change.update->item(
 std::string decidedText(const CardStatusChange& change) {
     const std::string card = SqlString(cardOf(change));
     std::string b =
+        sqlTakeCardRow(card) +
         "declare @Status varchar(10), @EndDate varchar(19), @Deleted int\r\n"
         "select @Status = isnull(FCardStatus, ''), @EndDate = isnull(convert(varchar(19), FVipEndDate, 120), ''), "
         "@Deleted = isnull(FDeleted, 0) from T_Pos_VipRecord where FCardId = " +

@@ -260,7 +260,10 @@ bool MCMaintain::updateRecord(const CardUpdate& update, CommandBuilder& builder,
             key = id.toString();
             // The status is tested again here, inside the write: the clerk saw it
             // at the search, and another desk may have changed it, or the card
-            // list disabled the card, since.
+            // list disabled the card, since. The row is the write's first, so
+            // that a writer still holding it (on a server) has ended and what
+            // is read is what the update lands on.
+            dataSource().connection()->execute(sqlTakeCardRow(SqlString(key)));
             auto card = openQuery(
                 "Select FCardStatus, isnull(FDeleted, 0) As FDeleted From T_Pos_VipRecord Where "
                 "FCardId=" +

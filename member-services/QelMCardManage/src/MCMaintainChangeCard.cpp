@@ -113,7 +113,17 @@ int32_t MCMaintain::changeMemberCard(const automation::Variant& itemID, const st
                 // change of type chooses one, which the write checks.
                 std::optional<sqldb::DbConnection::CopiedAsHeld> moved;
                 if (oldNumber != newNumber) moved.emplace(connection->connection());
-                openQuery(batch);
+                try {
+                    openQuery(batch);
+                } catch (...) {
+                    auto error = automation::TrapError();
+                    // A refusal the batch raised on purpose (a card used,
+                    // disabled or changed since the checks) is told in its
+                    // own words, as the tier's own refusals are; a failure
+                    // of the database stays the database's.
+                    if (RaisedByTheBatch(*connection)) automation::RaiseAgain(error, kChangeSource);
+                    automation::RaiseAgain(error);
+                }
             }
             logMoneyOperation(5, "会员卡换卡");
             // Head office commits first: the shop's change stands only where

@@ -76,7 +76,7 @@ std::string OutOfUseMoveBatch::text() const {
     b += stop("@@rowcount <> 1", "会员卡【%s】已被其他操作改变，请重试。", from);
     line("update T_Pos_VipRecord set FResidualAmt = dbo.f_encrypt((@ToAmt + @Amount) / 100.0), FAccNum = (" +
          sqlHundredths("isnull(FAccNum, 0)") + " + @Points) / 100.0 where FCardId = " + target +
-         " and isnull(FResidualAmt, '') = @ToText and FCardStatus = '0'");
+         " and isnull(FResidualAmt, '') = @ToText and FCardStatus = '0' and isnull(FDeleted, 0) = 0");
     b += stop("@@rowcount <> 1", "会员卡【%s】已被其他操作改变，请重试。", to);
 
     // Each card's journals.

@@ -17,11 +17,14 @@ namespace {
 
 constexpr const char* kPointCrLf = "\r\n";
 
-// Stops the batch with the message when the card statement before it
-// changed no row: the card is short of points, or gone.
+std::string pointInUseStop(const std::string& card);
+
+// Stops the batch with the message when the card statement before it (which
+// lands only on a card in use: sqlCardInUse) changed no row: the card was
+// taken out of use meanwhile, is short of points, or gone.
 std::string pointShortfallStop(const std::string& card, const std::string& shortText) {
     const std::string quotedCard = SqlString(card);
-    return std::string(" if @@rowcount=0") + kPointCrLf + " begin" + kPointCrLf +
+    return std::string(" if @@rowcount=0") + kPointCrLf + " begin" + kPointCrLf + pointInUseStop(card) +
            "  if exists(select 1 from T_Pos_VipRecord where FCardId=" + quotedCard + ")" + kPointCrLf +
            "   raiserror('%s',16,1," + SqlString(shortText) + ")" + kPointCrLf + "  else" + kPointCrLf +
            "   raiserror('%s',16,1," + SqlString(PointBatch::missingCard(card)) + ")" + kPointCrLf + "  return" +
@@ -94,7 +97,8 @@ std::string PointBatch::pointsUsed(const std::string& card, std::int64_t points,
     std::string s = " update T_Pos_VipRecord set FDecNum=" + sqlHundredthsPlus("FDecNum", points) + kPointCrLf +
                     " where FCardId=" + SqlString(card);
     if (headOffice) return s + kPointCrLf + pointMissingStop(card);
-    return s + " and " + pointsLeft() + ">=" + std::to_string(points) + kPointCrLf + pointShortfallStop(card, refusal);
+    return s + " and " + pointsLeft() + ">=" + std::to_string(points) + " and " + sqlCardInUse() + kPointCrLf +
+           pointShortfallStop(card, refusal);
 }
 
 std::string PointBatch::beyondBound(const std::string& card) {
@@ -130,7 +134,8 @@ std::string PointBatch::award(const std::string& card, double points) const {
          " where FCardId=" + c;
     // The card's points stay within what the arithmetic counts exactly.
     return s + " and " + sqlHundredths("isnull(FAccNum,0)") + "+" + std::to_string(hundredths) +
-           "<=" + std::to_string(kMostHundredths) + kPointCrLf + pointShortfallStop(card, beyondBound(card));
+           "<=" + std::to_string(kMostHundredths) + " and " + sqlCardInUse() + kPointCrLf +
+           pointShortfallStop(card, beyondBound(card));
 }
 
 std::string PointBatch::keptAward(const std::string& card, std::int64_t hundredths) const {
@@ -176,8 +181,8 @@ std::string PointBatch::clearing(int row, const std::string& card) const {
     s += journalRow({branchId, bn, c, '5', "0", "0", leave + " / 100.0", "0", SqlString(caption), "1"});
     s += branchTotal(c, {"FVipMinusTotalNum"}, leave + " / 100.0", leave, "'0'", "0");
     s += " update T_Pos_VipRecord set FDecNum=(" + sqlHundredths("isnull(FDecNum,0)") + " + " + leave + ") / 100.0" +
-         kPointCrLf + " where FCardId=" + c + kPointCrLf;
-    return s;
+         kPointCrLf + " where FCardId=" + c + " and " + sqlCardInUse() + kPointCrLf;
+    return s + pointShortfallStop(card, missingCard(card));
 }
 
 std::string PointBatch::clearingRecord(const std::string& hostIp, const std::string& hostName) const {

@@ -154,6 +154,17 @@ void storedValueInUse(StoredValueText& b, const std::string& card) {
     b << sqlCardInUseStops(card, "会员卡【%s】{}，未保存！", card);
 }
 
+// The shop's update of the card's row lands only on a card still in use as
+// the update finds the row (sqlCardInUse): where another writer took the card
+// out of use after the checks above, it changes nothing and the batch ends in
+// the words of the way, or `otherwise`.
+std::string storedValueWhileInUse(bool headOffice) { return headOffice ? "" : " and " + sqlCardInUse(); }
+
+void storedValueUpdateStops(StoredValueText& b, const std::string& card, const std::string& otherwise) {
+    b << "if @@rowcount <> 1 begin " << sqlCardInUseStops(card, "会员卡【%s】{}，未保存！", card) << " raiserror("
+      << SqlString(otherwise) << ", 16, 1, " << card << ") return end" << kStoredValueCrLf;
+}
+
 // A whole-cents variable of the batch as the amount it stands for.
 std::string storedValueAmount(std::string_view variable, std::string_view n) {
     return std::string(variable) + std::string(n) + " / 100.0";
@@ -172,7 +183,8 @@ std::string storedValueTopUpText(bool headOffice, const std::string& n, const st
     if (!headOffice) storedValueInUse(b, card);
     if (!headOffice) storedValueRefusal(b, "@svNew" + n + " < 0", "扣减的充值金额不能大于卡余额！(%s)", card);
     b << " update T_Pos_VipRecord set FResidualAmt=dbo.f_encrypt(" << storedValueAmount("@svNew", n)
-      << ") where FCardId=" << card << kStoredValueCrLf;
+      << ") where FCardId=" << card << storedValueWhileInUse(headOffice) << kStoredValueCrLf;
+    if (!headOffice) storedValueUpdateStops(b, card, "会员卡【%s】不存在，未保存！");
     b << "insert T_Pos_AddMoneyList(FCardId, FPlusAmt, fuserid, FOperDate, FOldAmt, "
          "Fbranchid,FBranchno,other1,FPlusRealAmt,FResidualAmt,FBalanceStyle,FComFlag,FOperationID)"
       << kStoredValueCrLf;
@@ -221,8 +233,9 @@ std::string storedValueConversionText(bool headOffice, const std::string& n, con
     // shop's own save only while the card still has the points.
     b << "update T_Pos_VipRecord set FDecNum=" << sqlHundredthsPlus("FDecNum", points) << " where FCardId=" << card;
     if (!headOffice) b << " and " << sqlHundredths("isnull(FAccNum,0)-isnull(FDecNum,0)") << ">=" << points;
-    b << kStoredValueCrLf;
-    storedValueRefusal(b, "@@rowcount <> 1", "本次使用积分已经超过结余积分，不能转换!(%s)", card);
+    b << storedValueWhileInUse(headOffice) << kStoredValueCrLf;
+    if (headOffice) storedValueRefusal(b, "@@rowcount <> 1", "本次使用积分已经超过结余积分，不能转换!(%s)", card);
+    else storedValueUpdateStops(b, card, "本次使用积分已经超过结余积分，不能转换!(%s)");
     // Balance and stored-value journal.
     b << " update T_Pos_VipRecord set FResidualAmt=dbo.f_encrypt(" << storedValueAmount("@svNew", n)
       << ") where FCardId=" << card << kStoredValueCrLf;

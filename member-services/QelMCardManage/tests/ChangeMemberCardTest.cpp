@@ -9,6 +9,7 @@
 #include "QelMCardManage/MCMaintain.h"
 #include "automation/Convert.h"
 #include "automation/Error.h"
+#include "host/FailureCauses.h"
 #include "sqldb/Value.h"
 #include "ui/Session.h"
 #include "vb/Clock.h"
@@ -213,6 +214,8 @@ TEST_F(ChangeMemberCard, ARefusedChangeWritesNothing) {
             << c.what;
         EXPECT_NE(automation::Err().description().find(c.said), std::string::npos)
             << "the clerk is told: " << c.what << ": " << automation::Err().description();
+        // In the refusal's own words, whether the tier or its batch refused.
+        EXPECT_EQ(host::toldFailure(automation::Err().state()), automation::Err().description()) << c.what;
         expectUntouched(tier);
         EXPECT_EQ(text(tier, "select FResidualAmt from T_Pos_VipRecord where FCardId = 'D400'"), "STUV") << c.what;
         EXPECT_EQ(balanceOf(tier, "X800"), "30") << c.what;
@@ -228,6 +231,9 @@ TEST_F(ChangeMemberCard, AFailureInsideTheBatchLeavesNothingOfIt) {
         "create trigger fail_points before insert on T_Pos_VipGiftList when new.flag = '3' "
         "begin select raise(abort, 'disk full'); end");
     EXPECT_EQ(tier.throughFactory()->changeMemberCard(Variant("C100"), "C100", "N200", "01"), -1);
+    // The database's failure is told as one, the engine's words as the detail.
+    EXPECT_NE(host::toldFailure(automation::Err().state()).find("\n详细信息: "), std::string::npos)
+        << host::toldFailure(automation::Err().state());
     tier.shop().shop().db().exec("drop trigger fail_points");
     expectUntouched(tier);
     EXPECT_EQ(text(tier, "select FCardStatus from T_Pos_VipRecord where FCardId = 'N200'"), "9");

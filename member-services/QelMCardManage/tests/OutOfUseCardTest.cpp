@@ -8,7 +8,10 @@
 // changes a disabled card either.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BranchOperations.h"
@@ -25,7 +28,9 @@
 #include "automation/Error.h"
 #include "host/ProxyGlobal.h"
 #include "lumo/Dictionary.h"
+#include "sqldb/PgConnection.h"
 #include "testsupport/PgCluster.h"
+#include "testsupport/ServerDatabase.h"
 #include "testsupport/SharingBranches.h"
 
 namespace outofuse {
@@ -145,6 +150,142 @@ TEST(OutOfUseCards, ACardDisabledInTheListTakesNoDeskOperation) {
         }
         EXPECT_EQ(branchops::memberOf(held, "DX") + branchops::cardOf(held, "DX"), before);
     }
+}
+
+// ---- another writer on the server ------------------------------------------------------
+
+// Runs the save while another writer's change of the card stands, which it
+// commits once the save waits for the card's row. Whether the save waited.
+bool whileAnotherWriterCommitsAfterAWait(sqldb::PgConnection& other, const std::string& database,
+                                         const std::string& change, const std::function<void()>& save) {
+    other.exec("BEGIN; " + change);
+    bool waited = false;
+    std::atomic<bool> done = false;
+    std::thread committer([&] {
+        waited = testsupport::PgCluster::shared().waitForALockWait(database, [&] { return done.load(); });
+        other.exec("COMMIT");
+    });
+    save();
+    done = true;
+    committer.join();
+    return waited;
+}
+
+// What the clerk is told of a save refused by the tier (raised, or answered
+// false with the reason in Err); "" for one that went through.
+std::string toldOf(const std::function<bool()>& save) {
+    automation::Err().clear();
+    try {
+        if (save()) return "";
+        return automation::Err().description();
+    } catch (const automation::AutomationError& e) {
+        return e.description();
+    }
+}
+
+// Another writer beside the program (a tool, another program on the server)
+// disables the card or reports it lost while a save of its money, points or
+// status waits for the card's row, and commits: the save decides on the card
+// as that writer left it. Refused in the words of each way, nothing of it
+// written, the other's change kept; an extension and a new password, which a
+// lost card takes, leave it lost.
+TEST(OutOfUseCards, OnAServerACardTakenOutOfUseWhileTheSaveWaitsForItsRowIsRefused) {
+    auto& server = testsupport::PgCluster::shared();
+    auto set = testsupport::ServerDatabase::accountSet(server, cardRows(true));
+    ShopLogin clerk("ConnectString={" + set.connectString() +
+                    "};DBMS Name=Microsoft SQL Server;DBMS Version=8;LANGUAGE=chs;SubID=1;UserID=16394;"
+                    "UserName=administrator;MachineName=DESK-07;IP=10.1.2.7");
+    sqldb::PgConnection other(server.parameters(set.name()));
+    const Query shop = [&](const std::string& sql) { return set.run(sql); };
+    const auto card = [&] {
+        return set.text(
+            "select FCardStatus + '|' + convert(varchar(5), FDeleted) + '|' + isnull(password, '') from "
+            "T_Pos_VipRecord where FCardId = 'D1'");
+    };
+    struct Way {
+        const char* change;
+        const char* left;  // the card as the other writer leaves it
+        const char* told;
+    };
+    constexpr Way kWays[] = {
+        {R"(UPDATE "T_Pos_VipRecord" SET "FDeleted" = 1 WHERE "FCardId" = 'D1')", "0|1|", "已被禁用"},
+        {R"(UPDATE "T_Pos_VipRecord" SET "FCardStatus" = '2' WHERE "FCardId" = 'D1')", "2|0|", "已不在正常使用状态"}};
+    struct Desk {
+        int16_t operate;
+        const char* column;
+        const char* value;
+        const char* disabledTold;
+        const char* lostTold;  // nullptr: a lost card takes it, and stays lost
+    };
+    constexpr Desk kDesk[] = {
+        {4, "FCardStatus", "2", "会员卡 D1 已被禁用，不能挂失", "会员卡 D1 已不在正常或失效状态，不能挂失"},
+        {6, "FCardStatus", "3", "会员卡 D1 已被禁用，不能作废", "会员卡 D1 已不在正常状态，不能作废"},
+        {10, "FCardStatus", "0", "会员卡 D1 已被禁用，不能延期", nullptr},
+        {11, "password", "654321", "会员卡 D1 已被禁用，不能修改密码", nullptr}};
+    for (const auto& way : kWays) {
+        const auto restore = [&] {
+            set.run("update T_Pos_VipRecord set FDeleted = 0, FCardStatus = '0' where FCardId = 'D1'");
+        };
+        // (A redemption's write of the card is a deduction's.)
+        for (const auto& operation :
+             {branchops::topUp("D1", 10), branchops::conversion("D1", 10, 1), branchops::award("D1", 5),
+              branchops::deduction("D1", 5), branchops::clearing("D1")}) {
+            SCOPED_TRACE(std::string(way.left) + " " + operation.logText);
+            restore();
+            const std::string before = branchops::figuresOf(shop, "D1");
+            std::string told;
+            EXPECT_TRUE(whileAnotherWriterCommitsAfterAWait(other, set.name(), way.change, [&] {
+                told = toldOf(
+                    [&] { return QelMCardManage::SaveMoneyOperation(operation) == QelMCardManage::MoneySaved::Now; });
+            }));
+            EXPECT_NE(told.find(std::string("【D1】") + way.told), std::string::npos) << told;
+            EXPECT_EQ(branchops::figuresOf(shop, "D1"), before);
+            EXPECT_EQ(card(), way.left);
+        }
+        EXPECT_EQ(journalRows(shop), "0");
+        for (const auto& desk : kDesk) {
+            const bool disabled = std::string(way.left) == "0|1|";
+            SCOPED_TRACE(std::string(way.left) + " " + std::to_string(desk.operate));
+            restore();
+            set.run("update T_Pos_VipRecord set password = '' where FCardId = 'D1'");
+            auto update = lumo::Dictionary::create();
+            update->setItem("FCardId", "D1");
+            update->setItem(desk.column, desk.value);
+            std::string told;
+            EXPECT_TRUE(whileAnotherWriterCommitsAfterAWait(other, set.name(), way.change, [&] {
+                told = toldOf([&] { return QelMCardManage::SaveCardStatusChange({update, desk.operate, "", {}}); });
+            }));
+            const char* refusal = disabled ? desk.disabledTold : desk.lostTold;
+            if (refusal) {
+                EXPECT_NE(told.find(refusal), std::string::npos) << told;
+                EXPECT_EQ(card(), way.left);
+            } else {
+                EXPECT_EQ(told, "");
+                EXPECT_EQ(card(), std::string(way.left) + (desk.operate == 11 ? desk.value : ""));
+            }
+        }
+    }
+}
+
+// At a branch sharing cards head office decides on its own row as its write
+// takes it: a card another writer there disables while the desk's 挂失 waits
+// for the row is refused, and stays in use at head office and at the branch.
+TEST(OutOfUseCards, AtABranchHeadOfficeDecidesOnTheCardAsAnotherWriterThereLeftIt) {
+    auto& server = testsupport::PgCluster::shared();
+    MemberTier tier(testsupport::ShopRole::BranchSharedOnline, cardRows(true), cardRows(true), 16394, &server);
+    const std::string headOffice = tier.shop().serverHeadOffice()->name();
+    sqldb::PgConnection other(server.parameters(headOffice));
+    auto update = lumo::Dictionary::create();
+    update->setItem("FCardId", "D1");
+    update->setItem("FCardStatus", "2");
+    std::string told;
+    EXPECT_TRUE(whileAnotherWriterCommitsAfterAWait(
+        other, headOffice, R"(UPDATE "T_Pos_VipRecord" SET "FDeleted" = 1 WHERE "FCardId" = 'D1')", [&] {
+            told = toldOf([&] { return QelMCardManage::SaveCardStatusChange({update, 4, "0", {}}); });
+        }));
+    EXPECT_NE(told.find("会员卡 D1 已被禁用，不能挂失"), std::string::npos) << told;
+    EXPECT_EQ(tier.headOfficeValue("select FCardStatus from T_Pos_VipRecord where FCardId = 'D1'").toText(), "0");
+    EXPECT_EQ(tier.shopValue("select FCardStatus from T_Pos_VipRecord where FCardId = 'D1'").toText(), "0");
 }
 
 // ---- money and points that landed on a card out of use ---------------------------------

@@ -25,6 +25,22 @@ inline constexpr CardOutOfUse kCardOutOfUse[] = {kCardStatusOutOfUse, kCardDisab
 // of kCardOutOfUse at once.
 std::string sqlCardOutOfUse();
 
+// The condition an UPDATE of a card's row carries so that it changes the row
+// only while the card is in use (every way of kCardOutOfUse; a status or flag
+// left NULL counts as in use), as the row stands when the update takes it: on
+// a server, after a writer that held the row has ended. The batch's earlier
+// reads may predate that writer; what the update decides on cannot. Follow
+// the update with sqlCardInUseStops inside "if @@rowcount ..." to tell why it
+// changed nothing.
+std::string sqlCardInUse();
+
+// A statement that takes the card's row (an SQL expression giving its number)
+// for the writing transaction and changes nothing: on a server a writer that
+// holds the row ends first, whatever the transaction reads of the row after it
+// is what that writer left, and nobody changes the row until the transaction
+// ends. A write that reads a card to decide on it runs it first.
+std::string sqlTakeCardRow(const std::string& card);
+
 // The statements that end a batch (raiserror, return: nothing of it stays)
 // where the card `card` (an SQL expression giving its number) is out of use,
 // each way with its own words: `refusal` is the message, "{}" where the

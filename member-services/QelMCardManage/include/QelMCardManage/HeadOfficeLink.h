@@ -96,7 +96,9 @@ std::string HeadOfficeFailureText(const automation::ErrorState& error);
 // batch itself (RAISERROR), or was a value its column's rule refused there
 // (a record gone or disabled at head office, a face number another card
 // holds): head office's own check refused the change, which sending it
-// again does not change until what it checks does.
+// again does not change until what it checks does. On the shop's own
+// connection, right after its batch failed, the same tells a refusal of the
+// batch's own from a failure of the database.
 bool RaisedByTheBatch(ado::Connection& headOffice);
 
 // Reads the setting and builds the head-office connection string of the

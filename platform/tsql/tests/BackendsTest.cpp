@@ -261,6 +261,12 @@ TEST_P(EmptyDatabase, KeysIgnoreCaseAndTrailingBlanksAndServeLookups) {
               "one");
     EXPECT_EQ(fixture::render(fixture::query(*db, "select FQty from T_Coded where FNo = ?", {sqldb::Value("K1")})),
               "1");
+    // A join on keys written otherwise finds its rows, however the backend joins them.
+    fixture::run(*db,
+                 "create table #Asked (FNo varchar(10) null, FQty int null)\n"
+                 "insert into #Asked values ('K1  ', 1), ('k2', 1)\n"
+                 "create table T_Loose (FNo varchar(10) null, FQty int null)\ninsert into T_Loose values ('k1', 1)");
+    EXPECT_EQ(answers("select count(*) from #Asked a join T_Loose l on a.FNo = l.FNo and a.FQty = l.FQty"), "1\n");
     if (!pg) return;
     // The server looks keys up through an index (the table is too small for
     // the planner to choose one on its own: scans are priced out).

@@ -168,7 +168,8 @@ std::size_t Engine::compile(sqldb::Database& db, std::string_view text) {
             case StmtKind::Select: plan = dialect_->planQuery(*static_cast<const SelectStmt&>(*s).query, ctx); break;
             case StmtKind::Insert:
             case StmtKind::Update:
-            case StmtKind::Delete: plan = dialect_->planStatement(*s, ctx); break;
+            case StmtKind::Delete:
+            case StmtKind::Merge: plan = dialect_->planStatement(*s, ctx); break;
             default: break;
         }
         if (plan) steps += plan->steps.size();

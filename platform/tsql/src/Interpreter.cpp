@@ -403,7 +403,8 @@ std::int64_t Interpreter::runSteps(const Plan& plan) {
     std::int64_t count = 0;
     for (const auto& step : plan.steps) {
         try {
-            count = runStep(step);
+            const std::int64_t changed = runStep(step);
+            count = plan.sumsRows ? count + changed : changed;
         } catch (const DbError& e) {
             // Say it the way the server does for what definitions commonly meet.
             const std::string& m = e.message();
@@ -471,7 +472,8 @@ Interpreter::Flow Interpreter::execute(const Stmt& s) {
             case StmtKind::CreateView:
             case StmtKind::Drop:
             case StmtKind::AlterTable:
-            case StmtKind::Truncate: runChange(s); break;
+            case StmtKind::Truncate:
+            case StmtKind::Merge: runChange(s); break;
             case StmtKind::Declare: {
                 const auto& d = static_cast<const DeclareStmt&>(s);
                 for (std::size_t i = 0; i < d.variables.size(); ++i) {

@@ -82,6 +82,14 @@ public:
     // statements
     void planInsert(const InsertStmt& s);
     void planUpdate(const UpdateStmt& s);
+    void planMerge(const MergeStmt& s);
+    // MERGE on a target whose primary key is not what its ON clause matches:
+    // an UPDATE of the rows matched, then an INSERT of the source's others.
+    void planMergeInTwo(const MergeStmt& s, const ResolvedTable& t, const std::string& targetName);
+    // Whether the MERGE's source is a table whose own primary key is what
+    // its ON clause matches the target's key to (so no target row can match
+    // two of its rows).
+    bool sourceKeyedAsMatched(const MergeStmt& s, const std::vector<std::pair<const CatalogColumn*, const Expr*>>& key);
     void planDelete(const DeleteStmt& s);
     void planCreateTable(const CreateTableStmt& s);
     void planCreateIndex(const CreateIndexStmt& s);

@@ -1,11 +1,17 @@
 # The layers of the tree: the tier table's rows, and what configuring writes
 # down for the tier check that runs once the tree is built.
 #
-# project_tier(<tier> LIBRARIES <names>... [MUST_NOT_REACH <target | tier:<name>>...]
+# project_tier(<tier> LIBRARIES <names>... [OUTSIDE <imported targets>...]
+#              [MUST_NOT_REACH <target | tier:<name>>...]
 #              [LOADS <targets>...] [CREATES <programmatic identifiers>...])
 #   One row of the tier table (cmake/Tiers.cmake): the libraries of a tier
 #   and what none of them may reach. Names of libraries that are not built
-#   yet may stand in the table; they are checked once they exist. LOADS
+#   yet may stand in the table; they are checked once they exist. OUTSIDE
+#   names libraries from outside the tree (imported targets: their library
+#   files, and the include folders that are theirs alone) that stand in the
+#   row of the layer of ours that wraps them: a row that forbids the tier
+#   forbids them too, by a link, a symbol their files define or a header of
+#   theirs read (a target not found is left out). LOADS
 #   names the modules its libraries load at run time (dlopen), which they
 #   reach as they reach what they link; a library of a row that names none
 #   loads nothing. CREATES names the programmatic identifiers its libraries
@@ -44,12 +50,13 @@ include_guard(GLOBAL)
 set(PROJECT_LAYERS_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 function(project_tier tier)
-  cmake_parse_arguments(ARG "" "" "LIBRARIES;MUST_NOT_REACH;LOADS;CREATES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBRARIES;OUTSIDE;MUST_NOT_REACH;LOADS;CREATES" ${ARGN})
   get_property(tiers GLOBAL PROPERTY PROJECT_TIERS)
   if(NOT tier IN_LIST tiers)
     set_property(GLOBAL APPEND PROPERTY PROJECT_TIERS ${tier})
   endif()
   set_property(GLOBAL APPEND PROPERTY PROJECT_TIER_${tier}_LIBRARIES ${ARG_LIBRARIES})
+  set_property(GLOBAL APPEND PROPERTY PROJECT_TIER_${tier}_OUTSIDE ${ARG_OUTSIDE})
   set_property(GLOBAL APPEND PROPERTY PROJECT_TIER_${tier}_MUST_NOT_REACH ${ARG_MUST_NOT_REACH})
   set_property(GLOBAL APPEND PROPERTY PROJECT_TIER_${tier}_LOADS ${ARG_LOADS})
   string(TOLOWER "${ARG_CREATES}" creates)
@@ -238,6 +245,51 @@ function(_project_library_type target out)
   set(${out} "${result}" PARENT_SCOPE)
 endfunction()
 
+# The files of the imported library <target> (its location in each of its
+# configurations, the files it links by path) into <files>, and the include
+# folders that are its own (none that a target it links names too, nor the
+# compiler's own) into <folders>.
+function(_project_outside_library target files folders)
+  set(found "")
+  get_target_property(configurations ${target} IMPORTED_CONFIGURATIONS)
+  set(kinds IMPORTED_LOCATION)
+  foreach(configuration IN LISTS configurations)
+    string(TOUPPER "${configuration}" configuration)
+    list(APPEND kinds IMPORTED_LOCATION_${configuration})
+  endforeach()
+  get_target_property(type ${target} TYPE)
+  foreach(kind IN LISTS kinds)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(location ${target} ${kind})
+      if(location)
+        list(APPEND found "${location}")
+      endif()
+    endif()
+  endforeach()
+  get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
+  set(shared "${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES}")
+  foreach(link IN LISTS links)
+    if(link MATCHES "^/" AND EXISTS "${link}")
+      list(APPEND found "${link}")
+    elseif(TARGET "${link}")
+      get_target_property(theirs ${link} INTERFACE_INCLUDE_DIRECTORIES)
+      if(theirs)
+        list(APPEND shared ${theirs})
+      endif()
+    endif()
+  endforeach()
+  set(own "")
+  get_target_property(dirs ${target} INTERFACE_INCLUDE_DIRECTORIES)
+  foreach(dir IN LISTS dirs)
+    if(dir AND NOT dir MATCHES "^\\$<" AND NOT dir IN_LIST shared AND IS_DIRECTORY "${dir}")
+      list(APPEND own "${dir}")
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES found)
+  set(${files} "${found}" PARENT_SCOPE)
+  set(${folders} "${own}" PARENT_SCOPE)
+endfunction()
+
 function(project_check_layers)
   _project_public_deps_faults(faults)
   if(faults)
@@ -271,6 +323,12 @@ function(project_check_layers)
     foreach(rule IN LISTS rules)
       if(rule MATCHES "^tier:(.*)$")
         get_property(names GLOBAL PROPERTY PROJECT_TIER_${CMAKE_MATCH_1}_LIBRARIES)
+        get_property(outside GLOBAL PROPERTY PROJECT_TIER_${CMAKE_MATCH_1}_OUTSIDE)
+        foreach(name IN LISTS outside)
+          if(TARGET ${name})
+            list(APPEND forbidden_${tier} ${name})
+          endif()
+        endforeach()
       else()
         set(names ${rule})
       endif()
@@ -330,6 +388,18 @@ function(project_check_layers)
     string(APPEND table "set(tier_row_${tier} [==[${row_${tier}}]==])\nset(tier_forbidden_${tier} [==[${forbidden_${tier}}]==])\n")
     string(APPEND table "set(tier_gaps_${tier} [==[${gaps_${tier}}]==])\n")
     string(APPEND table "set(tier_loads_${tier} [==[${loads}]==])\nset(tier_creates_${tier} [==[${creates}]==])\n")
+    # The outside libraries of the row, each with its files and folders.
+    get_property(outside GLOBAL PROPERTY PROJECT_TIER_${tier}_OUTSIDE)
+    set(present "")
+    foreach(name IN LISTS outside)
+      if(TARGET ${name})
+        list(APPEND present ${name})
+        _project_outside_library(${name} files folders)
+        string(APPEND table "set(tier_outside_files_${name} [==[${files}]==])\n")
+        string(APPEND table "set(tier_outside_folders_${name} [==[${folders}]==])\n")
+      endif()
+    endforeach()
+    string(APPEND table "set(tier_outside_${tier} [==[${present}]==])\n")
   endforeach()
   file(WRITE ${CMAKE_BINARY_DIR}/CMakeFiles/ProjectTiers.cmake "${table}")
 endfunction()

@@ -102,9 +102,15 @@ endfunction()
 
 # --- Every library in a row --------------------------------------------------
 
-# "tier_of_<library>"; "checked": the libraries whose row forbids anything.
+# "tier_of_<library>"; "checked": the libraries whose row forbids anything;
+# "rank_<library>", the place of its row in the table, from the lowest up.
 set(checked "")
+set(rank 0)
 foreach(tier IN LISTS tier_rows)
+  foreach(library IN LISTS tier_row_${tier} tier_outside_${tier})
+    set("rank_${library}" ${rank})
+  endforeach()
+  math(EXPR rank "${rank} + 1")
   foreach(library IN LISTS tier_row_${tier})
     if(DEFINED "tier_of_${library}")
       list(APPEND faults "${library} stands in two rows, ${tier_of_${library}} and ${tier}")
@@ -231,6 +237,27 @@ foreach(index RANGE ${last})
   endif()
 endforeach()
 list(REMOVE_DUPLICATES nodes)
+
+# The libraries from outside the tree that stand in a row (OUTSIDE in
+# cmake/Tiers.cmake), by their files ("artifact_", and "named_" under the
+# name "-l" finds them by too); "outside": all of them.
+set(outside "")
+foreach(tier IN LISTS tier_rows)
+  foreach(name IN LISTS tier_outside_${tier})
+    list(APPEND outside ${name})
+    foreach(path IN LISTS tier_outside_files_${name})
+      tier_real_path("${path}" real)
+      foreach(form IN ITEMS "${path}" "${real}")
+        set("artifact_${form}" ${name})
+        get_filename_component(file_name "${form}" NAME)
+        list(APPEND "named_${file_name}" ${name})
+        if(file_name MATCHES "^(lib.*\\.so)\\.[0-9.]+$")
+          list(APPEND "named_${CMAKE_MATCH_1}" ${name})
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endforeach()
 
 include(${CMAKE_CURRENT_LIST_DIR}/TierCheckLinks.cmake)
 
@@ -402,9 +429,10 @@ if(stale)
   message(FATAL_ERROR "TierCheck: ${build_dir} is older than the tree (${stale}): build it first")
 endif()
 
-# The libraries each folder belongs to ("folder_").
-foreach(library IN LISTS tier_libraries)
-  foreach(folder IN LISTS tier_folders_${library})
+# The libraries each folder belongs to ("folder_"): an outside library's
+# include folders are its own.
+foreach(library IN LISTS tier_libraries outside)
+  foreach(folder IN LISTS tier_folders_${library} tier_outside_folders_${library})
     tier_real_path("${folder}" folder)
     list(APPEND "folder_${folder}" ${library})
   endforeach()
@@ -496,10 +524,13 @@ tier_find_copies()
 # "<owner>|read|<file>" for a file of a library the row forbids, and
 # "<owner>|copy|<how>" for a copy of one (the library's own or nobody's:
 # the copier is the library itself) and "<owner>|read|<how>" for a copy
-# that another library holds, which copied it.
+# that another library holds, which copied it. Of two files of the tree's
+# libraries that hold the same code, the one of the lower row is the
+# original (tier_copier_rank).
 macro(tier_read_reaches library tier)
   set(read_reaches "")
   set(_own_reads "")
+  set(_outside_read "")
   foreach(_unit IN LISTS "units_${library}")
     foreach(_read IN LISTS "files_${library}_${_unit}")
       set(_owners ${owners_${_read}})
@@ -512,7 +543,16 @@ macro(tier_read_reaches library tier)
           endif()
         endforeach()
       endif()
-      if(_forbidden_owner)
+      if(_forbidden_owner AND _forbidden_owner IN_LIST outside)
+        # (An outside library's headers, one line for them all.)
+        if(NOT _forbidden_owner IN_LIST _outside_read)
+          list(APPEND _outside_read ${_forbidden_owner})
+          set("_outside_first_${_forbidden_owner}" "${_read}")
+          set("_outside_more_${_forbidden_owner}" 0)
+        else()
+          math(EXPR "_outside_more_${_forbidden_owner}" "${_outside_more_${_forbidden_owner}} + 1")
+        endif()
+      elseif(_forbidden_owner)
         set(_shown "${_read}")
         if(NOT "${real_${_read}}" STREQUAL "${_read}")
           string(APPEND _shown " (${real_${_read}})")
@@ -521,8 +561,12 @@ macro(tier_read_reaches library tier)
           string(APPEND _shown ", compiled in from ${_unit}")
         endif()
         list(APPEND read_reaches "${_forbidden_owner}|read|${_shown}")
-      elseif(DEFINED "copies_${real_${_read}}")
-        tier_copy_of("${real_${_read}}" "${tier_forbidden_${tier}}" _copy)
+      else()
+        tier_copier_rank("${library}" "${_owners}" "${real_${_read}}" _rank)
+        set(_copy "")
+        if(DEFINED "copies_${real_${_read}}")
+          tier_copy_of("${real_${_read}}" "${tier_forbidden_${tier}}" "${_rank}" _copy)
+        endif()
         if(_copy)
           string(REGEX REPLACE "\\|.*$" "" _owner "${_copy}")
           string(REGEX REPLACE "^.*\\|" "" _how "${_copy}")
@@ -532,13 +576,22 @@ macro(tier_read_reaches library tier)
             list(JOIN _owners ", " _holders)
             list(APPEND read_reaches "${_owner}|read|${_read} ${_how}, copied by ${_holders}")
           endif()
+        elseif(DEFINED "parts_${real_${_read}}" AND ("${library}" IN_LIST _owners OR NOT _owners))
+          list(APPEND _own_reads "${real_${_read}}")
+          set("copier_rank_${real_${_read}}" "${_rank}")
         endif()
-      elseif(DEFINED "parts_${real_${_read}}" AND ("${library}" IN_LIST _owners OR NOT _owners))
-        list(APPEND _own_reads "${real_${_read}}")
       endif()
     endforeach()
   endforeach()
-  # Parts of an original in files of its own, which hold it between them.
+  foreach(_owner IN LISTS _outside_read)
+    set(_shown "${_outside_first_${_owner}}")
+    if(_outside_more_${_owner} GREATER 0)
+      string(APPEND _shown " and ${_outside_more_${_owner}} more of its headers")
+    endif()
+    list(APPEND read_reaches "${_owner}|read|${_shown}")
+  endforeach()
+  # Parts of an original in files of its own, which hold it between them,
+  # or each a part of it.
   if(_own_reads)
     list(REMOVE_DUPLICATES _own_reads)
     tier_split_copies("${_own_reads}" "${tier_forbidden_${tier}}" _split)
@@ -552,7 +605,7 @@ endmacro()
 
 # What the judged <library> reaches as the row <tier> judges it, into
 # "reaches": "<target>|<how>" for each library the row forbids or follows a
-# reach through, and ":loads|<how>" (TierCheckSymbols.cmake,
+# reach through, and ":loads|<how>" and ":creates|<how>" (TierCheckSymbols.cmake,
 # TierCheckNames.cmake); and into "read_reaches" what it reads that the row
 # forbids.
 macro(tier_reaches library tier)
@@ -595,6 +648,8 @@ foreach(library IN LISTS checked)
     string(REGEX REPLACE "^[^|]*\\|(.*)$" "\\1" how "${entry}")
     if(target STREQUAL ":loads")
       list(APPEND faults "${prefix} loads modules at run time (${how}), which its row does not name (LOADS in cmake/Tiers.cmake)")
+    elseif(target STREQUAL ":creates")
+      list(APPEND faults "${prefix} creates classes by their names at run time (${how}), which its row does not name (LOADS in cmake/Tiers.cmake)")
     elseif(how MATCHES "^:way")
       if(target IN_LIST tier_gaps_${tier})
         tier_step("${library}" "${entry}" way)
@@ -650,6 +705,8 @@ foreach(library IN LISTS checked)
       string(REGEX REPLACE "^[^|]*\\|(.*)$" "\\1" how "${entry}")
       if(target STREQUAL ":loads")
         list(APPEND faults "${prefix} loads modules at run time through ${through} (${way}; ${how}), which its row does not name (LOADS in cmake/Tiers.cmake)")
+      elseif(target STREQUAL ":creates")
+        list(APPEND faults "${prefix} creates classes by their names at run time through ${through} (${way}; ${how}), which its row does not name (LOADS in cmake/Tiers.cmake)")
       elseif(target IN_LIST tier_forbidden_${tier})
         if(NOT target IN_LIST seen)
           list(APPEND seen ${target})

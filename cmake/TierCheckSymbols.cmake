@@ -21,8 +21,10 @@
 # by the library. A library whose objects
 # call a loader of modules (tier_loaders: dlopen, Qt's QLibrary ...) loads
 # modules, and one that calls dlsym finds code by its name in whatever the
-# process holds, under whatever version: only a row that names what it loads
-# (LOADS) may. Reads "objects_<library>" and "brought_<library>" (objects,
+# process holds, under whatever version, as one that looks a class up by its
+# name in Qt's type registry (tier_creators) creates whatever registers it:
+# only a row that names what it loads (LOADS) may. A library from outside
+# the tree that stands in a row (OUTSIDE) defines what its file exports. Reads "objects_<library>" and "brought_<library>" (objects,
 # archives and shared libraries read as its own) and "aliases_<library>" of
 # the libraries in <nodes>, and tier_readelf.
 
@@ -36,12 +38,23 @@ set(tier_loaders
   "^g_module_(open|open_full|symbol)([@|]|$)"    # GLib's modules
   "^lt_dl(open|openext|openadvise|sym)([@|]|$)") # libtool's
 list(JOIN tier_loaders "|" tier_loaders_pattern)
+# The ways of creating a class by its name that are read as the loaders
+# are: Qt's look-up of a type by its name in its registry (what
+# QMetaType::fromName("...").create() and the like call), which reaches
+# the class whichever library registers it, without a link or a header.
+set(tier_creators
+  "^_ZN9QMetaType8fromNameE"                     # QMetaType::fromName (and Qt 6's type(name), inline over it)
+  "^_ZN9QMetaType4typeE")                        # Qt 5's QMetaType::type(name)
+list(JOIN tier_creators "|" tier_creators_pattern)
 
 set(tier_symbols_filter ${CMAKE_CURRENT_LIST_DIR}/TierSymbols.awk)
 
-# The lines of TierSymbols.awk for `readelf <what>` of ${objects}, into <out>.
-function(tier_read_elf what out)
-  execute_process(COMMAND ${tier_readelf} -W ${what} ${objects} COMMAND awk -f ${tier_symbols_filter}
+# The lines of TierSymbols.awk for `readelf <what>` of <files> (the
+# outside libraries' among them last, <outside>), into <out>.
+function(tier_read_elf what files outside out)
+  list(JOIN outside " " outside)
+  execute_process(COMMAND ${tier_readelf} -W ${what} ${files}
+                  COMMAND awk -v "outside=${outside}" -f ${tier_symbols_filter}
                   WORKING_DIRECTORY ${build_dir} OUTPUT_VARIABLE text ERROR_VARIABLE error RESULTS_VARIABLE results)
   list(GET results 0 failed)
   list(GET results 1 failed_filter)
@@ -79,20 +92,33 @@ macro(tier_read_symbols nodes)
       endforeach()
     endforeach()
   endforeach()
+  # The files of the libraries from outside the tree that stand in a row:
+  # what they define that the objects use.
+  set(outside_files "")
+  foreach(name IN LISTS outside)
+    foreach(path IN LISTS tier_outside_files_${name})
+      if(EXISTS "${path}" AND NOT DEFINED "object_of_${path}")
+        list(APPEND outside_files "${path}")
+        set("object_of_${path}" ${name})
+        set("outside_${path}" ON)
+      endif()
+    endforeach()
+  endforeach()
   set(doubled "")
   set(copies "")
   if(objects)
-    tier_read_elf(-s text)
+    tier_read_elf(-s "${objects};${outside_files}" "${outside_files}" text)
     # The sections, only where an object uses the linker's start or stop of
     # one (reading every object's sections costs more than its symbols).
     string(REGEX MATCHALL "\nU __(start|stop)_[A-Za-z_][A-Za-z0-9_]*" marks "${text}")
     if(marks)
-      tier_read_elf(-S sections)
+      tier_read_elf(-S "${objects}" "" sections)
       string(APPEND text "\n${sections}")
     endif()
     string(REGEX MATCHALL "[^\n]+" lines "${text}")
     set(library "")
     set(copy OFF)
+    set(from_outside OFF)
     set(files "")
     foreach(line IN LISTS lines)
       string(SUBSTRING "${line}" 0 1 kind)
@@ -100,7 +126,12 @@ macro(tier_read_symbols nodes)
       if(kind STREQUAL "U")
         list(APPEND "used_${library}" "${value}")
       elseif(kind STREQUAL "D")
-        if(copy)
+        if(from_outside)
+          # (What ours define stands: an outside library only adds.)
+          if(NOT DEFINED "defined_${value}")
+            set("defined_${value}" "${library}")
+          endif()
+        elseif(copy)
           if(NOT DEFINED "copied_${value}")
             list(APPEND copies "${value}")
           endif()
@@ -120,6 +151,7 @@ macro(tier_read_symbols nodes)
         endif()
         set(library "${object_of_${value}}")
         set(copy "${copy_${value}}")
+        set(from_outside "${outside_${value}}")
         list(APPEND files "${library}")
       elseif(kind STREQUAL "W" OR kind STREQUAL "O")
         string(REPLACE " " ";" value "${value}")
@@ -255,7 +287,8 @@ endfunction()
 # as the row <tier> judges it: "<library>|<how>" for each library the row
 # forbids or follows a reach through (tier_gaps_<tier>) that a use of a
 # symbol reaches, or whose symbol it defines too; ":loads|<how>" where its
-# objects load modules and the row names none it loads.
+# objects load modules and the row names none it loads, ":creates|<how>"
+# where they create a class by its name through Qt's registry.
 function(tier_symbol_reaches library tier units out)
   set(reaches "")
   set(used "")
@@ -326,20 +359,26 @@ function(tier_symbol_reaches library tier units out)
     endforeach()
   endforeach()
   if(NOT tier_loads_${tier})
-    set(loaders ${used} ${aliases})
-    list(FILTER loaders INCLUDE REGEX "${tier_loaders_pattern}")
-    if(loaders)
-      list(GET loaders 0 loader)
-      string(REGEX REPLACE "\\|.*$" "" name "${loader}")
-      string(REGEX REPLACE "@.*$" "" plain "${name}")
-      tier_demangled("${plain}" shown)
-      string(REPLACE "${plain}" "${shown}" shown "${name}")
-      set(way "its objects call ${shown}")
-      if(loader MATCHES "\\|(.*)$")
-        set(way "its link line's ${CMAKE_MATCH_1} uses ${shown}")
+    foreach(kind loads creates)
+      set(loaders ${used} ${aliases})
+      if(kind STREQUAL "loads")
+        list(FILTER loaders INCLUDE REGEX "${tier_loaders_pattern}")
+      else()
+        list(FILTER loaders INCLUDE REGEX "${tier_creators_pattern}")
       endif()
-      list(APPEND reaches ":loads|${way}")
-    endif()
+      if(loaders)
+        list(GET loaders 0 loader)
+        string(REGEX REPLACE "\\|.*$" "" name "${loader}")
+        string(REGEX REPLACE "@.*$" "" plain "${name}")
+        tier_demangled("${plain}" shown)
+        string(REPLACE "${plain}" "${shown}" shown "${name}")
+        set(way "its objects call ${shown}")
+        if(loader MATCHES "\\|(.*)$")
+          set(way "its link line's ${CMAKE_MATCH_1} uses ${shown}")
+        endif()
+        list(APPEND reaches ":${kind}|${way}")
+      endif()
+    endforeach()
   endif()
   set(${out} "${reaches}" PARENT_SCOPE)
 endfunction()

@@ -12,10 +12,32 @@
 #   O <symbol> <n>...  at the end: a symbol some object defines strongly,
 #                      with the objects that hold a weak definition of it,
 #                      which the strong one replaces in a program holding both
-# Symbols keep their version ("dlopen@GLIBC_2.34").
+# Symbols keep their version ("dlopen@GLIBC_2.34"). The files named in
+# `outside` (libraries from outside the tree, read last) give only
+#   D <symbol>         a symbol they define that an object before them uses,
+#                      without its version
+BEGIN {
+    inside = 1
+    n = split(outside, names, " ")
+    for (i = 1; i <= n; i++)
+        isOutside[names[i]] = 1
+}
 /^File: / {
     files++
-    print "F " substr($0, 7)
+    file = substr($0, 7)
+    inside = !(file in isOutside)
+    print "F " file
+    next
+}
+!inside && $1 ~ /^[0-9]+:$/ && NF >= 8 {
+    if ($7 != "UND" && ($5 == "GLOBAL" || $5 == "WEAK" || $5 == "UNIQUE")) {
+        name = $8
+        sub(/@.*$/, "", name)
+        if (name in used && !(name in told)) {
+            told[name] = 1
+            print "D " name
+        }
+    }
     next
 }
 /^  \[ *[0-9]+\] [A-Za-z_][A-Za-z0-9_]* / {

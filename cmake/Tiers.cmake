@@ -7,7 +7,11 @@
 # a library it forbids registers them, and its comment says what they reach.
 # A new row says what it may not reach: where it leaves out some of what
 # another row forbids, the check follows what that row's libraries reach
-# through it and judges it by their row.
+# through it and judges it by their row. The rows stand from the lowest up:
+# where files of two libraries hold the same code, the lower row's is the
+# original and the higher row's library the copier. OUTSIDE puts libraries
+# from outside the tree in a row (imported targets): every row that forbids
+# the row forbids them too.
 
 # Our layers in place of the platform: no platform code knows any component,
 # and the platform's services (host among them, which every tier links)
@@ -26,9 +30,15 @@ project_tier(platform
 # RetailConfigManage) edits the settings through the retail configuration
 # store ("QelMRetailConfig.RetailConfigMaintain"), which it creates by name
 # and works on late-bound, and tells the user where no store is installed:
-# that is all of the middle tier the platform's windows reach.
+# that is all of the middle tier the platform's windows reach. The outside
+# libraries that draw or own windows stand here, beside the front end that
+# wraps them (uiqt): Qt's widgets and its windows and painting (Qt6::Gui),
+# and the X server's client libraries (xcb, Xlib, and XTest, which sends the
+# server input for a window); Qt's core (its strings, its loader, read as
+# the loaders are) stands in no row.
 project_tier(platform-ui
   LIBRARIES ui uiqt hostui
+  OUTSIDE Qt6::Widgets Qt6::Gui Qt6::OpenGL Qt6::OpenGLWidgets PkgConfig::XCB PkgConfig::X11 PkgConfig::XTST
   MUST_NOT_REACH tier:common tier:middle tier:front tier:tray tier:program tier:tests
   CREATES QelMRetailConfig.RetailConfigMaintain)
 

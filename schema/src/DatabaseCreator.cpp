@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "OnServer.h"
+#include "UniqueIndexes.h"
 #include "schema/HostProcedures.h"
 #include "schema/Scripts.h"
 #include "sqldb/Database.h"
@@ -15,10 +17,14 @@
 namespace schema {
 namespace {
 
-void runScripts(sqldb::DbConnection& db, const std::vector<Script>& scripts) {
+// Scripts that make only what is missing take the write lock only where
+// they make something (catchingUp): an account set that has it all is
+// opened without waiting for another writer.
+void runScripts(sqldb::DbConnection& db, const std::vector<Script>& scripts, bool catchingUp = false) {
     for (const auto& script : scripts) {
         try {
-            tsql::Engine::shared()->execute(db, script.text, {});
+            if (catchingUp) tsql::Engine::shared()->executeWritingWhereNeeded(db, script.text);
+            else tsql::Engine::shared()->execute(db, script.text, {});
         } catch (const sqldb::DbError& error) {
             throw sqldb::DbError(error.code(), std::string(script.name) + ": " + error.message(), error.nativeError(),
                                  error.line(), error.position());
@@ -48,8 +54,6 @@ void applyAccountSetOptions(sqldb::DbConnection& db, const AccountSetOptions& op
 
 namespace {
 
-bool onServer(const sqldb::DbConnection& db) { return std::string_view(db.backendName()) == "postgresql"; }
-
 void create(sqldb::DbConnection& db, const std::vector<Script>& scripts, const AccountSetOptions* options) {
     registerHostProcedures();
     sqldb::BatchUnit unit(db, sqldb::BatchUnit::Mode::Immediate);
@@ -57,6 +61,7 @@ void create(sqldb::DbConnection& db, const std::vector<Script>& scripts, const A
     // made in the database with its tables.
     if (onServer(db)) db.exec(tsql::postgresRuntimeSql());
     runScripts(db, scripts);
+    makeUniqueIndexes(db);
     if (options) applyAccountSetOptions(db, *options);
     unit.commit();
 }
@@ -98,16 +103,17 @@ void clusterOperations(sqldb::DbConnection& db, const Script& operations) {
 
 }  // namespace
 
-void upgradeAccountSet(sqldb::DbConnection& db) {
+std::vector<std::string> upgradeAccountSet(sqldb::DbConnection& db) {
     // Scripts of the account set that check for each thing before they make it.
     static constexpr std::string_view kCatchingUp[] = {kOperationsScript};
     std::vector<Script> scripts;
     for (const auto& script : accountSetScripts())
         for (auto name : kCatchingUp)
             if (script.name == name) scripts.push_back(script);
-    runScripts(db, scripts);
+    runScripts(db, scripts, true);
     for (const auto& script : scripts)
         if (script.name == kOperationsScript) clusterOperations(db, script);
+    return makeUniqueIndexes(db);
 }
 
 }  // namespace schema

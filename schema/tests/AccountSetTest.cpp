@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,9 +11,13 @@
 #include "schema/DatabaseCreator.h"
 #include "schema/SchemaObjects.h"
 #include "schema/Scripts.h"
+#include "sqldb/Database.h"
 #include "sqldb/DbError.h"
+#include "testsupport/PgCluster.h"
+#include "testsupport/ServerDatabase.h"
 #include "testsupport/TestDatabase.h"
 #include "testsupport/TextPattern.h"
+#include "tsql/Engine.h"
 
 namespace {
 
@@ -145,6 +150,29 @@ TEST(AccountSetUpgrade, AnEarlierAccountSetGetsTheOperationTablesAndColumnsAndKe
         << "an operation is there once";
 }
 
+// An account set that has everything is brought up to date without the
+// write lock, so that opening it while another process writes waits for
+// nothing; one that lacks something still waits its turn to make it.
+TEST(AccountSetUpgrade, ACurrentAccountSetIsBroughtUpToDateWithoutWaitingForAnotherWriter) {
+    auto db = testsupport::TestDatabase::accountSet();
+    db.db().setBusyTimeout(std::chrono::milliseconds(10));
+    sqldb::Database holder(db.path().string());
+    holder.exec("BEGIN IMMEDIATE");
+    EXPECT_NO_THROW(schema::upgradeAccountSet(db.db()));
+    holder.exec("ROLLBACK");
+    db.db().exec("alter table T_Pos_VipGiftList drop column FOperationID");
+    holder.exec("BEGIN IMMEDIATE");
+    try {
+        schema::upgradeAccountSet(db.db());
+        ADD_FAILURE() << "made a column while another writer held the lock";
+    } catch (const sqldb::DbError& e) {
+        EXPECT_EQ(e.code(), sqldb::ErrorCode::Busy) << e.message();
+    }
+    holder.exec("ROLLBACK");
+    schema::upgradeAccountSet(db.db());
+    EXPECT_TRUE(hasColumn(db, "T_Pos_VipGiftList", "FOperationID"));
+}
+
 namespace {
 
 std::string operationsTableSql(testsupport::TestDatabase& db) {
@@ -187,4 +215,46 @@ TEST(AccountSetUpgrade, OperationsKeptBesideARowidAreRekeyedWithEveryRow) {
         db.db().query("select count(*) from sqlite_master where name like 'T_Pos_VipOperation_%'").at(0, 0).toInteger(),
         0)
         << "nothing of the old table is left";
+}
+
+// An account set made before its unique columns had their indexes, in a file
+// and on a server. Where its rows hold a value twice the upgrade names them,
+// in the clerk's words, and leaves them as they are, while a write still
+// refuses a new one; once they differ, the next upgrade makes the index,
+// which refuses SQL of its own too.
+TEST(AccountSetUpgrade, UniqueColumnsGetTheirIndexOrTheRowsSharingAValueAreNamed) {
+    const std::string rows =
+        "insert into T_Pos_VipType (FTypeId, type_name) values ('01', '普通卡');\n"
+        "insert into T_Pos_VipRecord (FCardId, FCardFlowno, FCardType) values ('C1', 'F1', '01'), ('C2', 'F2', '01'), "
+        "('C3', '', '01'), ('C4', '', '01');\n"
+        "insert into T_Pos_ShopMan (FSaleId, FSaleName) values ('0001', '张三'), ('0002', '李四');\n";
+    auto file = testsupport::TestDatabase::accountSet(rows);
+    auto server = testsupport::ServerDatabase::accountSet(testsupport::PgCluster::shared(), rows);
+    for (sqldb::DbConnection* db :
+         {static_cast<sqldb::DbConnection*>(&file.db()), static_cast<sqldb::DbConnection*>(&server.connection())}) {
+        const bool onServer = db == &server.connection();
+        SCOPED_TRACE(onServer ? "on a server" : "in a file");
+        auto tsql = [&](const std::string& text) { tsql::Engine::shared()->execute(*db, text, {}); };
+        // What an earlier version made: no unique index, and rows that share values.
+        const std::string table = onServer ? "\"T_Pos_VipRecord$" : "\"", men = onServer ? "\"T_Pos_ShopMan$" : "\"";
+        db->exec("drop index " + table + "UX_T_Pos_VipRecord_FCardFlowno\"; drop index " + men +
+                 "UX_T_Pos_ShopMan_FSaleName\"; "
+                 R"(update "T_Pos_VipRecord" set "FCardFlowno" = 'F1' where "FCardId" = 'C2'; )"
+                 R"(update "T_Pos_ShopMan" set "FSaleName" = '张三' where "FSaleId" = '0002')");
+        const std::vector<std::string> named = {
+            "【卡面卡号】“F1”有2条记录共用（会员卡号：C1、C2）。这些记录保持原样，以后保存时【卡面卡号】仍不能与其他"
+            "记录重复：请修改其中的记录。",
+            "【名称】“张三”有2条记录共用（编码：0001、0002）。这些记录保持原样，以后保存时【名称】仍不能与其他记录重复"
+            "：请修改其中的记录。"};
+        for (int time = 1; time <= 2; ++time) EXPECT_EQ(schema::upgradeAccountSet(*db), named) << time;
+        EXPECT_THROW(tsql("update T_Pos_VipRecord set FCardFlowno = 'F1' where FCardId = 'C3'"), sqldb::DbError);
+
+        tsql(
+            "update T_Pos_VipRecord set FCardFlowno = 'F2' where FCardId = 'C2' "
+            "update T_Pos_ShopMan set FSaleName = '李四' where FSaleId = '0002'");
+        EXPECT_EQ(schema::upgradeAccountSet(*db), std::vector<std::string>{});
+        for (const char* past : {R"(update "T_Pos_VipRecord" set "FCardFlowno" = 'f2 ' where "FCardId" = 'C3')",
+                                 R"(update "T_Pos_ShopMan" set "FSaleName" = '李四' where "FSaleId" = '0001')"})
+            EXPECT_THROW(db->exec(past), sqldb::DbError) << past;
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -78,6 +79,21 @@ TEST(ServerDatabases, TheOptionsAreApplied) {
     EXPECT_EQ(profile("CurrentPeriod"), "5");
     EXPECT_EQ(profile("g_branch_no"), "07");
     EXPECT_EQ(profile("g_branch_id"), "7");
+}
+
+// Opening an account set that has everything takes no write lock on a
+// server either: another connection's writing transaction keeps it waiting
+// for nothing.
+TEST(ServerDatabases, ACurrentAccountSetIsBroughtUpToDateWithoutWaitingForAnotherWriter) {
+    auto& server = testsupport::PgCluster::shared();
+    const std::string name = server.createDatabase("current");
+    sqldb::PgConnection db(server.parameters(name));
+    schema::createAccountSet(db);
+    sqldb::PgConnection holder(server.parameters(name));
+    sqldb::BatchUnit held(holder, sqldb::BatchUnit::Mode::Immediate);
+    db.setBusyTimeout(std::chrono::milliseconds(10));
+    EXPECT_NO_THROW(schema::upgradeAccountSet(db));
+    held.rollback();
 }
 
 TEST(ServerDatabases, AFailedCreationKeepsNothingAndNamesTheScript) {

@@ -35,6 +35,7 @@
 #include "ToolsScreen.h"
 #include "ZarVBF/Language.h"
 #include "ado/Connection.h"
+#include "ado/LockWaitSetting.h"
 #include "automation/Registry.h"
 #include "host/AccountSet.h"
 #include "host/HostSession.h"
@@ -46,6 +47,7 @@
 #include "schema/DatabaseCreator.h"
 #include "schema/HostProcedures.h"
 #include "ui/Application.h"
+#include "ui/PasswordBoxes.h"
 
 #ifndef RETAIL_HOST_RESOURCE_DIR
 #define RETAIL_HOST_RESOURCE_DIR ""
@@ -62,6 +64,7 @@ void HostProgram::setUp() {
         hostui::registerPlatform();
         schema::registerHostProcedures();
         registerComponents();
+        ui::declarePasswordBoxes("frmAcctCtl", {"txtCompanyPassword", "txtListPassword"});
         host::setProgramResourceDirectory(RETAIL_HOST_RESOURCE_DIR);
         ui::app().setTitle(tr("零售管理"));
         // A component's error of a kind the host words (a server that cannot
@@ -114,12 +117,18 @@ std::optional<HostProgram::OpenShop> HostProgram::openShop() {
               {shop.accountSetName, tr(shopRoleDescription(settings.role)), folder.dir().string()})
         << '\n';
     if (readOnly_) out << tr("门店的文件不能写入，以只读方式打开：可以查看，不能保存修改。") << '\n';
+    // A lock wait written wrongly is said once, where the shop opens, not taken silently.
+    if (const ado::LockWait wait = ado::lockWaitSetting(); wait.refused)
+        out << tr("设置中等待其他用户的秒数“{}”不是 1 到 3600 之间的整数，没有用它：最多等待 {} 秒。",
+                  {*wait.refused, std::to_string(wait.seconds)})
+            << '\n';
     auto db = std::make_shared<ado::Connection>();
     db->open(shop.connectString);
     // An account set made by an earlier version gets what this one writes.
     if (!readOnly_) {
         try {
-            schema::upgradeAccountSet(db->connection());
+            // Rows that hold a value their column keeps unique are named for whoever opened the shop.
+            for (const auto& shared : schema::upgradeAccountSet(db->connection())) out << shared << '\n';
         } catch (const std::exception& e) {
             out << failureText(tr("账套的结构没有能更新。"), e) << '\n';
         }

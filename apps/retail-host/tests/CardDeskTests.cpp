@@ -71,7 +71,7 @@ TEST_F(CardDeskInTheHost, TheServiceDeskFindsCardsAndRunsEveryOperation) {
         set itNumber A
         click cmdSearch
         click cmdStatus(0)
-        expect dialog 挂失后会员卡将暂停使用，是否继续？
+        expect dialog 挂失后会员卡【A】将暂停使用，是否继续？
         answer Yes
         expect dialog 会员卡(A)挂失操作成功！
         answer OK

@@ -118,11 +118,11 @@ TEST_F(CardTypeWindowsInTheHost, CardTypesAreCreatedEditedAndDeletedThroughTheWi
         expect form frmMCType
         pick Ldg 8
         click tblViewItem iDel
-        expect dialog 是否删除"08-临时卡?
+        expect dialog "是否删除\"08-临时卡\"?"
         answer Yes
         pick Ldg 1
         click tblViewItem iDel
-        expect dialog 是否删除"01-普通会员卡?
+        expect dialog "是否删除\"01-普通会员卡\"?"
         answer Yes
         expect dialog-contains 当前会员卡类别已有业务发生或已被使用，不能删除！
         answer OK

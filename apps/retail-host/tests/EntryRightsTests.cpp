@@ -16,8 +16,8 @@
 
 #include "HostEntries.h"
 #include "HostProgramTest.h"
-#include "TableDigests.h"
 #include "Sorvin123/ServiceSettings.h"
+#include "TableDigests.h"
 #include "host/PasswordHash.h"
 #include "sqldb/Database.h"
 #include "system/SettingsStore.h"
@@ -90,8 +90,8 @@ protected:
         Snapshot tables;
         for (const char* file : {"retail.db", "acctctl.db"})
             if (fs::exists(shop / "data" / file))
-                tables.merge(hosttest::tableDigests(shop / "data" / file, hosttest::RowOrder::Ignored,
-                                                    std::string(file) + "."));
+                tables.merge(
+                    hosttest::tableDigests(shop / "data" / file, hosttest::RowOrder::Ignored, std::string(file) + "."));
         return tables;
     }
     // The tables that differ from `before`.
@@ -231,10 +231,14 @@ TEST_F(EntryRightsInTheHost, DisablingARecordNeedsTheRightToModifyIt) {
         "expect form frmMemberCard\nset txtQuery 8800000002\nfocus txtQuery\nkey {ENTER}\npick Ldg 1\n";
     const Row rows[] = {
         {"20100102", 70, 1, card, "click tblViewItem iDisable\n",
-         "expect dialog 您是否确定禁用会员卡【8800000002】?\nanswer Yes\n", "click tblViewItem iExit\n",
-         "select FDeleted from T_Pos_VipRecord where FCardId = '8800000002'"},
+         "expect dialog-contains 您是否确定禁用会员卡【8800000002\nanswer Yes\nexpect dialog "
+         "会员卡【8800000002】已禁用。\n"
+         "answer OK\n",
+         "click tblViewItem iExit\n", "select FDeleted from T_Pos_VipRecord where FCardId = '8800000002'"},
         {"20100102", 70, 1, "expect form frmMemberCard\n", "click tblViewItem iEnable\n",
-         "expect form frmDelete\ncheck lv 8800000003\nclick btnOK\nexpect dialog 已保存\nanswer OK\nclick btnCancel\n",
+         "expect form frmDelete\ncheck lv 8800000003\nclick btnOK\nexpect dialog "
+         "会员卡【8800000003】已反禁用。\nanswer "
+         "OK\nclick btnCancel\n",
          "click tblViewItem iExit\n", "select FDeleted from T_Pos_VipRecord where FCardId = '8800000003'"},
         {"20080203", 130, 1, "expect form frmCashier\npick lvInfo K_0101\n", "click tblItem iUForbid\n", "answer Yes\n",
          "click tblItem iExit\n", "select Status from T_Pos_cashier where FCashierNo = '0101'"},

@@ -5,8 +5,9 @@
 // one when a person can resize it), drawn as its model places it, with
 // no list dropped down over it as it opens, each access key it marks
 // reaching the one control that marks it, and showing the captions it was
-// designed with (FormCaptionTable.h). A form of the source tree that no
-// visit opens fails the first test, and a form opened that the caption table
+// designed with (FormCaptionTable.h), and each of its password boxes known
+// by name before it opens (ui/PasswordBoxes.h). A form of the source tree
+// that no visit opens fails the first test, and a form opened that the caption table
 // leaves out the second, so a form added later cannot slip through; the
 // forms opened are listed.
 //
@@ -25,6 +26,7 @@
 #include "FormsAwaitingLayout.h"
 #include "layoutcheck/LayoutCheck.h"
 #include "testsupport/TextPattern.h"
+#include "ui/PasswordBoxes.h"
 #include "ui/PopupWindow.h"
 #include "ui/TextMetrics.h"
 #include "ui/TextUnits.h"
@@ -100,6 +102,7 @@ protected:
         std::map<std::string, std::string> captions;  // differences from its caption rows, as last shown
         std::set<std::string> unnamedBoxes;           // "form box: the name its messages give it"
         std::set<std::string> accessKeyFaults;        // "form: Alt+X ..." as the form first shows
+        std::set<std::string> undeclaredSecrets;      // "form box": a password box its component does not declare
     };
 
     // Every form opened, once per program (the first test to ask walks).
@@ -181,6 +184,14 @@ private:
         }
     }
 
+    // A password box whose name no declaration gives: a line typed into it
+    // before its form opens would be quoted as it was typed.
+    static void compareSecrets(Found& found, const ui::Form& f) {
+        for (const auto& c : f.controls())
+            if (c->holdsSecret() && !ui::isDeclaredPasswordBox(f.className(), c->name()))
+                found.undeclaredSecrets.insert(f.className() + " " + c->displayName());
+    }
+
     // The form's differences from its caption rows, as it is shown.
     static void compareCaptions(Found& found, const ui::Form& f) {
         const auto& table = hosttest::formCaptionTable();
@@ -198,6 +209,7 @@ private:
                     compareCaptions(found, *f);
                     compareFieldNames(found, *f);
                     compareAccessKeys(found, *f);
+                    compareSecrets(found, *f);
                 }
             for (const auto& f : ui::app().forms())
                 if (f->isLoaded() && f->visible() && !checked.count(f.get()) && windows->windowOf(*f)) {
@@ -250,6 +262,13 @@ TEST_F(EveryForm, EachBoxIsNamedInItsMessagesByTheWordsAClerkReadsItBy) {
 // the one that marks it.
 TEST_F(EveryForm, EachAccessKeyReachesTheOneControlThatMarksIt) {
     EXPECT_EQ(std::vector<std::string>(found().accessKeyFaults.begin(), found().accessKeyFaults.end()),
+              std::vector<std::string>{});
+}
+
+// Each password box of every form is declared by its component, so that a
+// line naming it is masked whichever form is open.
+TEST_F(EveryForm, EachPasswordBoxIsKnownByNameBeforeItsFormOpens) {
+    EXPECT_EQ(std::vector<std::string>(found().undeclaredSecrets.begin(), found().undeclaredSecrets.end()),
               std::vector<std::string>{});
 }
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,9 +36,12 @@ protected:
         ui::Form& f = activeForm();
         for (const auto& c : f.controls())
             if (c->effectivelyVisible())
-                    state += c->displayName() + ": " + c->valueText() + (c->enabled() ? "" : " (greyed)") +
+                state += c->displayName() + ": " + c->valueText() + (c->enabled() ? "" : " (greyed)") +
                          (c->hasFocus() ? " (focus)" : "") + "\n";
-        return f.className() + "\n" + state;
+        // The status bar's load time is measured, not shown state: two
+        // loads of the same rows may take 0 and 0.1 seconds.
+        static const std::regex loadTime("取数时间:[0-9.]+秒");
+        return f.className() + "\n" + std::regex_replace(state, loadTime, "取数时间:…秒");
     }
     // The cells of a list's or ledger's current row.
     std::vector<std::string> currentRowOf(const std::string& name) {
@@ -47,6 +51,18 @@ protected:
         if (auto* list = dynamic_cast<ui::ListView*>(&c); list && list->selectedItem())
             for (int col = 1; col <= list->columnCount(); ++col) cells.push_back(list->selectedItem()->cell(col));
         return cells;
+    }
+    // Whether the list or ledger draws one row selected, and that row holds
+    // the text in one of its cells.
+    void expectDrawnSelectedAlone(const std::string& name, const std::string& text) {
+        auto* view = dynamic_cast<QAbstractItemView*>(&widgetOf(name));
+        ASSERT_NE(view, nullptr);
+        const QModelIndexList drawn = view->selectionModel()->selectedRows();
+        ASSERT_EQ(drawn.size(), 1) << "rows drawn selected";
+        std::vector<std::string> drawnCells;
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            drawnCells.push_back(view->model()->index(drawn.front().row(), c).data().toString().toStdString());
+        EXPECT_NE(std::find(drawnCells.begin(), drawnCells.end(), text), drawnCells.end());
     }
     // The card number of the member-card list's current row.
     std::string currentCard() {
@@ -92,6 +108,35 @@ TEST_F(GesturesOnAScreen, ARightClickMakesItsRowCurrentBeforeAnyMenu) {
         EXPECT_EQ(byHand, formState());
     });
     ASSERT_NO_FATAL_FAILURE(playedThrough("run 20080203"));
+}
+
+// 会员卡, 按状态 › 1-未使用: row 2 clicked, row 4 added with Ctrl and a
+// click and taken out again the same way. Row 2 alone is drawn selected,
+// and it is the row the window shows and acts on: the status bar names it,
+// 删除 and 禁用 ask about it.
+TEST_F(GesturesOnAScreen, ARowCtrlClickedOutOfTheSelectionIsNotTheOneActedOn) {
+    hand(R"(
+        click optShowType(1)
+        node tv 1-未使用
+        clickrow Ldg 2
+        ctrlclick Ldg 4
+        ctrlclick Ldg 4
+    )");
+    std::string second;
+    then([&] {
+        auto& grid = dynamic_cast<ui::LedgerGrid&>(controlNamed("Ldg"));
+        second = grid.cellText(grid.fixedRows() + 2, 2);
+        EXPECT_EQ(currentCard(), second);
+        EXPECT_EQ(grid.selectedRows(), std::vector<int>{grid.fixedRows() + 2});
+        EXPECT_NE(value("SBar").find(second), std::string::npos) << value("SBar");
+        expectDrawnSelectedAlone("Ldg", second);
+    });
+    then([&] {
+        hand("tool tblViewItem iDel\nscript expect dialog-contains 是否删除\"" + second +
+             "-\nanswer No\ntool tblViewItem iDisable\nscript expect dialog-contains 您是否确定禁用会员卡【" + second +
+             "\nanswer No");
+    });
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100102"));
 }
 
 // The type tree filters the list as the script's `pick tv` makes it: a
@@ -238,7 +283,8 @@ TEST_F(GesturesOnAScreen, TheCardJustAddedIsTheListsCurrentRow) {
         const char* close;       // how the editor closes after the save
     } added[] = {
         {"8800009981", "F009981", "GestureOne", "0", ""},
-        {"8800009982", "F009982", "GestureTwo", "1", "script expect dialog 已保存\nanswer OK\nclick cmdCancel\nanswer? No"},
+        {"8800009982", "F009982", "GestureTwo", "1",
+         "script expect dialog 已保存\nanswer OK\nclick cmdCancel\nanswer? No"},
     };
     for (const Added& a : added) {
         SCOPED_TRACE(a.card);
@@ -247,15 +293,20 @@ TEST_F(GesturesOnAScreen, TheCardJustAddedIsTheListsCurrentRow) {
             click Ldg 2 3
             tool tblViewItem iNew
             script expect form frmMCEdit
-            script set chkContinue )") + a.continuing + R"(
+            script set chkContinue )") +
+             a.continuing + R"(
             click InputTool(0)
-            type )" + a.card + R"(
+            type )" +
+             a.card + R"(
             click InputTool(1)
-            type )" + a.face + R"(
+            type )" +
+             a.face + R"(
             click InputTool(3)
-            type )" + a.name + R"(
+            type )" +
+             a.name + R"(
             click cmdSave
-            )" + a.close + R"(
+            )" +
+             a.close + R"(
             script expect form frmMemberCard
         )");
         current(a.card);
@@ -294,7 +345,8 @@ TEST_F(GesturesOnAScreen, TheCardJustAddedIsTheListsCurrentRow) {
     )");
     then([&] {
         const std::vector<std::string> shown = currentRowOf("LdgF");
-        EXPECT_NE(std::find(shown.begin(), shown.end(), "手势改名"), shown.end()) << "the saved card is not current as saved";
+        EXPECT_NE(std::find(shown.begin(), shown.end(), "手势改名"), shown.end())
+            << "the saved card is not current as saved";
     });
     ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100102"));
 
@@ -315,8 +367,7 @@ TEST_F(GesturesOnAScreen, TheCardJustAddedIsTheListsCurrentRow) {
          "set txtPassWord 135790\nclick chkItem(0)\nclick btnOk",
          "0996"},
         {"run base 622", "lvInfo",
-         "click cmdAdd\nexpect form frmShopEmployeerEdit\nset txtID 0996\nset txtName 手势营业员\nclick btnOk",
-         "0996"},
+         "click cmdAdd\nexpect form frmShopEmployeerEdit\nset txtID 0996\nset txtName 手势营业员\nclick btnOk", "0996"},
     };
     for (const List& l : lists) {
         SCOPED_TRACE(l.start);
@@ -326,15 +377,9 @@ TEST_F(GesturesOnAScreen, TheCardJustAddedIsTheListsCurrentRow) {
         hand("script expect focus " + std::string(l.list));
         then([&] {
             const std::vector<std::string> shown = currentRowOf(l.list);
-            EXPECT_NE(std::find(shown.begin(), shown.end(), l.code), shown.end()) << "the current row is not the saved one";
-            auto* view = dynamic_cast<QAbstractItemView*>(&widgetOf(l.list));
-            ASSERT_NE(view, nullptr);
-            const QModelIndexList drawn = view->selectionModel()->selectedRows();
-            ASSERT_EQ(drawn.size(), 1) << "rows drawn selected";
-            std::vector<std::string> drawnCells;
-            for (int c = 0; c < view->model()->columnCount(); ++c)
-                drawnCells.push_back(view->model()->index(drawn.front().row(), c).data().toString().toStdString());
-            EXPECT_NE(std::find(drawnCells.begin(), drawnCells.end(), l.code), drawnCells.end());
+            EXPECT_NE(std::find(shown.begin(), shown.end(), l.code), shown.end())
+                << "the current row is not the saved one";
+            expectDrawnSelectedAlone(l.list, l.code);
         });
         ASSERT_NO_FATAL_FAILURE(playedThrough(l.start));
     }
@@ -348,8 +393,10 @@ TEST_F(GesturesOnAScreen, ACheckBoxOfAListsRowIsTickedByItsClick) {
     hand(R"(
         click Ldg 2 6
         tool tblViewItem iDisable
-        script expect dialog-contains 禁用
+        script expect dialog-contains 您是否确定禁用
         answer Yes
+        script expect dialog-contains 已禁用。
+        answer OK
         tool tblViewItem iEnable
         script expect form frmDelete
         hasrows lv
@@ -364,7 +411,7 @@ TEST_F(GesturesOnAScreen, ACheckBoxOfAListsRowIsTickedByItsClick) {
     });
     hand(R"(
         click btnOK
-        script expect dialog 已保存
+        script expect dialog-contains 已反禁用。
         answer OK
         click btnCancel
     )");
@@ -390,6 +437,3 @@ TEST_F(GesturesOnAScreen, EveryPicturedWindowAnswersEachGestureAsTheDriversVerb)
 }
 
 }  // namespace
-
-
-

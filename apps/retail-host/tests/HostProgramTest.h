@@ -33,6 +33,13 @@ inline std::string fileText(const fs::path& p) {
     return s.str();
 }
 
+// `text` with every `mark` in it replaced by `by`.
+inline std::string replaced(std::string text, const std::string& mark, const std::string& by) {
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + by.size()))
+        text.replace(at, mark.size(), by);
+    return text;
+}
+
 // The lines of a CSV file as the report viewer exports it (UTF-8 with its
 // mark, CRLF, RFC-style quoting), each as its cells; the captions first.
 inline std::vector<std::vector<std::string>> csvTable(const fs::path& csv) {

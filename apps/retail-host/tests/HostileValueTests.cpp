@@ -147,12 +147,6 @@ std::set<std::string> keyBoxes(const SavedWindow& w) {
     return keys;
 }
 
-std::string replaced(std::string text, const std::string& mark, const std::string& by) {
-    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + by.size()))
-        text.replace(at, mark.size(), by);
-    return text;
-}
-
 class HostileValues : public hosttest::SharedShopHostTest {
 protected:
     HostileValues() : SharedShopHostTest("retail-host-hostile") {}
@@ -266,7 +260,7 @@ TEST_F(HostileValues, EveryBoxOfASavedWindowRefusesWhatItsColumnCannotHoldOrStor
                                                {"{999}", std::to_string(900 + saves % 100)},
                                                {"{ab}", letters},
                                                {"{setting}", p.box->box.substr(3)}})
-                    text = replaced(text, mark, by);
+                    text = hosttest::replaced(text, mark, by);
                 return text;
             };
             std::string save = opening + filled(w.fillIn, probes.front());
@@ -375,7 +369,7 @@ TEST_F(HostileValues, EveryTypedSaveOfTheTableRefusesWhatItsColumnCannotHoldOrSt
         // box is bound to a column, it is walked, and the list says so.
         if (const char* why = whyNotWalked(e.key)) {
             if (!full) continue;
-            runHere(run, replaced(e.open, "{v}", hosttest::scriptWord(e.values[0])));
+            runHere(run, hosttest::replaced(e.open, "{v}", hosttest::scriptWord(e.values[0])));
             const auto box = boundBox(e);
             EXPECT_FALSE(box) << "listed as not walked (" << why << "), and its box " << box->box << " is bound to "
                               << box->table << "." << box->column;
@@ -389,7 +383,7 @@ TEST_F(HostileValues, EveryTypedSaveOfTheTableRefusesWhatItsColumnCannotHoldOrSt
         // opens: opened with the clerk's own value, which it does not save.
         auto box = boundBox(e);
         if (!box) {
-            runHere(run, replaced(e.open, "{v}", hosttest::scriptWord(e.values[0])));
+            runHere(run, hosttest::replaced(e.open, "{v}", hosttest::scriptWord(e.values[0])));
             box = boundBox(e);
         }
         if (!box) {
@@ -414,7 +408,8 @@ TEST_F(HostileValues, EveryTypedSaveOfTheTableRefusesWhatItsColumnCannotHoldOrSt
             exec("create table hostile_kept as select * from " + box->table);
             exec("drop table if exists hostile_column");
             exec("create table hostile_column as select rowid as r, " + box->column + " as c from " + box->table);
-            const std::string script = replaced(e.open + e.save + e.confirm, "{v}", hosttest::scriptWord(value));
+            const std::string script =
+                hosttest::replaced(e.open + e.save + e.confirm, "{v}", hosttest::scriptWord(value));
             runHere(run, script);
             if (!toldNaming(box->field)) {
                 // What the save wrote to the column: the rows whose value is new or changed.

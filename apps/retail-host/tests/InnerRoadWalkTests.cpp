@@ -368,6 +368,79 @@ TEST_F(InnerRoadsInTheHost, APasswordTypedWhileABoxWaitsIsToldMasked) {
     EXPECT_EQ(told.find("Sec9r7"), std::string::npos) << told;
 }
 
+// A secret typed on every road of the script driver and of the terminal,
+// each its own: a line naming a password box before its dialog opens, after
+// it closed, by its form's name, in upper case, with a quote left open or a
+// word too many; an expectation of what the box holds or contains; an
+// answer, a command and a line that is no command while the focus is in the
+// box. None of them is in what the program printed, in the record of told
+// messages, or in any file of the test's folders (the shop's database and
+// its log among them); and the program's own words stay whole.
+TEST_F(InnerRoadsInTheHost, ATypedSecretIsInNoOutputAndNoFileWhateverTheRoad) {
+    const std::string desk = "expect form frmMemCardManage\n";
+    const std::string dialog = "set itNumber 8800000004\nclick cmdSearch\nclick cmdStatus(6)\nexpect form dlgPWD\n";
+    const std::string refused = dialog + "focus txtPWD(0)\ntype 12\nclick cmdOK\nexpect dialog 原密码错误！\n";
+    struct Road {
+        std::string what, before, line;  // the line types {s}
+    };
+    const Road scripted[] = {
+        {"run 20100103", desk, "set txtPWD(1) {s}"},
+        {"run 20100103", desk, "set dlgPWD.txtPWD(1).Text {s}"},
+        {"run 20100103", desk, "set TXTPWD(2) \"{s}"},
+        {"run 20100103", desk + dialog + "click cmdCancel\n" + desk, "set txtPWD(1) {s}"},
+        {"run 20100103", dialog, "expect contains txtPWD(0) {s}"},
+        {"run 20100103", dialog, "expect txtPWD(2).Text {s}"},
+        {"run 20100103", dialog, "set txtPWD(1) {s} x"},
+        {"run 20100103", dialog + "focus txtPWD(0)\n", "{s}"},
+        {"run 20100103", refused, "answer {s}"},
+        {"run 20100103", refused, "type {s}"},
+        {"run 20100103", refused, "key {{s}}"},
+        {"run acctctl", "expect form frmAcctCtl\n", "set txtListPassword {s} x"},
+    };
+    std::vector<std::string> secrets;
+    auto secret = [&] { return secrets.emplace_back("Zq7S" + std::to_string(secrets.size()) + "w"); };
+    std::string printed;
+    for (const Road& r : scripted) {
+        const std::string line = hosttest::replaced(r.line, "{s}", secret());
+        SCOPED_TRACE(line);
+        EXPECT_EQ(runHere(r.what, r.before + line + "\n"), 1) << output;
+        // Quoted with the words before the secret as typed, the secret's word masked.
+        const size_t typedAt = r.line.find("{s}"), wordAt = r.line.rfind(' ', typedAt);
+        EXPECT_TRUE(has("“" + r.line.substr(0, wordAt == std::string::npos ? 0 : wordAt + 1) + "******")) << output;
+        printed += output;
+    }
+    // The program's words around a typed word stay whole.
+    EXPECT_NE(printed.find("用法: “set txtListPassword <text>”"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("“txtPWD(0)”是“”，其中没有“******”"), std::string::npos) << printed;
+
+    std::string typed = "20100103\nset txtPWD(1) " + secret() + "\n" + dialog + "expect contains txtPWD(0) " +
+                        secret() + "\nexpect txtPWD(1).Text " + secret() + "\nfocus txtPWD(0)\n" + secret() +
+                        "\ntype 12\nclick cmdOK\nanswer " + secret() + "\n" + secret() + "\nset txtPWD(2) " + secret() +
+                        "\nOK\nclick cmdCancel\nset txtPWD(2) " + secret() + "\nq\nq\n";
+    EXPECT_EQ(menuHere("demo", typed), 0) << output;
+    EXPECT_TRUE(has("“set txtPWD(2) ******”不是这里的回答")) << output;
+    printed += output;
+
+    std::string told;
+    if (const char* record = std::getenv("RETAIL_TOLD_MESSAGES")) told = hosttest::fileText(record);
+    EXPECT_NE(told.find("******"), std::string::npos) << told;
+    std::vector<std::string> files{"the told messages"};
+    std::vector<std::string> texts{told};
+    std::vector<std::filesystem::path> places{dir.path()};
+    if (const char* sandbox = std::getenv("RETAIL_TEST_SANDBOX")) places.emplace_back(sandbox);
+    for (const auto& place : places)
+        for (const auto& e : std::filesystem::recursive_directory_iterator(place))
+            if (e.is_regular_file() && e.path().filename() != "here.script") {
+                files.push_back(e.path().string());
+                texts.push_back(hosttest::fileText(e.path()));
+            }
+    for (const std::string& s : secrets) {
+        EXPECT_EQ(printed.find(s), std::string::npos) << s << " printed";
+        for (size_t i = 0; i < texts.size(); ++i)
+            EXPECT_EQ(texts[i].find(s), std::string::npos) << s << " in " << files[i];
+    }
+}
+
 // A refused function opens nothing and says nothing of working a form; `run`
 // ends with the one code of a refusal whether the script answers it or not,
 // and whatever its later lines hold (a quote left open).

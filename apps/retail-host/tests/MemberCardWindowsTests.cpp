@@ -47,6 +47,7 @@ TEST_F(MemberCardWindowsInTheHost, CardsAreBrowsedChangedIssuedAddedDisabledRest
     const std::string disabled =
         one("select FCardId from T_Pos_VipRecord where FCardStatus = '2' and FDeleted = 0 "
             "order by FCardId limit 1");
+    const std::string disabledMember = one("select FVipName from T_Pos_VipRecord where FCardId = '" + disabled + "'");
     const std::string issued =
         one("select FCardId from T_Pos_VipRecord where FCardStatus = '9' and FDeleted = 0 "
             "order by FCardId limit 1");
@@ -129,14 +130,18 @@ TEST_F(MemberCardWindowsInTheHost, CardsAreBrowsedChangedIssuedAddedDisabledRest
         key {ENTER}
         pick Ldg 1
         click tblViewItem iDisable
-        expect dialog 您是否确定禁用会员卡【)" +
-                                          disabled + R"(】?
+        expect dialog "您是否确定禁用会员卡【)" +
+                                          disabled + (disabledMember.empty() ? "" : "-" + disabledMember) + R"(】?"
         answer Yes
+        expect dialog 会员卡【)" + disabled +
+                                          R"(】已禁用。
+        answer OK
         click tblViewItem iEnable
         expect form frmDelete
         check lv )" + disabled + R"(
         click btnOK
-        expect dialog 已保存
+        expect dialog 会员卡【)" + disabled +
+                                          R"(】已反禁用。
         answer OK
         click btnCancel
         expect form frmMemberCard
@@ -152,9 +157,9 @@ TEST_F(MemberCardWindowsInTheHost, CardsAreBrowsedChangedIssuedAddedDisabledRest
         key {ENTER}
         pick Ldg 1 2 3
         click tblViewItem iDel
-        expect dialog 是否批量删除选定的会员卡?
+        expect dialog 是否批量删除选定的3张会员卡【DEL001、DEL002、DEL003】?
         answer Yes
-        expect dialog 批量删除失败：红色标注的会员卡是已有业务发生或已被使用，不能批量删除!
+        expect dialog "批量删除：已删除 2 张会员卡，1 张没有删除。\n红色标注的会员卡是已有业务发生或已被使用，不能删除。"
         answer OK
         click tblViewItem iExit
     )"),

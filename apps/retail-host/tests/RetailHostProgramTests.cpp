@@ -204,6 +204,23 @@ TEST_F(RetailHost, InitChecksEverythingBeforeMakingAnything) {
     EXPECT_EQ(fileText(settingsFile()), damaged);
 }
 
+// A lock wait written as a fraction or as text is refused by what was
+// written, said where the shop opens, and the program goes on waiting 30 s;
+// the rest of the settings file stands.
+TEST_F(RetailHost, ALockWaitThatIsNoWholeNumberIsSaidAndTheProgramGoesOn) {
+    copyDemoShop();
+    for (const char* written : {"2.5", "\"5\""}) {
+        SCOPED_TRACE(written);
+        std::ofstream(settingsFile(), std::ios::app)
+            << "[HKCU\\Software\\Tessary\\Retail\\Host]\n\"LockWaitSeconds\"=" << written << "\n";
+        EXPECT_EQ(run(shopArgument(), "demo\nPa55-w0rd!\nq\n"), 0) << output;
+        const std::string value = std::string(written) == "2.5" ? "2.5" : "5";
+        EXPECT_TRUE(has("设置中等待其他用户的秒数“" + value + "”不是 1 到 3600 之间的整数，没有用它：最多等待 30 秒。"))
+            << output;
+        EXPECT_TRUE(has("欢迎，demo")) << output;
+    }
+}
+
 TEST_F(RetailHost, AFileThatIsNoAccountSetIsRefusedUntouched) {
     copyDemoShop();
     fs::path file = shop / "data" / "retail.db";

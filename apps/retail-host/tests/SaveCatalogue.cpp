@@ -269,22 +269,24 @@ void addMemberCards(Catalogue& c) {
          .kept = "expect InputTool(3) {v}\n",
          .close = asked,
          .values = {"甲新卡", "乙新卡"},
-         .references = goneRecords("卡类别", "T_Pos_VipType", "FTypeId = '09'", "")});
-    c.entries.push_back({.key = "20100102 delete",
-                         .run = run,
-                         .action = "删除 (iDel)",
-                         .tables = "T_Pos_VipRecord, t_HostLog",
-                         .compared = "that the card is still there and in no use, inside the write",
-                         .told = "a message box with the cause",
-                         .journal = "t_HostLog",
-                         .writers = "VIPMaintain::remove",
-                         .open = find("WK0002"),
-                         .control = "Ldg",
-                         .save = "click tblViewItem iDel\nexpect dialog-contains 是否删除\nanswer Yes\n",
-                         .confirmed = {{"Ldg * 2",
-                                        "select 'WK0002' where not exists (select 1 from "
-                                        "T_Pos_VipRecord where FCardId = 'WK0002')"}},
-                         .refusal = "当前会员卡已被删除！"});
+         .references = goneCardType("FTypeId = '09'")});
+    c.entries.push_back(
+        {.key = "20100102 delete",
+         .run = run,
+         .action = "删除 (iDel)",
+         .tables = "T_Pos_VipRecord, t_HostLog",
+         .compared = "that the card is still there and in no use, inside the write",
+         .told = "a message box with the cause",
+         .journal = "t_HostLog",
+         .writers = "VIPMaintain::remove",
+         .open = find("WK0002"),
+         .control = "Ldg",
+         .save = "click tblViewItem iDel\nexpect dialog \"是否删除\\\"WK0002-WK0002\\\"?\"\nanswer Yes\n",
+         .outcome = "expect dialog 会员卡【WK0002】已删除。\nanswer OK\n",
+         .confirmed = {{"Ldg * 2",
+                        "select 'WK0002' where not exists (select 1 from "
+                        "T_Pos_VipRecord where FCardId = 'WK0002')"}},
+         .refusal = "会员卡【WK0002】已被其他用户删除。"});
     // Two cards marked in the list and deleted together, each in a write of its own.
     const auto gone = [](const char* card) {
         return "select '" + std::string(card) + "' where not exists (select 1 from T_Pos_VipRecord where FCardId = '" +
@@ -304,11 +306,13 @@ void addMemberCards(Catalogue& c) {
          .writers = "VIPMaintain::remove",
          .open = "pick tv K_09\nset chkFuzzy 1\nset txtQuery WKB\nfocus txtQuery\nkey {ENTER}\npick Ldg 1 2\n",
          .control = "Ldg",
-         .save = "click tblViewItem iDel\nexpect dialog 是否批量删除选定的会员卡?\nanswer Yes\n",
+         .save = "click tblViewItem iDel\nexpect dialog 是否批量删除选定的2张会员卡【WKB01、WKB02】?\nanswer Yes\n",
+         .outcome = "expect dialog \"批量删除：已删除 2 张会员卡。\"\nanswer OK\n",
          .confirmed = {{"Ldg 2 2", gone("WKB01")}, {"Ldg 3 2", gone("WKB02")}},
          .refusal = "contains 会员卡【WKB01】已被其他用户删除。",
-         .readOnly = "click tblViewItem iDel\nexpect dialog 是否批量删除选定的会员卡?\nanswer Yes\n" +
-                     std::string(kReadOnlyTold)});
+         .readOnly =
+             "click tblViewItem iDel\nexpect dialog 是否批量删除选定的2张会员卡【WKB01、WKB02】?\nanswer Yes\n" +
+             std::string(kReadOnlyTold)});
     c.entries.push_back(
         {.key = "20100102 disable",
          .run = run,
@@ -321,6 +325,7 @@ void addMemberCards(Catalogue& c) {
          .open = find("WK0003"),
          .control = "Ldg",
          .save = "click tblViewItem iDisable\nexpect dialog 您是否确定禁用会员卡【WK0003】?\nanswer Yes\n",
+         .outcome = "expect dialog 会员卡【WK0003】已禁用。\nanswer OK\n",
          .confirmed = {{"Ldg * 2", "select FCardId from T_Pos_VipRecord where FCardId = 'WK0003' and FDeleted = 1"}}});
     c.entries.push_back({.key = "20100102 enable",
                          .run = run,
@@ -333,7 +338,7 @@ void addMemberCards(Catalogue& c) {
                          .open = "click tblViewItem iEnable\nexpect form frmDelete\ncheck lv WK0004\n",
                          .control = "lv",
                          .save = "click btnOK\n",
-                         .confirm = kSaidSaved,
+                         .confirm = "expect dialog 会员卡【WK0004】已反禁用。\nanswer OK\n",
                          .saved = "click btnCancel\n" + list,
                          .confirmed = {{"lv WK0004 1",
                                         "select FCardId from T_Pos_VipRecord where FCardId = "
@@ -481,10 +486,24 @@ void addCardDesk(Catalogue& c) {
     const auto end = [](const std::string& number) {
         return Look{"frmMemCardManage.itItem(7)", cardColumn("substr(FVipEndDate, 1, 10)", number)};
     };
+    // The card taken out of use meanwhile: the desk names it in its refusal,
+    // and then finds it no more (disabled, deleted) or shows it as it is now.
+    const auto takenAway = [](const std::string& number, const std::string& status, const std::string& verb,
+                              const std::string& lost) {
+        const std::string notFound = "expect dialog 不存在会员卡【" + number + "】,或该卡已被禁用！\nanswer OK\n";
+        return cardTakenAway(number, status,
+                             {.disabled = "会员卡 " + number + " 已被禁用，不能" + verb,
+                              .lost = lost,
+                              .deleted = "会员卡 " + number + " 不存在。",
+                              .afterDisabled = notFound,
+                              .afterLost = lost.empty() ? "" : "expect itItem(6) 挂失\n",
+                              .afterDeleted = notFound});
+    };
     // `kept`: what the desk shows after the refusal, answered.
     const auto operation = [&](const std::string& key, const std::string& action, const std::string& number,
                                const std::string& save, const std::string& outcome, const std::string& refusal,
-                               std::vector<Look> confirmed, std::vector<Look> shown) {
+                               std::vector<Look> confirmed, std::vector<Look> shown,
+                               std::vector<GoneReference> references) {
         c.entries.push_back({.key = run + " " + key,
                              .run = run,
                              .action = action,
@@ -501,26 +520,29 @@ void addCardDesk(Catalogue& c) {
                              .confirmed = std::move(confirmed),
                              .shown = std::move(shown),
                              .refusal = refusal,
-                             .readOnly = save.substr(0, save.find('\n') + 1) + kReadOnlyTold});
+                             .readOnly = save.substr(0, save.find('\n') + 1) + kReadOnlyTold,
+                             .references = std::move(references)});
     };
     operation("loss", "挂失 (cmdStatus(0))", "CD0001",
-              "click cmdStatus(0)\nexpect dialog 挂失后会员卡将暂停使用，是否继续？\nanswer Yes\n",
+              "click cmdStatus(0)\nexpect dialog 挂失后会员卡【CD0001】将暂停使用，是否继续？\nanswer Yes\n",
               "expect dialog 会员卡(CD0001)挂失操作成功！\nanswer OK\n",
               "会员卡 CD0001 已不在正常或失效状态，不能挂失，请重新查询。", {card("CD0001", "FCardStatus = '2'")},
-              {status("CD0001")});
+              {status("CD0001")}, takenAway("CD0001", "0", "挂失", "会员卡 CD0001 已不在正常或失效状态，不能挂失"));
     operation("restore", "恢复 (cmdStatus(1))", "CD0002",
               "click cmdStatus(1)\nexpect dialog 确定恢复会员卡【CD0002】?\nanswer Yes\n",
               "expect dialog 会员卡(CD0002)恢复操作成功！\nanswer OK\n",
               "会员卡 CD0002 已不在失效、挂失或作废状态，不能恢复，请重新查询。", {card("CD0002", "FCardStatus = '0'")},
-              {status("CD0002")});
+              {status("CD0002")}, takenAway("CD0002", "2", "恢复", ""));
     operation("extend", "延期 (cmdStatus(2))", "CD0003", "click cmdStatus(2)\nanswer \"30\"\n",
               "expect dialog 会员卡(CD0003)延期操作成功！\nanswer OK\n", kStale,
-              {card("CD0003", "FVipEndDate > '2000-01-01'")}, {end("CD0003"), status("CD0003")});
+              {card("CD0003", "FVipEndDate > '2000-01-01'")}, {end("CD0003"), status("CD0003")},
+              takenAway("CD0003", "0", "延期", ""));
     operation(
         "void", "作废 (cmdStatus(5))", "CD0005", "click cmdStatus(5)\nanswer Yes\n",
         "expect dialog 会员卡(CD0005)作废操作成功！\nanswer OK\nexpect dialog 会员卡【CD0005】已经作废！\nanswer OK\n",
         "会员卡 CD0005 已不在正常状态，不能作废，请重新查询。\n会员卡【CD0005】已经作废！",
-        {card("CD0005", "FCardStatus = '3'")}, {});
+        {card("CD0005", "FCardStatus = '3'")}, {},
+        takenAway("CD0005", "0", "作废", "会员卡 CD0005 已不在正常状态，不能作废"));
 
     c.entries.push_back({.key = run + " password",
                          .run = run,
@@ -564,7 +586,16 @@ void addCardDesk(Catalogue& c) {
                        {"dlgChangeCard.InputTool(0)", cardColumn("FCardId", "CD0009") + " and FCardStatus = '0'"}},
          .refusal = "新卡号【CD0009】不是未使用的卡!",
          .close = "click cmdCancel\nexpect dialog 会员卡【CD0004】已经作废！\nanswer OK\n",
-         .readOnly = "click cmdStatus(3)\n" + std::string(kReadOnlyTold)});
+         .readOnly = "click cmdStatus(3)\n" + std::string(kReadOnlyTold),
+         // A lost card is changed as one in use is.
+         .references = cardTakenAway(
+             "CD0004", "0",
+             {.disabled = "换卡失败：原会员卡 CD0004 已被禁用",
+              .deleted = "换卡失败：原会员卡不存在",
+              .afterDisabled = "expect dialog 不存在会员卡【CD0004】,或该卡已被禁用！\nanswer OK\n",
+              .afterDeleted = "expect dialog 不存在会员卡【CD0004】,或该卡已被禁用！\nanswer OK\n"},
+             "click cmdStatus(3)\nset InputTool(0) CD0009\nclick cmdOK\nexpect dialog \"确定将会员卡【CD0004】 "
+             "更换成【CD0009】?\"\nanswer Yes\n")});
 }
 
 // The points window (20100107): points added, deducted and cleared, gifts
@@ -597,6 +628,18 @@ void addPoints(Catalogue& c) {
                          "printf('%.2f', g.FVipNum) = '{v}'"};
     const std::string told = "a message box with the cause; the page keeps what was typed";
     const std::string journal = "T_Pos_VipGiftList t_HostLog";
+    // The card of a row taken out of use meanwhile: the save names it and
+    // why, says it saved nothing, and the page keeps what was typed.
+    const auto takenAway = [&](const std::string& card, const std::string& kept = "") {
+        const std::string after = "expect dialog 保存数据失败！\nanswer OK\n" + kept + asked;
+        return cardTakenAway(card, "0",
+                             {.disabled = "卡号【" + card + "】已被禁用，不能保存！",
+                              .lost = "卡号【" + card + "】已不在正常使用状态，不能保存！",
+                              .deleted = "卡号【" + card + "】不存在，不能保存！",
+                              .afterDisabled = after,
+                              .afterLost = after,
+                              .afterDeleted = after});
+    };
     const auto adjust = [](int option, const std::string& card) {
         return "click optPoint(" + std::to_string(option) + ")\nset itNo(0) " + card +
                "\nclick cmdSearch(0)\nedit vsDetail(0) 3 1 {v}\n";
@@ -620,7 +663,8 @@ void addPoints(Catalogue& c) {
                          .shown = {{"vsDetail(0) 6 1", left("PT0001")}, {"itLeavePoint(0)", leftInTheBox("PT0001")}},
                          .kept = "expect cell vsDetail(0) 3 1 {v}\n",
                          .close = asked,
-                         .values = {"25.00", "30.00"}});
+                         .values = {"25.00", "30.00"},
+                         .references = takenAway("PT0001", "expect cell vsDetail(0) 3 1 {v}\n")});
     c.entries.push_back({.key = run + " deduct",
                          .run = run,
                          .action = "积分冲减 (optPoint(1)), 确定 (cmdOk)",
@@ -640,7 +684,8 @@ void addPoints(Catalogue& c) {
                          .refusal = "卡号【PT0002】冲减积分超过剩余积分，不能冲减！",
                          .kept = "expect cell vsDetail(0) 3 1 {v}\n",
                          .close = asked,
-                         .values = {"300.00", "300.00"}});
+                         .values = {"300.00", "300.00"},
+                         .references = takenAway("PT0002", "expect cell vsDetail(0) 3 1 {v}\n")});
     c.entries.push_back({.key = run + " clear",
                          .run = run,
                          .action = "积分清零 (optPoint(2)), 确定 (cmdOk)",
@@ -659,7 +704,8 @@ void addPoints(Catalogue& c) {
                          .confirmed = {{"vsDetail(0) 1 1", journaled("5", "FCardId")},
                                        {"vsDetail(0) 3 1", journaled("5", "printf('%.2f', abs(FVipNum))")}},
                          .shown = {{"itLeavePoint(0)", leftInTheBox("PT0003")}},
-                         .close = asked});
+                         .close = asked,
+                         .references = takenAway("PT0003")});
     c.entries.push_back({.key = run + " redeem",
                          .run = run,
                          .action = "礼品兑换 (page 2), 确定 (cmdOk)",
@@ -681,7 +727,8 @@ void addPoints(Catalogue& c) {
                          .close = asked,
                          // The gifts offered are read inside the member tier's transaction.
                          .busy = "tab sstbPoint 2\nset itNo(2) PT0004\nclick cmdSearch(2)\n" + std::string(kBusyTold) +
-                                 "expect itNo(2) PT0004\nclick cmdCancel\n"});
+                                 "expect itNo(2) PT0004\nclick cmdCancel\n",
+                         .references = takenAway("PT0004")});
     c.entries.push_back({.key = run + " gifts",
                          .run = run,
                          .action = "礼品设置 (page 1), 确定 (cmdOk)",
@@ -728,6 +775,13 @@ void addStoredValue(Catalogue& c) {
         return "select " + column + " from T_Pos_AddMoneyList order by FFlowID desc limit 1";
     };
     const std::string told = "a message box with the cause; the page keeps what was typed";
+    // The card of a row taken out of use meanwhile: the save names it and why.
+    const auto takenAway = [](const std::string& card) {
+        return cardTakenAway(card, "0",
+                             {.disabled = "会员卡【" + card + "】已被禁用，未保存！",
+                              .lost = "会员卡【" + card + "】已不在正常使用状态，未保存！",
+                              .deleted = "会员卡【" + card + "】不存在，未保存！"});
+    };
     c.entries.push_back({.key = run + " top-up",
                          .run = run,
                          .action = "会员卡充值 (page 1), 确定 (cmdOk)",
@@ -748,7 +802,8 @@ void addStoredValue(Catalogue& c) {
                          .shown = {{"itLeaveAmt(1)", journaled(hundredths("FResidualAmt") + " || '元'")}},
                          .kept = "expect cell vsDetail(1) 3 1 {v}\n",
                          .close = asked,
-                         .values = {"100.00", "50.00"}});
+                         .values = {"100.00", "50.00"},
+                         .references = takenAway("SV0001")});
     c.entries.push_back({.key = run + " points",
                          .run = run,
                          .action = "积分转储值 (page 2), 确定 (cmdOk)",
@@ -772,7 +827,8 @@ void addStoredValue(Catalogue& c) {
                          .refusal = "本次使用积分已经超过结余积分，不能转换!(SV0002)",
                          .kept = "expect cell vsDetail(2) 3 1 {v}\n",
                          .close = asked,
-                         .values = {"1000.00", "1000.00"}});
+                         .values = {"1000.00", "1000.00"},
+                         .references = takenAway("SV0002")});
 }
 
 // The account-control screen's server parameters (the catalogue is attached
@@ -881,14 +937,17 @@ void addRunsAndCommands(Catalogue& c) {
                      "converted meanwhile refuse that bill alone; the customer is still one, checked again once the "
                      "run is confirmed",
          .told = "a bill refused or failed is told with its cause and the run goes on, but for a cause every later "
-                 "bill would meet (a full disk, a shop another process holds), which stops it with one message; at "
-                 "the end, or at a stop between two bills, how many bills were made",
+                 "bill would meet (a full disk, a shop another process holds, a salesman, department, customer or "
+                 "biller chosen for the run deleted or disabled meanwhile), which stops it with one message saying "
+                 "how many bills were made before it; at the end, or at a stop between two bills, how many bills "
+                 "were made",
          .journal = "t_HostLog",
          .writers = "SaleBillWriter::write, SaleBillWriter::writeTogether",
          .provedBy = "SaleRun.ABillWhoseTicketsAnotherRunConvertedMeanwhileIsRefused, "
                      "SaleRunStop.AShopAnotherProcessHoldsStopsTheRunAtTheFirstBillWithOneMessage, "
                      "InterruptedWork.CtrlCInAPosBillRunEndsItBetweenTwoWholeBillsAndSaysHowManyWereMade, "
-                     "SaleBillForm.ACustomerGoneWhileTheRunIsConfirmedMakesNoBill"});
+                     "SaleBillForm.ACustomerGoneWhileTheRunIsConfirmedMakesNoBill, "
+                     "SaleBillForm.ASalesmanOrDepartmentGoneWhileTheRunIsConfirmedStopsItWithOneMessage"});
     c.entries.push_back(
         {.key = "20100109 run",
          .run = "20100109",
@@ -899,14 +958,16 @@ void addRunsAndCommands(Catalogue& c) {
              "(单据中的礼品兑换记录已生成过出库单，本单不再生成); the customer is still one, checked again once "
              "the run is confirmed",
          .told = "a bill refused or failed is told with its cause, but for a cause every later bill would meet (a "
-                 "full disk, a shop another process holds), which stops the run with one message; at the end, or at "
-                 "a stop between two bills, how many bills were made",
+                 "full disk, a shop another process holds, a department or customer chosen for the run deleted or "
+                 "disabled meanwhile), which stops the run with one message saying how many bills were made before "
+                 "it; at the end, or at a stop between two bills, how many bills were made",
          .journal = "t_HostLog",
          .writers = "OtherOutBillWriter::write",
          .provedBy = "GiftBillForm.RedemptionsByDayBecomeOneBillPerDayAndAreIssuedOnce, "
                      "GiftBillForm.AShopAnotherProcessHoldsStopsTheRunAtTheFirstBillWithOneMessage, "
                      "BillExchangeInTheHost.TheGiftRunIssuesTheDemosRedemptionsOnce, "
-                     "SaleBillForm.ACustomerGoneWhileTheRunIsConfirmedMakesNoBill"});
+                     "SaleBillForm.ACustomerGoneWhileTheRunIsConfirmedMakesNoBill, "
+                     "GiftBillForm.ADepartmentGoneWhileTheRunIsConfirmedStopsItWithOneMessage"});
     c.entries.push_back(
         {.key = "20080210 import",
          .run = "20080210",
@@ -1355,10 +1416,10 @@ Catalogue build() {
                          .readOnly = "click tblViewItem iUpGrade\nexpect form frmCardUpType\npick cmbCardType {v}\n"
                                      "click cmdOK\n" +
                                      std::string(kReadOnlyTold) + "expect fpCard.MaxRows 2\n",
-                         .references = goneRecords("卡类别", "T_Pos_VipType", "type_name = '银卡'", "",
-                                                   "click tblViewItem iUpGrade\nexpect form frmCardUpType\n"
-                                                   "pick cmbCardType {v}\n",
-                                                   "click cmdOK\n", "cmbCardType")});
+                         .references = goneCardType("type_name = '银卡'",
+                                                    "click tblViewItem iUpGrade\nexpect form frmCardUpType\n"
+                                                    "pick cmbCardType {v}\n",
+                                                    "click cmdOK\n", "cmbCardType")});
     c.windows.push_back(
         {.run = "approval", .caption = "会员档案审核", .home = "fpCardList", .leave = "click cmdCancel\n"});
     c.entries.push_back(
@@ -1412,8 +1473,7 @@ Catalogue build() {
                                         "('W00001', 'W00002')"}},
                          .refusal = "会员卡号W00001已存在，是否继续! => No\n制卡中止,共生成了0张会员卡",
                          .close = "click cmdCancel\n",
-                         .references = goneRecords("卡类别", "T_Pos_VipType", "type_name = '金卡'", "",
-                                                   "set iptCard(1) 金卡\nfocus iptCard(5)\n")});
+                         .references = goneCardType("type_name = '金卡'", "set iptCard(1) 金卡\nfocus iptCard(5)\n")});
     c.windows.push_back({.run = "20100104",
                          .caption = "会员参数设置",
                          .home = "txtCardNumProfix",
@@ -1517,6 +1577,48 @@ std::vector<GoneReference> goneRecords(const std::string& what, const std::strin
                     .choose = choose,
                     .save = save,
                     .control = control});
+    return gone;
+}
+
+std::vector<GoneReference> goneCardType(const std::string& condition, const std::string& choose,
+                                        const std::string& save, const std::string& control) {
+    auto gone = goneRecords("卡类别", "T_Pos_VipType", condition, "", choose, save, control);
+    gone.push_back({.what = "卡类别",
+                    .how = "made again",
+                    .gone = {"create table walk_gone as select * from T_Pos_VipType where " + condition,
+                             "delete from T_Pos_VipType where " + condition,
+                             "insert into T_Pos_VipType (FTypeId, type_name, FAccFlag, FSavingFlag) select FTypeId, "
+                             "'另造的卡', FAccFlag, FSavingFlag from walk_gone"},
+                    .back = {"delete from T_Pos_VipType where FTypeId in (select FTypeId from walk_gone)",
+                             "insert into T_Pos_VipType select * from walk_gone", "drop table walk_gone"},
+                    .choose = choose,
+                    .save = save,
+                    .control = control});
+    return gone;
+}
+
+std::vector<GoneReference> cardTakenAway(const std::string& card, const std::string& status, const CardTakenAway& told,
+                                         const std::string& save) {
+    const std::string where = " where FCardId = '" + card + "'";
+    std::vector<GoneReference> gone;
+    const auto add = [&](const char* how, const std::string& words, std::vector<std::string> away,
+                         std::vector<std::string> back, const std::string& after) {
+        if (!words.empty())
+            gone.push_back({.what = "会员卡",
+                            .how = how,
+                            .gone = std::move(away),
+                            .back = std::move(back),
+                            .save = save,
+                            .told = words,
+                            .after = after});
+    };
+    add("disabled", told.disabled, {"update T_Pos_VipRecord set FDeleted = 1" + where},
+        {"update T_Pos_VipRecord set FDeleted = 0" + where}, told.afterDisabled);
+    add("lost", told.lost, {"update T_Pos_VipRecord set FCardStatus = '2'" + where},
+        {"update T_Pos_VipRecord set FCardStatus = '" + status + "'" + where}, told.afterLost);
+    add("deleted", told.deleted,
+        {"create table walk_gone as select * from T_Pos_VipRecord" + where, "delete from T_Pos_VipRecord" + where},
+        {"insert into T_Pos_VipRecord select * from walk_gone", "drop table walk_gone"}, told.afterDeleted);
     return gone;
 }
 

@@ -44,12 +44,14 @@ struct Look {
 };
 
 // A record a save's write names that the clerk chose, deleted or disabled by
-// another clerk between the choice and the confirmation: the save is refused
-// (a message containing 已被删除或禁用 answered), writes nothing, keeps what
-// was typed (the entry's `kept`) and leaves as the entry's `close` does.
+// another clerk between the choice and the confirmation (or the card a money
+// or status write changes, taken out of use so between the search and the
+// confirmation): the save is refused (a message containing `told` answered),
+// writes nothing, keeps what was typed (the entry's `kept`) and leaves as
+// the entry's `close` does (or as `after` says).
 struct GoneReference {
     std::string what;  // the field, as the window names it ("承租人")
-    std::string how;   // "deleted" or "disabled"
+    std::string how;   // "deleted", "disabled" or "lost"
     // SQLite SQL on the shop that another clerk's connection runs between the
     // choice and the confirmation, and what puts the record back afterwards.
     std::vector<std::string> gone, back;
@@ -58,7 +60,11 @@ struct GoneReference {
     // entry's `save`, its question answered as there).
     std::string choose = "";
     std::string save = "";
-    std::string control = "";  // read when the choice is made ("" the entry's `control`)
+    std::string control = "";             // read when the choice is made ("" the entry's `control`)
+    std::string told = "已被删除或禁用";  // what the refusal says
+    // The lines after the refusal answered, back to the first form ("": the
+    // entry's `kept` and `close`).
+    std::string after = "";
 };
 
 // One save. The walk of an entry starts and ends at its window's first form.
@@ -120,6 +126,23 @@ struct SaveEntry {
 std::vector<GoneReference> goneRecords(const std::string& what, const std::string& table, const std::string& condition,
                                        const std::string& flag = "FDeleted", const std::string& choose = "",
                                        const std::string& save = "", const std::string& control = "");
+
+// The two ways another clerk takes a card type away, and a third: deleted
+// and made again under its code (its only key), as another type.
+std::vector<GoneReference> goneCardType(const std::string& condition, const std::string& choose = "",
+                                        const std::string& save = "", const std::string& control = "");
+
+// The card a money or status write changes, taken out of use by another
+// clerk between the search and the confirmation, each way with the words
+// its refusal holds ("" for a way the write does not refuse) and the lines
+// after it ("": the entry's `kept` and `close`): disabled in the card list,
+// reported lost at the desk (`status`, what puts it back), deleted.
+struct CardTakenAway {
+    std::string disabled, lost, deleted;
+    std::string afterDisabled = "", afterLost = "", afterDeleted = "";
+};
+std::vector<GoneReference> cardTakenAway(const std::string& card, const std::string& status, const CardTakenAway& told,
+                                         const std::string& save = "");
 
 // A message box telling that the shop may not be written, answered.
 inline constexpr const char* kReadOnlyTold = "expect dialog-contains 数据库只能读、不能写\nanswer OK\n";

@@ -12,8 +12,9 @@
 // - the same window on a shop this user may not write: every save is told by
 //   its cause, keeps what was typed and asks before the window closes;
 // - each record a save names that the clerk chose, deleted or disabled by
-//   another clerk before the save is confirmed: refused, nothing written,
-//   what was typed kept.
+//   another clerk before the save is confirmed, and the card of each money
+//   and status write disabled, lost or deleted between the search and the
+//   confirmation: refused, nothing written, what was typed kept.
 // And the table itself: docs/saves.md is its rendering, and every write
 // transaction of the tree belongs to an entry.
 #include <gtest/gtest.h>
@@ -423,6 +424,21 @@ private:
     std::vector<std::unique_ptr<sqldb::Database>> holders_;
 };
 
+// The line the terminal shows while the program waits for another writer.
+constexpr const char* kWaitingLine = "（正在等待数据库：其他用户可能正在使用它）";
+
+// The most waits for another writer that the program told within one step
+// of the clerk's (the lines after one prompt and before the next).
+size_t mostWaitsInAStep(const std::string& printed) {
+    size_t most = 0, here = 0;
+    std::istringstream lines(printed);
+    for (std::string line; std::getline(lines, line);) {
+        for (size_t at = line.find("> "); at != std::string::npos; at = line.find("> ", at + 2)) here = 0;
+        if (line.find(kWaitingLine) != std::string::npos) most = std::max(most, ++here);
+    }
+    return most;
+}
+
 // The clerk's program waits for another writer one second at most.
 void waitOneSecondForAnotherWriter(const fs::path& settings) {
     std::ofstream(settings, std::ios::app) << "[HKCU\\Software\\Tessary\\Retail\\Host]\n\"LockWaitSeconds\"=1\n";
@@ -449,6 +465,7 @@ TEST_P(SaveWalk, EveryEntryIsToldBusyWhileAnotherProcessHoldsTheShop) {
             SCOPED_TRACE(e->key);
             const std::string told = clerk.act(withValue(heldScript(*e), e->values[0]) + again, window.home, fault);
             EXPECT_EQ(fault, "") << "on a shop another process holds:\n" << told;
+            EXPECT_LE(mostWaitsInAStep(told), 1u) << "a step waited twice for another writer:\n" << told;
             if (!fault.empty()) break;
         }
         std::string left;
@@ -465,8 +482,9 @@ protected:
 
 // Every report of the catalogue, run from the menu of one clerk's program
 // while another process holds the shop's database: each shows its rows
-// within the lock wait (its reading waits for no writer, its log row is
-// given up), and nothing is written.
+// without waiting for the other writer (its reading waits for no writer, its
+// log row and its remembered filter are given up at once), and nothing is
+// written.
 TEST_F(HeldShopReports, EveryReportShowsItsRowsWithinTheLockWaitAndWritesNothing) {
     writeDemoSettings();
     copyDemoShop();
@@ -489,10 +507,15 @@ TEST_F(HeldShopReports, EveryReportShowsItsRowsWithinTheLockWaitAndWritesNothing
             ASSERT_TRUE(clerk.waitFor("lblName = ", 20)) << clerk.output().substr(from);
             const std::string shown = clerk.output().substr(from);
             EXPECT_EQ(shown.find("!!"), std::string::npos) << shown;
+            // Its log row and its remembered filter are records beside it: given up, not waited for.
+            EXPECT_EQ(shown.find(kWaitingLine), std::string::npos) << "the report waited for another writer:\n"
+                                                                   << shown;
             clerk.type("click cmdClose");
         }
         clerk.type("q");
         EXPECT_EQ(clerk.finish(), 0) << clerk.output();
+        // The shop's structure is current: opening it wrote nothing, so it waited for nobody.
+        EXPECT_EQ(clerk.output().find("账套的结构没有能更新"), std::string::npos) << clerk.output();
     }
     EXPECT_EQ(journal.query("select coalesce(max(rowid), 0) from t_HostLog").at(0, 0).toText(), lastLog);
 }
@@ -525,8 +548,8 @@ TEST_P(SaveWalk, ARecordChosenAndTakenAwayBeforeTheSaveIsConfirmedIsRefused) {
             for (const std::string& sql : r.gone) journals_->exec(sql);
             const auto marks = journalMarks();
             const std::string told =
-                a.act(withValue((r.save.empty() ? e->save : r.save) +
-                                    "expect dialog-contains 已被删除或禁用\nanswer OK\n" + e->kept + e->close,
+                a.act(withValue((r.save.empty() ? e->save : r.save) + "expect dialog-contains " + r.told +
+                                    "\nanswer OK\n" + (r.after.empty() ? e->kept + e->close : r.after),
                                 e->values[0]) +
                           again,
                       window.home, refused);

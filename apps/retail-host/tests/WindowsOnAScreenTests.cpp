@@ -9,6 +9,7 @@
 #include <QApplication>
 
 #include <QCalendarWidget>
+#include <QCursor>
 #include <QDate>
 #include <QLabel>
 #include <QTextLayout>
@@ -16,14 +17,18 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ClerkTableWalk.h"
-#include "PicturedWindows.h"
 #include "MemberCardCodec/AmountScrambler.h"
+#include "PicturedWindows.h"
 #include "ScreenHostTest.h"
+#include "automation/ClerkStep.h"
 #include "automation/Convert.h"
+#include "sqldb/Database.h"
 #include "ui/Application.h"
 #include "ui/DateTimePicker.h"
 #include "ui/Form.h"
@@ -928,6 +933,56 @@ TEST_F(WindowsOnAScreen, TheCashiersDisableToolDoesWhatItsCaptionShows) {
     hand("answer Yes\ntool tblItem iExit");
     ASSERT_NO_FATAL_FAILURE(playedThrough("run 20080203"));
     EXPECT_EQ(one("select Status from T_Pos_cashier where FCashierNo = '0101'"), "0");
+}
+
+// While another writer holds the shop, a save waits for it, and the window
+// says so as long as it waits: a notice drawn over it on the screen and the
+// busy cursor; once the other writer lets go the save goes through, and the
+// notice and the cursor go.
+TEST_F(WindowsOnAScreen, AWaitForAnotherWriterIsShownOverTheWindowWhileItLasts) {
+    // A bound only a fault reaches: the other writer lets go once the notice is seen.
+    std::ofstream(settingsFile(), std::ios::app) << "[HKCU\\Software\\Tessary\\Retail\\Host]\n\"LockWaitSeconds\"=60\n";
+    sqldb::Database holder((shop / "data" / "retail.db").string());
+    bool seen = false, busyCursor = false;
+    hand(R"(
+        tool tblViewItem iNew
+        script expect form frmMCTypeEdit
+        click iptNumber
+        type 87
+        click iptName
+        type Waited
+    )");
+    then([&] {
+        holder.exec("BEGIN IMMEDIATE");
+        // Looked at each time the waiting window is drawn again.
+        auto shownBefore = std::make_shared<automation::WaitShower>(automation::setWaitShower({}));
+        automation::setWaitShower([&, shownBefore](automation::Waiting state) {
+            (*shownBefore)(state);
+            if (state != automation::Waiting::Going || seen) return;
+            QWidget* notice = windows->waitNotice();
+            if (!notice || shownAlike(*notice) < 90) return;
+            seen = true;
+            busyCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            holder.exec("ROLLBACK");
+        });
+    });
+    hand("click cmdOK");
+    waitUntil([this] { return windows->dialogWindow() != nullptr; }, "no word of the save");
+    then([&] {
+        EXPECT_TRUE(seen) << "no notice was drawn while the save waited";
+        EXPECT_TRUE(busyCursor);
+        EXPECT_EQ(shownQuestion(*windows), "已保存");
+        EXPECT_EQ(windows->waitNotice(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    });
+    hand(R"(
+        answer OK
+        click cmdCancel
+        script expect form frmMCType
+        tool tblViewItem iExit
+    )");
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100101"));
+    EXPECT_EQ(one("select type_name from T_Pos_VipType where FTypeId = '87'"), "Waited");
 }
 
 class DesktopClerkOnAScreen : public hosttest::ClerkTableWalk {

@@ -2,6 +2,7 @@
 
 #include "BillGrouping.h"
 #include "OtherOutBillWriter.h"
+#include "RunStopCause.h"
 #include "ShortageList.h"
 #include "ado/Recordset.h"
 #include "automation/Error.h"
@@ -86,7 +87,7 @@ void GiftBillRun::run(bool byDay, RunCount& count, std::string& firstBillNo, con
             auto error = automation::TrapError();
             ++count.failed;
             // A cause every later bill would meet stops the run with one message.
-            if (host::stopsEveryWrite(host::failureFactsOf(error))) {
+            if (stopsTheRun(error)) {
                 count.stopped = true;
                 automation::raise(
                     automation::err::InvalidCall, "QelBusinessExchange.WriteOtherOutBills",

@@ -33,6 +33,7 @@ SheetRow readItemPriceRow(const workbook::Worksheet& sheet, int row) {
         std::string& kept = r.cells[static_cast<std::size_t>(col - 1)];
         kept.assign(text);
         std::erase_if(kept, [](char c) { return c == '\n' || c == '\r'; });
+        r.numbers[static_cast<std::size_t>(col - 1)] = cell->number;
     }
     return r;
 }

@@ -191,7 +191,12 @@ workbook::Workbook ItemPriceImport::rejectBook(const ItemPriceReadResult& result
     int row = 1;
     for (const SheetRow& r : result.rejected) {
         ++row;
-        for (int col = 1; col <= kItemPriceColumns; ++col) sheet.setText(row, col, r.col(col));
+        // A number of the source stays a number; a text, whatever it starts with, stays a text.
+        for (int col = 1; col <= kItemPriceColumns; ++col) {
+            if (const auto& number = r.numbers.at(static_cast<std::size_t>(col - 1)))
+                sheet.setNumber(row, col, *number, r.col(col));
+            else sheet.setText(row, col, r.col(col));
+        }
         sheet.setText(row, kReasonColumn, r.reason);
     }
     for (int r = 1; r <= row; ++r)

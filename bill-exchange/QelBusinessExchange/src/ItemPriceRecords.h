@@ -5,6 +5,7 @@
 // it was rejected.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace QelBusinessExchange {
@@ -34,10 +35,12 @@ struct UnitEntry {
     double FRate = 0;
 };
 
-// Columns 1 to 8 of a sheet row as the cells show them, and why the row
-// was not taken (empty when it was).
+// Columns 1 to 8 of a sheet row as the cells show them (and the value of
+// each that is a number, so that a row handed back keeps its numbers), and
+// why the row was not taken (empty when it was).
 struct SheetRow {
     std::array<std::string, 8> cells;
+    std::array<std::optional<double>, 8> numbers;
     std::string reason;
     const std::string& col(int column) const { return cells.at(static_cast<std::size_t>(column - 1)); }
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BillGrouping.h"
+#include "RunStopCause.h"
 #include "SaleBillWriter.h"
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
@@ -77,7 +78,7 @@ void SaleBillRun::run(RunCount& count, const FailureReport& onFailure, const Wri
                     ++count.failed;
                     if (stop) return;  // the rest of the group met the same
                     automation::ErrorState failure{0, {}, description, {}, 0};
-                    if (host::stopsEveryWrite(host::failureFactsOf(failure))) stop = std::move(failure);
+                    if (stopsTheRun(failure)) stop = std::move(failure);
                     else if (onFailure) onFailure(head, description);
                 });
             if (stop) {

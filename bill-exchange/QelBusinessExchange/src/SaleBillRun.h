@@ -6,10 +6,11 @@
 // tickets are held at a time (the run's reading connection groups the POS
 // rows into tickets once, in a temporary table of the database). A failed
 // bill is reported and the run goes on, unless its cause stands for every
-// bill after it (a full disk, a database that is read-only, damaged or out
-// of reach, or held by another writer past the lock wait): the run then stops with one error that says how many bills were
-// made and why the rest were not. A rerun converts exactly what is still
-// missing.
+// bill after it (RunStopCause.h: a full disk, a database held by another
+// writer past the lock wait, a chosen salesman or department deleted
+// meanwhile ...): the run then stops with one error that says how many
+// bills were made and why the rest were not. A rerun converts exactly what
+// is still missing.
 #include <functional>
 #include <string>
 

@@ -5,6 +5,7 @@
 
 #include "BillFailureLog.h"
 #include "InvoiceText.h"
+#include "RunStopCause.h"
 #include "StockTexts.h"
 #include "ado/Connection.h"
 #include "automation/ErrorTrap.h"
@@ -308,10 +309,11 @@ void SaleBillWriter::writeTogether(std::span<SaleBill> bills, const Written& onW
                 bill.head.FInterID = 0;
                 bill.head.FBillNo.clear();
             }
-            // A cause that stands for every write (another writer holding the
-            // shop, a full disk) would meet each bill in turn, each after its
-            // own wait: the group failed as a whole.
-            if (host::stopsEveryWrite(host::failureFactsOf(error))) {
+            // A cause that stands for every bill (another writer holding the
+            // shop, a full disk, a record the run's choices name gone) would
+            // meet each bill in turn, each after its own wait: the group
+            // failed as a whole.
+            if (stopsTheRun(error)) {
                 if (onFailed)
                     for (const auto& bill : bills) onFailed(bill.head, error.description);
                 return;

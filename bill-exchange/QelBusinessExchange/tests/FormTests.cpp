@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -12,8 +13,8 @@
 #include "automation/Object.h"
 #include "frmList.h"
 #include "modPublic.h"
-#include "sqldb/DateTime.h"
 #include "sqldb/Database.h"
+#include "sqldb/DateTime.h"
 #include "sqldb/DbError.h"
 #include "system/SettingsStore.h"
 #include "testsupport/StagedScript.h"
@@ -281,6 +282,59 @@ TEST_F(SaleBillForm, ACustomerGoneWhileTheRunIsConfirmedMakesNoBill) {
         }
 }
 
+// A record the run's choices give every bill (the salesman, the department)
+// deleted or disabled by another clerk while the run is confirmed stands in
+// the way of every bill: the run stops at the first with one message that
+// names it and says how many bills were made, and makes none.
+void expectOneStopWhenGoneAtTheQuestion(const char* progId, const char* choices, const char* question,
+                                        const std::string& gone, const char* field,
+                                        const std::function<void(const std::string&)>& run,
+                                        const std::function<std::string(const std::string&)>& rows) {
+    SCOPED_TRACE(std::string(progId) + ": " + gone);
+    ui::Session session;
+    testsupport::StagedScript clerk;
+    clerk
+        .script(std::string(R"(
+            set dtpStart 2024-05-01
+            set dtpEnd 2024-05-03
+            pick cmbDept 门店部
+            )") +
+                choices + R"(
+            click cmdRun
+            expect dialog )" +
+                question)
+        .then([&] { run(gone); })  // another clerk, while the question is up
+        .script(R"(
+            answer Yes
+            answer OK
+            click cmdExit
+        )");
+    ui::app().setDriver(&clerk);
+    automation::CreateObject(progId)->call("Show");
+    EXPECT_TRUE(clerk.finished()) << "more than one message";
+    ASSERT_EQ(session.dialogs().size(), 2u);
+    const std::string& told = session.dialogs()[1].request.text;
+    EXPECT_EQ(told.rfind("共生成 [0] 张单据，其余的单据没有生成：", 0), 0u) << told;
+    EXPECT_NE(told.find(std::string("【") + field + "】选择的记录已被删除或禁用"), std::string::npos) << told;
+    EXPECT_EQ(rows("select count(*) from ICStockBill"), "0");
+}
+
+TEST_F(SaleBillForm, ASalesmanOrDepartmentGoneWhileTheRunIsConfirmedStopsItWithOneMessage) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"update t_Emp set FDeleted = 1 where FItemID = 700", "业务员"},
+        {"delete from t_Emp where FItemID = 700", "业务员"},
+        {"update t_Department set FDeleted = 1 where FItemID = 600", "销售部门"},
+    };
+    for (const auto& [gone, field] : cases) {
+        expectOneStopWhenGoneAtTheQuestion(
+            "QelBusinessExchange.CreateSaleBill", "pick cmbEmp 王芳", "确定要按当前设置生成销售单吗？", gone, field,
+            [&](const std::string& sql) { run(sql); }, [&](const std::string& sql) { return rows(sql); });
+        run("delete from t_Emp where FItemID = 700");
+        run("insert into t_Emp (FItemID, FNumber, FName) values (700, 'E01', '王芳')");
+        run("update t_Department set FDeleted = 0 where FItemID = 600");
+    }
+}
+
 // A customer typed by its number whose name another customer shares: the
 // check after the question finds it again by its id, never by the name the
 // box shows, so that disabled meanwhile it makes no bill for the namesake.
@@ -395,6 +449,14 @@ TEST_F(GiftBillForm, AShopAnotherProcessHoldsStopsTheRunAtTheFirstBillWithOneMes
     automation::CreateObject("QelBusinessExchange.CreateOtherOutBill")->call("Show");
     ASSERT_EQ(s.dialogs().size(), 2u);
     EXPECT_EQ(s.dialogs()[1].request.text, "成功生成单据！共生成 [2] 张单据。");
+}
+
+TEST_F(GiftBillForm, ADepartmentGoneWhileTheRunIsConfirmedStopsItWithOneMessage) {
+    expectOneStopWhenGoneAtTheQuestion(
+        "QelBusinessExchange.CreateOtherOutBill", "set chkCreateByDay 1", "确定要按当前设置生成其他出库单吗？",
+        "update t_Department set FDeleted = 1 where FItemID = 600", "销售部门",
+        [&](const std::string& sql) { run(sql); }, [&](const std::string& sql) { return rows(sql); });
+    EXPECT_EQ(rows("select count(*) from T_Pos_VipGiftList where FFlag=0"), "3");
 }
 
 TEST_F(GiftBillForm, RedemptionsByDayBecomeOneBillPerDayAndAreIssuedOnce) {

@@ -2,6 +2,7 @@
 
 #include "DeskFormValues.h"
 #include "QelCardManage/InputChecks.h"
+#include "QelMCardManage/CardStatus.h"
 #include "QelMCardManage/MCMaintain.h"
 #include "automation/ErrorTrap.h"
 #include "host/NoticeGlobal.h"
@@ -107,6 +108,10 @@ void dlgChangeCard::accept() {
             if (!tier->checkCardExist(number)) return (void)refuse("新卡号【" + number + "】不存在!");
             if (!tier->checkCardExist(number, "FCardStatus=9"))
                 return (void)refuse("新卡号【" + number + "】不是未使用的卡!");
+            // A card disabled in the card list is one no window opens: what
+            // the change moves onto it would be out of every clerk's reach.
+            if (!tier->checkCardExist(number, "isnull(FDeleted,0)=0"))
+                return (void)refuse("新卡号【" + number + "】" + QelMCardManage::kCardDisabled.why + "!");
             if (!tier->checkCardTypeEqual(number, MCTypeID.textOrEmpty()))
                 return (void)refuse("新卡号必须与原卡号为同一类别！");
         } catch (...) {

@@ -247,6 +247,7 @@ void frmMemCardManage::loadCard() {
         return;
     }
     m_dicCard = card;
+    m_sFoundBy = vb::RTrim(typed);
     try {
         showCardInfo();
     } catch (...) {
@@ -291,8 +292,17 @@ void frmMemCardManage::updatePasswordButton() {
     }
 }
 
+bool frmMemCardManage::boxHoldsShownCard() {
+    if (!m_dicCard || vb::RTrim(itNumber.text()) == m_sFoundBy) return true;
+    // Every operation acts on the card shown: one typed and not searched yet
+    // is neither run on nor told as the card the operation changed.
+    refusal(unsearchedNumberText(vb::RTrim(itNumber.text()), m_vCardID.textOrEmpty(), m_sFoundBy));
+    return false;
+}
+
 void frmMemCardManage::runOperation(int index) {
     m_bLanded = false;
+    if (!boxHoldsShownCard()) return;
     try {
         if (m_lTaskHandle > 0) EndNetTask(m_lTaskHandle);
         m_lTaskHandle = BeginNetTask(CardTask, m_vCardID, codesOf(index).lockCode);
@@ -341,10 +351,11 @@ void frmMemCardManage::sendWaitingChanges() {
 
 void frmMemCardManage::reportLoss(int32_t status, const std::shared_ptr<lumo::Dictionary>& update) {
     if (status != 0 && status != 1) return refusal("操作失败，会员卡只能在正常或失效状态下挂失！");
-    if (!question("挂失后会员卡将暂停使用，是否继续？")) return;
+    const std::string id = m_vCardID.textOrEmpty();
+    if (!question("挂失后会员卡【" + id + "】将暂停使用，是否继续？")) return;
     update->setItem("FCardStatus", "2");
     if (!updateCardRecord(update)) return;
-    succeeded("会员卡(" + vb::RTrim(itNumber.text()) + ")" + QelMCardManage::GetCardStatusName(2) + "操作成功！");
+    succeeded("会员卡(" + id + ")" + QelMCardManage::GetCardStatusName(2) + "操作成功！");
 }
 
 void frmMemCardManage::restoreCard(int32_t status, const std::shared_ptr<lumo::Dictionary>& update) {
@@ -363,9 +374,10 @@ void frmMemCardManage::extendCard(const std::shared_ptr<lumo::Dictionary>& updat
     const auto daysLeft =
         static_cast<int32_t>(automation::datePart(automation::makeDate(9999, 12, 31)) - automation::datePart(from));
     if (daysLeft < 1) return refusal("会员卡的有效期已经到9999-12-31，不能再延期！");
+    const std::string id = m_vCardID.textOrEmpty();
     ExtensionAnswer answer;
     for (;;) {
-        answer = readExtensionAnswer(ui::InputBox("请输入延期天数", "会员卡延期"));
+        answer = readExtensionAnswer(ui::InputBox("请输入会员卡【" + id + "】的延期天数", "会员卡延期"));
         if (answer.kind == ExtensionAnswer::Stop) return;
         if (answer.kind == ExtensionAnswer::Days && answer.days <= daysLeft) break;
         if (answer.kind == ExtensionAnswer::Days)
@@ -375,7 +387,6 @@ void frmMemCardManage::extendCard(const std::shared_ptr<lumo::Dictionary>& updat
             host::NoticeGlobal::instance()->showNotice(answer.message());
         else refusal(answer.message());
     }
-    const std::string id = m_vCardID.textOrEmpty();
     const automation::Date newEnd = vb::DateAdd("d", answer.days, from);
     update->setItem("FVipEndDate", automation::Variant(newEnd));
     // A lost or void card stays so; the tier applies the status only to a card still 0 or 1.
@@ -400,8 +411,8 @@ void frmMemCardManage::changeForNewCard(int32_t status) {
 
 void frmMemCardManage::voidCard(int32_t status, const std::shared_ptr<lumo::Dictionary>& update) {
     if (status != 0) return refusal("操作失败，会员卡只能在正常状态下作废！");
-    if (!question("会员卡作废后，将不能再进行任何操作，确定要作废吗？")) return;
     const std::string id = m_vCardID.textOrEmpty();
+    if (!question("会员卡【" + id + "】作废后，将不能再进行任何操作，确定要作废吗？")) return;
     update->setItem("FCardStatus", "3");
     if (!updateCardRecord(update)) return;
     succeeded("会员卡(" + id + ")作废操作成功！");

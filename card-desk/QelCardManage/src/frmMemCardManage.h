@@ -71,6 +71,9 @@ private:
     void clearDisplay();
     void updatePasswordButton();
     void runOperation(int index);
+    // Whether the card number box still holds what found the card shown; the
+    // clerk is told otherwise, and nothing runs on either card.
+    bool boxHoldsShownCard();
     void doCardOperation(int index);
     // Updates the card and, at a branch sharing cards, head office's copy of
     // it (QelMCardManage::SaveCardStatusChange); a failure is told.
@@ -96,6 +99,8 @@ private:
 
     std::shared_ptr<lumo::Dictionary> m_dicCard;
     automation::Variant m_vCardID;
+    // What the card number box held when the card shown was found.
+    std::string m_sFoundBy;
     automation::Variant m_vCardType;
     int16_t m_iOperation = 0;
     int32_t m_lTaskHandle = 0;

@@ -673,13 +673,21 @@ void frmPointManage::confirm() {
         if (page == GiftSetupPage) {
             m_sConfirmText = "确定保存礼品设置修改？";
         } else if (page == RedemptionPage) {
+            // The gifts go on the card the page shows, which the question
+            // names: a number typed over it and not searched yet is neither.
+            if (vb::RTrim(itNo2.text()) != m_sRedemptionFoundBy) {
+                ui::MsgBox(unsearchedNumberText(vb::RTrim(itNo2.text()), itCardID2.text(), m_sRedemptionFoundBy),
+                           ui::vbInformation, "提示");
+                if (itNo2.canReceiveFocus()) itNo2.setFocus();
+                return;
+            }
             if (!QelMCardManage::CheckHeadOfficeOnline(QelMCardManage::GiftRedemption)) return;
             if (redemptionLeave() < 0) {
                 ui::MsgBox("会员积分不足，不能进行兑换！", ui::vbInformation, "提示");
                 if (itNo2.canReceiveFocus()) itNo2.setFocus();
                 return;
             }
-            m_sConfirmText = "确定对会员[" + itNo2.text() + "]的积分进行礼品兑换？";
+            m_sConfirmText = "确定对会员[" + itCardID2.text() + "]的积分进行礼品兑换？";
             lockCode = "hy0007";
         } else {
             const int operation = currentOperation();
@@ -700,7 +708,10 @@ void frmPointManage::confirm() {
             if (page != GiftSetupPage) {
                 if (m_lTaskHandle > 0) EndNetTask(m_lTaskHandle);
                 // A refused lock was shown to the clerk; nothing is saved.
-                m_lTaskHandle = BeginNetTask(CardTask, automation::Variant(itNo[page].text()), lockCode);
+                // The card's own lock, as the desk takes it: the redemption's
+                // card is the one shown, whatever number found it.
+                const std::string key = page == RedemptionPage ? itCardID2.text() : itNo[page].text();
+                m_lTaskHandle = BeginNetTask(CardTask, automation::Variant(key), lockCode);
                 locked = m_lTaskHandle > 0;
             }
             const bool saved = locked && Save(rows, static_cast<int16_t>(page));

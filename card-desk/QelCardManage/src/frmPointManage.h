@@ -290,6 +290,8 @@ private:
     std::shared_ptr<lumo::Dictionary> m_colGift;
     std::shared_ptr<lumo::Dictionary> m_colExchange;
     std::string m_sConfirmText;
+    // What the redemption page's card-number box held when the card it shows was found.
+    std::string m_sRedemptionFoundBy;
     bool m_bLastAnswer = false;
     bool m_bPointsChanged = false;
     bool m_bGiftSetupChanged = false;

@@ -195,6 +195,7 @@ bool frmPointManage::queryRedemptionPage() {
     }
     auto card = QelMCardManage::RecordsetToDictionary(*cards);
     showCardInfo(2, card, false);
+    m_sRedemptionFoundBy = vb::RTrim(typed);
     const automation::Variant end = vb::IsDate(automation::Variant(itEnd2.text()))
                                         ? automation::Variant(automation::Variant(itEnd2.text()).toDate())
                                         : automation::Variant();

@@ -99,8 +99,9 @@ bool frmStoreCardManage::querySingleCard(bool showMessages) {
     const std::string typed = QelMCardManage::SqlString(vb::RTrim(itNo0.text()));
     m_strCardFilter += "  and (Mobile=" + typed + " or FCardId=" + typed + ")";
     auto rs = GetVipRecordset(50, m_strCardFilter, "", false);
+    // A read that failed was told as it failed, never as "no such card".
     if (!rs || rs->state() == 0 || rs->eof()) {
-        if (showMessages) {
+        if (showMessages && rs) {
             storeCheckRefusal("不存在该会员卡！");
             storeCheckFocus(itNo0);
         }
@@ -129,7 +130,7 @@ bool frmStoreCardManage::CheckSingleCard() {
     const std::string typed = QelMCardManage::SqlString(vb::RTrim(itNo0.text()));
     auto rs = GetVipRecordset(50, "1=1  and (Mobile=" + typed + " or FCardId=" + typed + ")", "", false);
     if (!rs || rs->state() == 0 || rs->eof()) {
-        storeCheckRefusal("不存在该会员卡！");
+        if (rs) storeCheckRefusal("不存在该会员卡！");
         storeCheckFocus(itNo0);
         return false;
     }

@@ -89,14 +89,16 @@ double storeGridNumber(const std::string& text) {
 }
 
 // Why a card typed into a page's search is not listed when it exists but is
-// not in normal status (a lost card): "" when there is no such card.
-std::string cardStatusRefusal(const std::string& typed, bool headOffice, const char* operation) {
+// not in normal status (a lost card): "" when there is no such card, nothing
+// when the look failed (told already: never taken for "no such card").
+std::optional<std::string> cardStatusRefusal(const std::string& typed, bool headOffice, const char* operation) {
     const std::string key = QelMCardManage::SqlString(typed);
     const std::string filter = "(Mobile=" + key + " or FCardId=" + key + ") and FCardStatus<>'0'";
     std::shared_ptr<lumo::Vector> cards =
         headOffice ? QelMCardManage::QueryHeadOffice(GetVipListSql(50, filter, "", false))
                    : std::dynamic_pointer_cast<lumo::Vector>(GetVipList(50, filter, "", true));
-    if (!cards || cards->count() == 0) return {};
+    if (!cards) return std::nullopt;
+    if (cards->count() == 0) return std::string();
     auto card = std::dynamic_pointer_cast<lumo::Dictionary>(cards->item(1).toObject());
     if (!card) return {};
     const auto status = static_cast<int32_t>(vb::Val(card->item("FCardStatus").textOrEmpty()));
@@ -213,12 +215,15 @@ void frmStoreCardManage::LoadCardGrid(int16_t page, const automation::ObjectPtr&
         if (!rs || rs->state() == 0 || rs->eof()) {
             const std::string typed = vb::RTrim(itNo[page].text());
             // A card that is there but lost (or not in use) is named with its status.
-            const std::string refusal =
-                pickedCards || typed.empty() || m_blnRequeryAfterSave
-                    ? std::string()
+            // A read that failed (another writer holding the shop past the
+            // lock wait) was told as it failed: it says nothing of the cards.
+            const std::optional<std::string> refusal =
+                !rs ? std::nullopt
+                : pickedCards || typed.empty() || m_blnRequeryAfterSave
+                    ? std::optional<std::string>(std::string())
                     : cardStatusRefusal(typed, headOffice != nullptr, page == TopUpPage ? "充值" : "积分转储值");
-            if (!m_blnRequeryAfterSave)
-                ui::MsgBox(refusal.empty() ? "没有符合条件的会员卡存在！" : refusal, ui::vbOKOnly | ui::vbInformation,
+            if (refusal && !m_blnRequeryAfterSave)
+                ui::MsgBox(refusal->empty() ? "没有符合条件的会员卡存在！" : *refusal, ui::vbOKOnly | ui::vbInformation,
                            "提示");
             ShowCardInfo(page, nullptr, true);
             if (headOffice && headOffice->state() != 0) headOffice->close();

@@ -99,11 +99,11 @@ TEST(CardDesk, LossRestoreVoidAndExtensionChangeTheCardWithTheirLogLines) {
         set itNumber C100
         click cmdSearch
         click cmdStatus(0)
-        expect dialog 挂失后会员卡将暂停使用，是否继续？
+        expect dialog 挂失后会员卡【C100】将暂停使用，是否继续？
         answer No
         expect itItem(6) 正常
         click cmdStatus(0)
-        expect dialog 挂失后会员卡将暂停使用，是否继续？
+        expect dialog 挂失后会员卡【C100】将暂停使用，是否继续？
         answer Yes
         expect dialog 会员卡(C100)挂失操作成功！
         answer OK
@@ -140,7 +140,7 @@ TEST(CardDesk, LossRestoreVoidAndExtensionChangeTheCardWithTheirLogLines) {
         set itNumber C700
         click cmdSearch
         click cmdStatus(5)
-        expect dialog 会员卡作废后，将不能再进行任何操作，确定要作废吗？
+        expect dialog 会员卡【C700】作废后，将不能再进行任何操作，确定要作废吗？
         answer Yes
         expect dialog 会员卡(C700)作废操作成功！
         answer OK
@@ -336,7 +336,7 @@ TEST(CardDesk, ACardChangedSinceTheSearchIsNotRevived) {
     s.run("set itNumber C100\nclick cmdSearch");
     shop.run("update T_Pos_VipRecord set FCardStatus = '3' where FCardId = 'C100'");
     s.run(
-        "click cmdStatus(0)\nexpect dialog 挂失后会员卡将暂停使用，是否继续？\nanswer Yes\n"
+        "click cmdStatus(0)\nexpect dialog 挂失后会员卡【C100】将暂停使用，是否继续？\nanswer Yes\n"
         "expect dialog-contains 不能挂失\nanswer OK\nexpect dialog 会员卡【C100】已经作废！\nanswer OK");
     EXPECT_EQ(shop.value("select FCardStatus from T_Pos_VipRecord where FCardId = 'C100'"), "3");
 
@@ -360,6 +360,84 @@ TEST(CardDesk, ACardChangedSinceTheSearchIsNotRevived) {
                          "where FCardId = 'C700'"),
               "3|2025-01-10");
     desk->unload();
+}
+
+// Each operation acts on the card the desk shows, and names it in its
+// question and its answer, whatever found it (a mobile number); a number
+// typed over it and not searched yet is refused, naming both, and neither
+// card changes.
+TEST(CardDesk, EveryOperationActsOnTheCardShownAndNamesIt) {
+    DeskShop shop(deskRows());
+    ui::Session s(R"(
+        set itNumber 13900000001
+        click cmdSearch
+        expect itItem(0) C100
+        set itNumber C300
+        click cmdStatus(0)
+        expect dialog 会员卡号框中的【C300】还没有查询，窗口显示的是会员卡【C100】：请先查询，或把卡号改回【13900000001】。
+        answer OK
+        expect itItem(0) C100
+        set itNumber ""
+        click cmdStatus(5)
+        expect dialog-contains 会员卡号框中的【】还没有查询，窗口显示的是会员卡【C100】
+        answer OK
+        set itNumber 13900000001
+        click cmdStatus(0)
+        expect dialog 挂失后会员卡【C100】将暂停使用，是否继续？
+        answer Yes
+        expect dialog 会员卡(C100)挂失操作成功！
+        answer OK
+        set itNumber C300
+        click cmdSearch
+        click cmdStatus(1)
+        expect dialog 确定恢复会员卡【C300】?
+        answer No
+        click cmdCancel
+    )");
+    openDesk();
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(shop.value("select FCardStatus from T_Pos_VipRecord where FCardId = 'C100'"), "2");
+    EXPECT_EQ(shop.value("select FCardStatus from T_Pos_VipRecord where FCardId = 'C300'"), "2");
+    EXPECT_EQ(shop.value("select count(*) from t_HostLog where FFunctionID = 'MCM0001'"), "1");
+}
+
+// A card disabled in the card list after the desk found it takes no
+// operation, and no change of card goes to a disabled card: what it holds
+// would be where no window reaches.
+TEST(CardDesk, ADisabledCardIsNeitherChangedNorChangedTo) {
+    DeskShop shop(deskRows());
+    shop.run(
+        "insert into T_Pos_VipRecord (FCardId, FCardFlowno, FCardType, FCardStatus, FDeleted, FResidualAmt, FAccNum, "
+        "FDecNum) values ('C900', 'F900', '01', '9', 1, '" +
+        MemberCardCodec::EncryptAmount("0") + "', 0, 0)");
+    ui::Session s;
+    auto desk = std::make_shared<QelCardManage::frmMemCardManage>();
+    desk->show(ui::vbModeless);
+    s.run(R"(
+        set itNumber C100
+        click cmdSearch
+        click cmdStatus(3)
+        set InputTool(0) C900
+        click cmdOK
+        expect dialog 新卡号【C900】已被禁用!
+        answer OK
+        click cmdCancel
+    )");
+    shop.run("update T_Pos_VipRecord set FDeleted = 1 where FCardId = 'C100'");
+    s.run(R"(
+        click cmdStatus(0)
+        expect dialog 挂失后会员卡【C100】将暂停使用，是否继续？
+        answer Yes
+        expect dialog-contains 会员卡 C100 已被禁用，不能挂失，请重新查询。
+        answer OK
+        expect dialog 不存在会员卡【C100】,或该卡已被禁用！
+        answer OK
+    )");
+    desk->unload();
+    EXPECT_EQ(shop.value("select FCardStatus from T_Pos_VipRecord where FCardId = 'C100'"), "0");
+    EXPECT_EQ(balanceOf(shop, "C100"), "50");
+    EXPECT_EQ(shop.value("select FCardStatus from T_Pos_VipRecord where FCardId = 'C900'"), "9");
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_AddMoneyList"), "0");
 }
 
 TEST(CardDesk, ASecondDeskIsRefusedTheCardUntilTheFirstCloses) {

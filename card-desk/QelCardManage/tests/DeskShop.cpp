@@ -127,3 +127,5 @@ ServerDeskShop::ServerDeskShop(testsupport::PgCluster& server, std::string_view 
       login_(set_->connectString()) {}
 
 std::string ServerDeskShop::value(const std::string& sql) { return set_->text(sql); }
+
+sqldb::PgConnection& ServerDeskShop::otherConnection() { return set_->connection(); }

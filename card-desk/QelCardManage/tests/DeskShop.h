@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "ZarGlobal/CDataSource.h"
+#include "sqldb/PgConnection.h"
 #include "sqldb/Value.h"
 #include "testsupport/ShopFixture.h"
 
@@ -70,6 +71,8 @@ public:
 
     // One value of a query on the account set ("" when no row comes).
     std::string value(const std::string& sql);
+    // Another clerk's connection to the account set.
+    sqldb::PgConnection& otherConnection();
 
 private:
     std::unique_ptr<testsupport::ServerDatabase> set_;

@@ -64,7 +64,7 @@ TEST(HeadOfficeGone, ACardOperationThatLandedLeavesTheDeskWhateverReadingTheCard
         set itNumber C100
         click cmdSearch
         click cmdStatus(0)
-        expect dialog 挂失后会员卡将暂停使用，是否继续？
+        expect dialog 挂失后会员卡【C100】将暂停使用，是否继续？
         answer Yes
         expect dialog-contains 本店数据已保存，但未能同步到总部数据库
         answer OK

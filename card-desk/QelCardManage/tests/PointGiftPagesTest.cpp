@@ -204,7 +204,8 @@ TEST(PointGiftSetup, ARecordTakenIntoARowAndGoneSinceIsRefusedNotSwappedForItsNa
             expect cell vsDetail(1) 10 1 后仓
         )")
         .then([&] {
-            shop.run("delete from T_Pos_VipType where FTypeId = '07';\nupdate t_stock set FDeleted = 1 where FItemID = 7");
+            shop.run(
+                "delete from T_Pos_VipType where FTypeId = '07';\nupdate t_stock set FDeleted = 1 where FItemID = 7");
         })
         .script(R"(
             cell vsDetail(1) 6 1
@@ -537,6 +538,32 @@ TEST(PointRedemption, TickedGiftsAreRedeemedWithinThePointsAndNeverBeyond) {
               "2/12/1/30/3/01.01/礼品兑换/1");
     EXPECT_EQ(rowOf(shop, "select FVipMinusTotalNum, FComFlag from T_Pos_VipConsume where FCardId='P2'"), "90/0");
     EXPECT_EQ(rowOf(shop, "select FDescription from t_HostLog where FFunctionID='MCM0001'"), "积分管理---礼品兑换");
+}
+
+// The gifts go on the card the page shows, found by its member's mobile
+// number: the question names that card, and a number typed over it and not
+// searched yet is refused, naming both, with nothing redeemed.
+TEST(PointRedemption, TheGiftsGoOnTheCardShownAndTheQuestionNamesIt) {
+    DeskShop shop(pointRows());
+    ui::Session s(R"(
+        set itNo(2) 13700000002
+        click cmdSearch(2)
+        expect itCardID(2) P2
+        check vsDetail(2) 1 1
+        click cmdOk
+        expect dialog 确定对会员[P2]的积分进行礼品兑换？
+        answer No
+        set itNo(2) P1
+        click cmdOk
+        expect dialog 会员卡号框中的【P1】还没有查询，窗口显示的是会员卡【P2】：请先查询，或把卡号改回【13700000002】。
+        answer OK
+        close
+        answer No
+    )");
+    openGiftWindow(2);
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(pointsOf(shop, "P2"), 40);
+    EXPECT_EQ(rowOf(shop, "select count(*) from T_Pos_VipGiftList"), "0");
 }
 
 }  // namespace

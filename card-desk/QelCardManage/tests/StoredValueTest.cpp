@@ -18,7 +18,9 @@
 #include "automation/Registry.h"
 #include "frmStoreCardManage.h"
 #include "host/ProxyGlobal.h"
+#include "sqldb/PgConnection.h"
 #include "sqldb/Value.h"
+#include "system/SettingsStore.h"
 #include "testsupport/ActionAtNotice.h"
 #include "testsupport/LeaveForm.h"
 #include "testsupport/PgCluster.h"
@@ -747,6 +749,31 @@ TEST(StoredValueBatch, ValuesAsParametersOrWrittenInMakeTheSameRows) {
 }
 
 // ---- a branch sharing its cards with head office -----------------------------------
+
+// On a server, another connection holding the cards' table: the page's
+// search waits once, says the shop is busy, and says nothing of the card
+// (which is there) nor waits again for a second look at it.
+TEST(StoredValueWindow, ASearchThatMeetsAnotherWriterIsToldBusyOnceAndNeverAsNoCard) {
+    auto& server = testsupport::PgCluster::shared();
+    ServerDeskShop shop(server, storedValueRows());
+    auto& settings = sys::SettingsStore::current();
+    settings.setValue("HKCU\\Software\\Tessary\\Retail\\Host", "LockWaitSeconds", int64_t{1});
+    auto& other = shop.otherConnection();
+    other.exec("BEGIN; LOCK TABLE \"T_Pos_VipRecord\" IN ACCESS EXCLUSIVE MODE");
+    ui::Session s(R"(
+        set itNo(1) C100
+        click cmdSearch(1)
+        expect dialog-contains 数据库正被其他用户使用
+        answer OK
+        expect vsDetail(1).MaxRows 0
+        click cmdCancel
+    )");
+    openStoredValue(0);
+    other.exec("ROLLBACK");
+    settings.deleteValue("HKCU\\Software\\Tessary\\Retail\\Host", "LockWaitSeconds");
+    EXPECT_TRUE(s.finished()) << "another message after the busy shop's";
+    EXPECT_EQ(s.dialogs().size(), 1u) << s.dialogs().back().request.text;
+}
 
 TEST(StoredValueAtASharingBranch, AnUnreachableHeadOfficeRefusesBeforeAnythingIsRead) {
     DeskShop shop(storedValueRows(), ShopRole::BranchSharedOffline);

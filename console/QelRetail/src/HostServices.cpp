@@ -4,6 +4,7 @@
 
 #include "automation/Registry.h"
 #include "host/ProxyGlobal.h"
+#include "sqldb/WriterWait.h"
 #include "system/DesktopWindow.h"
 
 namespace QelRetail {
@@ -43,6 +44,9 @@ RetailModule::MParse& moduleParser() {
 }
 
 void writeTransLog(std::string_view id, int16_t type, std::string_view text) {
+    // A record beside the work (a function or report opened): on a shop
+    // another writer holds it is given up at once, not waited for.
+    sqldb::BesideTheWork beside;
     try {
         automation::ObjectPtr log = host::ProxyGlobal::instance()->createInstance("QelMSystem.TransLog");
         log->call("WriteLog", std::string(id), type, std::string(text), getPropsString());

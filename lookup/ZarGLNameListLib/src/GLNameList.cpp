@@ -12,6 +12,7 @@
 #include "automation/Error.h"
 #include "automation/ErrorTrap.h"
 #include "lumo/Dictionary.h"
+#include "sqldb/WriterWait.h"
 #include "ui/MessageHook.h"
 #include "vb/Clock.h"
 
@@ -151,6 +152,8 @@ void GLNameList::showNumberList() {
     double since = now - lastListTime_;
     if (since >= 0 && since < kRepeatSeconds) return;
     try {
+        // A list beside the box the clerk types into: it waits for no other writer.
+        sqldb::BesideTheWork beside;
         if (glnamelist::isEditable(window()))
             if (const ListType* t = listType(nameListType_)) (this->*t->numberList)();
     } catch (const automation::AutomationError& e) {

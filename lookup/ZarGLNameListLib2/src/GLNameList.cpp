@@ -10,6 +10,7 @@
 #include "QueryCache.h"
 #include "automation/Error.h"
 #include "automation/ErrorTrap.h"
+#include "sqldb/WriterWait.h"
 #include "ui/MessageHook.h"
 #include "vb/Numbers.h"
 #include "vb/Strings.h"
@@ -181,6 +182,9 @@ const ListType* GLNameList::listType(int32_t type) {
 void GLNameList::runQuery(const char* member, void (GLNameList::*query)()) {
     if (!query || !glnamelist::isEditable(attachedWindow_)) return;
     try {
+        // A list beside the box the clerk types into: it waits for no other
+        // writer, where a search of the window's own would wait in its turn.
+        sqldb::BesideTheWork beside;
         (this->*query)();
     } catch (const automation::AutomationError& e) {
         // A lookup that fails ends quietly; what it had set stays.

@@ -225,4 +225,10 @@ std::string CardRows::recordText(const Row& row) {
     return text;
 }
 
+std::string CardRows::facesGivenUpSql(std::size_t faces) {
+    std::string sql = "update T_Pos_VipRecord set FCardFlowno = null where FCardFlowno in (";
+    for (std::size_t i = 0; i < faces; ++i) sql += i ? ", ?" : "?";
+    return sql + ")";
+}
+
 }  // namespace QelMCardManage

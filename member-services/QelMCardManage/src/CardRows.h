@@ -73,6 +73,12 @@ public:
     // fraction of a second, where it has one).
     static std::string comparable(const sqldb::ValueRef& value);
 
+    // What the shop's copies do before head office's rows of cards land with
+    // their face numbers (`faces` of them, the statement's values): they give
+    // them up, as head office holds each on one card only (a number moved or
+    // swapped there), and each copy gets its own at its turn.
+    static std::string facesGivenUpSql(std::size_t faces);
+
 private:
     CardRows() = default;
     void take(sqldb::BatchResult read);

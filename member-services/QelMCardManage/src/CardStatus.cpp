@@ -1,5 +1,7 @@
 #include "QelMCardManage/CardStatus.h"
 
+#include "QelMCardManage/SqlText.h"
+
 namespace QelMCardManage {
 
 std::string GetCardStatusName(int32_t status) {
@@ -13,7 +15,49 @@ std::string GetCardStatusName(int32_t status) {
     }
 }
 
-std::string sqlCardOutOfUse() { return "FCardStatus in ('1','2','3','4')"; }
+std::string sqlCardOutOfUse() {
+    std::string condition;
+    for (const auto& way : kCardOutOfUse) condition += (condition.empty() ? "(" : " or ") + std::string(way.condition);
+    return condition + ")";
+}
+
+namespace {
+
+// Ends the batch with the refusal in the words of `way` where `condition` holds.
+std::string cardOutOfUseStop(const CardOutOfUse& way, const std::string& condition, const std::string& refusal,
+                             const std::string& argument) {
+    std::string message = refusal;
+    if (const size_t at = message.find("{}"); at != std::string::npos) message.replace(at, 2, way.why);
+    return "if " + condition + " begin raiserror(" + SqlString(message) + ", 16, 1, " + argument + ") return end\r\n";
+}
+
+}  // namespace
+
+std::string sqlCardInUseStops(const std::string& card, const std::string& refusal, const std::string& argument) {
+    std::string stops;
+    for (const auto& way : kCardOutOfUse)
+        stops += cardOutOfUseStop(
+            way, "exists(select 1 from T_Pos_VipRecord where FCardId=" + card + " and " + way.condition + ")", refusal,
+            argument);
+    return stops;
+}
+
+std::string sqlCardOutOfUseWay() {
+    std::string way = "case";
+    int number = 0;
+    for (const auto& each : kCardOutOfUse)
+        way += " when " + std::string(each.condition) + " then " + std::to_string(++number);
+    return way + " else 0 end";
+}
+
+std::string sqlCardOutOfUseWayStops(const std::string& variable, const std::string& refusal,
+                                    const std::string& argument) {
+    std::string stops;
+    int number = 0;
+    for (const auto& way : kCardOutOfUse)
+        stops += cardOutOfUseStop(way, variable + " = " + std::to_string(++number), refusal, argument);
+    return stops;
+}
 
 std::string sqlFollowChangedCard(const std::string& variable) {
     const std::string next = variable + "Next", hops = variable + "Hops";
@@ -37,7 +81,9 @@ std::string sqlFollowChangedCard(const std::string& variable) {
 std::string sqlRecordOutOfUseLanding(const std::string& variable, const std::string& operation,
                                      const std::string& amount, const std::string& points, const std::string& when,
                                      const std::string& branchNumber) {
-    // Two rows of one save on the same card add up on one line.
+    // Two rows of one save on the same card add up on one line. A card out
+    // of use by its status holds it there; a disabled one holds it as any
+    // card does, spendable again as it is restored in the card list.
     const std::string same = "FOperationID=" + operation + " and FCardId=" + variable;
     const bool money = amount != "null";
     // The other column is left out: a bare Null is text to a server.
@@ -46,7 +92,7 @@ std::string sqlRecordOutOfUseLanding(const std::string& variable, const std::str
            "insert into T_Pos_OutOfUseLanding (FOperationID, FCardId, FCardStatus, " + column +
            ", FOperDate, FBranchNo, FLandDate) select " + operation + ", FCardId, FCardStatus, " + figure + ", " +
            when + ", " + branchNumber + ", getdate() from T_Pos_VipRecord where FCardId=" + variable + " and " +
-           sqlCardOutOfUse() + " and " + operation +
+           kCardStatusOutOfUse.condition + " and " + operation +
            " is not null and not exists(select 1 from T_Pos_OutOfUseLanding where " + same + ")\r\n";
 }
 

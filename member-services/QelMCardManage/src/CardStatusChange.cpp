@@ -68,15 +68,16 @@ std::string assignments(const CardStatusChange& change) {
 std::string cardOf(const CardStatusChange& change) { return change.update->item("FCardId").toString(); }
 
 // What head office runs where it answers: its row checked as its write sees
-// it, then the change.
+// it (there, not disabled, its status one the operation takes), then the change.
 std::string decidedText(const CardStatusChange& change) {
     const std::string card = SqlString(cardOf(change));
     std::string b =
-        "declare @Status varchar(10), @EndDate varchar(19)\r\n"
-        "select @Status = isnull(FCardStatus, ''), @EndDate = isnull(convert(varchar(19), FVipEndDate, 120), '') "
-        "from T_Pos_VipRecord where FCardId = " +
+        "declare @Status varchar(10), @EndDate varchar(19), @Deleted int\r\n"
+        "select @Status = isnull(FCardStatus, ''), @EndDate = isnull(convert(varchar(19), FVipEndDate, 120), ''), "
+        "@Deleted = isnull(FDeleted, 0) from T_Pos_VipRecord where FCardId = " +
         card + "\r\n";
     b += refusal("@@rowcount <> 1", "会员卡 %s 不存在。", card);
+    b += refusal("@Deleted <> 0", disabledCardRefusal(change.operate), card);
     const StatusGuard* guard = statusGuardOf(change.operate);
     if (guard && guard->refusal) {
         b += refusal("@Status not in (" + allowedStatuses(*guard) + ")", guard->refusal, card);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "MemberCardCodec/AmountScrambler.h"
+#include "QelMCardManage/CardStatus.h"
 #include "QelMCardManage/Hundredths.h"
 #include "QelMCardManage/PointBatch.h"
 #include "QelMCardManage/SqlText.h"
@@ -113,24 +114,30 @@ std::string ChangeOfCardBatch::moveText(const lumo::Dictionary& member) const {
 
     line(
         "declare @OldText varchar(20), @NewText varchar(20), @OldPoints bigint, @OldAmt bigint, @NewAmt bigint, "
-        "@NewBalance bigint, @Now datetime, @OldType varchar(10), @NewType varchar(10), @NewStatus varchar(1)");
+        "@NewBalance bigint, @Now datetime, @OldType varchar(10), @NewType varchar(10), @NewStatus varchar(1), "
+        "@OldDeleted int, @NewDeleted int");
     line("set @Now = " + SqlString(now));
     // What the batch moves is read here, inside the transaction that moves it,
     // and counted in whole hundredths (cents; points as the grids show them).
-    // Only a card in use or reported lost is changed, for an unissued card of its own type.
+    // Only a card in use or reported lost is changed, for an unissued card of
+    // its own type; neither may be disabled in the card list, where no window
+    // would reach the card or what it holds.
     b += refuse(
         "exists (select 1 from T_Pos_VipRecord where FCardId = " + oldCard + " and " + sqlPointsBeyondBound() + ")",
         PointBatch::beyondBound("%s"), oldNumber);
     line("select @OldText = isnull(FResidualAmt, ''), @OldPoints = " +
          sqlHundredths("isnull(FAccNum, 0) - isnull(FDecNum, 0)") +
-         ", @OldType = FCardType from T_Pos_VipRecord where FCardId = " + oldCard + " and FCardStatus in ('0', '2')");
+         ", @OldType = FCardType, @OldDeleted = isnull(FDeleted, 0) from T_Pos_VipRecord where FCardId = " + oldCard +
+         " and FCardStatus in ('0', '2')");
     b += refuse("@@rowcount <> 1", "换卡失败：原会员卡 %s 不存在或不在正常、挂失状态。", oldNumber);
+    b += refuse("@OldDeleted <> 0", std::string("换卡失败：原会员卡 %s ") + kCardDisabled.why + "。", oldNumber);
     line(
-        "select @NewText = isnull(FResidualAmt, ''), @NewType = FCardType, @NewStatus = FCardStatus "
-        "from T_Pos_VipRecord where FCardId = " +
+        "select @NewText = isnull(FResidualAmt, ''), @NewType = FCardType, @NewStatus = FCardStatus, "
+        "@NewDeleted = isnull(FDeleted, 0) from T_Pos_VipRecord where FCardId = " +
         newCard);
     b += refuse("@@rowcount <> 1", "换卡失败：新会员卡 %s 不存在。", newNumber);
     b += refuse("@NewStatus <> '9'", "换卡失败：新会员卡 %s 不是未使用的卡。", newNumber);
+    b += refuse("@NewDeleted <> 0", std::string("换卡失败：新会员卡 %s ") + kCardDisabled.why + "。", newNumber);
     b += refuse("@NewType <> @OldType", "换卡失败：新会员卡 %s 与原卡不是同一类别。", newNumber);
     b += refuse(damaged("@OldText") + " or " + damaged("@NewText"), "换卡失败：会员卡储值余额已损坏，不能换卡。");
     const std::string beyond = balanceBoundRefusal();
@@ -148,11 +155,11 @@ std::string ChangeOfCardBatch::moveText(const lumo::Dictionary& member) const {
     // The two card rows, each under a guard on what was read.
     line("update T_Pos_VipRecord set FResidualAmt = '0', FCardStatus = '3', FDecNum = (" +
          sqlHundredths("isnull(FDecNum, 0)") + " + @OldPoints) / 100.0 where FCardId = " + oldCard +
-         " and isnull(FResidualAmt, '') = @OldText and FCardStatus in ('0', '2')");
+         " and isnull(FResidualAmt, '') = @OldText and FCardStatus in ('0', '2') and isnull(FDeleted, 0) = 0");
     b += refuse("@@rowcount <> 1", "换卡失败：原会员卡 %s 已被其他操作改变，请重试。", oldNumber);
     line("update T_Pos_VipRecord set FResidualAmt = dbo.f_encrypt(" + newBalance + "), FAccNum = (" +
          sqlHundredths("isnull(FAccNum, 0)") + " + @OldPoints) / 100.0 where FCardId = " + newCard +
-         " and isnull(FResidualAmt, '') = @NewText and FCardStatus = '9'");
+         " and isnull(FResidualAmt, '') = @NewText and FCardStatus = '9' and isnull(FDeleted, 0) = 0");
     b += refuse("@@rowcount <> 1", "换卡失败：新会员卡 %s 已被其他操作改变，请重试。", newNumber);
 
     // The old card's journal: its balance and points leave it.

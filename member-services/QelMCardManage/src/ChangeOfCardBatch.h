@@ -9,7 +9,7 @@
 //
 // The batch refuses, with nothing written, an old card that is not in use or
 // lost (status 0 or 2), a new card that is missing, already issued (status
-// other than 9) or of another type. Every card row is updated under a guard
+// other than 9) or of another type, and either card disabled in the card list. Every card row is updated under a guard
 // on the values the batch read and those statuses, one row per update; a
 // miss raises an error and the batch leaves nothing. So does a balance text
 // that does not decrypt.

@@ -231,10 +231,13 @@ HeadOfficeAlignment::SetAside describedAside(const std::string& card, const Card
 // The shop's whole row of the card kept in T_Pos_VipRecordAside, guarded as
 // `of` guards.
 void keepAside(HeadOfficeAlignment& align, const std::string& card, const CardRows::Row& own, const ShopCard& copy) {
+    // The face number as read: another card aligned before this one may have
+    // taken it from the shop's copy since (CardRows::kFaceGivenUp).
     align.statements +=
         "insert into T_Pos_VipRecordAside (FCardId, FAsideDate, FCardFlowno, FCardType, FVipName, mobile, "
-        "FCardStatus, FResidualAmt, FAccNum, FDecNum, FRecord) select FCardId, getdate(), FCardFlowno, "
+        "FCardStatus, FResidualAmt, FAccNum, FDecNum, FRecord) select FCardId, getdate(), nullif(?, ''), "
         "FCardType, FVipName, mobile, FCardStatus, FResidualAmt, FAccNum, FDecNum, ? from T_Pos_VipRecord";
+    align.parameters.emplace_back(textIn(own, "FCardFlowno"));
     align.parameters.emplace_back(CardRows::recordText(own));
     align.statements += guardOf(card, copy, align.parameters);
 }
@@ -249,6 +252,13 @@ CardWrite wholeRow(const std::string& card, const CardRows::Row& held, const Car
         keepAside(align, card, own, copy);
         align.statements += "delete from T_Pos_OwnCard where FCardId = ? ";
         align.parameters.emplace_back(card);
+    }
+    if (const std::string face = textIn(held, "FCardFlowno"); !face.empty()) {
+        align.statements +=
+            CardRows::facesGivenUpSql(1) + " and FCardId <> ? and exists (select 1 from T_Pos_VipRecord";
+        align.parameters.emplace_back(face);
+        align.parameters.emplace_back(card);
+        align.statements += guardOf(card, copy, align.parameters) + ") ";
     }
     std::string assignments;
     for (size_t c = 0; c < held.columns(); ++c) {

@@ -226,14 +226,22 @@ struct LackingCards {
 void insertLacking(CardCopier& copier, const ShopConnection& shop, const LackingCards& lacking, TakenIn& in) {
     const sqldb::ResultSet& cards = lacking.rows;
     const size_t cardColumn = columnOf(cards, "FCardId");
+    const auto faceColumn = cards.findColumn("FCardFlowno");
     for (size_t r = 0; r < cards.rowCount();) {
-        host::WriteTransaction unit(shop);
-        for (size_t taken = 0; r < cards.rowCount() && taken < kCardsPerTransaction; ++r) {
-            const std::string card = vb::RTrim(cards.at(r, cardColumn).toText());
-            if (!lacking.numbers.contains(card)) continue;
-            ++taken;
-            if (copier.insert("T_Pos_VipRecord", cards, r, "FCardId", card)) ++in.cards;
+        std::vector<size_t> taken;
+        std::vector<sqldb::Value> faces;
+        for (; r < cards.rowCount() && taken.size() < kCardsPerTransaction; ++r) {
+            if (!lacking.numbers.contains(vb::RTrim(cards.at(r, cardColumn).toText()))) continue;
+            taken.push_back(r);
+            const std::string face = faceColumn ? vb::Trim(cards.at(r, *faceColumn).toText()) : std::string();
+            if (!face.empty()) faces.emplace_back(face);
         }
+        host::WriteTransaction unit(shop);
+        // The shop lacks these cards: a copy holding one of their face numbers is another card's.
+        if (!faces.empty()) host::runSql(*shop, CardRows::facesGivenUpSql(faces.size()), faces);
+        for (size_t row : taken)
+            if (copier.insert("T_Pos_VipRecord", cards, row, "FCardId", vb::RTrim(cards.at(row, cardColumn).toText())))
+                ++in.cards;
         unit.commit();
     }
 }

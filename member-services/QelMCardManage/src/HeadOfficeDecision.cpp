@@ -1,5 +1,7 @@
 #include "QelMCardManage/HeadOfficeDecision.h"
 
+#include <optional>
+
 #include "QelMCardManage/HeadOfficeCopyIn.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
@@ -61,9 +63,11 @@ bool HeadOfficeDecision::apply(const HeadOfficeChange& change) {
         unit_ = std::make_unique<host::WriteTransaction>(headOffice_);
         // (A change that names no card aligns none: read() of no card is every card.)
         if (!change.cards.empty()) figures_ = HeadOfficeAlignment::read(*headOffice_, change.cards);
-        // The branch's change as the branch wrote it: the records it names
-        // are the branch's own, checked by the branch's write.
-        sqldb::DbConnection::CopiedAsHeld asTheBranchWroteIt(headOffice_->connection());
+        // Head office's write checks the change by the rules of every write,
+        // but a change of card: it moves the member's data to the new card as
+        // the old one holds it, as the branch's own write of it did.
+        std::optional<sqldb::DbConnection::CopiedAsHeld> moved;
+        if (change.logOperation == CardChange) moved.emplace(headOffice_->connection());
         OperationId::record(*headOffice_, operationId_, statements, change.parameters);
         decided_ = true;
         return true;

@@ -11,6 +11,7 @@
 #include "QelMCardManage/HeadOfficeSender.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "ado/Connection.h"
+#include "ado/ErrorNumbers.h"
 #include "ado/Errors.h"
 #include "automation/Error.h"
 #include "automation/ErrorTrap.h"
@@ -207,7 +208,8 @@ bool RaisedByTheBatch(ado::Connection& headOffice) {
     const auto errors = headOffice.errors();
     if (!errors) return false;
     for (const auto& error : errors->items())
-        if (error && error->nativeError() == kRaisedByTheBatch) return true;
+        if (error && (error->nativeError() == kRaisedByTheBatch || error->number() == ado::err::ValueRefused))
+            return true;
     return false;
 }
 

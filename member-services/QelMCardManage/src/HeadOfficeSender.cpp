@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "QelMCardManage/BranchInstallation.h"
 #include "QelMCardManage/DataBaseUtility.h"
@@ -102,14 +103,15 @@ void HeadOfficeSender::sendAll(Result& result) {
 // (however it came to stay) is not taken a second time by this pass.
 bool HeadOfficeSender::takeNext() {
     auto next = host::runSql(*local_,
-                             "select top 1 FQueueID, FOperationID, FStatement from T_Pos_HeadOfficeQueue where "
-                             "FQueueID > ? order by FQueueID",
+                             "select top 1 FQueueID, FOperationID, FStatement, FOperation from "
+                             "T_Pos_HeadOfficeQueue where FQueueID > ? order by FQueueID",
                              {sqldb::Value(queueId_)});
     const auto* rows = next.lastResultSet();
     if (!rows || rows->rowCount() == 0) return false;
     queueId_ = rows->at(0, 0).toInteger();
     operationId_ = rows->at(0, 1).toText();
     statements_ = rows->at(0, 2).toText();
+    operation_ = rows->at(0, 3).isNull() ? 0 : rows->at(0, 3).toInteger();
     return true;
 }
 
@@ -162,9 +164,12 @@ HeadOfficeSender::Sent HeadOfficeSender::send(std::string& failure) {
     refused_ = false;
     try {
         host::WriteTransaction unit(headOffice_);
-        // The shop's change as it wrote it: the records it names were
-        // checked by the shop's own write.
-        sqldb::DbConnection::CopiedAsHeld asTheShopWroteIt(headOffice_->connection());
+        // Head office's write checks the change by the rules of every write
+        // (the records it names there, a face number no other card holds),
+        // but a change of card: it moves the member's data to the new card
+        // as the old one holds it, as the shop's own write of it did.
+        std::optional<sqldb::DbConnection::CopiedAsHeld> moved;
+        if (operation_ == CardChange) moved.emplace(headOffice_->connection());
         try {
             OperationId::record(*headOffice_, operationId_, statements_);
         } catch (...) {

@@ -259,9 +259,17 @@ bool MCMaintain::updateRecord(const CardUpdate& update, CommandBuilder& builder,
         if (memberCard) {
             key = id.toString();
             // The status is tested again here, inside the write: the clerk saw it
-            // at the search, and another desk may have changed it since.
-            auto card = openQuery("Select FCardStatus From T_Pos_VipRecord Where FCardId=" + SqlString(key));
+            // at the search, and another desk may have changed it, or the card
+            // list disabled the card, since.
+            auto card = openQuery(
+                "Select FCardStatus, isnull(FDeleted, 0) As FDeleted From T_Pos_VipRecord Where "
+                "FCardId=" +
+                SqlString(key));
             if (!hasRow(card)) fail("会员卡 " + key + " 不存在。");
+            if (card->value("FDeleted").toDouble() != 0) {
+                std::string text = disabledCardRefusal(operate);
+                fail(text.replace(text.find("%s"), 2, key));
+            }
             guardCardStatus(*record, operate, card->value("FCardStatus"));
             for (const char* column : kColumnsAsFound) {
                 const std::string asFound = std::string(column) + "_old";

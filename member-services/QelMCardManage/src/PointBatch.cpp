@@ -36,11 +36,11 @@ std::string pointBeyondStop(const std::string& card) {
 }
 
 // Stops the shop's batch for a card taken out of use (made invalid, reported
-// lost, voided, changed for a new card, blacklisted) since the window listed
-// it in use.
+// lost, voided, changed for a new card, blacklisted, disabled) since the
+// window listed it in use. The card goes in as the argument: a "%" in its
+// number is no format.
 std::string pointInUseStop(const std::string& card) {
-    return " if exists(select 1 from T_Pos_VipRecord where FCardId=" + SqlString(card) + " and " + sqlCardOutOfUse() +
-           ") begin raiserror('%s',16,1," + SqlString(PointBatch::cardNotInUse(card)) + ") return end" + kPointCrLf;
+    return sqlCardInUseStops(SqlString(card), "卡号【%s】{}，不能保存！", SqlString(card));
 }
 
 std::string pointMissingStop(const std::string& card) {
@@ -112,7 +112,7 @@ std::string PointBatch::redemptionRefusal(const std::string& card) {
 std::string PointBatch::missingCard(const std::string& card) { return "卡号【" + card + "】不存在，不能保存！"; }
 
 std::string PointBatch::cardNotInUse(const std::string& card) {
-    return "卡号【" + card + "】已不在正常使用状态，不能保存！";
+    return "卡号【" + card + "】" + kCardStatusOutOfUse.why + "，不能保存！";
 }
 
 std::string PointBatch::cardStops(const std::string& card) const {
@@ -166,9 +166,8 @@ std::string PointBatch::deduction(int row, const std::string& card, double point
 std::string PointBatch::clearing(int row, const std::string& card) const {
     const std::string c = SqlString(card), bn = SqlString(branchNumber);
     const std::string leave = "@fLeave" + std::to_string(row);
-    std::string s;
-    s += kPointCrLf;
-    s += pointBeyondStop(card);
+    // A card taken out of use since the page listed it keeps its points.
+    std::string s = cardStops(card);
     // The remaining points as the batch finds them: one figure for the
     // journal, the branch total and the card.
     s += " declare " + leave + " bigint " + kPointCrLf;

@@ -142,7 +142,7 @@ void storedValueBalance(StoredValueText& b, std::string_view n, std::string_view
     const std::string balance = "dbo.f_decrypt(isnull(FResidualAmt, '0'))";
     b << "select @svOld" << n << " = case when abs(" << balance << ") > " << SqlHundredths(kMostHundredths)
       << " then null else " << sqlHundredths(balance) << " end";
-    if (inUse) b << ", @svOut" << n << " = case when " << sqlCardOutOfUse() << " then 1 else 0 end";
+    if (inUse) b << ", @svOut" << n << " = " << sqlCardOutOfUseWay();
     b << " from T_Pos_VipRecord where FCardId=" << card << kStoredValueCrLf;
     storedValueRefusal(b, "@@rowcount <> 1", "会员卡【%s】不存在，未保存！", card);
     storedValueRefusal(b, "@svOld" + std::string(n) + " is null", beyond, card);
@@ -151,10 +151,10 @@ void storedValueBalance(StoredValueText& b, std::string_view n, std::string_view
 }
 
 // Refuses a card taken out of use (made invalid, reported lost, voided,
-// changed for a new card, blacklisted) since the window listed it in use, as
-// storedValueBalance read it.
+// changed for a new card, blacklisted, disabled) since the window listed it
+// in use, as storedValueBalance read it.
 void storedValueInUse(StoredValueText& b, std::string_view n, std::string_view card) {
-    storedValueRefusal(b, "@svOut" + std::string(n) + " = 1", "会员卡【%s】已不在正常使用状态，未保存！", card);
+    b << sqlCardOutOfUseWayStops("@svOut" + std::string(n), "会员卡【%s】{}，未保存！", std::string(card));
 }
 
 // A whole-cents variable of the batch as the amount it stands for.

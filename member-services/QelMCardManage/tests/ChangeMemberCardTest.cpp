@@ -36,7 +36,12 @@ std::string changeRows(const std::string& oldBalance = "50") {
            "('D400', '01', '坏卡', '0', 'STUV', 0, 0, null, 0, 0, null, null, 0, null, null, null),"
            "('I500', '01', '已发', '0', '0', 0, 0, null, 0, 0, null, null, 0, null, null, null),"
            "('T600', '02', null, '9', '0', 0, 0, null, 0, 0, null, null, 0, null, null, null),"
-           "('E700', '01', '失效者', '1', '0', 0, 0, null, 0, 0, null, null, 0, null, null, null);\n"
+           "('E700', '01', '失效者', '1', '0', 0, 0, null, 0, 0, null, null, 0, null, null, null),"
+           "('X800', '01', '禁用者', '0', '" +
+           MemberCardCodec::EncryptAmount("30") +
+           "', 40, 0, null, 0, 0, null, null, 0, null, null, null),"
+           "('N900', '01', null, '9', '0', 0, 0, null, 0, 0, null, null, 0, null, null, null);\n"
+           "update T_Pos_VipRecord set FDeleted = 1 where FCardId in ('X800', 'N900');\n"
            "insert into T_Pos_AddMoneyList (FCardId, FPlusAmt, FOldAmt, FResidualAmt, other1) values "
            "('C100', " +
            oldBalance + ", 0, " + oldBalance +
@@ -141,6 +146,40 @@ TEST_F(ChangeMemberCard, MovesBalanceAndPointsWithAJournalOnBothCardsAndVoidsThe
         value(tier, "select count(*) from t_HostLog where FDescription = '会员卡换卡' and FFunctionID = 'MCM0001'"), 1);
 }
 
+// The member's salesman and auxiliary entries move as the old card holds
+// them: one taken out of use since it was chosen is no choice of this change.
+TEST_F(ChangeMemberCard, AMembersEntriesTakenOutOfUseSinceMoveWithHim) {
+    struct Case {
+        const char* what;
+        const char* column;
+        const char* value;
+        const char* sinceThen;
+    };
+    const std::vector<Case> cases = {
+        {"a disabled salesman", "forderid", "7", "update t_Emp set FDeleted = 1 where FItemID = 7"},
+        {"a deleted salesman", "forderid", "7", "delete from t_Emp where FItemID = 7"},
+        {"a disabled education", "degree", "900", "update t_SubMessage set FDeleted = 1 where FInterID = 900"},
+        {"a disabled salary level", "FSalaryLevel", "901", "update t_SubMessage set FDeleted = 1 where FInterID = 901"},
+    };
+    for (const auto& c : cases) {
+        MemberTier tier(ShopRole::StandAlone,
+                        changeRows() +
+                            "insert into t_Emp (FItemID, FNumber, FName) values (7, '007', '王业务');\n"
+                            "insert into t_SubMessage (FInterID, FTypeID, FID, FName) values (900, 23, '09', '本科'), "
+                            "(901, 616, '09', '五千以上');\n"
+                            "update T_Pos_VipRecord set " +
+                            c.column + " = " + c.value + " where FCardId = 'C100';");
+        tier.shop().shop().db().exec(c.sinceThen);
+        automation::Err().clear();
+        EXPECT_EQ(tier.throughFactory()->changeMemberCard(Variant("C100"), "C100", "N200", "01"), 1)
+            << c.what << ": " << automation::Err().description();
+        EXPECT_EQ(text(tier, std::string("select ") + c.column + " from T_Pos_VipRecord where FCardId = 'N200'"),
+                  c.value)
+            << c.what;
+        EXPECT_EQ(balanceOf(tier, "N200"), "70") << c.what;
+    }
+}
+
 TEST_F(ChangeMemberCard, AnEmptyOldCardStillWritesBothJournalPairs) {
     MemberTier tier(ShopRole::StandAlone, changeRows("0"));
     tier.shop().shop().run("update T_Pos_VipRecord set FAccNum = 0, FDecNum = 0 where FCardId = 'C100'");
@@ -155,6 +194,7 @@ TEST_F(ChangeMemberCard, ARefusedChangeWritesNothing) {
         const char* what;
         const char* oldCard;
         const char* newCard;
+        const char* said = "换卡失败";
     };
     const std::vector<Case> cases = {{"a missing new card", "C100", "N999"},
                                      {"a missing old card", "C999", "N200"},
@@ -163,16 +203,21 @@ TEST_F(ChangeMemberCard, ARefusedChangeWritesNothing) {
                                      {"a damaged new balance", "C100", "D400"},
                                      {"a new card already issued", "C100", "I500"},
                                      {"a new card of another type", "C100", "T600"},
-                                     {"an expired old card", "E700", "N200"}};
+                                     {"an expired old card", "E700", "N200"},
+                                     {"a disabled old card", "X800", "N200", "原会员卡 X800 已被禁用"},
+                                     {"a disabled new card", "C100", "N900", "新会员卡 N900 已被禁用"}};
     for (const auto& c : cases) {
         MemberTier tier(ShopRole::StandAlone, changeRows());
         automation::Err().clear();
         EXPECT_EQ(tier.throughFactory()->changeMemberCard(Variant(c.oldCard), c.oldCard, c.newCard, "01"), -1)
             << c.what;
-        EXPECT_NE(automation::Err().description().find("换卡失败"), std::string::npos)
-            << "the clerk is told: " << c.what;
+        EXPECT_NE(automation::Err().description().find(c.said), std::string::npos)
+            << "the clerk is told: " << c.what << ": " << automation::Err().description();
         expectUntouched(tier);
         EXPECT_EQ(text(tier, "select FResidualAmt from T_Pos_VipRecord where FCardId = 'D400'"), "STUV") << c.what;
+        EXPECT_EQ(balanceOf(tier, "X800"), "30") << c.what;
+        EXPECT_EQ(text(tier, "select FCardStatus from T_Pos_VipRecord where FCardId = 'N900'"), "9") << c.what;
+        EXPECT_EQ(value(tier, "select FAccNum from T_Pos_VipRecord where FCardId = 'N900'"), 0) << c.what;
     }
 }
 

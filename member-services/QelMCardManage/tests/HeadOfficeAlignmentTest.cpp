@@ -275,6 +275,16 @@ TEST(HeadOfficeAlignment, ACopyTakesTheRecordsHeadOfficesCardNamesAsHeadOfficeHo
     EXPECT_EQ(records(branch), records(headOffice));
     for (const char* card : {"C001", "C002"})
         EXPECT_EQ(branchops::memberOf(branch, card), branchops::memberOf(headOffice, card)) << card;
+    // A new card of head office's takes the face number C002 gave up there:
+    // the branch takes it in before C002's copy is brought in line.
+    chain.headOffice().run(
+        "update T_Pos_VipRecord set FCardFlowno = 'F-7' where FCardId = 'C002' "
+        "insert into T_Pos_VipRecord (FCardId, FCardFlowno, FCardType, FVipName, FVipEndDate, FCardStatus, "
+        "FResidualAmt) values ('C010', 'F-1', '01', '新卡', '2099-12-31', '9', '" +
+        MemberCardCodec::EncryptAmount("0") + "') select 1");
+    EXPECT_EQ(syncBranch(chain, 0).failure, "");
+    for (const char* card : {"C002", "C010"})
+        EXPECT_EQ(branchops::memberOf(branch, card), branchops::memberOf(headOffice, card)) << card;
 }
 
 // Head office deletes cards it never used: C009 not issued, O'NEIL issued,
@@ -343,8 +353,8 @@ TEST(HeadOfficeAlignment, ANumberTheBranchHeldWithItsOwnDataIsSetAsideAndNamed) 
         "FResidualAmt, FAccNum, mobile) values ('C005', 'OWN-5', '02', '赵六', '2099-12-31', '0', '" +
         MemberCardCodec::EncryptAmount("1462.1") +
         "', 30, '13900000005');\n"
-        "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, FResidualAmt) values "
-        "('C006', '01', '孙七', '2099-12-31', '0', '" +
+        "insert into T_Pos_VipRecord (FCardId, FCardFlowno, FCardType, FVipName, FVipEndDate, FCardStatus, "
+        "FResidualAmt) values ('C006', 'OWN-6', '01', '孙七', '2099-12-31', '0', '" +
         MemberCardCodec::EncryptAmount("8") + "')");
     auto inLine = syncBranch(chain, 0);
     EXPECT_EQ(inLine.failure, "");
@@ -367,15 +377,27 @@ TEST(HeadOfficeAlignment, ANumberTheBranchHeldWithItsOwnDataIsSetAsideAndNamed) 
         << "every column of the branch's row is kept";
     EXPECT_EQ(branchops::figuresOf(branch, "C006"), "8 0 0") << "a card head office lacks stays the branch's";
 
+    // Head office makes a C006 of its own, and gives C001 the face number
+    // the branch's own C006 bears: C001's copy takes it first, and C006's
+    // own data set aside after it still bears it.
     chain.headOffice().run(
         "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, FResidualAmt) values "
         "('C006', '01', '周涛', '2099-12-31', '0', '" +
-        MemberCardCodec::EncryptAmount("0") + "') select 1");
+        MemberCardCodec::EncryptAmount("0") +
+        "') update T_Pos_VipRecord set FCardFlowno = 'OWN-6' where FCardId = 'C001' select 1");
     inLine = syncBranch(chain, 0);
+    EXPECT_EQ(inLine.failure, "");
     ASSERT_EQ(inLine.setAside.size(), 1u);
     EXPECT_EQ(inLine.setAside[0].card, "C006");
     EXPECT_EQ(inLine.setAside[0].balance, "8.00");
     EXPECT_EQ(branchops::memberOf(branch, "C006"), branchops::memberOf(headOffice, "C006"));
+    EXPECT_EQ(branchops::memberOf(branch, "C001"), branchops::memberOf(headOffice, "C001"));
+    EXPECT_EQ(chain.branch(0)
+                  .run("select FCardFlowno from T_Pos_VipRecordAside where FCardId = 'C006'")
+                  .lastResultSet()
+                  ->at(0, 0)
+                  .toText(),
+              "OWN-6");
 
     chain.headOffice().run(
         "update T_Pos_VipRecord set FVipName = '何强强', FCardType = '02' where FCardId = 'C005' select 1");

@@ -1,8 +1,11 @@
 // Cards taken out of use by the card editor rather than by the card desk:
-// 失效 (1) and 黑名单 (4). The windows list and take only cards in normal
-// use, so a save the clerk confirmed while the card was being set so is
-// refused as one on a lost card is: at a shop of its own on its own status,
-// and at a branch sharing cards on head office's, nothing written anywhere.
+// 失效 (1) and 黑名单 (4), and one disabled in the card list (FDeleted)
+// while its status stays 正常. The windows list and take only cards in
+// normal use, so a save the clerk confirmed while the card was being set so
+// is refused as one on a lost card is, in the clerk's words for each: at a
+// shop of its own on its own row, and at a branch sharing cards on head
+// office's (a server), nothing written anywhere. No card desk operation
+// changes a disabled card either.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +15,7 @@
 #include "MemberCardCodec/AmountScrambler.h"
 #include "MemberRows.h"
 #include "MemberTierFixture.h"
+#include "QelMCardManage/CardStatusChange.h"
 #include "QelMCardManage/HeadOfficeAlignment.h"
 #include "QelMCardManage/HeadOfficeSender.h"
 #include "QelMCardManage/MCMaintain.h"
@@ -19,6 +23,7 @@
 #include "QelMCardManage/OutOfUseLandings.h"
 #include "automation/Error.h"
 #include "host/ProxyGlobal.h"
+#include "lumo/Dictionary.h"
 #include "testsupport/PgCluster.h"
 #include "testsupport/SharingBranches.h"
 
@@ -27,21 +32,35 @@ namespace outofuse {
 using branchops::Query;
 using QelMCardManage::MoneyOperation;
 
-std::string cardRows(const char* status) {
+// Each way a card is out of use, and what the clerk is told of it.
+struct OutOfUse {
+    const char* card;
+    const char* status;
+    int disabled;
+    const char* told;
+};
+constexpr OutOfUse kOutOfUse[] = {
+    {"D1", "1", 0, "已不在正常使用状态"}, {"D4", "4", 0, "已不在正常使用状态"}, {"DX", "0", 1, "已被禁用"}};
+
+// The cards as they are out of use, or (`asInUse`) as a branch's copy that
+// has not followed head office holds them: in normal use.
+std::string cardRows(bool asInUse) {
     std::string rows =
         "insert into T_Pos_VipType (FTypeId, type_name, FSavingFlag, FAccFlag) values ('01', '储值卡', '1', '1');\n";
-    for (const char* card : {"D1", "D4"})
+    for (const auto& c : kOutOfUse)
         rows +=
-            "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, FResidualAmt, "
-            "FAccNum, FDecNum) values ('" +
-            std::string(card) + "', '01', '', '2099-12-31', '" + (status ? status : card + 1) + "', '" +
-            MemberCardCodec::EncryptAmount("100") + "', 50, 0);\n";
+            "insert into T_Pos_VipRecord (FCardId, FCardType, FVipName, FVipEndDate, FCardStatus, FDeleted, "
+            "FResidualAmt, FAccNum, FDecNum) values ('" +
+            std::string(c.card) + "', '01', '', '2099-12-31', '" + (asInUse ? "0" : c.status) + "', " +
+            (asInUse ? "0" : std::to_string(c.disabled)) + ", '" + MemberCardCodec::EncryptAmount("100") +
+            "', 50, 0);\n";
     return rows;
 }
 
 std::vector<MoneyOperation> everyOperationOn(const std::string& card) {
     return {branchops::topUp(card, 10), branchops::topUp(card, -10),   branchops::conversion(card, 10, 1),
-            branchops::award(card, 5),  branchops::deduction(card, 5), branchops::redemption(card, 5)};
+            branchops::award(card, 5),  branchops::deduction(card, 5), branchops::redemption(card, 5),
+            branchops::clearing(card)};
 }
 
 std::string journalRows(const Query& run) {
@@ -50,20 +69,21 @@ std::string journalRows(const Query& run) {
 }
 
 void expectEveryOperationRefused(const Query& shop, const Query* headOffice) {
-    for (const char* card : {"D1", "D4"}) {
-        const std::string before = branchops::figuresOf(headOffice ? *headOffice : shop, card);
-        for (const auto& operation : everyOperationOn(card)) {
-            SCOPED_TRACE(std::string(card) + " " + operation.logText);
+    for (const auto& c : kOutOfUse) {
+        const std::string before = branchops::figuresOf(headOffice ? *headOffice : shop, c.card);
+        for (const auto& operation : everyOperationOn(c.card)) {
+            SCOPED_TRACE(std::string(c.card) + " " + operation.logText);
             try {
                 QelMCardManage::SaveMoneyOperation(operation);
                 ADD_FAILURE() << "saved on a card out of use";
             } catch (const automation::AutomationError& e) {
-                EXPECT_NE(e.description().find("已不在正常使用状态"), std::string::npos) << e.description();
+                EXPECT_NE(e.description().find(std::string("【") + c.card + "】" + c.told), std::string::npos)
+                    << e.description();
             }
         }
-        EXPECT_EQ(branchops::figuresOf(shop, card), before) << card;
+        EXPECT_EQ(branchops::figuresOf(shop, c.card), before) << c.card;
         if (headOffice) {
-            EXPECT_EQ(branchops::figuresOf(*headOffice, card), before) << card;
+            EXPECT_EQ(branchops::figuresOf(*headOffice, c.card), before) << c.card;
         }
     }
     EXPECT_EQ(journalRows(shop), "0");
@@ -73,15 +93,57 @@ void expectEveryOperationRefused(const Query& shop, const Query* headOffice) {
 }
 
 TEST(OutOfUseCards, TakeNoMoneyOrPointsAtAShopOfItsOwn) {
-    MemberTier tier(testsupport::ShopRole::StandAlone, cardRows(nullptr));
+    MemberTier tier(testsupport::ShopRole::StandAlone, cardRows(false));
     expectEveryOperationRefused([&](const std::string& sql) { return tier.shop().shop().run(sql); }, nullptr);
 }
 
 TEST(OutOfUseCards, TakeNoMoneyOrPointsAtABranchWhoseCopyHasNotFollowedHeadOffice) {
-    MemberTier tier(testsupport::ShopRole::BranchSharedOnline, cardRows("0"), cardRows(nullptr), 16394,
+    MemberTier tier(testsupport::ShopRole::BranchSharedOnline, cardRows(true), cardRows(false), 16394,
                     &testsupport::PgCluster::shared());
     const Query headOffice = [&](const std::string& sql) { return tier.shop().runOnHeadOffice(sql); };
     expectEveryOperationRefused([&](const std::string& sql) { return tier.shop().shop().run(sql); }, &headOffice);
+}
+
+// Every operation of the card desk on a card disabled in the card list
+// meanwhile, at a shop of its own and where head office decides: refused,
+// naming the card and what was asked, the card as it was on both sides.
+TEST(OutOfUseCards, ACardDisabledInTheListTakesNoDeskOperation) {
+    struct Operation {
+        int16_t operate;
+        const char* column;
+        const char* value;
+        const char* told;
+    };
+    constexpr Operation kOperations[] = {{4, "FCardStatus", "2", "会员卡 DX 已被禁用，不能挂失，请重新查询。"},
+                                         {5, "FCardStatus", "0", "会员卡 DX 已被禁用，不能恢复，请重新查询。"},
+                                         {6, "FCardStatus", "3", "会员卡 DX 已被禁用，不能作废，请重新查询。"},
+                                         {10, "FCardStatus", "0", "会员卡 DX 已被禁用，不能延期，请重新查询。"},
+                                         {11, "password", "123456", "会员卡 DX 已被禁用，不能修改密码，请重新查询。"}};
+    for (const bool sharing : {false, true}) {
+        MemberTier tier(sharing ? testsupport::ShopRole::BranchSharedOnline : testsupport::ShopRole::StandAlone,
+                        cardRows(sharing), sharing ? cardRows(false) : std::string(), 16394,
+                        sharing ? &testsupport::PgCluster::shared() : nullptr);
+        const Query held = [&](const std::string& sql) {
+            return sharing ? tier.shop().runOnHeadOffice(sql) : tier.shop().shop().run(sql);
+        };
+        const std::string before = branchops::memberOf(held, "DX") + branchops::cardOf(held, "DX");
+        for (const auto& o : kOperations) {
+            SCOPED_TRACE(std::string(sharing ? "branch: " : "shop: ") + o.told);
+            auto update = lumo::Dictionary::create();
+            update->setItem("FCardId", "DX");
+            update->setItem(o.column, o.value);
+            automation::Err().clear();
+            std::string told;
+            try {
+                EXPECT_FALSE(QelMCardManage::SaveCardStatusChange({update, o.operate, sharing ? "0" : "", {}}));
+                told = automation::Err().description();
+            } catch (const automation::AutomationError& e) {
+                told = e.description();
+            }
+            EXPECT_NE(told.find(o.told), std::string::npos) << told;
+        }
+        EXPECT_EQ(branchops::memberOf(held, "DX") + branchops::cardOf(held, "DX"), before);
+    }
 }
 
 // ---- money and points that landed on a card out of use ---------------------------------

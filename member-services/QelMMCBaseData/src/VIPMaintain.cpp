@@ -158,14 +158,8 @@ bool VIPMaintain::update(const std::shared_ptr<lumo::Dictionary>& properties, co
     if (!existing || existing->state() == 0 || existing->eof())
         automation::raise(automation::err::InvalidCall, "QelMMCBaseData.VIPMaintain.Update",
                           "要修改的" + info->baseDataName() + "[" + oldKey + "]不存在，可能已被删除。");
-    // The cards, pending edits and gift offers of a card type name it by its
-    // code: a new code would leave them pointing at no type. Asked in this
-    // transaction, so that no card joins the type between the test and the write.
-    if (baseNumber_ == "51" && properties->lookup(info->itemID()) &&
-        trimmed(properties->item(info->itemID()).toString()) != trimmed(oldKey) &&
-        checkObjectInUse(info->baseDataNumber(), trimmed(oldKey)))
-        automation::raise(automation::err::InvalidCall, "QelMMCBaseData.VIPMaintain.Update",
-                          "当前卡类别已有业务发生或已被使用，编码不能修改！");
+    const bool newTypeCode = baseNumber_ == "51" && properties->lookup(info->itemID()) &&
+                             trimmed(properties->item(info->itemID()).toString()) != trimmed(oldKey);
     // A card written on the strength of the status it was read with (an
     // issue of a card not yet issued) must still have it, in this transaction.
     if (baseNumber_ == "50" && properties->lookup("FCardStatus_old")) {
@@ -186,6 +180,14 @@ bool VIPMaintain::update(const std::shared_ptr<lumo::Dictionary>& properties, co
     cb.create(info->tableName(), cloneForWrite(properties, info->columnsKeptOnUpdate()));
     info->constructDataField(cb);
     cb.execUpdate(info->itemID(), oldKey);
+    // The cards, pending edits and gift offers of a card type name it by its
+    // code: a new code would leave them pointing at no type. Asked after the
+    // write, in its transaction, so that no card joins the type between the
+    // test and the write (on a server the write waited for a save in flight
+    // naming the old code, which this question then sees).
+    if (newTypeCode && checkObjectInUse(info->baseDataNumber(), trimmed(oldKey)))
+        automation::raise(automation::err::InvalidCall, "QelMMCBaseData.VIPMaintain.Update",
+                          "当前卡类别已有业务发生或已被使用，编码不能修改！");
     info->afterModify(properties, IBaseDataInfo::Updated, dataSourcePtr());
     WriteOperationLog(dataSource(), logFunctionID_, 5, "修改" + info->baseDataName() + ":" + oldKey, GetLocalHostName(),
                       GetLocalIP());
@@ -212,13 +214,17 @@ bool VIPMaintain::remove(const std::string& itemID, bool batchDelete) {
         if (!existing || existing->state() == 0 || existing->eof())
             automation::raise(automation::err::InvalidCall, "ZarMMCBaseData.VIPMaintain.Delete",
                               "当前" + info->baseDataName() + "已被删除！");
-        if (checkObjectInUse(info->baseDataNumber(), itemID))
-            automation::raise(kInUse, "ZarMMCBaseData.VIPMaintain.Delete",
-                              "当前" + info->baseDataName() + "已有业务发生或已被使用，不能删除！");
+        // Deleted first, then asked whether anything uses it: on a server the
+        // delete waits for a save in flight that names the record (which holds
+        // it as a foreign key would), and the question then sees that save.
+        // In use, the transaction leaves the record where it was.
         CommandBuilder cb;
         cb.initClassDataEnv(dataSourcePtr());
         cb.create(info->tableName());
         cb.execDelete(info->itemID(), itemID);
+        if (checkObjectInUse(info->baseDataNumber(), itemID))
+            automation::raise(kInUse, "ZarMMCBaseData.VIPMaintain.Delete",
+                              "当前" + info->baseDataName() + "已有业务发生或已被使用，不能删除！");
         auto key = lumo::Dictionary::create();
         key->setItem(info->itemID(), itemID);
         info->afterModify(key, IBaseDataInfo::Deleted, dataSourcePtr());

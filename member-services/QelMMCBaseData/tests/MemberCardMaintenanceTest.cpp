@@ -256,6 +256,22 @@ TEST(MemberCardsAtASharingBranch, AChangeOfAMembersDataReachesHeadOfficeFieldByF
     EXPECT_EQ(tier.shopValue(member).toText(), "新名字|13900000001|总部改的地址");
 }
 
+// Head office checks the branch's change of a member's data by the rules of
+// every write: a salesman head office does not hold refuses it there. The
+// change waits, named, and head office's card keeps what it held.
+TEST(MemberCardsAtASharingBranch, AChangeNamingARecordHeadOfficeLacksWaitsNamed) {
+    MemberTier tier(ShopRole::BranchSharedOnline, rows(), rows(), 16394, &testsupport::PgCluster::shared());
+    tier.shop().shop().run("insert into t_Emp (FItemID, FNumber, FName) values (8, 'E8', '本店业务员')");
+    auto card =
+        dict({{"FCardId", "L1"}, {"FCardId_old", "L1"}, {"forderid", 8}, {"FModifyDate", "2024-05-02 10:00:00"}});
+    EXPECT_TRUE(vipMaintain("50")->call("Update", card).toBool());
+    const auto sent = QelMCardManage::HeadOfficeSender::sendQueue();
+    EXPECT_EQ(sent.waiting, 1);
+    EXPECT_EQ(sent.failure, "总部没有接受这笔操作：【业务员】选择的记录已被删除或禁用，不能再使用：请重新选择。");
+    EXPECT_EQ(tier.headOfficeValue("select isnull(forderid, 0) from T_Pos_VipRecord where FCardId = 'L1'").toInteger(),
+              0);
+}
+
 }  // namespace
 
 // At a branch sharing cards head office makes the cards and the branch takes

@@ -1,7 +1,12 @@
 #include "MemberCardList.h"
 
+#include <set>
+
+#include "ado/Recordset.h"
 #include "host/ProxyGlobal.h"
 #include "sqltext/SqlText.h"
+#include "vb/Numbers.h"
+#include "vb/Strings.h"
 
 namespace QelMCBaseData {
 
@@ -75,8 +80,8 @@ std::string birthdayCondition(const std::string& node, const std::string& from, 
     // Days of the year as MM-DD: a range that begins after it ends runs over
     // the new year (12-20 to 01-10), never none at all.
     const std::string joiner = from > to ? " or " : " and ";
-    std::string range = "birthday<>'1900-01-01 00:00:00.000' and ( BirthMD>= " + sqltext::filterString(from) +
-                        joiner + "BirthMD<=" + sqltext::filterString(to) + ")";
+    std::string range = "birthday<>'1900-01-01 00:00:00.000' and ( BirthMD>= " + sqltext::filterString(from) + joiner +
+                        "BirthMD<=" + sqltext::filterString(to) + ")";
     return node.empty() ? range : node + "and " + range;
 }
 
@@ -84,6 +89,31 @@ automation::ObjectPtr memberCardTier() {
     auto tier = host::ProxyGlobal::instance()->createInstance("QelMMCBaseData.VIPMaintain");
     tier->let("BaseNumber", automation::Variant("50"));
     return tier;
+}
+
+std::string disabledFlagOutcome(automation::Object& tier, const std::vector<std::string>& cards, bool disabled) {
+    std::string list;
+    for (const auto& card : cards) list += (list.empty() ? "" : ",") + sqltext::SqlString(card);
+    // Every card, disabled or not.
+    automation::Variant rows = tier.call("GetList", "FCardId in (" + list + ")", "", false, 1);
+    auto stored = rows.isObject() ? std::dynamic_pointer_cast<ado::Recordset>(rows.toObject()) : nullptr;
+    std::set<std::string> done, there;
+    for (; stored && !stored->eof(); stored->moveNext()) {
+        const std::string card = vb::Trim(stored->value("FCardId").textOrEmpty());
+        there.insert(card);
+        if ((vb::Val(stored->value("FDeleted").textOrEmpty()) != 0) == disabled) done.insert(card);
+    }
+    const std::string did = disabled ? "禁用" : "反禁用", undone = disabled ? "反禁用" : "禁用";
+    std::string others;
+    for (const auto& card : cards) {
+        if (done.count(vb::Trim(card))) continue;
+        others += "\n会员卡【" + card + "】" +
+                  (there.count(vb::Trim(card)) ? "已被其他用户" + undone : "已被其他用户删除") + "。";
+    }
+    if (cards.size() == 1) return others.empty() ? "会员卡【" + cards.front() + "】已" + did + "。" : others.substr(1);
+    const std::string told = "已" + did + " " + std::to_string(done.size()) + " 张会员卡";
+    if (others.empty()) return told + "。";
+    return told + "，" + std::to_string(cards.size() - done.size()) + " 张没有" + did + "：" + others;
 }
 
 }  // namespace QelMCBaseData

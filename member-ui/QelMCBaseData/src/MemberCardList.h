@@ -29,4 +29,9 @@ std::string birthdayCondition(const std::string& node, const std::string& from, 
 // the host's factory.
 automation::ObjectPtr memberCardTier();
 
+// How a 禁用 (`disabled`) or a 反禁用 of the cards went, as the cards stand
+// after it, read through the member-card tier: the one card, or how many are
+// so now, and why each other is not (deleted, or set back, by another clerk).
+std::string disabledFlagOutcome(automation::Object& tier, const std::vector<std::string>& cards, bool disabled);
+
 }  // namespace QelMCBaseData

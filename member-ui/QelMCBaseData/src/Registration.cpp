@@ -3,6 +3,7 @@
 #include "QelMCBaseData/Application.h"
 #include "QelMCBaseData/BaseDetail.h"
 #include "automation/Registry.h"
+#include "ui/PasswordBoxes.h"
 
 namespace QelMCBaseData {
 
@@ -10,6 +11,8 @@ void registerClasses() {
     auto& registry = automation::Registry::instance();
     registry.addClass<Application>("QelMCBaseData.Application", {"ZarMCBaseData.Application"});
     registry.addClass<BaseDetail>("QelMCBaseData.BaseDetail");
+    ui::declarePasswordBoxes("frmMCEdit", {"txtPwd", "txtConfirmPsw"});
+    ui::declarePasswordBoxes("frmBatchMakeCard", {"txtPwd"});
 }
 
 }  // namespace QelMCBaseData

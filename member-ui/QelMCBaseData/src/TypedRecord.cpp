@@ -27,4 +27,12 @@ bool TypedRecordTaken(ui::InputTool& box, const host::LookupSource& source, cons
     return false;
 }
 
+std::string ChosenRecordRefusal(const host::LookupSource& source, const std::string& id, const std::string& name,
+                                const std::string& field) {
+    if (!host::holdsRecord(id)) return {};
+    auto connection = host::DataSourceGlobal::instance()->dataSource()->connection();
+    const auto taken = host::recordTaken(connection, source, name.empty() ? id : name, id, true, {}, name);
+    return taken.outcome == host::TakenRecord::Outcome::Gone ? host::goneRecordText(field, name) : std::string();
+}
+
 }  // namespace QelMCBaseData

@@ -412,6 +412,12 @@ frmBatchMakeCard::Outcome frmBatchMakeCard::makeCard(automation::Object& tier, c
     // The checks and the insert are one write, so that two runs at once
     // never make one number twice.
     WriteUnit unit;
+    // The type shown is the one each card takes: one deleted, or made again
+    // under its code with other rules, since it was chosen takes none.
+    auto& type = card(CardType);
+    typeGone_ = ChosenRecordRefusal(*host::LookupSources::itemClass(51), type.itemId(), vb::Trim(type.itemName()),
+                                    type.fieldName());
+    if (!typeGone_.empty()) return Outcome::TypeGone;
     if (exists(tier, "FCardFlowno", face)) return Outcome::FaceTaken;
     const bool random = optRandom.value();
     bool found = false;
@@ -529,7 +535,8 @@ void frmBatchMakeCard::makeCards() {
                 ++skipped;
                 continue;
             }
-            stoppedBy = outcome == Outcome::NoFreeNumber
+            stoppedBy = outcome == Outcome::TypeGone ? typeGone_
+                        : outcome == Outcome::NoFreeNumber
                             ? "会员卡号" + face + "加随机数后的卡号都已存在，不能再生成新卡！"
                             : std::string("卡号已经超过20位，不能再生成新卡！");
             finished = false;

@@ -53,7 +53,7 @@ public:
     ui::SkinControl& cmlISIC = add<ui::SkinControl>("cmlISIC");
 
 private:
-    enum class Outcome { Made, FaceTaken, NumberTaken, NoFreeNumber, TooLong };
+    enum class Outcome { Made, FaceTaken, NumberTaken, NoFreeNumber, TooLong, TypeGone };
 
     void initInputs();
     void makeCards();
@@ -73,6 +73,8 @@ private:
     bool savingFlag_ = false;
     bool accFlag_ = false;
     std::string lastTypeId_;
+    // Why the card type chosen can take no card (TypeGone), told after the write.
+    std::string typeGone_;
     int made_ = 0;
     int randomTries_ = 100;
     automation::ObjectPtr nameList_;  // the pop-up name list of the card-type box, made on first use

@@ -336,6 +336,11 @@ bool frmCardTypeUp::upgradeSelectedCards(const std::vector<std::string>& selecte
     {
         WriteUnit unit;
         auto connection = source->connection();
+        // The type chosen, still the one the clerk chose: neither deleted nor
+        // made again under its code with other rules since.
+        const std::string gone = ChosenRecordRefusal(*host::LookupSources::itemClass(51), upgradeTarget().typeId,
+                                                     upgradeTarget().typeName, "升级后卡类别");
+        if (!gone.empty()) automation::raise(automation::err::InvalidCall, "QelMCBaseData.frmCardTypeUp", gone);
         // Each card is upgraded only from the type the list showed: another
         // clerk's change of it since refuses the whole upgrade.
         for (const auto& card : selected) {

@@ -1,6 +1,8 @@
 #include "frmDelete.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "FormValues.h"
 #include "MemberCardList.h"
@@ -29,8 +31,8 @@ frmDelete::frmDelete() : Form("frmDelete") {
     btnSltAll.onClick([this] { selectAllClicked(); });
     btnOK.onClick([this] {
         if (!restoreCheckedCards()) return;
-        // Told first; then the restored cards leave the list.
-        tellSaved();
+        // Told first, how many and which were restored; then they leave the list.
+        ZarVBF::XWF::global().alert(restored_);
         loadDisabledCards();
         if (retCol_) retCol_->setReturnOK(true);
     });
@@ -70,8 +72,13 @@ bool frmDelete::restoreCheckedCards() {
     // Nothing ticked restores nothing, and no save is told.
     if (std::none_of(items.begin(), items.end(), [](const auto& item) { return item->checked(); })) return false;
     auto tier = memberCardTier();
+    std::vector<std::string> cards;
     for (auto it = items.rbegin(); it != items.rend(); ++it)
-        if ((*it)->checked()) tier->call("SetItemDeleted", sqltext::SqlString((*it)->text()), 0);
+        if ((*it)->checked()) cards.push_back((*it)->text());
+    std::string list;
+    for (const auto& card : cards) list += (list.empty() ? "" : ",") + sqltext::SqlString(card);
+    if (!tier->call("SetItemDeleted", list, 0).toBool()) return false;
+    restored_ = disabledFlagOutcome(*tier, cards, false);
     btnOK.setEnabled(false);
     return true;
 }

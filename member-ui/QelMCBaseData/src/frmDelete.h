@@ -1,8 +1,10 @@
 #pragma once
 // The restore dialog of the member-card list: the disabled cards with a tick
-// box each; "取消禁用" takes the ticked cards out of the disabled state and
-// tells the caller through RetCol (ReturnOK True after any restore).
+// box each; "取消禁用" takes the ticked cards out of the disabled state, says
+// how many (and why any other was not), and tells the caller through RetCol
+// (ReturnOK True after any restore).
 #include <memory>
+#include <string>
 
 #include "ZarVBF/ReturnCollection.h"
 #include "ui/CommandButton.h"
@@ -27,6 +29,7 @@ public:
 private:
     void selectAllClicked();
     std::shared_ptr<ZarVBF::ReturnCollection> retCol_;
+    std::string restored_;  // how the last restore went, as the clerk is told
 };
 
 }  // namespace QelMCBaseData

@@ -24,6 +24,7 @@
 #include "frmMCEdit.h"
 #include "host/AccountSet.h"
 #include "host/DataSourceGlobal.h"
+#include "host/LookupSource.h"
 #include "host/RecordAsRead.h"
 #include "host/TypedReferences.h"
 #include "lumo/Vector.h"
@@ -244,13 +245,21 @@ bool frmMCEdit::saveCard() {
             // editors saving one number at once make one card; the clerk is
             // told after the write has ended, not while it holds the others up.
             bool taken = false;
+            std::string typeGone;
             {
                 WriteUnit unit;
-                taken = !cardHolding(*tier, "FCardId", vb::Trim(box(0).text())).empty();
-                if (!taken) {
+                // The type shown, still the one chosen: not made again under its code since.
+                typeGone = ChosenRecordRefusal(*host::LookupSources::itemClass(51), box(2).itemId(),
+                                               vb::Trim(box(2).itemName()), box(2).fieldName());
+                taken = typeGone.empty() && !cardHolding(*tier, "FCardId", vb::Trim(box(0).text())).empty();
+                if (typeGone.empty() && !taken) {
                     saved = tier->call("Create", record).toBool();
                     unit.commit();
                 }
+            }
+            if (!typeGone.empty()) {
+                ZarVBF::XWF::global().alert(typeGone);
+                return false;
             }
             if (taken) {
                 ZarVBF::XWF::global().alert(CardTaken);

@@ -324,8 +324,8 @@ void frmMCType::editRetColChanged() {
 void frmMCType::deleteSelectedType() {
     if (Ldg.currentRow() < 2) return;
     std::string code = cellOfCurrentRow(ColCode);
-    // The opening quote before the code is the system's own text.
-    if (!ZarVBF::XWF::global().confirm("是否删除\"" + code + "-" + cellOfCurrentRow(ColName) + "?", false)) return;
+    // The type named as the question quotes it, its quote closed.
+    if (!ZarVBF::XWF::global().confirm("是否删除\"" + code + "-" + cellOfCurrentRow(ColName) + "\"?", false)) return;
     auto tier = cardTypeTier();
     if (!tier->call("Delete", code).toBool()) return;
     typeList_ = getMCTypeList();

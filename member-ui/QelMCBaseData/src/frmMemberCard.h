@@ -100,8 +100,8 @@ public:
     ui::InputTool& consume(int i) { return *iptConsume_[i]; }
 
 private:
-    // Columns of the card list: the card number and its face number.
-    static constexpr int ColCard = 2, ColFace = 3;
+    // Columns of the card list: the card number, its face number and its member's name.
+    static constexpr int ColCard = 2, ColFace = 3, ColName = 4;
     // The tools a picker hides: it chooses cards and changes, imports or exports none.
     static constexpr const char* PickerHides[] = {"iNew",    "iExtandCard", "iEdit",    "iDel",
                                                   "iImport", "iExport",     "iDisable", "iEnable"};
@@ -141,6 +141,11 @@ private:
     void toolClicked(const std::string& tool);
     void showExplore();
     void showSearch();
+    // The card rows a command acts on: those selected, the current one among them.
+    std::vector<int> chosenRows(ui::LedgerGrid& grid);
+    // The cards of the rows as a question names them, each with the text of
+    // its `column` (its face number, its member), a long list by its first few.
+    std::string namedCards(ui::LedgerGrid& grid, const std::vector<int>& rows, int column);
     void deleteCards();
     std::string deleteBatch(const std::vector<std::string>& cards, std::vector<std::string>& inUse);
     void exportCards();

@@ -141,25 +141,43 @@ void frmMemberCard::showSearch() {
     setGridButtons();
 }
 
+std::vector<int> frmMemberCard::chosenRows(ui::LedgerGrid& grid) {
+    // The grid keeps its current row among the selected ones: the card the
+    // status bar and the pane show is one the command acts on.
+    std::vector<int> rows;
+    for (int row : grid.selectedRows())
+        if (row > grid.fixedRows() && row <= grid.rows() && !grid.cellText(row, ColCard).empty()) rows.push_back(row);
+    return rows;
+}
+
+std::string frmMemberCard::namedCards(ui::LedgerGrid& grid, const std::vector<int>& rows, int column) {
+    // A long selection names its first few cards.
+    constexpr size_t Named = 5;
+    std::string named;
+    for (size_t i = 0; i < rows.size() && i < Named; ++i) {
+        const std::string other = vb::Trim(grid.cellText(rows[i], column));
+        named += (i ? "、" : "") + grid.cellText(rows[i], ColCard) + (other.empty() ? "" : "-" + other);
+    }
+    if (rows.size() > Named) named += "等";
+    return named;
+}
+
 void frmMemberCard::deleteCards() {
     auto& xwf = ZarVBF::XWF::global();
     std::vector<std::string> failed;
     try {
         ui::LedgerGrid& grid = shownGrid();
-        std::vector<int> rows = grid.selectedRows();
-        if (rows.size() <= 1) {
-            if (grid.currentRow() < 2) return;
-            std::string card = grid.cellText(grid.currentRow(), ColCard);
-            std::string face = grid.cellText(grid.currentRow(), ColFace);
-            if (xwf.confirm("是否删除\"" + card + "-" + face + "?", false) && !card.empty()) {
-                if (!memberCardTier()->call("Delete", card).toBool()) return;
-            }
-        } else if (xwf.confirm("是否批量删除选定的会员卡?", false)) {
-            std::vector<std::string> cards;
-            for (int row : rows) cards.push_back(grid.cellText(row, ColCard));
-            const std::string told = deleteBatch(cards, failed);
-            if (!told.empty()) xwf.alert(told);
-        }
+        const std::vector<int> rows = chosenRows(grid);
+        if (rows.empty()) return;
+        std::vector<std::string> cards;
+        for (int row : rows) cards.push_back(grid.cellText(row, ColCard));
+        const std::string question = cards.size() == 1
+                                         ? "是否删除\"" + cards[0] + "-" + grid.cellText(rows[0], ColFace) + "\"?"
+                                         : "是否批量删除选定的" + std::to_string(cards.size()) + "张会员卡【" +
+                                               namedCards(grid, rows, ColName) + "】?";
+        // No: nothing changed, and the list stays as it is sorted, on its row.
+        if (!xwf.confirm(question, false)) return;
+        xwf.alert(deleteBatch(cards, failed));
         loadCardList();
         if (LdgF.visible()) searchCards();
         nodeClicked();
@@ -177,11 +195,11 @@ void frmMemberCard::deleteCards() {
     }
 }
 
-// Deletes the cards one by one and says how the batch went, each card by
-// its cause: in use (marked red, the cards in `inUse`), deleted by another
-// clerk meanwhile, or a failure; a failure that stands for every write (a
-// shop that cannot be written) ends the batch there, saying how many were
-// deleted and how many were not. "" when every card was deleted.
+// Deletes the cards one by one and says how it went, in one message: how
+// many were deleted and each card not deleted by its cause: in use (marked
+// red, the cards in `inUse`), deleted by another clerk meanwhile, or a
+// failure; a failure that stands for every write (a shop that cannot be
+// written) ends the batch there.
 std::string frmMemberCard::deleteBatch(const std::vector<std::string>& cards, std::vector<std::string>& inUse) {
     auto tier = memberCardTier();
     std::vector<std::string> gone;
@@ -202,10 +220,16 @@ std::string frmMemberCard::deleteBatch(const std::vector<std::string>& cards, st
             if (host::stopsEveryWrite(host::failureFactsOf(cause))) break;
         }
     }
-    if (gone.empty() && failures.empty() && tried == cards.size())
-        return inUse.empty() ? std::string() : "批量删除失败：红色标注的会员卡是已有业务发生或已被使用，不能批量删除!";
-    std::string told = "批量删除：已删除 " + std::to_string(deleted) + " 张会员卡，" +
-                       std::to_string(cards.size() - deleted) + " 张没有删除。\n";
+    if (cards.size() == 1) {
+        const std::string& card = cards.front();
+        if (deleted == 1) return "会员卡【" + card + "】已删除。";
+        if (!inUse.empty()) return "会员卡【" + card + "】已有业务发生或已被使用，不能删除。";
+        if (!gone.empty()) return "会员卡【" + card + "】已被其他用户删除。";
+        return failures.empty() ? "会员卡【" + card + "】没有删除。" : failures.substr(0, failures.size() - 1);
+    }
+    std::string told = "批量删除：已删除 " + std::to_string(deleted) + " 张会员卡";
+    if (deleted == cards.size()) return told + "。";
+    told += "，" + std::to_string(cards.size() - deleted) + " 张没有删除。\n";
     if (!inUse.empty()) told += "红色标注的会员卡是已有业务发生或已被使用，不能删除。\n";
     for (const auto& card : gone) told += "会员卡【" + card + "】已被其他用户删除。\n";
     told += failures;
@@ -216,17 +240,12 @@ std::string frmMemberCard::deleteBatch(const std::vector<std::string>& cards, st
 
 void frmMemberCard::disableCards() {
     ui::LedgerGrid& grid = shownGrid();
-    if (grid.cellText(grid.currentRow(), ColCard).empty()) return;
+    const std::vector<int> rows = chosenRows(grid);
+    if (rows.empty()) return;
     std::vector<std::string> cards;
-    for (int row : grid.selectedRows())
-        if (row > grid.fixedRows() && !grid.cellText(row, ColCard).empty())
-            cards.push_back(grid.cellText(row, ColCard));
-    if (cards.empty()) return;
-    // The question names the cards it disables.
-    constexpr size_t Named = 5;
-    std::string named;
-    for (size_t i = 0; i < cards.size() && i < Named; ++i) named += (i ? "、" : "") + cards[i];
-    if (cards.size() > Named) named += "等";
+    for (int row : rows) cards.push_back(grid.cellText(row, ColCard));
+    // The question names the cards it disables, each with its member.
+    const std::string named = namedCards(grid, rows, ColName);
     const std::string question =
         cards.size() == 1 ? "您是否确定禁用会员卡【" + named + "】?"
                           : "您是否确定禁用选择的" + std::to_string(cards.size()) + "张会员卡【" + named + "】?";
@@ -234,7 +253,9 @@ void frmMemberCard::disableCards() {
     std::string list;
     for (const auto& card : cards) list += (list.empty() ? "" : ",") + sqltext::SqlString(card);
     try {
-        memberCardTier()->call("SetItemDeleted", list, 1);
+        auto tier = memberCardTier();
+        if (tier->call("SetItemDeleted", list, 1).toBool())
+            ZarVBF::XWF::global().alert(disabledFlagOutcome(*tier, cards, true));
     } catch (const automation::AutomationError& e) {
         ZarVBF::XWF::global().handleError(e);
     }

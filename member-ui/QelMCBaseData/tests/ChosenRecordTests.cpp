@@ -1,7 +1,8 @@
 // The records a card names, as the member windows write them: one the clerk
 // chose (a card type, a salesman) that another clerk deletes or disables
-// before the save is confirmed is refused by the save, which writes nothing
-// and keeps what was typed; one the card names and the clerk left alone
+// (or, for a card type known by its code alone, deletes and makes again
+// under that code) before the save is confirmed is refused by the save,
+// which writes nothing and keeps what was typed; one the card names and the clerk left alone
 // (a salesman deleted long ago) is shown as gone and neither written nor
 // refused; a face number another card holds is refused at its box.
 #include <gtest/gtest.h>
@@ -24,7 +25,14 @@ namespace {
 
 using QelMCBaseData::frmMCEdit;
 
-constexpr const char* kTypeGone = "【卡类别】选择的记录已被删除或禁用";
+constexpr const char* kTypeGone = "【卡类别】“储值卡”已被删除或禁用";
+
+// What another clerk does to the card type 02 (储值卡) chosen: deletes it,
+// or deletes it and makes another type under its code, with other rules.
+constexpr const char* kTypeTakenAway[] = {
+    "delete from T_Pos_VipType where FTypeId = '02'",
+    "delete from T_Pos_VipType where FTypeId = '02' "
+    "insert into T_Pos_VipType (FTypeId, type_name, FAccFlag, FSavingFlag) values ('02', '铜卡', '0', '0')"};
 constexpr const char* kSalesmanGone = "【业务员】选择的记录已被删除或禁用";
 
 // The editor as the card list opens it: a new card of `typeId`, or `card`'s change.
@@ -68,33 +76,39 @@ const char* const kLeaveUnsaved = R"(
 
 }  // namespace
 
-TEST(ChosenRecordGone, ABatchOfATypeDeletedAfterItWasChosenMakesNoCard) {
-    MemberUiShop shop(memberCardRows());
-    ui::Session s("expect dialog-contains " + std::string(kTypeGone) + "\nanswer OK\n");
-    auto w = batchWindow();
-    w->card(6).setText("7700000001");
-    w->IntCardCount.setValue(2);
-    // Another clerk deletes the type chosen; it is in no use.
-    shop.run("delete from T_Pos_VipType where FTypeId = '02'");
-    w->cmdOK.userClick();
-    EXPECT_TRUE(s.finished());
-    EXPECT_NE(s.dialogs().back().request.text.find("制卡中止,共生成了0张会员卡"), std::string::npos)
-        << s.dialogs().back().request.text;
-    EXPECT_EQ(shop.value("select count(*) from T_Pos_VipRecord where FCardId like '77%'").toInteger(), 0);
-    EXPECT_EQ(w->card(6).text(), "7700000001");
+TEST(ChosenRecordGone, ABatchOfATypeDeletedOrMadeAgainAfterItWasChosenMakesNoCard) {
+    for (const char* takenAway : kTypeTakenAway) {
+        SCOPED_TRACE(takenAway);
+        MemberUiShop shop(memberCardRows());
+        ui::Session s("expect dialog-contains " + std::string(kTypeGone) + "\nanswer OK\n");
+        auto w = batchWindow();
+        w->card(6).setText("7700000001");
+        w->IntCardCount.setValue(2);
+        // Another clerk takes the type chosen away; it is in no use.
+        shop.run(takenAway);
+        w->cmdOK.userClick();
+        EXPECT_TRUE(s.finished());
+        EXPECT_NE(s.dialogs().back().request.text.find("制卡中止,共生成了0张会员卡"), std::string::npos)
+            << s.dialogs().back().request.text;
+        EXPECT_EQ(shop.value("select count(*) from T_Pos_VipRecord where FCardId like '77%'").toInteger(), 0);
+        EXPECT_EQ(w->card(6).text(), "7700000001");
+    }
 }
 
-TEST(ChosenRecordGone, ANewCardOfATypeDeletedBeforeItsSaveIsNotSaved) {
-    MemberUiShop shop(memberCardRows());
-    ui::Session s;
-    testsupport::StagedScript clerk;
-    clerk.script(kNewCardOfType02)
-        .then([&] { shop.run("delete from T_Pos_VipType where FTypeId = '02'"); })
-        .script("click cmdSave\nexpect dialog-contains " + std::string(kTypeGone) +
-                "\nanswer OK\nexpect InputTool(3) 新会员\n" + kLeaveUnsaved);
-    drive(clerk, openedEditor(1, "", "02"));
-    EXPECT_EQ(shop.value("select count(*) from T_Pos_VipRecord where FCardId = 'N001'").toInteger(), 0);
-    EXPECT_EQ(shop.value("select count(*) from T_Pos_AddMoneyList where FCardId = 'N001'").toInteger(), 0);
+TEST(ChosenRecordGone, ANewCardOfATypeDeletedOrMadeAgainBeforeItsSaveIsNotSaved) {
+    for (const char* takenAway : kTypeTakenAway) {
+        SCOPED_TRACE(takenAway);
+        MemberUiShop shop(memberCardRows());
+        ui::Session s;
+        testsupport::StagedScript clerk;
+        clerk.script(kNewCardOfType02)
+            .then([&] { shop.run(takenAway); })
+            .script("click cmdSave\nexpect dialog-contains " + std::string(kTypeGone) +
+                    "\nanswer OK\nexpect InputTool(3) 新会员\n" + kLeaveUnsaved);
+        drive(clerk, openedEditor(1, "", "02"));
+        EXPECT_EQ(shop.value("select count(*) from T_Pos_VipRecord where FCardId = 'N001'").toInteger(), 0);
+        EXPECT_EQ(shop.value("select count(*) from T_Pos_AddMoneyList where FCardId = 'N001'").toInteger(), 0);
+    }
 }
 
 TEST(ChosenRecordGone, ASalesmanDeletedOrDisabledAfterItWasTypedIsNotSaved) {

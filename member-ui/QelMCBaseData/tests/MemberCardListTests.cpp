@@ -3,6 +3,7 @@
 // dialog and the picker's answer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "MemberCardList.h"
@@ -249,15 +250,17 @@ TEST(MemberCardList, DisableAndRestoreKeepEachCardInItsStatus) {
         if (cards[i] == "L001" || cards[i] == "V001" || cards[i] == "A003") rows += " " + std::to_string(i + 1);
     s.run("pick Ldg" + rows + R"(
         click tblViewItem iDisable
-        expect dialog 您是否确定禁用选择的3张会员卡【A003、L001、V001】?
+        expect dialog 您是否确定禁用选择的3张会员卡【A003-王五、L001-赵六、V001-孙七】?
         answer Yes
+        expect dialog "已禁用 3 张会员卡。"
+        answer OK
         click tblViewItem iEnable
         expect form frmDelete
         expect btnOK.Enabled False
         click btnSltAll
         expect btnSltAll.Caption 全清(&U)
         click btnOK
-        expect dialog 已保存
+        expect dialog "已反禁用 4 张会员卡。"
         answer OK
         expect disabled btnSltAll
         click btnCancel
@@ -273,6 +276,8 @@ TEST(MemberCardList, DisableAndRestoreKeepEachCardInItsStatus) {
     s.run("click tblViewItem iExit\n");
 }
 
+// A batch that deleted cards says how many, never that it failed; its
+// question says how many it will delete.
 TEST(MemberCardList, ABatchDeleteKeepsTheCardInUseAndMarksItRed) {
     MemberUiShop shop(memberCardRows());
     ui::Session s("");
@@ -280,9 +285,9 @@ TEST(MemberCardList, ABatchDeleteKeepsTheCardInUseAndMarksItRed) {
     s.run(R"(
         pick Ldg 1 2 3
         click tblViewItem iDel
-        expect dialog 是否批量删除选定的会员卡?
+        expect dialog 是否批量删除选定的3张会员卡【A001-张三、A002-李四、A003-王五】?
         answer Yes
-        expect dialog 批量删除失败：红色标注的会员卡是已有业务发生或已被使用，不能批量删除!
+        expect dialog "批量删除：已删除 2 张会员卡，1 张没有删除。\n红色标注的会员卡是已有业务发生或已被使用，不能删除。"
         answer OK
     )");
     EXPECT_EQ(shop.value("select count(*) from T_Pos_VipRecord where FCardId in ('A001', 'A002', 'A003')").toInteger(),
@@ -304,7 +309,7 @@ TEST(MemberCardList, ABatchDeleteTellsEachCardByItsCauseAndWhatWasDone) {
     shop.run("delete from T_Pos_VipRecord where FCardId = 'A003'");  // another clerk
     s.run(R"(
         click tblViewItem iDel
-        expect dialog 是否批量删除选定的会员卡?
+        expect dialog 是否批量删除选定的3张会员卡【A001-张三、A002-李四、A003-王五】?
         answer Yes
         expect dialog "批量删除：已删除 1 张会员卡，2 张没有删除。\n红色标注的会员卡是已有业务发生或已被使用，不能删除。\n会员卡【A003】已被其他用户删除。"
         answer OK
@@ -325,6 +330,62 @@ TEST(MemberCardList, ABatchDeleteTellsEachCardByItsCauseAndWhatWasDone) {
     EXPECT_NE(told.find("其余 1 张没有再试。"), std::string::npos) << told;
     EXPECT_EQ(told.find("已有业务发生"), std::string::npos) << told;
     s.run("click tblViewItem iExit\n");
+}
+
+// Every command acts on the card the list shows as current and selected: a
+// row Ctrl+clicked out of the selection is neither. 删除 names its card in
+// its question (its quote closed) and its answer; 否 leaves the list as it
+// is sorted, on its row. 禁用 names the card and its member, and says how
+// it went, a card another clerk deleted meanwhile by its cause.
+TEST(MemberCardList, CommandsActOnTheCardShownAndNameIt) {
+    MemberUiShop shop(memberCardRows());
+    ui::Session s("");
+    auto list = openList(s);
+    s.run("sort Ldg 2\nsort Ldg 2\n");  // by card number, descending
+    const std::vector<std::string> sorted = cardColumn(list->Ldg);
+    ASSERT_EQ(sorted.front(), "V001");
+    const int a003 = static_cast<int>(std::find(sorted.begin(), sorted.end(), "A003") - sorted.begin()) + 1;
+    const int a001 = static_cast<int>(std::find(sorted.begin(), sorted.end(), "A001") - sorted.begin()) + 1;
+    s.run("pick Ldg " + std::to_string(a003) + " " + std::to_string(a001) + " " + std::to_string(a001) + "\n");
+    EXPECT_EQ(list->SBar.panel(1).text, "A003-F003");
+    s.run(R"(
+        click tblViewItem iDel
+        expect dialog "是否删除\"A003-F003\"?"
+        answer No
+    )");
+    EXPECT_EQ(cardColumn(list->Ldg), sorted) << "否 reloaded the list";
+    EXPECT_EQ(list->Ldg.cellText(list->Ldg.currentRow(), 2), "A003");
+    s.run(R"(
+        click tblViewItem iDel
+        expect dialog "是否删除\"A003-F003\"?"
+        answer Yes
+        expect dialog 会员卡【A003】已删除。
+        answer OK
+    )");
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_VipRecord where FCardId in ('A001', 'A003')").toInteger(), 1);
+    const auto rowOf = [&](const char* card) {
+        const auto cards = cardColumn(list->Ldg);
+        return std::to_string(std::find(cards.begin(), cards.end(), card) - cards.begin() + 1);
+    };
+    s.run("pick Ldg " + rowOf("A001") + "\n");
+    s.run(R"(
+        click tblViewItem iDisable
+        expect dialog 您是否确定禁用会员卡【A001-张三】?
+        answer Yes
+        expect dialog 会员卡【A001】已禁用。
+        answer OK
+    )");
+    s.run("pick Ldg " + rowOf("A002") + " " + rowOf("O'1") + "\n");
+    shop.run("delete from T_Pos_VipRecord where FCardId = 'A002'");  // another clerk
+    s.run(R"(
+        click tblViewItem iDisable
+        expect dialog 您是否确定禁用选择的2张会员卡【A002-李四、O'1-郑十】?
+        answer Yes
+        expect dialog "已禁用 1 张会员卡，1 张没有禁用：\n会员卡【A002】已被其他用户删除。"
+        answer OK
+        click tblViewItem iExit
+    )");
+    EXPECT_EQ(shop.value("select count(*) from T_Pos_VipRecord where FDeleted = 1").toInteger(), 3);
 }
 
 // The resize routine: each view a column of 2800 from 60 beside a right

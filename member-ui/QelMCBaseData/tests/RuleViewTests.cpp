@@ -117,7 +117,7 @@ TEST(CardTypeList, TheTypeANodeShowsCanBeEditedAndDeleted) {
     w.session.run(R"(
         pick tv K_02
         click tblViewItem iDel
-        expect dialog "是否删除\"02-积分卡?"
+        expect dialog "是否删除\"02-积分卡\"?"
         answer No
     )");
     EXPECT_TRUE(w.list->tblViewItem.tool("iEdit").getEnabled());

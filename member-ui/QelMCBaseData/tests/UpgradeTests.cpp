@@ -11,8 +11,10 @@
 #include "host/PropertyBag.h"
 #include "lumo/Dictionary.h"
 #include "system/DesktopWindow.h"
+#include "testsupport/StagedScript.h"
 #include "ui/Application.h"
 #include "ui/Session.h"
+#include "ui/Types.h"
 
 using namespace QelMCBaseData;
 
@@ -129,6 +131,36 @@ TEST(CardTypeUpgrade, AnUpgradeWhoseTargetIsNotAskedChangesNothing) {
     s.run("click cmdSearch\nclick tblViewItem iUpGrade\nexpect form frmCardTypeUp\nclick tblViewItem iExit");
     EXPECT_EQ(shop.value("select FCardType from T_Pos_VipRecord where FCardId='C1'").text(), "01");
     EXPECT_EQ(shop.value("select count(*) from t_HostLog where FFunctionID='MCM0004'").toInteger(), 1);
+}
+
+// The target type deleted and made again under its code (with the same
+// flags, so that every card still fits it) while the clerk reads which
+// cards cannot go to it: the upgrade is refused as for a type deleted, and
+// no card moves to the type made again.
+TEST(CardTypeUpgrade, ATargetMadeAgainUnderItsCodeTakesNoCard) {
+    MemberUiShop shop(UpgradeRows);
+    ui::Session s;
+    auto window = std::make_shared<frmCardTypeUp>();
+    testsupport::StagedScript clerk;
+    std::string chosen = UpgradeScript;
+    chosen.erase(chosen.rfind("answer OK"));
+    clerk.script(chosen)
+        .then([&] {
+            shop.run(
+                "delete from T_Pos_VipType where FTypeId = '04' insert into T_Pos_VipType (FTypeId, type_name, "
+                "FSaleWay, FAccFlag, FSavingFlag) values ('04', '铜卡', '1', '1', '1')");
+        })
+        .script(R"(
+            answer OK
+            expect dialog-contains 【升级后卡类别】“金卡”已被删除或禁用
+            answer OK
+            click tblViewItem iExit
+        )");
+    ui::app().setDriver(&clerk);
+    window->show(ui::vbModal);
+    EXPECT_TRUE(clerk.finished());
+    EXPECT_EQ(shop.value("select FCardType from T_Pos_VipRecord where FCardId='C1'").text(), "01");
+    EXPECT_EQ(shop.value("select count(*) from t_HostLog where FFunctionID='MCM0004'").toInteger(), 0);
 }
 
 // The ledger list behind print, preview and export sorts by the field the

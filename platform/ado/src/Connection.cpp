@@ -11,15 +11,16 @@
 #include "ConnectionString.h"
 #include "DbErrorMapping.h"
 #include "ErrorSources.h"
-#include "LockWaitSetting.h"
 #include "ado/Constants.h"
 #include "ado/DataFolder.h"
 #include "ado/DatabaseFile.h"
 #include "ado/ErrorNumbers.h"
 #include "ado/FieldInfo.h"
+#include "ado/LockWaitSetting.h"
 #include "ado/Recordset.h"
 #include "ado/ServerConnectionString.h"
 #include "automation/ClassInfo.h"
+#include "automation/ClerkStep.h"
 #include "automation/Error.h"
 #include "automation/StopRequest.h"
 #include "sqldb/Database.h"
@@ -29,6 +30,7 @@
 #include "sqldb/StoredValue.h"
 #include "sqldb/Text.h"
 #include "sqldb/WaitBreaker.h"
+#include "sqldb/WriterWait.h"
 
 namespace ado {
 
@@ -91,9 +93,18 @@ std::string readOnlyUri(const std::string& path) {
 }  // namespace
 
 Connection::Connection()
-    : lockWait_(lockWaitSetting()), errors_(std::make_shared<Errors>()), properties_(std::make_shared<Properties>()) {
-    // A stop asked of the program ends a wait for another writer at once.
+    : lockWait_(lockWaitSetting().seconds),
+      errors_(std::make_shared<Errors>()),
+      properties_(std::make_shared<Properties>()) {
+    // A stop asked of the program ends a wait for another writer at once; the
+    // front end shows the wait while it lasts, and a clerk's step waits once.
     sqldb::setWaitBreaker([]() noexcept { return automation::stopRequested() != 0; });
+    sqldb::setWaitTeller([](sqldb::WaitState state) noexcept {
+        automation::showWaiting(state == sqldb::WaitState::Begun   ? automation::Waiting::Begun
+                                : state == sqldb::WaitState::Going ? automation::Waiting::Going
+                                                                   : automation::Waiting::Ended);
+    });
+    sqldb::setStepSource([]() noexcept { return automation::clerkStep(); });
 }
 
 // A connection dropped in a transaction: the database rolls it back.

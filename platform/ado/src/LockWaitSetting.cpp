@@ -1,4 +1,4 @@
-#include "LockWaitSetting.h"
+#include "ado/LockWaitSetting.h"
 
 #include <variant>
 
@@ -8,18 +8,20 @@
 
 namespace ado {
 
-int32_t lockWaitSetting() {
-    constexpr int32_t byDefault = 30;
+LockWait lockWaitSetting() {
+    LockWait wait;
     try {
         auto v = sys::SettingsStore::current().value("HKCU\\Software\\Tessary\\Retail\\Host", "LockWaitSeconds");
-        if (v && std::holds_alternative<int64_t>(*v) && std::get<int64_t>(*v) >= 1 && std::get<int64_t>(*v) <= 3600)
-            return static_cast<int32_t>(std::get<int64_t>(*v));
+        if (!v) return wait;
+        if (const auto* n = std::get_if<int64_t>(&*v); n && *n >= 1 && *n <= 3600)
+            wait.seconds = static_cast<int32_t>(*n);
+        else wait.refused = n ? std::to_string(*n) : std::get<std::string>(*v);
     } catch (const automation::AutomationError&) {
         // A damaged settings file is told where settings are read for their
         // own sake; a connection waits the default meanwhile.
         automation::DropError(automation::Dropped::Probe);
     }
-    return byDefault;
+    return wait;
 }
 
 }  // namespace ado

@@ -30,7 +30,8 @@ TEST_F(EngineTest, TablesMadeThroughTheLayerCompareTextAsTheAccountSetsExpect) {
     exec("insert into T_Pos_VipType values ('01', 'Gold'); insert into T_Pos_VipType values ('02', 'silver ')");
     EXPECT_EQ(query("select count(*) from T_Pos_VipType where type_name = 'GOLD'")->value(0).toLong(), 1);
     EXPECT_EQ(query("select count(*) from T_Pos_VipType where type_name = 'Silver'")->value(0).toLong(), 1);
-    EXPECT_EQ(errorOf([&] { exec("insert into T_Pos_VipType values ('01', 'dup')"); }), ado::err::IntegrityViolation);
+    // A type's code is one type's: a second is refused as the column's rule refuses a value.
+    EXPECT_EQ(errorOf([&] { exec("insert into T_Pos_VipType values ('01', 'dup')"); }), ado::err::ValueRefused);
     auto rs = query("select * from T_Pos_VipType order by type_name desc");
     EXPECT_EQ(rs->value("FTypeId").toString(), "02");
     EXPECT_EQ(rs->fields()->item(Variant("type_name"))->type(), ado::adVarChar);

@@ -4,11 +4,12 @@
 #   R <file>:<line>   a trap that drops the failure of a read of rows:
 #                     named (DropError, but FailureValue), or answered as a
 #                     default without trapping it
-# <line> is that of the word catch. Comments, texts and characters are no
-# code, a line that ends in a backslash goes on on the next (a macro's); a
-# handler's body is read to its matching brace, blocks and all, and a
-# handler of any type is read, so that neither the caught type's name (or
-# an alias of it) nor a block inside keeps a silent trap from being seen.
+# <line> is that of the word catch (or Qt's QT_CATCH). Comments, texts and
+# characters are no code, a line that ends in a backslash goes on on the
+# next (a macro's); a handler's body is read to its matching brace, blocks
+# and all, and a handler of any type is read, so that neither the caught
+# type's name (or an alias of it) nor a block inside keeps a silent trap
+# from being seen.
 
 BEGIN {
     ws = "[ \t\r\n]*"
@@ -21,15 +22,24 @@ BEGIN {
                  ">" ws "\\(" ws scope "TrapError" ws "\\([^;()]*\\)" ws "\\))" ws ";"
     nothing[3] = scope "Err" ws "\\(" ws "\\)" ws "\\." ws "clear" ws "\\(" ws "\\)" ws ";"
     nothing[4] = "(std" ws "::" ws ")?ignore" ws "=[^;]*;"
-    nothing[5] = "(return|continue|break|goto[ \t\r\n]+" id ")" ws ";"
+    nothing[5] = "(co_return|return|continue|break|goto[ \t\r\n]+" id ")" ws ";"
     nothing[6] = ";"
     nothings = 6
     # Clearing the failure, then a return: what is returned is all that is
     # left of it.
     cleared = scope "Err" ws "\\(" ws "\\)" ws "\\." ws "clear" ws "\\("
-    # A trapped error kept in a variable: idle when the variable is not read.
-    kept = "(\\[\\[" ws "maybe_unused" ws "\\]\\]" ws ")?(const" ws ")?(auto|" scope "ErrorState)[ \t\r\n&]+" \
-           id ws "(=" ws scope "TrapError" ws "\\([^;()]*\\)|\\(" ws scope "TrapError" ws "\\([^;()]*\\)" ws "\\))" ws ";"
+    # A failure kept in a variable (the trapped error, the exception in
+    # flight, what the caught failure says): idle when the variable is not
+    # read. keptOf() adds the caught failure's own name.
+    keptHead = "(\\[\\[" ws "maybe_unused" ws "\\]\\]" ws ")?(const" ws ")?(auto|" scope id ws "(<[^;<>]*>)?)" \
+               "[ \t\r\n&*]+" id ws
+    keptFrom = scope "TrapError" ws "\\([^;()]*\\)|" scope "current_exception" ws "\\(" ws "\\)"
+    # A variable made empty (= {}, a default, a variable; .clear(), .reset()):
+    # the rows a read would have given, answered as none.
+    # (No group that repeats starts with blanks: mawk then finds no match.)
+    emptied = scope id "(([.]|->)" ws id ")*" ws "(=[^;=][^;]*|([.]|->)" ws "(clear|reset)" ws "\\(" ws "\\))" ws ";"
+    # A branch that holds nothing, on a condition that calls nothing.
+    emptyBranch = "(else" ws ")?if" ws "\\([^(){};]*\\)" ws "(\\{" ws "\\}|;)|else" ws "(\\{" ws "\\}|;)"
     # The texts of a query that reads rows (lower case), and of one that
     # reads a setting or only the shape of a table, or writes.
     rowsRead = "(^|[^a-z0-9_])select[ \t\r\n].*[ \t\r\n]from[ \t\r\n]"
@@ -38,6 +48,9 @@ BEGIN {
     # The rest of a text or a character after its opening quote.
     quoted = "^([^\"\\\\\n]|\\\\.)*\""
     charred = "^([^'\\\\\n]|\\\\.)*'"
+    # Qt's macros stand for the words.
+    catchWord = "(catch|QT_CATCH)"
+    tryWord = "(try|QT_TRY)"
     RS = "\001"
 }
 
@@ -159,7 +172,7 @@ function unblock(body,    n, ch, i, c, out, depth, block, last, word) {
     for (i = 1; i <= n; i++) {
         c = ch[i]
         if (c == "{") {
-            block = last == "" || last ~ /[;{}):]/ || word == "else" || word == "do" || word == "try"
+            block = last == "" || last ~ /[;{}):]/ || word == "else" || word == "do" || word == "try" || word == "QT_TRY"
             listed[++depth] = !block
             out[i] = block ? " " : "("
         } else if (c == "}") {
@@ -174,9 +187,39 @@ function unblock(body,    n, ch, i, c, out, depth, block, last, word) {
     return join(out, 1, n)
 }
 
-# Whether a handler's body does nothing with its failure.
-function idle(body,    rest, out, d, name, i) {
-    body = unblock(body)
+# The body without the branches that hold nothing (on a condition that
+# calls nothing), nested ones too.
+function withoutEmptyBranches(body,    at) {
+    while (match(body, "(^|[^A-Za-z0-9_])" emptyBranch)) {
+        at = RSTART + (substr(body, RSTART, 1) ~ /[A-Za-z_]/ ? 0 : 1)
+        body = substr(body, 1, at - 1) blank(substr(body, at, RSTART + RLENGTH - at)) substr(body, RSTART + RLENGTH)
+    }
+    return body
+}
+
+# The declaration of a variable that keeps the failure: the trapped error,
+# the exception in flight, or what the caught failure `failure` (its name,
+# "" for none) says (e, e.what(), e->description()).
+function keptOf(failure,    from) {
+    from = keptFrom
+    if (failure != "") from = from "|" failure "(([.]|->)" ws id "(\\(" ws "\\))?)*"
+    return keptHead "(=" ws "(" from ")|\\(" ws "(" from ")" ws "\\))" ws ";"
+}
+
+# The name a handler gives the failure it catches (`caught`, what its
+# parentheses hold), "" for none.
+function failureName(caught,    name) {
+    if (!match(caught, "([&*]" ws "|[A-Za-z0-9_>][ \t\r\n]+)" id "$")) return ""
+    name = substr(caught, RSTART, RLENGTH)
+    sub(".*[^A-Za-z0-9_]", "", name)
+    return name == "const" || name == "volatile" ? "" : name
+}
+
+# Whether a handler's body does nothing with its failure (`failure`: the
+# name the handler gives it).
+function idle(body, failure,    rest, out, d, name, i, kept) {
+    kept = keptOf(failure)
+    body = unblock(withoutEmptyBranches(body))
     gsub(nothing[1], " ", body)
     out = ""
     rest = body
@@ -186,7 +229,9 @@ function idle(body,    rest, out, d, name, i) {
         sub("[=(].*", "", name)
         name = trim(name)
         sub(".*[^A-Za-z0-9_]", "", name)
-        if (usesWord(out substr(rest, 1, RSTART - 1) " " substr(rest, RSTART + RLENGTH), name))
+        # (return f(e); reads as a declaration, with a type named return.)
+        if (usesWord(out substr(rest, 1, RSTART - 1) " " substr(rest, RSTART + RLENGTH), name) ||
+            d ~ "^(co_return|return|throw|co_yield|co_await|delete|goto|case|else|do)[^A-Za-z0-9_]")
             out = out substr(rest, 1, RSTART + RLENGTH - 1)
         else
             out = out substr(rest, 1, RSTART - 1) " "
@@ -212,8 +257,8 @@ function inDestructor(depth,    i, h) {
 # (`h`, which starts at `from`), 0 when it is no handler's. The handler
 # may follow a macro's name: #define QUIETLY catch (...) {}.
 function catchAt(h, from) {
-    if (!match(h, "(^|[^A-Za-z0-9_])catch" ws "\\(.*\\)" ws "$")) return 0
-    return from + RSTART - 1 + (substr(h, RSTART, 5) == "catch" ? 0 : 1)
+    if (!match(h, "(^|[^A-Za-z0-9_])" catchWord ws "\\(.*\\)" ws "$")) return 0
+    return from + RSTART - 1 + (substr(h, RSTART, 1) ~ /[A-Za-z_]/ ? 0 : 1)
 }
 
 # Whether the try block opened at `t` reads rows: the texts of its
@@ -249,29 +294,57 @@ function withConstants(statement, piece, at,    out, word) {
 }
 
 # Whether a handler's body, the statements that do nothing taken away,
-# only returns a value made of nothing the try block or the failure gave:
-# a default ({}, 0, false, nullptr, "", std::nullopt, T()) or a variable.
-function returnsDefault(body,    i) {
-    body = unblock(body)
+# only answers a value made of nothing the try block or the failure gave:
+# returns a default ({}, 0, false, nullptr, "", std::nullopt, T()) or a
+# variable, or makes the variables the try block fills empty (rows = {};,
+# items.clear();, rows.reset();), and returns or not.
+function returnsDefault(body,    i, rest) {
+    body = unblock(withoutEmptyBranches(body))
     for (i = 1; i <= nothings - 2; i++) gsub(nothing[i], " ", body)
     body = trim(body)
-    if (body !~ ("^return[^A-Za-z0-9_][^;]*;" ws "$")) return 0
+    rest = body
+    while (match(rest, "^" emptied)) rest = trim(substr(rest, RLENGTH + 1))
+    if (rest == body && rest !~ ("^(co_)?return[^A-Za-z0-9_][^;]*;" ws "$")) return 0
+    if (rest != "" && rest !~ ("^(co_)?return([^A-Za-z0-9_][^;]*)?;" ws "$")) return 0
     return body !~ "\\([^)]*[^ \t\r\n)(][^)]*\\)|\\[|[-+*/%]" ws "[A-Za-z_(]"
+}
+
+# Whether the block opened at `b` is the body of a constructor's
+# function-try-block (Name::Name(...) try [: members] {, or Name(...) try
+# [: members] { in the class Name, whose block opened at `outer`): at the
+# end of its handler the failure goes on, so nothing is dropped.
+function constructorTry(b, outer,    pre, from, named, a, c) {
+    from = b > 2000 ? b - 2000 : 1
+    pre = substr(src, from, b - from)
+    if (!match(pre, "(^|[^A-Za-z0-9_:~])(" id ws "::" ws ")?" id ws "\\([^;{}]*\\)" ws \
+                    "(noexcept" ws "(\\([^;{}]*\\))?" ws ")?" tryWord ws "(:[^;]*)?$")) return 0
+    named = substr(pre, RSTART, RLENGTH)
+    sub("^[^A-Za-z0-9_]", "", named)
+    sub(ws "\\(.*", "", named)
+    gsub("[ \t\r\n]", "", named)
+    if (split(named, a, "::") == 2) return a[1] == a[2]
+    if (!outer || !match(header(outer), "(class|struct)" ws id)) return 0
+    c = substr(header(outer), RSTART, RLENGTH)
+    sub(".*[^A-Za-z0-9_]", "", c)
+    return c == named
 }
 
 # The handler whose body is the block opened at `open`, closed at `closing`,
 # within the `depth` blocks still open.
-function handler(file, open, closing, depth,    h, caught, at, body, commented, i, t, before, dropped, answered) {
+function handler(file, open, closing, depth,    h, caught, at, body, commented, i, t, before, dropped, answered,
+                 word, tried) {
     h = header(open)
     at = catchAt(h, start[open])
     if (!at) return
-    caught = substr(src, at + 5, open - at - 5)
+    word = substr(src, at, 5) == "catch" ? 5 : 8
+    caught = substr(src, at + word, open - at - word)
     sub("^" ws "\\(", "", caught)
     sub("\\)" ws "$", "", caught)
     caught = trim(caught)
     # The try block: the chain of handlers before this one leads to it.
     t = 0
     before = start[open] - 1
+    tried = 0
     while (substr(src, before, 1) == "}" && (before in openedAt)) {
         t = openedAt[before]
         if (catches[t]) {
@@ -279,15 +352,17 @@ function handler(file, open, closing, depth,    h, caught, at, body, commented, 
             t = 0
             continue
         }
-        if (header(t) !~ ("(^|[^A-Za-z0-9_])try" ws "$")) t = 0
+        tried = t
+        if (header(t) !~ ("(^|[^A-Za-z0-9_])" tryWord ws "$")) t = 0
         break
     }
+    if (tried && constructorTry(tried, depth > 0 ? stack[depth] : 0)) return
     body = substr(src, open + 1, closing - open - 1)
     commented = 0
     for (i = 1; i <= comments; i++)
         if (comment[i] > open && comment[i] < closing) commented = 1
     answered = returnsDefault(body)
-    if (idle(body) || (answered && body ~ cleared)) {
+    if (idle(body, failureName(caught)) || (answered && body ~ cleared)) {
         # Only a destructor's catch-all keeps its failure to itself, with a
         # comment on what it leaves behind.
         if (caught != "..." || !commented || trim(body) != "" || !inDestructor(depth))

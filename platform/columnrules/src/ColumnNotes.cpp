@@ -51,10 +51,12 @@ constexpr ColumnNote chosenOfEither(const char* table, const char* column, const
                                     const char* alsoTable, const char* key) {
     return {table, column, caption, -1, 0, false, false, refTable, key, true, alsoTable, {kInUse}};
 }
-// A column whose value no two rows share (a blank text aside).
-constexpr ColumnNote distinct(const char* table, const char* column, const char* caption) {
+// A column whose value no two rows share (a blank text aside); `rowName`
+// tells the rows apart where several hold one value.
+constexpr ColumnNote distinct(const char* table, const char* column, const char* caption, const char* rowName) {
     ColumnNote note{table, column, caption};
     note.unique = true;
+    note.rowName = rowName;
     return note;
 }
 // A column naming a record that is not chosen but carried (an item of a POS
@@ -70,7 +72,7 @@ constexpr ColumnNote kNotes[] = {
     // Member cards.
     field("T_Pos_VipRecord", "FCardId", "会员卡号"),
     // A face number names one card: the desk finds a card by it.
-    distinct("T_Pos_VipRecord", "FCardFlowno", "卡面卡号"),
+    distinct("T_Pos_VipRecord", "FCardFlowno", "卡面卡号", "FCardId"),
     chosen("T_Pos_VipRecord", "FCardType", "卡类别", "T_Pos_VipType", "FTypeId", {}),
     chosen("T_Pos_VipRecord", "forderid", "业务员", "t_Emp", "FItemID"),
     chosen("T_Pos_VipRecord", "degree", "文化程度", "t_SubMessage", "FInterID", kInUse, auxiliaryType("23")),
@@ -156,29 +158,31 @@ constexpr ColumnNote kNotes[] = {
     code("t_ad_xwaccount_gl", "FDBType", "数据库类型", "t_ad_dbtype", "FTypeID"),
     // Retail base data.
     field("T_Pos_RegPos", "PosID", "机号"),
-    field("T_Pos_RegPos", "HostName", "名称"),
-    field("T_Pos_RegPos", "HostIP", "IP地址"),
+    // No two terminals share a name or an address.
+    distinct("T_Pos_RegPos", "HostName", "名称", "PosID"),
+    distinct("T_Pos_RegPos", "HostIP", "IP地址", "PosID"),
     field("T_Pos_RegPos", "POSDesc", "网卡MAC地址"),
     chosen("T_Pos_RegPos", "Fbranchid", "分店", "t_Stock", "FItemID"),
     field("T_Pos_Function", "FFuncUdname", "显示名称"),
     field("T_Pos_Function", "FPosKey", "默认键"),
     field("T_Pos_Function", "Memo", "备注"),
     field("T_Pos_cashier", "FCashierNo", "编码"),
-    field("T_Pos_cashier", "FCashierName", "姓名"),
+    distinct("T_Pos_cashier", "FCashierName", "姓名", "FCashierNo"),
     secret("T_Pos_cashier", "FCashierPw", "密码"),
     field("T_Pos_cashier", "FDiscountRate", "折扣"),
     chosen("T_Pos_cashier", "FBranchID", "分店", "t_Stock", "FItemID", kInUse, {}, "-1"),
     field("T_Pos_ShopMan", "FSaleId", "编码"),
-    field("T_Pos_ShopMan", "FSaleName", "名称"),
+    distinct("T_Pos_ShopMan", "FSaleName", "名称", "FSaleId"),
     field("T_Pos_ShopMan", "Memo", "备注"),
-    field("T_Pos_Counter", "FNumber", "编码"),
+    // A counter is found by its code (the POS sales name it so).
+    distinct("T_Pos_Counter", "FNumber", "编码", "FName"),
     field("T_Pos_Counter", "FName", "名称"),
     field("T_Pos_Counter", "FArea", "面积"),
     field("T_Pos_Counter", "FStation", "位置"),
     field("T_Pos_Counter", "FNote", "备注"),
     chosen("T_Pos_Counter", "FSupID", "承租人", "t_Supplier", "FItemID"),
-    field("T_Pos_CounterFeeInfo", "FNumber", "编码"),
-    field("T_Pos_CounterFeeInfo", "FName", "名称"),
+    distinct("T_Pos_CounterFeeInfo", "FNumber", "编码", "FName"),
+    distinct("T_Pos_CounterFeeInfo", "FName", "名称", "FNumber"),
     field("T_Pos_CounterFeeInfo", "FDefaultAmt", "默认金额"),
     field("T_Pos_CounterFeeInfo", "FNote", "备注"),
     chosen("T_Pos_CounterFeeInfo", "FCostAcctID", "会计科目", "t_Account", "FAccountID"),
@@ -248,6 +252,8 @@ std::string keyOf(std::string_view table, std::string_view column) {
 }  // namespace
 
 std::span<const ColumnNote> columnNotes() { return kNotes; }
+
+std::string uniqueIndexName(const ColumnNote& note) { return std::string("UX_") + note.table + "_" + note.column; }
 
 const ColumnNote* columnNote(std::string_view table, std::string_view column) {
     static const auto notes = [] {

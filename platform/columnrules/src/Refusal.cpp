@@ -64,6 +64,9 @@ constexpr Wording kRecordGone = {"{1}选择的记录已被删除或禁用，不�
 constexpr Wording kTaken = {"{1}“{2}”已被其他记录使用，不能重复：请重新输入。",
                             "{1}「{2}」已被其他記錄使用，不能重複：請重新輸入。",
                             "{1}: \"{2}\" is used by another record already and cannot be used twice: type another."};
+constexpr Wording kTakenUnshown = {"{1}已被其他记录使用，不能重复：请重新输入。",
+                                   "{1}已被其他記錄使用，不能重複：請重新輸入。",
+                                   "{1} is used by another record already and cannot be used twice: type another."};
 constexpr Wording kTitle = {"提示", "提示", "Note"};
 constexpr Wording kField = {"【{1}】", "【{1}】", "\"{1}\""};
 
@@ -130,7 +133,7 @@ std::string refusalText(const Refusal& r, std::string_view field, std::string_vi
             return filled(kControl, language, {name, controlName(*r.character, language)});
         case Kind::NotACode: return filled(shown ? kNotACode : kNoCode, language, {name, typed});
         case Kind::RecordGone: return filled(kRecordGone, language, {name});
-        case Kind::Taken: return filled(kTaken, language, {name, typed});
+        case Kind::Taken: return filled(shown ? kTaken : kTakenUnshown, language, {name, typed});
     }
     return name;
 }

@@ -1,7 +1,6 @@
 #include "hostui/ExpImpMan.h"
 
 #include <filesystem>
-#include <sstream>
 
 #include "automation/Registry.h"
 #include "host/FailureCauses.h"
@@ -10,19 +9,9 @@
 #include "lumo/Dictionary.h"
 #include "system/PrivateFiles.h"
 #include "ui/Dialogs.h"
+#include "workbook/DelimitedRows.h"
 
 namespace hostui {
-
-namespace {
-
-std::string cellText(const automation::Variant& v) {
-    std::string text = v.textOrEmpty();
-    for (char& c : text)
-        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
-    return text;
-}
-
-}  // namespace
 
 const automation::ClassInfo& ExpImpMan::classInfo() const {
     static const automation::ClassInfo info = automation::ClassInfo::build<ExpImpMan>("ExpImpMan", [](auto& c) {
@@ -62,20 +51,25 @@ bool ExpImpMan::exportData(const std::string& title, automation::Variant&, autom
 }
 
 void ExpImpMan::writeFile(const std::string& path) {
-    std::ostringstream out;
-    for (int32_t c = 1; c <= cols_; ++c) out << (c > 1 ? "\t" : "") << cellText(automation::Variant(colCaption(c)));
-    out << "\n";
+    workbook::DelimitedRows out(workbook::Separator::Tab);
+    for (int32_t c = 1; c <= cols_; ++c) out.add(colCaption(c));
+    out.endRow();
     for (int32_t r = 1; r <= rows_; ++r) {
         auto rowData = lumo::Dictionary::create();
         automation::Variant args[] = {automation::Variant(r), automation::Variant(rowData)};
         if (hasEvents()) events().raise("LoadData", args);
-        for (int32_t c = 1; c <= cols_; ++c) out << (c > 1 ? "\t" : "") << cellText(rowData->item(std::to_string(c)));
-        out << "\n";
+        for (int32_t c = 1; c <= cols_; ++c) {
+            const automation::Variant cell = rowData->item(std::to_string(c));
+            // A number by its column's kind or its own type, never by how its text starts.
+            const bool number = colType(c) == NumberColumn || cell.isNumber();
+            out.add(cell.textOrEmpty(), number ? workbook::CellKind::Number : workbook::CellKind::Text);
+        }
+        out.endRow();
     }
     try {
         // Whole or not at all, for this user only (the rows are the shop's):
         // a failed write leaves no half file and the old one as it was.
-        sys::replaceFileWith(path, out.str());
+        sys::replaceFileWith(path, out.rows());
     } catch (const std::filesystem::filesystem_error& e) {
         automation::raise(automation::err::PathFileAccessError, "ExpImpMan.Export",
                           host::translate("没有引出到 {}：", {path}) + host::toldFailure(e));

@@ -9,6 +9,7 @@
 #include "host/AccountSet.h"
 #include "host/LookupSource.h"
 #include "host/UserProfile.h"
+#include "sqldb/WriterWait.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 #include "ui/ScriptVerbs.h"
@@ -122,8 +123,10 @@ void ReportFilterControl::accept() {
     automation::Variant keptArg(kept);
     events().raise("SaveFilterValues", std::span<automation::Variant>(&keptArg, 1));
     // Remembering the values is a convenience: a shop that cannot be
-    // written (opened read-only) still takes the filter.
+    // written (opened read-only, or held by another writer, which it does
+    // not wait for) still takes the filter.
     try {
+        sqldb::BesideTheWork beside;
         store(*kept);
     } catch (...) {
         automation::DropError(automation::Dropped::Convenience);

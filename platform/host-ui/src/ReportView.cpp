@@ -26,6 +26,7 @@
 #include "ui/Printing.h"
 #include "ui/TextMetrics.h"
 #include "ui/Types.h"
+#include "workbook/DelimitedRows.h"
 
 namespace hostui {
 
@@ -46,23 +47,6 @@ bool isOK(const automation::ObjectPtr& runner) {
 std::string errorOf(const automation::ObjectPtr& runner) {
     auto result = std::dynamic_pointer_cast<lumo::Dictionary>(objectOf(runner, "Result"));
     return result ? result->getValue("Error", std::string()).textOrEmpty() : std::string();
-}
-
-// Appends one field of a CSV line, quoted when it holds a comma, a quote or
-// a line break.
-void appendCsvField(std::string& line, const std::string& s) {
-    const bool plain =
-        std::none_of(s.begin(), s.end(), [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
-    if (plain) {
-        line += s;
-        return;
-    }
-    line += '"';
-    for (char c : s) {
-        if (c == '"') line += '"';
-        line += c;
-    }
-    line += '"';
 }
 
 bool endsWithCsv(const std::string& path) {
@@ -393,34 +377,44 @@ void ReportView::exportRows() {
     const std::string path = ui::ShowSaveFile("引出报表", "CSV 文件 (*.csv)|*.csv|文本文件 (*.txt)|*.txt",
                                               proposed.parent_path().string(), proposed.string());
     if (path.empty()) return;
-    std::ostringstream out;
+    // A figure column's cells are numbers; every other cell is a text, kept a
+    // text where a spreadsheet would take it as a formula.
+    std::vector<workbook::CellKind> kinds;
+    for (const Column& c : columns_)
+        kinds.push_back(reportColumnIsFigure(c.format) ? workbook::CellKind::Number : workbook::CellKind::Text);
+    std::string out;
     if (endsWithCsv(path)) {
-        out << "\xEF\xBB\xBF";  // UTF-8, said so for the spreadsheet that opens it
-        // Each line is put together first and written at once.
-        std::string text;
-        auto line = [&](const std::vector<std::string>& cells) {
-            text.clear();
-            for (size_t i = 0; i < cells.size(); ++i) {
-                if (i) text += ',';
-                appendCsvField(text, cells[i]);
-            }
-            text += "\r\n";
-            out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        };
-        line(captions());
-        forEachRow(0, -1, line);
+        workbook::DelimitedRows csv(workbook::Separator::Comma);
+        for (const std::string& caption : captions()) csv.add(caption);
+        csv.endRow();
+        forEachRow(0, -1, [&](const std::vector<std::string>& cells) {
+            for (size_t i = 0; i < cells.size(); ++i) csv.add(cells[i], kinds[i]);
+            csv.endRow();
+        });
+        out = "\xEF\xBB\xBF" + csv.rows();  // UTF-8, said so for the spreadsheet that opens it
     } else {
-        out << name << "\n";
-        for (const std::string& l : titleLines()) out << l << "\n";
-        std::vector<std::vector<std::string>> table{captions()};
-        for (auto& r : rows(0, -1)) table.push_back(std::move(r));
+        // The table as printed, which a spreadsheet may open too: each cell
+        // as the text exports write it, on its row's line.
+        auto line = [](const std::string& cell, workbook::CellKind kind = workbook::CellKind::Text) {
+            return workbook::onOneLine(workbook::exportedCell(cell, kind));
+        };
+        auto written = [&](std::vector<std::string> cells, bool captionRow) {
+            for (size_t i = 0; i < cells.size(); ++i) cells[i] = captionRow ? line(cells[i]) : line(cells[i], kinds[i]);
+            return cells;
+        };
+        std::ostringstream text;
+        text << line(name) << "\n";
+        for (const std::string& l : titleLines()) text << line(l) << "\n";
+        std::vector<std::vector<std::string>> table{written(captions(), true)};
+        for (auto& r : rows(0, -1)) table.push_back(written(std::move(r), false));
         for (const auto& page : ui::renderTable(table, 1, INT_MAX))
-            for (const std::string& l : page) out << l << "\n";
+            for (const std::string& l : page) text << l << "\n";
+        out = text.str();
     }
     try {
         // The rows are the shop's (members, their money): for this user's
         // eyes only, and whole or not at all: a failed write leaves no file.
-        sys::replaceFileWith(path, out.str());
+        sys::replaceFileWith(path, out);
     } catch (const std::filesystem::filesystem_error& e) {
         ui::MsgBox(host::translate("没有引出到 {}：", {path}) + host::toldFailure(e), ui::vbExclamation, "报表");
         return;

@@ -13,7 +13,8 @@
 // rows a page at a time. Its buttons: cmdRefresh (the same query again),
 // cmdFilter (a new filter, then the query), cmdDetail (the detail of the
 // chosen row, as a further window), cmdPrint (a printout), cmdExport (a
-// text file or, for a ".csv" name, UTF-8 CSV of every row), cmdPrev,
+// text file or, for a ".csv" name, UTF-8 CSV of every row, its cells written
+// for a spreadsheet: workbook/DelimitedRows.h), cmdPrev,
 // cmdNext, cmdClose. A run that fails after an accepted filter is told: its
 // "Error", or a notice when it has none.
 #include <functional>

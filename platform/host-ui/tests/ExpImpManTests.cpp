@@ -3,6 +3,7 @@
 // cancelled dialog writes nothing, a file that cannot be written is told.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -82,25 +83,32 @@ TEST(ExpImpMan, AFileThatCannotBeWrittenIsReportedAndLeavesNothing) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing-folder"));
 }
 
-// A failed export says why in the clerk's words and leaves no file of its
-// own: a file there before stays as it was.
+// A failed export says why in the clerk's words (the cause the system gave)
+// and leaves no file of its own: a file there before stays as it was.
 TEST(ExpImpMan, AFailedExportSaysItsCauseAndLeavesNoFile) {
     testsupport::TemporaryDirectory dir("expimp");
     std::ofstream(dir.path() / "old.txt") << "the old export";
+    std::filesystem::create_directory(dir.path() / "locked");
+    std::filesystem::permissions(dir.path() / "locked",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    enum Limit { None, FullDisk, FileRights };
     const struct {
         const char* name;
         std::filesystem::path target;
-        bool fullDisk;
+        Limit limit;
         const char* cause;
     } cases[] = {
-        {"a full disk", dir.path() / "cards.txt", true, "磁盘已满"},
-        {"a full disk over an old file", dir.path() / "old.txt", true, "磁盘已满"},
-        {"a missing folder", dir.path() / "missing-folder" / "cards.txt", false, "文件或它所在的文件夹不存在"},
+        {"a full disk", dir.path() / "cards.txt", FullDisk, "磁盘已满"},
+        {"a full disk over an old file", dir.path() / "old.txt", FullDisk, "磁盘已满"},
+        {"a missing folder", dir.path() / "missing-folder" / "cards.txt", None, "文件或它所在的文件夹不存在"},
+        {"a folder the user may not write", dir.path() / "locked" / "cards.txt", FileRights,
+         "这个用户没有读写所需文件或文件夹的权限"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string told = testsupport::inChildProcess([&] {
-            if (c.fullDisk) testsupport::limitFileSize(0);
+            if (c.limit == FullDisk) testsupport::limitFileSize(0);
+            if (c.limit == FileRights) testsupport::keepToFileRights();
             try {
                 manager()->writeFile(c.target.string());
                 return std::string("no error");
@@ -113,9 +121,10 @@ TEST(ExpImpMan, AFailedExportSaysItsCauseAndLeavesNoFile) {
             << told;
         EXPECT_NE(told.find(c.cause), std::string::npos) << told;
         std::vector<std::string> left;
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
             left.push_back(entry.path().filename().string());
-        EXPECT_EQ(left, std::vector<std::string>{"old.txt"});
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"locked", "old.txt"}));
         EXPECT_EQ(fileText(dir.path() / "old.txt"), "the old export");
     }
 }

@@ -184,9 +184,12 @@ FailureFacts failureFactsOf(const std::exception& error) {
 
 bool heldByAnotherWriter(const FailureFacts& f) {
     // Also by the engines' words alone, as a window may pass the text on
-    // without its number.
-    return f.code == sqldb::ErrorCode::Busy || f.number == ado::err::Timeout ||
-           mentions(f, {"database is locked", "database table is locked", "Lock request time out period exceeded"});
+    // without its number. A deadlock or a transaction the server could not
+    // serialise with another is the same for the clerk: another writer held
+    // what the save needed, and the save, undone whole, may be tried again.
+    return f.code == sqldb::ErrorCode::Busy || f.code == sqldb::ErrorCode::Conflict || f.number == ado::err::Timeout ||
+           mentions(f, {"database is locked", "database table is locked", "Lock request time out period exceeded",
+                        "was deadlocked on lock resources", "could not be serialized with another one"});
 }
 
 bool toldAsItStands(const FailureFacts& f) {

@@ -45,6 +45,16 @@ NamedRecord onlyRowWith(const std::shared_ptr<ado::Connection>& accountSet, cons
     return {found, false};
 }
 
+// A record known by its code alone (its id is its number: a card type) is
+// the one chosen only while it bears the name it was chosen by: under
+// another name, its code was given to another record since (the one chosen
+// deleted and another made under its code).
+bool madeAgainUnderItsCode(const LookupItem& record, std::string_view heldName) {
+    const std::string name = withoutBlanks(heldName);
+    return !name.empty() && withoutBlanks(record.itemID().textOrEmpty()) == withoutBlanks(record.number()) &&
+           withoutBlanks(record.name()) != name;
+}
+
 }  // namespace
 
 NamedRecord namedRecord(const std::shared_ptr<ado::Connection>& accountSet, const LookupSource& source,
@@ -90,12 +100,14 @@ bool showsRecord(std::string_view text, std::string_view shown) {
 }
 
 TakenRecord recordTaken(const std::shared_ptr<ado::Connection>& accountSet, const LookupSource& source,
-                        std::string_view text, std::string_view heldId, bool showsHeld, const std::string& filter) {
+                        std::string_view text, std::string_view heldId, bool showsHeld, const std::string& filter,
+                        std::string_view heldName) {
     using Outcome = TakenRecord::Outcome;
     if (withoutBlanks(text).empty()) return {};
     if (showsHeld && holdsRecord(heldId)) {
         // Its id, never the text: the name shown may be a namesake's too.
-        if (auto held = recordWithId(accountSet, source, heldId, filter)) return {Outcome::Held, held};
+        auto held = recordWithId(accountSet, source, heldId, filter);
+        if (held && !madeAgainUnderItsCode(*held, heldName)) return {Outcome::Held, held};
         return {Outcome::Gone, nullptr};
     }
     auto named = namedRecord(accountSet, source, text, filter);

@@ -16,6 +16,7 @@
 #include "host/Language.h"
 #include "sqldb/Database.h"
 #include "sqldb/DbError.h"
+#include "sqldb/PgConnection.h"
 #include "system/TemporarySettings.h"
 #include "testsupport/TemporaryDirectory.h"
 
@@ -100,6 +101,12 @@ TEST(FailureCauses, EachFailureIsToldByItsCauseWithTheEnginesWordsAsDetail) {
         // ADO's number for a wait on another writer that ran out, whatever its text.
         {"a writer's lock waited out",
          trapped([] { throw sqldb::DbError(sqldb::ErrorCode::Busy, "database is locked", 5); }),
+         "数据库正被其他用户使用，请稍后重试。", true},
+        // The server undid the save whole, another writer holding what it needed.
+        {"a deadlock", trapped([] { throw sqldb::pgError("40P01", "deadlock detected"); }),
+         "数据库正被其他用户使用，请稍后重试。", true},
+        {"a clash the server could not serialise",
+         trapped([] { throw sqldb::pgError("40001", "could not serialize access due to concurrent update"); }),
          "数据库正被其他用户使用，请稍后重试。", true},
         {"a call without its argument", trapped([] { std::make_shared<host::ResourceLoader>()->call("LoadString"); }),
          "程序内部出错，这一步没有做完。", false},

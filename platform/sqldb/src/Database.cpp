@@ -150,6 +150,7 @@ void Database::exec(std::string_view sql) {
     std::string text(sql);
     char* err = nullptr;
     int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &err);
+    endWriterWait();
     if (err) sqlite3_free(err);
     if (rc != SQLITE_OK) {
         auto error = sqliteError(db_, rc);
@@ -167,6 +168,7 @@ void Database::control(std::string_view sql) {
     if (!db_) throw DbError(ErrorCode::Other, "the database is closed");
     auto st = statements().acquire(sql);
     int rc = sqlite3_step(st->handle());
+    endWriterWait();
     if (rc == SQLITE_DONE || rc == SQLITE_ROW) {
         sqlite3_reset(st->handle());
         return;
@@ -258,12 +260,21 @@ int Database::busy(void* self, int count) {
     auto* db = static_cast<Database*>(self);
     // A stop asked meanwhile ends the wait now rather than at its end.
     if (waitBroken()) return 0;
+    if (count == 0) {
+        // The clerk's step waited its bound out once already: no second wait.
+        if (WriterWait::spentThisStep()) return 0;
+        db->writerWait_.emplace();
+    }
+    if (db->writerWait_) db->writerWait_->look();
     int delay = count < known ? delays[count] : delays[known - 1];
     long long prior = count < known ? totals[count] : totals[known - 1] + 100LL * (count - (known - 1));
     long long timeout = db->busyTimeout_.count();
     if (prior + delay > timeout) {
         delay = static_cast<int>(timeout - prior);
-        if (delay <= 0) return 0;
+        if (delay <= 0) {
+            WriterWait::ranOut();
+            return 0;
+        }
     }
     if (db->deadline_ != Clock::time_point::max()) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(db->deadline_ - Clock::now()).count();

@@ -5,13 +5,17 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <mutex>
 #include <utility>
 
 #include "PgValues.h"
 #include "sqldb/ConnectionFailure.h"
+#include "sqldb/StoredValue.h"
 #include "sqldb/Text.h"
+#include "sqldb/WaitBreaker.h"
+#include "sqldb/WriterWait.h"
 
 namespace sqldb {
 
@@ -67,10 +71,44 @@ constexpr const char* kCannotConnect = "Cannot connect to the database server";
 constexpr const char* kConnectionBroke = "the connection to the server broke";
 constexpr const char* kNoAnswer = "the server did not answer";
 
+// How often a wait for the server's answer looks again whether a stop was
+// asked (which cancels the statement) and tells the window it still waits.
+constexpr int kLookEveryMs = 100;
+
 std::string trimmedMessage(const char* text) {
     std::string out = text ? text : "";
     while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
     return out;
+}
+
+// A value a key or unique index holds for another row (23505), told as the
+// column's own refusal: the column and the value as the server's detail
+// names them ("Key (rtrim("FCardFlowno"::text))=(FX1) already exists."),
+// or, where the server speaks another language, the column a unique
+// column's index is named after (columnrules' uniqueIndexName, which the
+// engine writes "table$name").
+std::optional<DbError> takenByServerKey(pg_result* result) {
+    const char* tableField = PQresultErrorField(result, PG_DIAG_TABLE_NAME);
+    if (!tableField) return std::nullopt;
+    const std::string table = tableField;
+    const char* detailField = PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL);
+    const std::string_view detail = detailField ? detailField : "";
+    static constexpr std::string_view kKey = "Key (", kEquals = ")=(", kExists = ") already exists.";
+    const auto equals = detail.find(kEquals);
+    if (detail.starts_with(kKey) && equals != std::string_view::npos && detail.ends_with(kExists)) {
+        std::string column(detail.substr(kKey.size(), equals - kKey.size()));
+        if (column.starts_with("rtrim(") && column.ends_with(")")) column = column.substr(6, column.size() - 7);
+        if (column.ends_with("::text")) column.resize(column.size() - 6);
+        if (column.size() > 2 && column.front() == '"' && column.back() == '"')
+            column = column.substr(1, column.size() - 2);
+        if (column.find_first_of("\"(),") != std::string::npos) return std::nullopt;
+        const auto from = equals + kEquals.size();
+        return takenRefusal(table, column, detail.substr(from, detail.size() - kExists.size() - from));
+    }
+    const char* constraint = PQresultErrorField(result, PG_DIAG_CONSTRAINT_NAME);
+    const std::string prefix = table + "$UX_" + table + "_";
+    if (!constraint || !std::string_view(constraint).starts_with(prefix)) return std::nullopt;
+    return takenRefusal(table, std::string_view(constraint).substr(prefix.size()), std::nullopt);
 }
 
 }  // namespace
@@ -190,9 +228,16 @@ void PgConnection::fail(pg_result* result) {
     if (message.empty()) message = trimmedMessage(PQerrorMessage(conn_));
     std::string sqlState = state ? state : "";
     const int native = engineErrorNumber(PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL));
+    std::optional<DbError> taken;
+    if (sqlState == "23505") taken = takenByServerKey(result);
     PQclear(result);
+    if (taken) throw *taken;
     if (sqlState.empty() && PQstatus(conn_) != CONNECTION_OK) failConnection(kConnectionBroke);
+    // A statement cancelled for a stop the program was asked for ends as a
+    // wait that ran out does on a file, never as its time limit.
+    if (std::exchange(cancelledForStop_, false) && sqlState == "57014") sqlState = "55P03";
     DbError error = pgError(sqlState, message);
+    if (error.code() == ErrorCode::Busy) WriterWait::ranOut();
     if (native != 0) throw DbError(error.code(), error.message(), native);
     throw error;
 }
@@ -216,11 +261,56 @@ void PgConnection::simple(const std::string& sql) {
     deferredBegin_ = false;
     untouched_ = false;
     ++roundTrips_;
-    ResultPtr r(PQexec(conn_, text.c_str()), PQclear);
+    ResultPtr r = PQsendQuery(conn_, text.c_str()) == 1 ? lastResult() : ResultPtr(nullptr, PQclear);
     if (!r) failConnection(kNoAnswer);
     answeredAt_ = Clock::now();
     auto status = PQresultStatus(r.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY) fail(r.release());
+}
+
+void PgConnection::awaitAnswer() {
+    if (!PQisBusy(conn_)) return;
+    // The answer is read as it comes, between looks at a stop and telling
+    // the window that the program waits (another writer's lock, most often).
+    WriterWait wait;
+    const int socket = PQsocket(conn_);
+    bool cancelled = false;
+    while (PQisBusy(conn_)) {
+        pollfd in{socket, POLLIN, 0};
+        const int ready = ::poll(&in, 1, kLookEveryMs);
+        if (ready < 0 && errno != EINTR) return;  // reading the result tells what broke
+        if (ready > 0 && PQconsumeInput(conn_) == 0) return;
+        if (ready == 0) wait.look();
+        if (!cancelled && waitBroken()) {
+            cancelled = true;
+            cancelForStop();
+        }
+    }
+}
+
+void PgConnection::cancelForStop() {
+    PGcancel* cancel = PQgetCancel(conn_);
+    if (!cancel) return;
+    char why[256];
+    // Answered or not, the statement's own result says how it ended.
+    cancelledForStop_ = PQcancel(cancel, why, sizeof why) == 1;
+    PQfreeCancel(cancel);
+}
+
+PgConnection::ResultPtr PgConnection::lastResult() {
+    // As PQexec reads them: the last result, or the first that stops the rest.
+    ResultPtr last(nullptr, PQclear);
+    for (;;) {
+        awaitAnswer();
+        pg_result* r = PQgetResult(conn_);
+        if (!r) break;
+        last.reset(r);
+        const auto status = PQresultStatus(r);
+        if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH ||
+            PQstatus(conn_) == CONNECTION_BAD)
+            break;
+    }
+    return last;
 }
 
 void PgConnection::copiedAsHeldChanged(bool held) {
@@ -249,8 +339,9 @@ void PgConnection::applyLimits(bool alone, bool onlyLockWait) {
         if (left <= 0) throw DbError(ErrorCode::Timeout, "Query timeout expired");
         wantStatement = left;
     }
-    // Zero means "wait for ever" to the server; a busy timeout of zero means "do not wait".
-    long long wantLock = std::max<long long>(1, busyTimeout_.count());
+    // Zero means "wait for ever" to the server; a busy timeout of zero means
+    // "do not wait", as does a clerk's step that waited its bound out once.
+    long long wantLock = WriterWait::spentThisStep() ? 1 : std::max<long long>(1, busyTimeout_.count());
     // Without a time limit, commands whose only wait is for a lock are cut
     // short by no statement timeout left from an earlier command that is at
     // least as long as the lock timeout (less the slack): the lock wait ends
@@ -411,6 +502,7 @@ PgConnection::Pipeline PgConnection::pipelined(std::span<Outgoing> statements) {
     Pipeline out{ResultPtr(nullptr, PQclear), ResultPtr(nullptr, PQclear)};
     std::size_t command = 0;
     while (sent) {
+        awaitAnswer();
         pg_result* r = PQgetResult(conn_);
         if (!r) {
             if (PQstatus(conn_) != CONNECTION_OK) break;
@@ -478,9 +570,10 @@ PgConnection::ResultPtr PgConnection::submitOnce(std::string_view sql, std::span
         untouched_ = false;
         ++roundTrips_;
         ++commandsSent_;
-        ResultPtr r(PQexecPrepared(conn_, statement.name.c_str(), wire.count(), wire.values(), wire.lengths(),
-                                   wire.formats(), 0),
-                    PQclear);
+        ResultPtr r = PQsendQueryPrepared(conn_, statement.name.c_str(), wire.count(), wire.values(), wire.lengths(),
+                                          wire.formats(), 0) == 1
+                          ? lastResult()
+                          : ResultPtr(nullptr, PQclear);
         if (!r) failConnection(kNoAnswer);
         answeredAt_ = Clock::now();
         auto status = PQresultStatus(r.get());
@@ -690,7 +783,10 @@ void PgConnection::beginWriting(const std::string& start, const std::string& und
         if (!inTransaction()) afterRollback();
         // Without a time limit of its own only the lock wait can run out
         // (a statement timeout left from an earlier command, see applyLimits).
-        if (e.code() == ErrorCode::Timeout && !limited) throw pgError("55P03", "");
+        if (e.code() == ErrorCode::Timeout && !limited) {
+            WriterWait::ranOut();
+            throw pgError("55P03", "");
+        }
         throw;
     }
     writeLocked_ = true;

@@ -2,7 +2,11 @@
 
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include "sqldb/StoredValue.h"
 
 namespace sqldb {
 
@@ -60,12 +64,32 @@ void resultValue(sqlite3_context* ctx, const Value& v) {
     }
 }
 
+namespace {
+
+std::optional<DbError> takenByFileKey(std::string_view message) {
+    static constexpr std::string_view kFailed = "UNIQUE constraint failed: ";
+    if (!message.starts_with(kFailed)) return std::nullopt;
+    const std::string_view column = message.substr(kFailed.size());
+    const auto dot = column.find('.');
+    // A key of several columns names them all, each with its table.
+    if (dot == std::string_view::npos || column.find(',') != std::string_view::npos) return std::nullopt;
+    return takenRefusal(column.substr(0, dot), column.substr(dot + 1), std::nullopt);
+}
+
+}  // namespace
+
 DbError sqliteError(sqlite3* db, int rc) {
     int ext = db ? sqlite3_extended_errcode(db) : rc;
     std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     ErrorCode code = ErrorCode::Other;
     switch (rc & 0xff) {
-        case SQLITE_CONSTRAINT: code = ErrorCode::Constraint; break;
+        case SQLITE_CONSTRAINT:
+            code = ErrorCode::Constraint;
+            // A value a key or unique index holds for another row, told as
+            // the column's own refusal: "UNIQUE constraint failed: T.C".
+            if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
+                if (auto taken = takenByFileKey(msg)) return *taken;
+            break;
         case SQLITE_BUSY:
         case SQLITE_LOCKED: code = ErrorCode::Busy; break;
         case SQLITE_INTERRUPT:

@@ -64,6 +64,7 @@ void Statement::reset() {
 bool Statement::step() {
     if (db_->guarded() && !sqlite3_stmt_busy(stmt_)) db_->beforeStatement(!sqlite3_stmt_readonly(stmt_));
     int rc = sqlite3_step(stmt_);
+    db_->endWriterWait();
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     auto pending = db_->takePendingError();

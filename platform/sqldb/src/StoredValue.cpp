@@ -228,6 +228,17 @@ void refuseCode(const Value& value, const StoredColumn& column) {
     refuse(std::move(r), column);
 }
 
+std::optional<DbError> takenRefusal(std::string_view table, std::string_view column,
+                                    std::optional<std::string_view> value) {
+    const auto* note = columnrules::columnNote(table, column);
+    if (!note) return std::nullopt;
+    Refusal r;
+    r.kind = Refusal::Kind::Taken;
+    if (value && !note->secret) r.typed = std::string(trimBlanks(*value));
+    return DbError(ErrorCode::Refused, columnrules::columnRefusalText(r, note->table, note->column),
+                   nativeNumberOf(r.kind));
+}
+
 bool namesNoRecord(const Value& value, const StoredColumn& column) {
     if (value.isNull()) return true;
     if (value.isInteger()) return value.integer() == 0 || std::to_string(value.integer()) == column.none;

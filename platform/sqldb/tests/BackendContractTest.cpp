@@ -4,16 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "sqldb/Database.h"
 #include "sqldb/Deadline.h"
 #include "sqldb/Executor.h"
 #include "sqldb/PgConnection.h"
+#include "sqldb/WaitBreaker.h"
+#include "sqldb/WriterWait.h"
 #include "testsupport/PgCluster.h"
 #include "testsupport/TemporaryDirectory.h"
 
@@ -215,6 +220,81 @@ TEST_P(BackendContract, AWaitForAnotherWritersLockEndsAtTheBusyTimeout) {
     EXPECT_EQ(e->code(), ErrorCode::Busy);
     holder->commitTransaction();
     EXPECT_EQ(db->run("UPDATE t SET a = 'mine' WHERE id = 1"), 1);
+}
+
+namespace {
+// What the layer above is told of the waits (but each look again), the
+// clerk's step it names and the stop it asks.
+std::vector<WaitState> toldWaits;
+std::uint64_t clerkStep = 0;
+std::atomic<bool> stopAsked{false};
+
+struct WaitWatchers {
+    WaitWatchers() {
+        toldWaits.clear();
+        clerkStep = 1;
+        stopAsked = false;
+        setWaitTeller([](WaitState state) noexcept {
+            if (state != WaitState::Going) toldWaits.push_back(state);
+        });
+        setStepSource([]() noexcept { return clerkStep; });
+        setWaitBreaker([]() noexcept { return stopAsked.load(); });
+    }
+    ~WaitWatchers() {
+        setWaitTeller(nullptr);
+        setStepSource(nullptr);
+        setWaitBreaker(nullptr);
+    }
+};
+}  // namespace
+
+// A wait for another writer is told while it lasts; once one has run out,
+// the rest of the clerk's step meets the writer without waiting again, and
+// the next step waits again.
+TEST_P(BackendContract, AClerksStepWaitsForAnotherWriterOnceAndIsToldWhileItWaits) {
+    db->run("INSERT INTO t VALUES (1, 'a')");
+    auto holder = open();
+    holder->beginTransaction();
+    holder->run("UPDATE t SET a = 'held' WHERE id = 1");
+    db->setBusyTimeout(1s);  // longer than the moment before a wait is told
+    WaitWatchers watchers;
+    auto busy = [&] {
+        auto e = contractErrorOf([&] { db->run("UPDATE t SET a = 'mine' WHERE id = 1"); });
+        return e && e->code() == ErrorCode::Busy;
+    };
+    EXPECT_TRUE(busy());
+    EXPECT_EQ(toldWaits, (std::vector<WaitState>{WaitState::Begun, WaitState::Ended}));
+    EXPECT_TRUE(busy());
+    EXPECT_EQ(toldWaits.size(), 2u) << "a second wait in one step";
+    clerkStep = 2;
+    EXPECT_TRUE(busy());
+    EXPECT_EQ(toldWaits.size(), 4u) << "the next step did not wait";
+    holder->rollbackTransaction();
+    EXPECT_EQ(db->run("UPDATE t SET a = 'mine' WHERE id = 1"), 1);
+}
+
+// A stop asked while a statement waits for another writer ends the wait at
+// once, as a wait that ran out (on a server the statement is cancelled
+// there), whatever time the wait had left.
+TEST_P(BackendContract, AStopEndsAWaitForAnotherWriterAsAWaitThatRanOut) {
+    db->run("INSERT INTO t VALUES (1, 'a')");
+    auto holder = open();
+    holder->beginTransaction();
+    holder->run("UPDATE t SET a = 'held' WHERE id = 1");
+    db->setBusyTimeout(std::chrono::minutes(10));
+    WaitWatchers watchers;
+    setWaitTeller([](WaitState state) noexcept {
+        if (state == WaitState::Begun) stopAsked = true;  // the person stops the wait they are shown
+    });
+    auto waiting = std::async(
+        std::launch::async, [&] { return contractErrorOf([&] { db->run("UPDATE t SET a = 'mine' WHERE id = 1"); }); });
+    const bool ended = waiting.wait_for(30s) == std::future_status::ready;
+    holder->rollbackTransaction();  // (a wait the stop did not end ends here)
+    const auto e = waiting.get();
+    EXPECT_TRUE(ended) << "the stop did not end the wait";
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->code(), ErrorCode::Busy) << e->message();
+    EXPECT_EQ(db->query("SELECT a FROM t WHERE id = 1").at(0, 0).toText(), "a");
 }
 
 TEST_P(BackendContract, ATextRunsThroughTheConnectionsExecutorWithinItsTimeLimit) {

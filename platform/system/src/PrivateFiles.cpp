@@ -15,12 +15,15 @@ namespace {
 
 // A refused open said by what stands in the file's place: the system
 // refuses a link or another user's file in a shared folder (sticky, open to
-// all) as a missing right (EACCES), which it is not. -1, errno set.
+// all) as a missing right (EACCES), which it is not. -1, errno set: the
+// open's own cause where nothing stands there (a folder the user may not
+// write), never the look's.
 int refusedOpen(const std::filesystem::path& file) {
     const int error = errno;
     struct stat st {};
+    const bool standing = (error == EACCES || error == EPERM) && ::lstat(file.c_str(), &st) == 0;
     errno = error;
-    if ((error == EACCES || error == EPERM) && ::lstat(file.c_str(), &st) == 0) {
+    if (standing) {
         if (S_ISLNK(st.st_mode)) errno = ELOOP;
         else if (st.st_uid != ::geteuid()) errno = EPERM;
     }

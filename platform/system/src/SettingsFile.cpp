@@ -67,6 +67,30 @@ bool unquote(std::string_view s, size_t& pos, std::string& out) {
     return false;
 }
 
+// The length of a number written at `pos` (a sign, digits, a fraction, an
+// exponent); 0 when none is.
+size_t numberAt(std::string_view s, size_t pos) {
+    const size_t start = pos;
+    auto digits = [&] {
+        const size_t from = pos;
+        while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9') ++pos;
+        return pos > from;
+    };
+    if (pos < s.size() && (s[pos] == '-' || s[pos] == '+')) ++pos;
+    bool any = digits();
+    if (pos < s.size() && s[pos] == '.') {
+        ++pos;
+        any = digits() || any;
+    }
+    if (!any) return 0;
+    if (pos < s.size() && (s[pos] == 'e' || s[pos] == 'E')) {
+        const size_t mark = pos++;
+        if (pos < s.size() && (s[pos] == '-' || s[pos] == '+')) ++pos;
+        if (!digits()) pos = mark;
+    }
+    return pos - start;
+}
+
 }  // namespace
 
 SettingsStore::Content parseSettings(std::string_view text, const std::string& file) {
@@ -112,13 +136,17 @@ SettingsStore::Content parseSettings(std::string_view text, const std::string& f
             std::string s;
             if (!unquote(line, pos, s)) bad(file, lineNo, "unterminated or badly escaped text");
             value = std::move(s);
-        } else {
+        } else if (const size_t written = numberAt(line, pos)) {
             int64_t n = 0;
-            auto r = std::from_chars(line.data() + pos, line.data() + line.size(), n);
-            if (r.ec != std::errc() || r.ptr == line.data() + pos)
-                bad(file, lineNo, "a text in quotes or a whole number expected");
-            pos = static_cast<size_t>(r.ptr - line.data());
-            value = n;
+            auto r = std::from_chars(line.data() + pos, line.data() + pos + written, n);
+            // A number that is no whole one (2.5) or too large is kept as it
+            // was written: whoever reads the value refuses it by its name,
+            // and the rest of the file stands.
+            if (r.ec == std::errc() && r.ptr == line.data() + pos + written) value = n;
+            else value = std::string(line.substr(pos, written));
+            pos += written;
+        } else {
+            bad(file, lineNo, "a text in quotes or a whole number expected");
         }
         if (line.find_first_not_of(" \t", pos) != std::string_view::npos)
             bad(file, lineNo, "unexpected text after the value");

@@ -92,6 +92,20 @@ TEST_F(SettingsStoreTest, ABrokenFileIsReportedAndKeptAsItIs) {
     EXPECT_EQ(fileText(temp.file()), broken);
 }
 
+// A number written that is no whole one is read as the text it was written
+// as, for its reader to refuse, and the rest of the file stands; written
+// again, it keeps its value.
+TEST_F(SettingsStoreTest, ANumberThatIsNoWholeOneIsReadAsWrittenAndSpoilsNothingElse) {
+    std::ofstream(temp.file()) << "[HKCU\\A]\n\"wait\"=2.5\n\"huge\"=99999999999999999999\n\"tiny\"=-1e-3\n\"ok\"=4\n";
+    SettingsStore store(temp.file());
+    EXPECT_EQ(store.value("HKCU\\A", "wait"), SettingValue(std::string("2.5")));
+    EXPECT_EQ(store.value("HKCU\\A", "huge"), SettingValue(std::string("99999999999999999999")));
+    EXPECT_EQ(store.value("HKCU\\A", "tiny"), SettingValue(std::string("-1e-3")));
+    EXPECT_EQ(store.value("HKCU\\A", "ok"), SettingValue(int64_t{4}));
+    store.setValue("HKCU\\A", "new", int64_t{1});
+    EXPECT_EQ(SettingsStore(temp.file()).value("HKCU\\A", "wait"), SettingValue(std::string("2.5")));
+}
+
 TEST_F(SettingsStoreTest, LocationComesFromTheEnvironment) {
     EXPECT_EQ(SettingsStore::defaultLocation(), temp.file());
     EXPECT_EQ(SettingsStore::current().file(), temp.file());

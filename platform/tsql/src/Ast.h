@@ -266,6 +266,7 @@ struct CreateIndexStmt : Stmt {
     std::string name;
     Name table;
     std::vector<std::pair<std::string, bool>> columns;  // name, descending
+    ExprPtr where;                                      // a filtered index: the rows it holds (null: every row)
 };
 
 struct CreateViewStmt : Stmt {

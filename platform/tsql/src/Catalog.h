@@ -36,6 +36,9 @@ struct CatalogTable {
     std::string name;    // as stored
     bool isView = false;
     bool hasIdentity = false;
+    // On a server: a table whose rows the connection may hold for its writing
+    // transaction (a lock on a row takes the right to change the table).
+    bool rowsMayBeHeld = false;
     std::vector<CatalogColumn> columns;
 
     int findColumn(std::string_view name) const;

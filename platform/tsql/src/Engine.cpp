@@ -214,8 +214,12 @@ sqldb::BatchResult Engine::execute(sqldb::DbConnection& connection, std::string_
     return run(connection, text, params, false);
 }
 
+sqldb::BatchResult Engine::executeWritingWhereNeeded(sqldb::DbConnection& connection, std::string_view text) {
+    return run(connection, text, {}, false, true);
+}
+
 sqldb::BatchResult Engine::run(sqldb::DbConnection& db, std::string_view text, std::span<const sqldb::Value> params,
-                               bool nested) {
+                               bool nested, bool lockWhereWritten) {
     if (!db.isOpen()) db.failClosed();
     Session& session = sessionFor(db, *dialect_, *pgDialect_);
     auto* sqlite = dynamic_cast<sqldb::Database*>(&db);
@@ -240,8 +244,12 @@ sqldb::BatchResult Engine::run(sqldb::DbConnection& db, std::string_view text, s
     if (!nested && sqlite && !db.inTransaction())
         for (const auto& catalog : program->catalogs) sqlite->findCatalog(catalog);
     std::optional<sqldb::BatchUnit> unit;
-    if (program->writesDatabase) unit.emplace(db, sqldb::BatchUnit::Mode::Immediate);
-    else if (program->writesTemp || program->controlsTransactions || program->statements.size() > 1)
+    // Where the lock waits for the first write, the writing takes it then in
+    // a unit of its own inside the batch's.
+    std::optional<sqldb::BatchUnit> writing;
+    if (program->writesDatabase && !lockWhereWritten) unit.emplace(db, sqldb::BatchUnit::Mode::Immediate);
+    else if (program->writesDatabase || program->writesTemp || program->controlsTransactions ||
+             program->statements.size() > 1)
         unit.emplace(db, sqldb::BatchUnit::Mode::Deferred);
     // Procedures that the batch calls run their texts through this engine too.
     sqldb::DbConnection::RunningText running(db, *this);
@@ -263,6 +271,10 @@ sqldb::BatchResult Engine::run(sqldb::DbConnection& db, std::string_view text, s
             Interpreter interpreter(
                 db, session, session.dialect, program, params, *literals, result,
                 [this, &db](const std::string& inner, sqldb::BatchResult& out) { out = run(db, inner, {}, true); });
+            if (lockWhereWritten && program->writesDatabase)
+                interpreter.beforeWriting([&] {
+                    if (!writing) writing.emplace(db, sqldb::BatchUnit::Mode::Immediate);
+                });
             interpreter.run();
         };
         if (!lookWithStatement) {
@@ -271,10 +283,12 @@ sqldb::BatchResult Engine::run(sqldb::DbConnection& db, std::string_view text, s
             result = sqldb::BatchResult();
             interpret();
         }
+        if (writing) writing->commit();
         if (unit) unit->commit();
     } catch (...) {
         if (unit) {
             try {
+                if (writing) writing->rollback();
                 unit->rollback();
             } catch (const sqldb::DbError&) {
                 // The text's failure goes on; the connection tells its state at the next use.

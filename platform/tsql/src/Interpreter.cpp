@@ -648,6 +648,7 @@ void Interpreter::runSelect(const SelectStmt& s) {
 }
 
 void Interpreter::runChange(const Stmt& s) {
+    if (beforeWriting_) beforeWriting_();
     const Plan& plan = planOf(s, 0, [&] {
         auto ctx = context();
         return dialect_.planStatement(s, ctx);
@@ -776,6 +777,7 @@ void Interpreter::runFetch(const FetchStmt& s) {
 // ---- procedures and errors -------------------------------------------------
 
 std::vector<sqldb::ResultSet> Interpreter::runExec(const ExecStmt& s) {
+    if (beforeWriting_) beforeWriting_();
     if (s.dynamicSql) {
         TypeInfo type;
         Value text = evaluate(s, 0, *s.dynamicSql, &type);

@@ -37,6 +37,9 @@ public:
                 NestedRunner nested);
     // Throws sqldb::DbError placed at the failing statement.
     void run();
+    // Called before each statement that may write (a change, a procedure):
+    // where a batch takes the write lock only when it first writes.
+    void beforeWriting(std::function<void()> take) { beforeWriting_ = std::move(take); }
 
 private:
     enum class Flow { Normal, Break, Continue, Return };
@@ -130,6 +133,7 @@ private:
     std::span<const sqldb::Value> literals_;
     sqldb::BatchResult& out_;
     NestedRunner nested_;
+    std::function<void()> beforeWriting_;
     Variables variables_;
     std::uint64_t run_ = 0;
     sqldb::Value answeredIdentity_;  // by the last step run on the server

@@ -685,6 +685,7 @@ StmtPtr Parser::parseCreate() {
             s->columns.emplace_back(col, desc);
         } while (acceptSymbol(','));
         expectSymbol(')');
+        if (acceptWord("where")) s->where = parseExpr();
         if (acceptWord("with")) {
             if (acceptSymbol('(')) {
                 while (!peekSymbol(')') && !atEnd()) next();

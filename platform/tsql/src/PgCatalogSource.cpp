@@ -28,7 +28,8 @@ public:
         std::vector<sqldb::Value> params{sqldb::Value(name)};
         if (where.find("$2") != std::string::npos) params.emplace_back(PgGenerator::schemaOfCatalog(schema));
         const std::string relations =
-            "SELECT c.oid::bigint, c.relname::text, c.relkind::text FROM pg_catalog.pg_class c "
+            "SELECT c.oid::bigint, c.relname::text, c.relkind::text, "
+            "(c.relkind <> 'v' AND pg_catalog.has_table_privilege(c.oid, 'UPDATE'))::int FROM pg_catalog.pg_class c "
             "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace WHERE c.relkind IN ('r','v','p') AND " +
             where;
         auto found = pg_.query(
@@ -40,6 +41,7 @@ public:
         table->schema = schema;
         table->name = found.at(0, 1).toText();
         table->isView = found.at(0, 2).toText() == "v";
+        table->rowsMayBeHeld = found.at(0, 3).toInteger() != 0;
         std::int64_t oid = found.at(0, 0).toInteger();
         auto columns = pg_.query(
             "SELECT a.attname::text, pg_catalog.format_type(a.atttypid, a.atttypmod), a.attnotnull, "

@@ -116,6 +116,12 @@ public:
     void truncateSteps(const std::string& schema, const CatalogTable& table) override;
     std::string fitSql(const std::string& sql, std::size_t size, bool unicode) override;
     std::string keyAsTextSql(const std::string& key, const std::string& text) const override;
+    // The record found is held as a foreign key holds it (a key-share lock)
+    // where the connection may hold the table's rows; elsewhere it is looked
+    // up as it stands.
+    std::string heldForTheWriteSql(const CatalogTable& table) const override {
+        return table.rowsMayBeHeld ? " FOR KEY SHARE" : "";
+    }
     std::string referenceLookedUpSql(const std::string& sql, const sqldb::StoredColumn& stored,
                                      const CatalogColumn& column, const std::string& held) override {
         return referenceCaseSql(sql, stored, column, held);

@@ -278,6 +278,10 @@ protected:
                                    const std::string& schema, const std::string& code);
     // A key of numbers compared with a text that holds one.
     virtual std::string keyAsTextSql(const std::string& key, const std::string& text) const;
+    // What a lookup of a record a write names adds, so that the record stays
+    // as found until the writing transaction ends (a delete of it waits or
+    // finds the write); nothing where the one writer of a file gives that.
+    virtual std::string heldForTheWriteSql(const CatalogTable&) const { return {}; }
     // The value of a column that refers to another record (its note's
     // reference), as the statement stores it: itself where it names no
     // record, where it is `held` (the SQL of what the row holds: an UPDATE

@@ -203,6 +203,10 @@ std::string SqliteGenerator::codeLookupSql(const sqldb::StoredColumn& stored, co
     if (sql.empty() || stored.alsoTable.empty()) return sql;
     const std::string also = codeTableLookupSql(stored, stored.alsoTable, schema, code);
     if (also.empty()) return sql;
+    // A record held for the write is found in either table on its own: no
+    // union holds the rows it reads.
+    if (!sql.ends_with(" LIMIT 1") || !also.ends_with(" LIMIT 1"))
+        return "SELECT 1 WHERE EXISTS (" + sql + ") OR EXISTS (" + also + ")";
     return sql.substr(0, sql.size() - 8) + " UNION ALL " + also;
 }
 
@@ -225,7 +229,8 @@ std::string SqliteGenerator::codeTableLookupSql(const sqldb::StoredColumn& store
         if (codes->findColumn(column) < 0) return {};
         condition += " AND coalesce(" + quote(column) + ", " + held + ") = " + held;
     }
-    return "SELECT 1 FROM " + tableSql(schema, codes->name) + " WHERE " + condition + " LIMIT 1";
+    return "SELECT 1 FROM " + tableSql(schema, codes->name) + " WHERE " + condition + " LIMIT 1" +
+           heldForTheWriteSql(*codes);
 }
 
 std::string SqliteGenerator::keyAsTextSql(const std::string& key, const std::string& text) const {
@@ -1042,7 +1047,21 @@ void SqliteGenerator::planCreateIndex(const CreateIndexStmt& s) {
         const auto& column = t.table->columns[static_cast<std::size_t>(t.table->findColumn(s.columns[i].first))];
         sql += (i ? ", " : "") + indexKeySql(s.columns[i].first, column.type) + (s.columns[i].second ? " DESC" : "");
     }
-    beginStep().sql = sql + ")";
+    sql += ")";
+    if (s.where) {
+        // The filter reads the table's own columns, as a CHECK does.
+        Scope scope;
+        Source self;
+        for (const auto& column : t.table->columns) {
+            SourceColumn sc;
+            sc.name = column.name;
+            sc.value.type = column.type;
+            self.columns.push_back(std::move(sc));
+        }
+        scope.sources.push_back(std::move(self));
+        sql += " WHERE " + checkSql(*s.where, scope);
+    }
+    beginStep().sql = sql;
     noteChange(t.schema, t.table->name);
 }
 

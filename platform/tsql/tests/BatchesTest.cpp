@@ -107,7 +107,11 @@ TEST_P(Batches, ABatchIsAllOrNothing) {
         run(*db, batch);
         FAIL();
     } catch (const DbError& e) {
-        EXPECT_EQ(e.code(), ErrorCode::Constraint);
+        // The key's refusal is the column's own, in the clerk's words.
+        EXPECT_EQ(e.code(), ErrorCode::Refused);
+        EXPECT_EQ(e.message().substr(0, e.message().find(" (line")),
+                  onServer() ? "【编码】“01”已被其他记录使用，不能重复：请重新输入。"
+                             : "【编码】已被其他记录使用，不能重复：请重新输入。");
         EXPECT_EQ(e.line(), 5);
     }
     EXPECT_EQ(text(scalar(*db, "select FAccNum from T_Pos_VipRecord where FCardId='A001'")), "500");

@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <string>
 #include <vector>
 
 #include "AccountSetTest.h"
+#include "testsupport/PgCluster.h"
 
 using fixture::query;
 using fixture::render;
@@ -143,13 +146,85 @@ TEST_P(References, AFaceNumberAnotherCardHoldsIsRefused) {
     };
     for (const auto& c : cases) EXPECT_EQ(storedOrTold(*db, c.batch, c.params), c.told) << c.batch;
     {
+        // A copy taken as it stands is no exception: the database's own
+        // unique index refuses it, in the rule's words (on a server with
+        // the value), and so it does SQL of its own, past the engine.
         sqldb::DbConnection::CopiedAsHeld copied(*db);
-        EXPECT_EQ(storedOrTold(*db, "update T_Pos_VipRecord set FCardFlowno = 'F001' where FCardId = 'B2'"), "stored");
+        EXPECT_EQ(storedOrTold(*db, "update T_Pos_VipRecord set FCardFlowno = 'F001' where FCardId = 'B2'"),
+                  onServer() ? taken : "【卡面卡号】已被其他记录使用，不能重复：请重新输入。");
     }
     EXPECT_EQ(render(query(*db, "select FCardId from T_Pos_VipRecord where FCardFlowno = 'F001' order by FCardId")),
-              "A003;B2");
+              "A003");
+    const std::string insert =
+        "INSERT INTO \"T_Pos_VipRecord\" (\"FCardId\", \"FCardFlowno\", \"FCardType\") VALUES ('B9', 'f001 ', '01')";
+    try {
+        if (onServer()) pg->exec(insert);
+        else file()->exec(insert);
+        ADD_FAILURE() << "a second card took face number F001";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), sqldb::ErrorCode::Refused);
+        EXPECT_EQ(e.message(), onServer() ? "【卡面卡号】“f001”已被其他记录使用，不能重复：请重新输入。"
+                                          : "【卡面卡号】已被其他记录使用，不能重复：请重新输入。");
+    }
+    // Cards printed without a face number share that, whatever the road.
+    const std::string blank =
+        "INSERT INTO \"T_Pos_VipRecord\" (\"FCardId\", \"FCardFlowno\", \"FCardType\") VALUES ('B10', ' ', '01')";
+    if (onServer()) pg->exec(blank);
+    else file()->exec(blank);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, References, fixture::bothBackends(), fixture::backendName);
+
+// Another writer's change, begun and not yet committed (a tool's, another
+// program's), and a write of the engine's that meets it on the server: the
+// write waits for it, then refuses what it made wrong (a face number or a
+// card number taken, the salesman or card type deleted) in the rule's own
+// words, or writes where it was undone; it never passes beside it.
+using WritesBesideAnother = fixture::AccountSetTest;
+
+TEST_P(WritesBesideAnother, AWriteWaitsForTheOtherAndHoldsItsRulesAfterIt) {
+    const std::string database = pg->query("SELECT pg_catalog.current_database()::text").at(0, 0).toText();
+    const struct {
+        const char* other;  // the other writer's change, its own SQL
+        bool commits;
+        const char* write;  // the engine's
+        std::string told;
+    } cases[] = {
+        {R"(INSERT INTO "T_Pos_VipRecord" ("FCardId", "FCardFlowno", "FCardType") VALUES ('B1', 'FX1', '01'))", true,
+         "insert into T_Pos_VipRecord (FCardId, FCardFlowno, FCardType) values ('B2', 'fx1', '01')",
+         "【卡面卡号】“fx1”已被其他记录使用，不能重复：请重新输入。"},
+        {R"(INSERT INTO "T_Pos_VipRecord" ("FCardId", "FCardFlowno", "FCardType") VALUES ('B3', 'FX3', '01'))", false,
+         "insert into T_Pos_VipRecord (FCardId, FCardFlowno, FCardType) values ('B4', 'FX3', '01')", "stored"},
+        {R"(INSERT INTO "T_Pos_VipRecord" ("FCardId", "FCardType") VALUES ('B5', '01'))", true,
+         "insert into T_Pos_VipRecord (FCardId, FCardType) values ('b5 ', '01')",
+         "【会员卡号】“b5”已被其他记录使用，不能重复：请重新输入。"},
+        {R"(DELETE FROM "t_Emp" WHERE "FItemID" = 1)", false,
+         "update T_Pos_VipRecord set forderid = 1 where FCardId = 'A003'", "stored"},
+        {R"(DELETE FROM "t_Emp" WHERE "FItemID" = 1)", true,
+         "update T_Pos_VipRecord set forderid = 1 where FCardId = 'A002'", kSalesmanGone},
+        {R"(DELETE FROM "T_Pos_VipType" WHERE "FTypeId" = '02')", true,
+         "insert into T_Pos_VipRecord (FCardId, FCardType) values ('B6', '02')", kTypeGone},
+    };
+    auto& server = testsupport::PgCluster::shared();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.write);
+        sqldb::PgConnection other(server.parameters(database));
+        other.exec(std::string("BEGIN; ") + c.other);
+        auto written = std::async(std::launch::async, [&] { return storedOrTold(*db, c.write); });
+        const bool waited = server.waitForALockWait(
+            database, [&] { return written.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+        other.exec(c.commits ? "COMMIT" : "ROLLBACK");
+        EXPECT_TRUE(waited) << "the write went on beside the other writer";
+        EXPECT_EQ(written.get(), c.told);
+    }
+    EXPECT_EQ(render(query(*db,
+                           "select FCardId + ':' + isnull(FCardFlowno, '') from T_Pos_VipRecord where FCardId like "
+                           "'B%' order by FCardId")),
+              "B1:FX1;B4:FX3;B5:");
+    EXPECT_EQ(render(query(*db, "select FCardId from T_Pos_VipRecord where forderid = 1 order by FCardId")), "A003");
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, WritesBesideAnother, ::testing::Values(fixture::Backend::Postgres),
+                         fixture::backendName);
 
 }  // namespace

@@ -596,7 +596,8 @@ TEST_P(Semantics, DefinitionsAcceptServerAndJetTypes) {
         "insert into t_ad_Company (FNumber,FName,FLevel,FAmount,FWhen,FOn) values ('01','A',1,1.23456,'2024-01-01',1)");
     EXPECT_EQ(render(query(*db, "select FID, FNumber, FAmount, FWhen from t_ad_Company")),
               "1|01|1.2346|2024-01-01 00:00:00.000");
-    EXPECT_EQ(errorOf(*db, "insert into t_ad_Company (FNumber) values ('01')"), ErrorCode::Constraint);
+    // A company's number is one company's: refused as its column's rule says it.
+    EXPECT_EQ(errorOf(*db, "insert into t_ad_Company (FNumber) values ('01')"), ErrorCode::Refused);
     fixture::change(*db, "Alter Table t_ad_Company Add Column FExtra Short Not NULL");
     EXPECT_EQ(text(scalar(*db, "select FExtra from t_ad_Company")), "0");
     fixture::change(*db, "alter table t_ad_Company add FCompanyName varchar(80),FDescription varchar(80)");

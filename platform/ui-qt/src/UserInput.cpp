@@ -14,6 +14,7 @@
 #include "EditMenuPopup.h"
 #include "QtLook.h"
 #include "TextPlaces.h"
+#include "WaitNotice.h"
 #include "automation/Error.h"
 #include "automation/ErrorTrap.h"
 #include "ui/Application.h"
@@ -184,6 +185,8 @@ bool wheel(ui::Control& control, QWidget& widget, const QWheelEvent& w) {
 
 void runUserAction(const std::function<void()>& action) {
     if (pendingStop()) return;  // the loops are unwinding
+    // An action under way waits for another writer: no other runs inside it.
+    if (WaitNotice::waiting()) return;
     try {
         ui::app().userAction(action);
     } catch (const automation::SessionStop&) {
@@ -285,9 +288,7 @@ bool UserInputFilter::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Wheel: return wheel(*control, *widget, static_cast<QWheelEvent&>(*event));
         case QEvent::DragEnter:
         case QEvent::DragMove:
-        case QEvent::Drop:
-            event->ignore();
-            return true;
+        case QEvent::Drop: event->ignore(); return true;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:

@@ -22,8 +22,10 @@
 #include "QtLook.h"
 #include "QtTranslations.h"
 #include "UserInput.h"
+#include "WaitNotice.h"
 #include "WidgetGraveyard.h"
 #include "WindowKeyboard.h"
+#include "automation/ClerkStep.h"
 #include "ui/Application.h"
 #include "ui/Clipboard.h"
 #include "ui/PopupWindow.h"
@@ -70,6 +72,8 @@ struct WindowsFrontEnd::State {
     QElapsedTimer sinceChange;  // since the runtime last told of a change (or the idle hook acted)
     QTimer clockTick;
     OutsidePressFilter outsidePresses;
+    WaitNotice waitNotice;
+    automation::WaitShower shownBefore;  // the shower of waits before these windows'
 
     void forget(const ui::Form* f) {
         windows.erase(f);  // buries the window: a handler inside it may still run
@@ -107,9 +111,20 @@ WindowsFrontEnd::WindowsFrontEnd() : state_(std::make_unique<State>()) {
     // nothing else happens, so a due timer does not wait for the next key.
     state_->clockTick.setInterval(50);
     state_->clockTick.start();
+    // A wait for another writer is shown over the window the person works in.
+    state_->shownBefore = automation::setWaitShower([this](automation::Waiting state) {
+        auto& notice = state_->waitNotice;
+        if (state == automation::Waiting::Ended) return notice.end();
+        if (state == automation::Waiting::Going) return notice.keepDrawn();
+        QWidget* over = dialogWindow();
+        if (!over)
+            if (ui::Form* f = ui::app().activeForm()) over = windowOf(*f);
+        notice.begin(over);
+    });
 }
 
 WindowsFrontEnd::~WindowsFrontEnd() {
+    automation::setWaitShower(std::move(state_->shownBefore));
     ui::setDrawingTextMeasure({});
     ui::clipboard().setBackend({}, {});
     ui::app().removeChangeListener(state_->listener);
@@ -136,6 +151,8 @@ QWidget* WindowsFrontEnd::dialogWindow() const {
 }
 
 QWidget* WindowsFrontEnd::previewWindow() const { return state_->preview.data(); }
+
+QWidget* WindowsFrontEnd::waitNotice() const { return state_->waitNotice.shown(); }
 
 QWidget* WindowsFrontEnd::popupWindow() const {
     for (const auto& [p, w] : state_->popups)

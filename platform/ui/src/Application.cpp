@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "automation/CaseInsensitive.h"
+#include "automation/ClerkStep.h"
 #include "automation/StopRequest.h"
 
 #include "ui/Clipboard.h"
@@ -164,6 +165,9 @@ void Application::userAction(const std::function<void()>& action) {
             if (--a.actionDepth_ == 0) a.notifyChange(FormsChange::Settled, nullptr);
         }
     } depth(*this);
+    // A step of the clerk's own: not the answer to a message box that an
+    // action shows on its way (a busy shop told, and the action goes on).
+    if (actionDepth_ == 1 && openDialog_ < 0) automation::beginClerkStep();
     FlagScope trap(trapHandlers_, true);
     action();
 }

@@ -1,5 +1,7 @@
 #include "ui/LedgerGrid.h"
 
+#include <cstdlib>
+
 #include "automation/ClassInfo.h"
 #include "automation/Convert.h"
 #include "ui/ActionRefusal.h"
@@ -177,15 +179,29 @@ void LedgerGrid::userPickRow(int row, bool add) {
     int old = current_;
     if (add && multiSelect()) {
         if (selected_.empty() && current_ > 0) selected_.insert(current_);
-        if (selected_.count(row) && selected_.size() > 1) selected_.erase(row);
-        else selected_.insert(row);
-        current_ = row;
+        if (selected_.count(row) && selected_.size() > 1) {
+            // A row taken out of the selection is no longer the one the
+            // window acts on: the current row stays, or becomes, one still
+            // selected (the nearest), never the row just unselected.
+            selected_.erase(row);
+            if (!selected_.count(current_)) current_ = nearestSelected(row);
+        } else {
+            selected_.insert(row);
+            current_ = row;
+        }
     } else {
         setCurrentRow(row);
     }
     anchor_ = row;
     raise("Click");
-    notify(1, "SelChanged", Variant(old), Variant(row));
+    notify(1, "SelChanged", Variant(old), Variant(current_));
+}
+
+int LedgerGrid::nearestSelected(int row) const {
+    int nearest = 0;
+    for (int selected : selected_)
+        if (nearest == 0 || std::abs(selected - row) < std::abs(nearest - row)) nearest = selected;
+    return nearest;
 }
 
 void LedgerGrid::userPickRowsTo(int row) {

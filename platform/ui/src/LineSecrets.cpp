@@ -5,6 +5,7 @@
 #include "automation/CaseInsensitive.h"
 #include "ui/Application.h"
 #include "ui/Control.h"
+#include "ui/PasswordBoxes.h"
 #include "ui/Script.h"
 
 namespace ui {
@@ -21,13 +22,15 @@ constexpr const char* CloseQuote = "”";
 // The words of `expect` that name no control.
 bool namesNoControl(const std::string& word) {
     for (const char* w : {"dialog", "dialog-contains", "title", "enabled", "disabled", "visible", "hidden", "focus",
-                          "form", "cell", "clipboard", "popup", "printout-contains"})
+                          "form", "cell", "clipboard", "popup", "printout-contains", "contains"})
         if (iequals(word, w)) return true;
     return false;
 }
 
-// Whether `ref` names a password box, or an array of controls one of which is.
+// Whether `ref` names a password box: one a form declares, whether that form
+// is open or not, or one open now (an array of controls one of which is).
 bool namesSecret(const std::string& ref) {
+    if (namesPasswordBox(ref)) return true;
     const auto named = controlsNamedBy(ref);
     return std::any_of(named.begin(), named.end(), [](const Control* c) { return c->holdsSecret(); });
 }
@@ -40,12 +43,25 @@ size_t firstSecretWord(const std::vector<std::string>& w) {
     const bool typingIntoSecret = focus && focus->holdsSecret();
     // What a person types goes where the focus is.
     if (cmd == "type" || cmd == "key" || cmd == "clipboard" || cmd == "answer") return typingIntoSecret ? 1 : None;
+    // A look prints no secret, and names none.
+    if (cmd == "read") return None;
+    // What a password box is expected to hold: the words after its name.
+    if (cmd == "expect") {
+        if (w.size() >= 3 && iequals(w[1], "contains")) return namesSecret(w[2]) ? 3 : None;
+        return w.size() >= 2 && !namesNoControl(w[1]) && namesSecret(w[1]) ? 2 : None;
+    }
     // A command on a password box: its words after the box's name.
-    if (w.size() >= 2 && cmd != "read" && !(cmd == "expect" && namesNoControl(w[1])) && namesSecret(w[1])) return 2;
+    if (w.size() >= 2 && namesSecret(w[1])) return 2;
     // A line that is no command, with the focus in a password box, is what
     // the person meant to type into it: all of it.
     if (typingIntoSecret && !namesCommand(w[0])) return 0;
     return None;
+}
+
+// Whether the characters of a text beside a piece of it join it into one
+// word of letters and digits: the piece is then part of another word.
+bool joinsWord(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
 }  // namespace
@@ -67,12 +83,24 @@ LineSecrets ScriptInterpreter::secretsOf(const std::string& line) {
 
 std::string LineSecrets::masked(std::string text) const {
     // The longest first, so that a word inside another is not left half shown.
+    // A secret word stands where it is a word of the text: "x" typed after a
+    // password box is masked where the text quotes it, not inside the
+    // program's own words ("txtListPassword", "<text>").
     std::vector<std::string> sorted = words;
     std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
     for (const std::string& word : sorted) {
         if (word.empty()) continue;
-        for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + std::strlen(SecretMask)))
+        for (size_t at = text.find(word); at != std::string::npos;) {
+            const size_t end = at + word.size();
+            const bool joinedBefore = at > 0 && joinsWord(text[at - 1]) && joinsWord(word.front());
+            const bool joinedAfter = end < text.size() && joinsWord(text[end]) && joinsWord(word.back());
+            if (joinedBefore || joinedAfter) {
+                at = text.find(word, at + 1);
+                continue;
+            }
             text.replace(at, word.size(), SecretMask);
+            at = text.find(word, at + std::strlen(SecretMask));
+        }
     }
     // A failure may quote a piece of a word (the key name inside "{...}"):
     // whatever it quotes that is part of a secret word is masked too.

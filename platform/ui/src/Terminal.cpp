@@ -308,9 +308,14 @@ std::string describeDialog(const DialogRequest& r) {
 }
 
 TerminalDriver::TerminalDriver(std::istream& in, std::ostream& out)
-    : in_(in), out_(out), interpreter_(&out), seen_(std::make_unique<FormPicture>()) {}
+    : in_(in), out_(out), interpreter_(&out), seen_(std::make_unique<FormPicture>()) {
+    shownBefore_ = automation::setWaitShower([this](automation::Waiting state) {
+        if (state == automation::Waiting::Begun)
+            out_ << uiText("（正在等待数据库：其他用户可能正在使用它）") << std::endl;
+    });
+}
 
-TerminalDriver::~TerminalDriver() = default;
+TerminalDriver::~TerminalDriver() { automation::setWaitShower(std::move(shownBefore_)); }
 
 bool TerminalDriver::step() {
     automation::stopIfRequested();

@@ -32,8 +32,9 @@ public:
         ldg.setFaceSwitch(512, true);
         ldg.setHeight(15 * (24 + 18 * 3));  // three rows in sight
         ldg.onGetRowText([](int row, std::string& text, int32_t&) {
-            text = row == 1 ? "序号|卡号|内码|姓名|" : std::to_string(row - 1) + "|88" + std::to_string(row) + "|x|名" +
-                                                               std::to_string(row) + "|";
+            text = row == 1
+                       ? "序号|卡号|内码|姓名|"
+                       : std::to_string(row - 1) + "|88" + std::to_string(row) + "|x|名" + std::to_string(row) + "|";
         });
         ldg.onNotify([this](int kind, const std::string& name, automation::Variant&, automation::Variant& now, bool&) {
             if (kind == 1 && name == "SelChanged") shownCard = ldg.cellText(now.toLong(), 2);
@@ -117,6 +118,26 @@ TEST(EditMenu, ARightClickMakesItsRowNodeOrCellCurrentAndListsCopyTheirRowsAsSho
     EXPECT_EQ(f->grid.activeCol(), 2);
     EXPECT_EQ(f->grid.activeRow(), 2);
     EXPECT_EQ(menuOf(f->grid), "剪切 复制 粘贴 删除 -全选");
+}
+
+// Ctrl and a click on a row already selected with others takes it out of
+// the selection: the row the window shows and acts on stays one still
+// selected, never the row just unselected; the form hears it.
+TEST(EditMenu, ARowTakenOutOfTheSelectionIsNotLeftCurrent) {
+    ui::Session s;
+    auto f = std::make_shared<MenuForm>();
+    f->show();
+    struct Step {
+        const char* picks;
+        int current;
+        std::vector<int> selected;
+    } steps[] = {{"1 3 3", 2, {2}}, {"1 3 1", 4, {4}}, {"1 2 4 2", 5, {2, 5}}, {"1 2 4 4", 3, {2, 3}}};
+    for (const Step& step : steps) {
+        s.run(std::string("pick ldg ") + step.picks);
+        EXPECT_EQ(f->ldg.currentRow(), step.current) << step.picks;
+        EXPECT_EQ(f->ldg.selectedRows(), step.selected) << step.picks;
+        EXPECT_EQ(f->shownCard, "88" + std::to_string(step.current)) << step.picks;
+    }
 }
 
 TEST(EditMenu, TheKeysThatMoveGoFromRowToRowAndFromNodeToNodeAsAClickDoes) {

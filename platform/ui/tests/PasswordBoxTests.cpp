@@ -15,6 +15,7 @@
 #include "ui/CommandButton.h"
 #include "ui/Dialogs.h"
 #include "ui/Keyboard.h"
+#include "ui/PasswordBoxes.h"
 #include "ui/Session.h"
 #include "ui/Terminal.h"
 #include "ui/TextBox.h"
@@ -46,6 +47,11 @@ public:
     TextBox& again = add<TextBox>("txtNew", 1);
     CommandButton& ask = add<CommandButton>("cmdAsk");
 };
+
+// A dialog whose password box the scripts name while it is not open: known
+// by its declaration alone.
+constexpr const char* ClosedDialog = "frmSecretDialog";
+constexpr const char* ClosedBox = "txtSecret";
 
 // Every message told while it lives.
 class ToldRecord {
@@ -93,9 +99,13 @@ TEST(PasswordBox, ALineTypedIntoItIsQuotedMasked) {
     const Case cases[] = {
         {"expect txtPwd Sec9r7", "expect txtPwd ******"},
         {"expect txtPwd.Text Sec9r7", "expect txtPwd.Text ******"},
+        {"expect contains txtPwd Sec9r7", "expect contains txtPwd ******"},
+        {"expect contains txtNew(1).Text Sec9r7", "expect contains txtNew(1).Text ******"},
         {"click cmdAsk\nset txtPwd Sec9r7", "set txtPwd ******"},
         {"focus txtPwd\nkey {F2}\ntype Sec9r7", "type ******"},
         {"focus txtPwd\nkey {F2}\nkey Sec9r7", "key ******"},
+        // An answer typed while the focus is in the box, refused by the box it answers.
+        {"focus txtPwd\nkey {F2}\nanswer Sec9r7", "没有按钮“******”"},
         // The array of password boxes named without its index.
         {"set txtNew Sec9r7", "set txtNew ******"},
         {"click cmdAsk\nset txtNew Sec9r7", "set txtNew ******"},
@@ -118,6 +128,49 @@ TEST(PasswordBox, ALineTypedIntoItIsQuotedMasked) {
     EXPECT_NE(failureOf(s, "expect txtName Sec9r7").find("Sec9r7"), std::string::npos);
 }
 
+// A line that names a password box of a form that is not open (before the
+// form opens, after it closed) keeps what it types to itself, the box named
+// in any form a script may write; and only what was typed is masked: the
+// program's own words stay whole where a typed word stands inside them.
+TEST(PasswordBox, ALineNamingADeclaredBoxIsQuotedMaskedWhileItsFormIsClosed) {
+    ui::declarePasswordBoxes(ClosedDialog, {ClosedBox});
+    Session s;
+    auto f = std::make_shared<PasswordForm>();
+    f->show();
+    const std::string box = ClosedBox;
+    const std::pair<std::string, std::string> lines[] = {
+        {"set " + box + " Sec9r7", "set " + box + " ******"},
+        {"set " + box + "(1) Sec9r7 x", "set " + box + "(1) ******"},
+        {"set TXTSECRET(2).Text Sec9r7", "set TXTSECRET(2).Text ******"},
+        {"set " + std::string(ClosedDialog) + "." + box + "(1) Sec9r7", ".txtSecret(1) ******"},
+        {"set \"" + box + "(1)\" Sec9r7", "set " + box + "(1) ******"},
+        {"expect " + box + ".Text Sec9r7", "expect " + box + ".Text ******"},
+        {"expect contains " + box + "(0) Sec9r7", "expect contains " + box + "(0) ******"},
+        {"click " + box + "(0) Sec9r7", "click " + box + "(0) ******"},
+    };
+    for (const auto& [line, quoted] : lines) {
+        SCOPED_TRACE(line);
+        const std::string failure = failureOf(s, line);
+        EXPECT_EQ(failure.find("Sec9r7"), std::string::npos) << failure;
+        EXPECT_NE(failure.find(quoted), std::string::npos) << failure;
+        EXPECT_NE(failure.find("窗体“PasswordForm”中没有控件"), std::string::npos) << failure;
+    }
+    f->unload();
+    EXPECT_EQ(failureOf(s, "set " + box + "(1) Sec9r7").find("Sec9r7"), std::string::npos);
+
+    // An extra word after a secret: the usage the driver answers names the box and its word whole.
+    auto open = std::make_shared<PasswordForm>();
+    open->show();
+    const std::string usage = failureOf(s, "set txtPwd Sec9r7 x");
+    EXPECT_EQ(usage.find("Sec9r7"), std::string::npos) << usage;
+    EXPECT_NE(usage.find("“set txtPwd ******”"), std::string::npos) << usage;
+    EXPECT_NE(usage.find("用法: “set txtPwd <"), std::string::npos) << usage;
+    EXPECT_EQ(usage.find("******", usage.find("用法")), std::string::npos) << usage;
+    // What the box holds is no secret word of the line: the expectation's refusal quotes it masked.
+    EXPECT_NE(failureOf(s, "expect contains txtPwd Sec9r7").find("“txtPwd”是“******”，其中没有“******”"),
+              std::string::npos);
+}
+
 TEST(PasswordBox, ThePersonsLineIsToldAndRecordedMasked) {
     ToldRecord told;
     std::istringstream in(
@@ -133,9 +186,12 @@ TEST(PasswordBox, ThePersonsLineIsToldAndRecordedMasked) {
         "set txtNew(0) \"Sec9r7\n"
         "Sec9r7\n"
         "No\n"
+        "set txtSecret(1) Sec9r7\n"  // a box of a dialog that is not open
+        "expect contains txtPwd Sec9r7\n"
         "q\n");
     std::ostringstream out;
     Application::instance().reset();
+    ui::declarePasswordBoxes(ClosedDialog, {ClosedBox});
     runTerminal(in, out, [] { std::make_shared<PasswordForm>()->show(vbModal); });
     EXPECT_NE(out.str().find("“set txtPwd ******”不是这里的回答"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("“set txtNew ******”不是这里的回答"), std::string::npos) << out.str();

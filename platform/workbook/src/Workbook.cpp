@@ -4,6 +4,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -64,6 +65,30 @@ void check(lxw_error error, const std::string& what) {
 }
 
 constexpr int kLastColumn = 16384;
+
+// A text as the file holds it: the library writes a character XML cannot
+// hold as "_xHHHH_", so such a mark the text holds itself is kept by
+// escaping its underscore ("_x005F_"), as spreadsheet programs do, to read
+// back as it was written.
+std::string withLiteralMarks(const std::string& text) {
+    std::string out;
+    std::size_t from = 0;
+    bool escaped = false;
+    for (std::size_t at = text.find("_x"); at != std::string::npos; at = text.find("_x", at + 1)) {
+        const bool mark = at + 7 <= text.size() && text[at + 6] == '_' &&
+                          std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at + 2),
+                                      text.begin() + static_cast<std::ptrdiff_t>(at + 6),
+                                      [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+        if (!mark) continue;
+        out.append(text, from, at - from);
+        out += "_x005F";
+        from = at;
+        escaped = true;
+    }
+    if (!escaped) return text;
+    out.append(text, from, std::string::npos);
+    return out;
+}
 
 // Column widths and styles: every column carries its own style or the
 // sheet's, so the cells the user fills in later take it too.
@@ -160,7 +185,9 @@ void Workbook::write(const std::filesystem::path& file, const std::filesystem::p
                 lxw_format* f = formats.of(cell.style);
                 if (cell.number) check(worksheet_write_number(ws, row - 1, col - 1, *cell.number, f), "a cell");
                 else if (cell.text.empty()) check(worksheet_write_blank(ws, row - 1, col - 1, f), "a cell");
-                else check(worksheet_write_string(ws, row - 1, col - 1, cell.text.c_str(), f), "a cell");
+                else
+                    check(worksheet_write_string(ws, row - 1, col - 1, withLiteralMarks(cell.text).c_str(), f),
+                          "a cell");
             });
             for (const auto& [at, text] : sheet.comments()) writeComment(ws, at.first, at.second, text);
             for (const auto& b : sheet.merged()) {

@@ -119,17 +119,56 @@ std::map<std::string, std::string> xlsxRelations(ZipArchive& zip, const std::str
     return targets;
 }
 
+bool isXlsxHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+// The characters a text of the file escapes as "_xHHHH_" (a control
+// character, which XML cannot hold: a carriage return is "_x000D_"; and
+// "_x005F_" for an underscore that would start such a mark), given back, in
+// `text` from `from` on.
+void unescapeXlsxCharacters(std::string& text, std::size_t from) {
+    for (std::size_t at = text.find("_x", from); at != std::string::npos; at = text.find("_x", at)) {
+        if (at + 7 > text.size() || text[at + 6] != '_' ||
+            !std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at + 2),
+                         text.begin() + static_cast<std::ptrdiff_t>(at + 6), isXlsxHexDigit)) {
+            ++at;
+            continue;
+        }
+        unsigned code = 0;
+        std::from_chars(text.data() + at + 2, text.data() + at + 6, code, 16);
+        std::string utf8;
+        if (code < 0x80) {
+            utf8 += static_cast<char>(code);
+        } else if (code < 0x800) {
+            utf8 += static_cast<char>(0xC0 | (code >> 6));
+            utf8 += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            utf8 += static_cast<char>(0xE0 | (code >> 12));
+            utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (code & 0x3F));
+        }
+        text.replace(at, 7, utf8);
+        at += utf8.size();
+    }
+}
+
 // Texts of <si> (shared strings) or <is> (inline) elements: their <t>
 // pieces joined, phonetic runs (<rPh>) left out.
 class XlsxTextCollector {
 public:
     void start(std::string_view name) {
         if (name == "rPh") ++phonetic_;
-        else if (name == "t" && phonetic_ == 0) inT_ = true;
+        else if (name == "t" && phonetic_ == 0) {
+            inT_ = true;
+            pieceStart_ = text_.size();
+        }
     }
     void end(std::string_view name) {
-        if (name == "rPh") --phonetic_;
-        else if (name == "t") inT_ = false;
+        if (name == "rPh") {
+            --phonetic_;
+        } else if (name == "t" && inT_) {
+            inT_ = false;
+            unescapeXlsxCharacters(text_, pieceStart_);
+        }
     }
     void text(std::string_view t) {
         if (inT_) text_ += t;
@@ -145,6 +184,7 @@ public:
 private:
     int phonetic_ = 0;
     bool inT_ = false;
+    std::size_t pieceStart_ = 0;
     std::string text_;
 };
 

@@ -190,6 +190,9 @@ TEST(WorkbookReading, WhatTheWriterSavedReadsBack) {
     sheet.style(3, 1).fontSize = 14;
     sheet.setText(3, 1, "大字");
     sheet.setColumnWidth(2, 20);
+    // Texts with what XML cannot hold, and what a spreadsheet would run: texts as they were.
+    const std::vector<std::string> texts{"\r=1+2", "a\tb\nc", "=SUM(1+2)", "-12.50", "x_x000D_y", "_x0041_"};
+    for (size_t i = 0; i < texts.size(); ++i) sheet.setText(4, static_cast<int>(i) + 1, texts[i]);
     testsupport::TemporaryDirectory folder;
     auto file = folder.path() / "round.xlsx";
     book.save(file);
@@ -209,6 +212,10 @@ TEST(WorkbookReading, WhatTheWriterSavedReadsBack) {
     EXPECT_EQ(read.find(3, 1)->style.fontSize, 14);
     EXPECT_EQ(read.find(1, 1)->style.fontSize, 11);
     EXPECT_NEAR(read.columnWidth(2), 20, 0.5);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(read.text(4, static_cast<int>(i) + 1), texts[i]);
+        EXPECT_FALSE(read.find(4, static_cast<int>(i) + 1)->number) << texts[i];
+    }
 }
 
 TEST(WorkbookReading, ColumnFormatsAndAlignmentsReadBack) {

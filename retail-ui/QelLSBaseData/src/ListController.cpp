@@ -373,13 +373,11 @@ bool ListController::refusedInUse(const char* message) {
     return true;
 }
 
+// The right is asked before anything is said about the record: a clerk who
+// may not delete learns nothing of its business.
 void ListController::deleteCommand() {
-    if (refusedInUse("选择的对象已有业务发生，不能删除！")) return;
-    deleteRecord();
-}
-
-void ListController::deleteRecord() {
-    if (checkRight(RightDelete)) deleteSelectedRow();
+    if (!checkRight(RightDelete) || refusedInUse("选择的对象已有业务发生，不能删除！")) return;
+    deleteSelectedRow();
 }
 
 void ListController::deleteSelectedRow() {
@@ -405,6 +403,9 @@ void ListController::deleteSelectedRow() {
 
 void ListController::disableCommand(const std::string& caption) {
     const bool disable = !restoresByCaption(caption);
+    // Disabling or restoring a record changes it: the right to modify, as an
+    // edit asks, before anything is said about the record.
+    if (!checkRight(RightModify)) return;
     // A record in use stays usable: it is not disabled (a shop group may be).
     if (disable && type_ != QelLSMBaseData::kShopGroups && refusedInUse("选择的对象已有业务发生，不能禁用！")) return;
     setSelectedDisabled(disable);
@@ -431,9 +432,6 @@ std::string ListController::selectedRecordShown() const {
 void ListController::setSelectedDisabled(bool disable) {
     selectedKey_ = GetSelectedKey(mLvList_, ListKeyPrefix);
     if (selectedKey_.empty()) return;
-    // Disabling or restoring a record changes it: the right to modify, as
-    // an edit asks, not only the right to open the list.
-    if (!checkRight(RightModify)) return;
     auto* item = mLvList_->selectedItem();
     if (type_ == QelLSMBaseData::kSalesclerks && selectedKey_ == DefaultSalesclerk) {
         ZarVBF::XWF::global().alert("缺省营业员不能被禁用!");
@@ -537,12 +535,13 @@ void ListController::toolClicked(ui::Tool& clicked) {
     } else if (tool == "iDel") {
         // The toolbar deletes with the same in-use test as the Delete button:
         // a cashier with sales, payments or day totals stays.
-        if (maintaining && !refusedInUse("选择的对象已有业务发生，不能删除！")) deleteRecord();
+        if (maintaining) deleteCommand();
     } else if (tool == "iEdit") {
         modifyRecord();
     } else if (tool == "iForbid" || tool == "iUForbid") {
-        // The tool does what its caption says for the cashier selected.
-        setSelectedDisabled(!restoresByCaption(clicked.getCaption()));
+        // The tool does what its caption says for the cashier selected, with
+        // the right to modify it.
+        if (checkRight(RightModify)) setSelectedDisabled(!restoresByCaption(clicked.getCaption()));
     } else if (tool == "iExit") {
         cancelCommand();
     }

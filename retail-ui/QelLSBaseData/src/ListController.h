@@ -67,11 +67,13 @@ private:
     void refreshCommand();
     void addCommand();
     void modifyCommand();
+    // Each command asks its right before anything is said about the record.
     void deleteCommand();
     // A disable button or tool acts as its caption says: "反禁用..." restores
     // the selected record, "禁用..." disables it; the question names it.
     void disableCommand(const std::string& caption);
     static bool restoresByCaption(const std::string& caption);
+    // Disables or restores the selected record (the caller asked the right).
     void setSelectedDisabled(bool disable);
     // The selected record as the list shows it: its code and name.
     std::string selectedRecordShown() const;
@@ -82,7 +84,6 @@ private:
     void addRecord();
     void modifyRecord();
     void openEdit(int32_t mode);
-    void deleteRecord();
     void deleteSelectedRow();
     void returnSelection();
     void doubleClicked();

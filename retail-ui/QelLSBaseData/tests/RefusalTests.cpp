@@ -85,6 +85,43 @@ TEST(Refusals, ARefusedRightDoesNothing) {
     EXPECT_EQ(shop.value("select count(*) from T_Pos_ShopMan").toInteger(), 2);
 }
 
+// A clerk without the right to change a record learns nothing of it from
+// a command: the refusal comes first, before the record's business, the
+// default salesclerk's rule or a question, on every road a list offers.
+TEST(Refusals, TheRightIsAskedBeforeAnythingIsSaidOfTheRecord) {
+    RetailUiShop shop(std::string(kRows) + R"(
+insert into T_Pos_RegPos (PosID, HostName, HostIP, POSDesc, Fbranchid, FRegeditFlag) values ('01', 'POS-01', '', '', 0, 1);
+insert into T_Pos_SaleList (FFlowNo, FOperDate, FBranchId, FPosNo, FItemID, FCashierNo, FSaleMan)
+    values ('0100001', '2024-01-01', 0, '01', 1, '0102', '0001');
+)",
+                      testsupport::ShopRole::StandAlone, 16500);
+    const std::string before = shop.rows("select * from T_Pos_RegPos") + shop.rows("select * from T_Pos_cashier") +
+                               shop.rows("select * from T_Pos_ShopMan");
+    struct Road {
+        int type;
+        const char* pick;
+        const char* gesture;
+        const char* close;
+    };
+    const Road roads[] = {
+        {47, "K_01", "click cmdDelete", "click cmdOK"},               // a POS machine with sales
+        {49, "K_0102", "click tblItem iDel", "click tblItem iExit"},  // a cashier with sales
+        {49, "K_0102", "click tblItem iUForbid", "click tblItem iExit"},
+        {622, "K_0001", "click cmdDelete", "click cmdOK"},  // a salesclerk with sales
+        {622, "K_0001", "click cmdDisable", "click cmdOK"},
+        {622, "K_0000", "click cmdDisable", "click cmdOK"},  // the default salesclerk
+    };
+    for (const Road& r : roads) {
+        SCOPED_TRACE(r.gesture);
+        shop.show(r.type, std::string("pick lvInfo ") + r.pick + "\n" + r.gesture +
+                              "\nexpect dialog-contains 对不起，您没有执行此操作的权限\nanswer OK\n" + r.close + "\n");
+    }
+    EXPECT_EQ(shop.rows("select * from T_Pos_RegPos") + shop.rows("select * from T_Pos_cashier") +
+                  shop.rows("select * from T_Pos_ShopMan"),
+              before);
+    EXPECT_EQ(shop.logTexts(), "");
+}
+
 TEST(Refusals, AtABranchSalesclerksStayEditable) {
     RetailUiShop shop(kRows, testsupport::ShopRole::BranchOwnCards);
     std::string shown = shop.show(622, R"(

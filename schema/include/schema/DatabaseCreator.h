@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sqldb {
 class DbConnection;
@@ -36,9 +37,15 @@ void createAccountControl(sqldb::DbConnection& db);
 
 // Brings an account set or head-office database made by an earlier
 // version up to date: the scripts that make only what is missing (the
-// tables and columns added since) run on it, each as one batch. A database
-// that has them all is left as it is. Raises as createAccountSet does.
-void upgradeAccountSet(sqldb::DbConnection& db);
+// tables and columns added since) run on it, each as one batch, and each
+// column the column rules keep unique gets its unique index. A database
+// that has them all is left as it is, without taking the write lock:
+// opening it waits for no other writer. Where the rows already hold a value
+// twice that index waits (the rows stay as they are, and every write still
+// refuses a new one): the answer names them, a text each in the clerk's
+// words, for whoever opens the database; empty when there are none. Raises
+// as createAccountSet does.
+std::vector<std::string> upgradeAccountSet(sqldb::DbConnection& db);
 
 // Applies the options to an account set or head-office database made
 // earlier (for example a copy of a prepared file).

@@ -121,8 +121,10 @@ create table T_Pos_VipRecord (
 );
 create index IX_T_Pos_VipRecord_Type on T_Pos_VipRecord (FCardType);
 create index IX_T_Pos_VipRecord_Mobile on T_Pos_VipRecord (mobile);
--- A face number is looked for among the other cards whenever one is written:
--- no two cards share one.
+-- A face number is looked for among the other cards whenever one is written
+-- and when the desk finds a card by it. No two cards share one: the unique
+-- index of the face numbers that are not blank (UX_T_Pos_VipRecord_FCardFlowno)
+-- is made with every unique column of the column rules, after these scripts.
 create index IX_T_Pos_VipRecord_Flowno on T_Pos_VipRecord (FCardFlowno);
 
 -- Member-record changes made at the point of sale, waiting for approval

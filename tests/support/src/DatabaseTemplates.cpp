@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -49,24 +50,29 @@ const std::string& buildStamp() {
     return stamp;
 }
 
+// A day's set that no program used for this long goes (the computer's
+// clock has moved on from it, or no test sets its clock to it any more).
+constexpr auto UnusedFor = std::chrono::hours(48);
+
 // The kept template of a kind, made when the build folder has none. Making
 // one runs every schema script through the engine, about a processor-second
 // under the sanitizers, and nearly every test program needs one: the first
 // program of a build makes it, the others copy it. The starting rows hold
 // the year and month of the clock (which a test may have set), so a
-// template is kept per day of the clock it was made under.
+// template is kept per day of the clock it was made under, touched at each
+// use, and a set unused for two days goes when another is made.
 fs::path keptTemplate(DatabaseKind kind) {
     const fs::path root = RETAIL_TEST_TEMPLATE_CACHE;
     const std::string day = sqldb::formatDateTime(sqldb::now()).substr(0, 10);
     const fs::path kept = root / (buildStamp() + "-" + day) / templateFileName(kind);
-    if (fs::exists(kept)) return kept;
-    fs::create_directories(root);
-    // Templates of earlier builds go; programs running side by side may be
-    // removing the same one, so a file already gone is no failure.
-    for (const auto& old : fs::directory_iterator(root)) {
-        std::error_code gone;
-        if (old.path().filename().string().rfind(buildStamp(), 0) != 0) fs::remove_all(old.path(), gone);
+    if (fs::exists(kept)) {
+        // (A set cleared away meanwhile is made again where it is copied.)
+        std::error_code cleared;
+        fs::last_write_time(kept.parent_path(), fs::file_time_type::clock::now(), cleared);
+        return kept;
     }
+    fs::create_directories(root);
+    clearUnusedTemplates(root, buildStamp(), fs::file_time_type::clock::now() - UnusedFor);
     // Made aside and renamed into place whole: programs running side by
     // side never copy a half-made file, and a later rename puts the same
     // rows in place.
@@ -82,6 +88,27 @@ fs::path keptTemplate(DatabaseKind kind) {
 }
 
 }  // namespace
+
+void clearUnusedTemplates(const fs::path& root, const std::string& stamp, fs::file_time_type usedSince) {
+    // Programs running side by side may be clearing the same set, so a file
+    // already gone is no failure.
+    std::error_code failed;
+    for (const auto& entry : fs::directory_iterator(root, failed)) {
+        std::error_code gone;
+        const bool ours = entry.path().filename().string().rfind(stamp, 0) == 0;
+        const auto used = fs::last_write_time(entry.path(), gone);
+        if (gone) continue;
+        if (!ours || used < usedSince) fs::remove_all(entry.path(), gone);
+    }
+}
+
+void DatabaseTemplates::copyTo(DatabaseKind kind, const fs::path& file) {
+    std::error_code missing;
+    fs::copy_file(templateFor(kind), file, fs::copy_options::overwrite_existing, missing);
+    if (missing == std::errc::no_such_file_or_directory)
+        fs::copy_file(templateFor(kind), file, fs::copy_options::overwrite_existing);
+    else if (missing) throw fs::filesystem_error("cannot copy the template database", file, missing);
+}
 
 fs::path DatabaseTemplates::templateFor(DatabaseKind kind) {
     static std::mutex mutex;

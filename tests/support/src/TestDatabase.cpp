@@ -58,8 +58,7 @@ void TestDatabase::release() {
 
 TestDatabase TestDatabase::copyOf(DatabaseKind kind, const std::filesystem::path& file) {
     std::filesystem::create_directories(file.parent_path());
-    std::filesystem::copy_file(DatabaseTemplates::templateFor(kind), file,
-                               std::filesystem::copy_options::overwrite_existing);
+    DatabaseTemplates::copyTo(kind, file);
     return TestDatabase(nullptr, file);
 }
 
@@ -73,7 +72,7 @@ TestDatabase TestDatabase::copyOfFile(const std::filesystem::path& source) {
 TestDatabase TestDatabase::accountSet(std::string_view rows, const schema::AccountSetOptions& options) {
     auto folder = std::make_unique<TemporaryDirectory>("retail-account-set");
     auto file = folder->path() / fileNameOf(DatabaseKind::AccountSet);
-    std::filesystem::copy_file(DatabaseTemplates::templateFor(DatabaseKind::AccountSet), file);
+    DatabaseTemplates::copyTo(DatabaseKind::AccountSet, file);
     TestDatabase database(std::move(folder), file);
     schema::applyAccountSetOptions(database.db(), options);
     if (!rows.empty()) database.seed(rows);
@@ -83,7 +82,7 @@ TestDatabase TestDatabase::accountSet(std::string_view rows, const schema::Accou
 TestDatabase TestDatabase::headOffice(std::string_view rows, const schema::AccountSetOptions& options) {
     auto folder = std::make_unique<TemporaryDirectory>("retail-head-office");
     auto file = folder->path() / fileNameOf(DatabaseKind::HeadOffice);
-    std::filesystem::copy_file(DatabaseTemplates::templateFor(DatabaseKind::HeadOffice), file);
+    DatabaseTemplates::copyTo(DatabaseKind::HeadOffice, file);
     TestDatabase database(std::move(folder), file);
     schema::applyAccountSetOptions(database.db(), options);
     if (!rows.empty()) database.seed(rows);
@@ -93,7 +92,7 @@ TestDatabase TestDatabase::headOffice(std::string_view rows, const schema::Accou
 TestDatabase TestDatabase::accountControl(std::string_view rows) {
     auto folder = std::make_unique<TemporaryDirectory>("retail-account-control");
     auto file = folder->path() / fileNameOf(DatabaseKind::AccountControl);
-    std::filesystem::copy_file(DatabaseTemplates::templateFor(DatabaseKind::AccountControl), file);
+    DatabaseTemplates::copyTo(DatabaseKind::AccountControl, file);
     TestDatabase database(std::move(folder), file);
     if (!rows.empty()) database.seed(rows);
     return database;

@@ -8,10 +8,36 @@ namespace QelMCardManage {
 // 0 "正常", 1 "失效", 2 "挂失", 3 "作废", 9 "未使用"; any other code "".
 std::string GetCardStatusName(int32_t status);
 
-// The condition on T_Pos_VipRecord's FCardStatus of a card out of use, that
-// takes no money or points: 失效, 挂失, 作废 or 黑名单. An unissued card (9)
+// What takes a card out of use, so that it takes no money, points or change
+// of status: its status (失效, 挂失, 作废 or 黑名单) and its being disabled
+// in the card list (FDeleted). Each way is a condition on its row of
+// T_Pos_VipRecord and the words that tell a clerk why. An unissued card (9)
 // is not among them: a branch's copy may not have followed its issue yet.
+struct CardOutOfUse {
+    const char* condition;
+    const char* why;
+};
+inline constexpr CardOutOfUse kCardStatusOutOfUse{"FCardStatus in ('1','2','3','4')", "已不在正常使用状态"};
+inline constexpr CardOutOfUse kCardDisabled{"isnull(FDeleted,0)<>0", "已被禁用"};
+inline constexpr CardOutOfUse kCardOutOfUse[] = {kCardStatusOutOfUse, kCardDisabled};
+
+// The condition on a row of T_Pos_VipRecord of a card out of use, every way
+// of kCardOutOfUse at once.
 std::string sqlCardOutOfUse();
+
+// The statements that end a batch (raiserror, return: nothing of it stays)
+// where the card `card` (an SQL expression giving its number) is out of use,
+// each way with its own words: `refusal` is the message, "{}" where the
+// words stand and "%s" where `argument` (an SQL expression) goes.
+std::string sqlCardInUseStops(const std::string& card, const std::string& refusal, const std::string& argument);
+
+// The same check where the card's row is read anyway: sqlCardOutOfUseWay is
+// an expression on the row giving which way of kCardOutOfUse (1, 2...) takes
+// the card out of use, 0 where none does; read into `variable`,
+// sqlCardOutOfUseWayStops ends the batch as sqlCardInUseStops does.
+std::string sqlCardOutOfUseWay();
+std::string sqlCardOutOfUseWayStops(const std::string& variable, const std::string& refusal,
+                                    const std::string& argument);
 
 // What head office runs first for a top-up or an award a branch kept while
 // head office was away: the card in `variable` (a varchar variable of the

@@ -93,8 +93,10 @@ std::string HeadOfficeBusyText();
 std::string HeadOfficeFailureText(const automation::ErrorState& error);
 
 // Whether the last failure on head office's connection was raised by the
-// batch itself (RAISERROR): head office's own check refused the change,
-// which sending it again does not change until what it checks does.
+// batch itself (RAISERROR), or was a value its column's rule refused there
+// (a record gone or disabled at head office, a face number another card
+// holds): head office's own check refused the change, which sending it
+// again does not change until what it checks does.
 bool RaisedByTheBatch(ado::Connection& headOffice);
 
 // Reads the setting and builds the head-office connection string of the

@@ -79,7 +79,8 @@ private:
     int64_t queueId_ = 0;
     std::string operationId_;
     std::string statements_;
-    bool refused_ = false;  // the last send failed on head office's own check of the change
+    int64_t operation_ = 0;  // the change's FOperation (a change of card, ...)
+    bool refused_ = false;   // the last send failed on head office's own check of the change
 };
 
 }  // namespace QelMCardManage

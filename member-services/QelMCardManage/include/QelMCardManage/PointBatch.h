@@ -4,10 +4,10 @@
 // adds to FDecNum only while the card still has that many points, a clearing
 // takes the card's remaining points inside the batch and uses that one figure
 // for its journal row, its branch total and the card. A card short of points
-// or missing, and in the shop's award, deduction or redemption a card taken
-// out of use since the window listed it (reported lost, voided, changed for
-// a new card), stops the whole batch with an error that names it, so nothing
-// of the batch stays.
+// or missing, and in the shop's own save a card taken out of use since the
+// window listed it (reported lost, voided, changed for a new card, disabled:
+// CardStatus.h), stops the whole batch with an error that names it and says
+// why, so nothing of the batch stays.
 //
 //   PointBatch batch{branchId, branchNumber, userId, "积分奖励"};
 //   std::string sql = batch.award("C100", 10) + batch.deduction(3, "C200", 5);
@@ -80,8 +80,8 @@ private:
         std::string item, itemCount, points, auxiliary, memo, sentFlag;
     };
     std::string journalRow(const JournalRow& row) const;
-    // What opens a card's award, deduction or redemption: the stop for a
-    // card beyond the bound and, on the shop's own save, for one not in use.
+    // What opens a card's award, deduction, clearing or redemption: the stop
+    // for a card beyond the bound and, on the shop's own save, for one not in use.
     std::string cardStops(const std::string& card) const;
     // The card's consumption row at this branch (T_Pos_VipConsume): made,
     // when the card has none here yet, with each of `columns` holding

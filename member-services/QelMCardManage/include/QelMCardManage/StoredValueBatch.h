@@ -22,7 +22,7 @@
 // Points are summed in whole hundredths the same way. The batch is refused
 // (raiserror, nothing of it stays) for a card that is missing or, in the
 // shop's save, taken out of use since the window listed it (reported lost,
-// voided, changed for a new card), a stored balance that does not read, a
+// voided, changed for a new card, disabled: CardStatus.h), a stored balance that does not read, a
 // balance beyond 9,999,999,999,999.99 (stored so, or the amount would take
 // it there), a deduction below 0 and a conversion of more points than the
 // card has left. An amount or a count of points beyond that bound is refused

@@ -24,6 +24,7 @@
 //
 // Nothing here throws.
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace columnrules {
@@ -56,9 +57,15 @@ struct ColumnNote {
     RecordCondition usable[2] = {};
     const char* none = nullptr;
     // A value no other row of the table holds (a card's face number): a blank
-    // text passes.
+    // text passes. The database holds it too, by a unique index of the rows
+    // whose value is not blank (uniqueIndexName); `rowName` is the column
+    // by which a clerk tells those rows apart (a card by its number).
     bool unique = false;
+    const char* rowName = nullptr;
 };
+
+// The name of the unique index that holds a unique column's values apart.
+std::string uniqueIndexName(const ColumnNote& note);
 
 // The note of a column (names compared without regard to case), or null.
 const ColumnNote* columnNote(std::string_view table, std::string_view column);

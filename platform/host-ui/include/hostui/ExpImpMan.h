@@ -17,8 +17,11 @@
 // Export answers False when the user cancels the dialog (nothing is
 // written), True when the file was written. A file that cannot be written
 // raises error 75 with the path and the system's reason, and nothing of it
-// is left behind. Texts are written as they stand except that tabs and line
-// breaks inside a cell become blanks (they would break the row).
+// is left behind. The cells are written for a spreadsheet to open
+// (workbook/DelimitedRows.h): a column of the kind NumberColumn (7), or a
+// cell given as a number, holds numbers; every other cell is a text, kept a
+// text where a spreadsheet would take it as a formula; tabs and line breaks
+// inside a cell become blanks (they would break the row).
 #include <cstdint>
 #include <map>
 #include <string>
@@ -29,6 +32,9 @@ namespace hostui {
 
 class ExpImpMan : public automation::Object {
 public:
+    // The column kind of numbers (the windows give 10 to texts).
+    static constexpr int32_t NumberColumn = 7;
+
     const automation::ClassInfo& classInfo() const override;
 
     int32_t cols() const { return cols_; }

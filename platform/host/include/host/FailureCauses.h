@@ -47,8 +47,9 @@ FailureFacts failureFactsOf(const automation::ErrorState& error);
 FailureFacts failureFactsOf(const std::exception& error);
 
 // Whether another connection held what the failure waited for past the
-// lock timeout (or the wait ran out the command's time): the database
-// answered and is busy.
+// lock timeout (or the wait ran out the command's time), or what it needed
+// in a deadlock or a clash the server could not serialise (the transaction
+// was undone whole): the database answered and is busy.
 bool heldByAnotherWriter(const FailureFacts& failure);
 
 // Whether the failure's own text says all there is, in the user's language:

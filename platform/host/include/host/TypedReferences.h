@@ -62,7 +62,10 @@ std::string goneRecordText(std::string_view field, std::string_view shown);
 // What a lookup box takes as it is left, or checked again before a save:
 // while it shows the record it holds (`showsHeld`: its text is that record's
 // name or number), that record, found again by its id, never by the text;
-// else the record its text names. A blank text takes none.
+// else the record its text names. A blank text takes none. A record known by
+// its code alone (its id is its number: a card type) is the one held only
+// while it bears the name it was chosen by (`heldName`, "" compares none):
+// under another, the one chosen is gone and another was made under its code.
 struct TakenRecord {
     enum class Outcome {
         Blank,      // no text: no record
@@ -77,7 +80,8 @@ struct TakenRecord {
     bool taken() const { return outcome == Outcome::Blank || outcome == Outcome::Held || outcome == Outcome::Named; }
 };
 TakenRecord recordTaken(const std::shared_ptr<ado::Connection>& accountSet, const LookupSource& source,
-                        std::string_view text, std::string_view heldId, bool showsHeld, const std::string& filter = {});
+                        std::string_view text, std::string_view heldId, bool showsHeld, const std::string& filter = {},
+                        std::string_view heldName = {});
 // The refusal of what a box did not take, naming the field ("" for one taken).
 std::string refusalText(const TakenRecord& taken, std::string_view field, std::string_view text);
 // What a box shows for a record it holds that is gone (deleted since it was
@@ -117,7 +121,8 @@ TakenRecord takeIntoBox(Box& box, OpenAccountSet&& accountSet, const LookupSourc
     TakenRecord taken;
     if (text.find_first_not_of(' ') != std::string::npos)
         taken = recordTaken(accountSet(), source, text, box.itemId(),
-                            showsRecord(text, box.itemName()) || showsRecord(text, box.itemNumber()), filter);
+                            showsRecord(text, box.itemName()) || showsRecord(text, box.itemNumber()), filter,
+                            box.itemName());
     if (taken.outcome == TakenRecord::Outcome::Blank) {
         box.setItemId("0");
         box.setItemNumber("");

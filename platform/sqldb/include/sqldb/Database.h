@@ -21,6 +21,7 @@
 #include "sqldb/DbConnection.h"
 #include "sqldb/DbError.h"
 #include "sqldb/Value.h"
+#include "sqldb/WriterWait.h"
 
 struct sqlite3;
 
@@ -154,6 +155,10 @@ private:
     [[noreturn]] void refuseLostTransaction() const;
     static int progress(void* self);
     static int busy(void* self, int count);
+    // After a step: a wait for another writer it went through is over.
+    void endWriterWait() {
+        if (writerWait_) writerWait_.reset();
+    }
 
     sqlite3* db_ = nullptr;
     std::string path_;
@@ -168,6 +173,8 @@ private:
     std::chrono::milliseconds busyTimeout_{10000};
     Clock::time_point deadline_ = Clock::time_point::max();
     bool lost_ = false;
+    // The wait for another writer of the statement stepping now, if any.
+    std::optional<WriterWait> writerWait_;
 
     int level_ = 0;
     bool explicitIsSavepoint_ = false;

@@ -20,7 +20,8 @@
 // engine's own when a server function gave it in the detail (see
 // engineErrorNumber); a statement cancelled by the
 // time limit is Timeout ("Query timeout expired"), a lock wait beyond the
-// busy timeout is Busy (1222); a deadlock (1205) or a serialization failure
+// busy timeout is Busy (1222), and so is a statement cancelled for a stop
+// the program was asked for while it waited (sqldb/WaitBreaker.h); a deadlock (1205) or a serialization failure
 // (3960) is Conflict: the transaction was undone and may be run again. Those
 // are not retried here: a batch's effects outside the database (variables,
 // messages, procedures run on the client) cannot be replayed safely, so the
@@ -239,6 +240,14 @@ private:
     // Plain text through the simple protocol, after the deferred commands;
     // throws on failure.
     void simple(const std::string& sql);
+    // Waits until the server's next result is read whole (PQgetResult then
+    // does not block), looking every moment whether a stop was asked, which
+    // cancels the statement, and telling the window that the program waits
+    // (sqldb/WriterWait.h). Returns early where the connection broke.
+    void awaitAnswer();
+    void cancelForStop();
+    // The results of the command sent, read as PQexec reads them: the last.
+    ResultPtr lastResult();
     // The deferred commands, the statement probe and the statements (each
     // parsed first when new), in one round trip; the texts parsed are kept.
     Pipeline pipelined(std::span<Outgoing> statements);
@@ -310,6 +319,9 @@ private:
     std::string lockSavepoint_;
     // Nothing was sent since the write lock was taken with BEGIN.
     bool untouched_ = false;
+    // A cancel was sent for a stop: the statement's cancellation is told as
+    // a wait that ran out.
+    bool cancelledForStop_ = false;
     std::uint64_t roundTrips_ = 0;
     std::uint64_t commandsSent_ = 0;
     // When the server last answered (isOpen's look at the socket waits until

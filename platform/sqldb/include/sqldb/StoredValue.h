@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "sqldb/ColumnType.h"
+#include "sqldb/DbError.h"
 #include "sqldb/Value.h"
 
 namespace sqldb {
@@ -93,6 +94,14 @@ void checkStoredValue(const Value& value, const StoredColumn& column);
 // reference: the record chosen is gone or disabled; for a unique column: the
 // value is another row's.
 [[noreturn]] void refuseCode(const Value& value, const StoredColumn& column);
+
+// The refusal of a value another row of the table holds, told by the
+// database's own unique index or key where a writer beside the write's own
+// check got there first: the column's refusal in the clerk's words (as
+// refuseCode's for a unique column), naming the value where the database
+// said it. Empty for a column no note names: the database's words stand.
+std::optional<DbError> takenRefusal(std::string_view table, std::string_view column,
+                                    std::optional<std::string_view> value);
 
 // Whether a reference column's value names no record (null; 0 for a column
 // of numbers; a blank text; the column's `none`): such a value passes.

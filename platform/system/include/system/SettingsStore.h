@@ -14,7 +14,9 @@
 // A line "[path]" opens a key (a key may have no values); the value lines
 // below it are "name"=value, with @ for the unnamed value, a text in double
 // quotes (escapes \\ \" \n \r \t) or a whole number in decimal. Keys are
-// written in path order, values in the order they were first set.
+// written in path order, values in the order they were first set. A number
+// written that is no whole one (2.5, or one too large) is read as the text
+// it was written as, for its reader to refuse: it spoils no other value.
 //
 // Writes are atomic and safe between processes: a writer takes an exclusive
 // lock on "<file>.lock", reads the current file, applies its change, writes

@@ -53,6 +53,12 @@ public:
     sqldb::BatchResult execute(sqldb::DbConnection& connection, std::string_view text,
                                std::span<const sqldb::Value> params) override;
 
+    // Runs a batch each of whose writes depends on what it reads first (a
+    // script that makes only what is missing) as execute() does, but takes
+    // the write lock where it first writes instead of as it begins: a run
+    // that finds nothing to write waits for no other writer.
+    sqldb::BatchResult executeWritingWhereNeeded(sqldb::DbConnection& connection, std::string_view text);
+
     // The column a "?" of the text's INSERT or UPDATE is stored into: the
     // text's changes are planned (not run) to find it.
     std::optional<sqldb::StoredColumn> parameterColumn(sqldb::DbConnection& connection, std::string_view text,
@@ -69,7 +75,7 @@ public:
 
 private:
     sqldb::BatchResult run(sqldb::DbConnection& db, std::string_view text, std::span<const sqldb::Value> params,
-                           bool nested);
+                           bool nested, bool lockWhereWritten = false);
     std::unique_ptr<Dialect> dialect_;
     std::unique_ptr<Dialect> pgDialect_;
 };

@@ -67,6 +67,9 @@ public:
     QWidget* dialogWindow() const;
     QWidget* previewWindow() const;
     QWidget* popupWindow() const;
+    // The notice shown while the program waits for another writer (a busy
+    // cursor with it); nullptr when it waits for nobody.
+    QWidget* waitNotice() const;
 
     // Called before each wait, after the windows are drawn: true when it
     // did something (a test's next widget event), and the loop runs again

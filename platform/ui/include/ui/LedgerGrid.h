@@ -90,8 +90,10 @@ public:
 
     // What the user does. Rows outside Rows raise error 5. With
     // `addToSelection` (Ctrl and a click) in a grid of several selected
-    // rows, the row joins the selection, or leaves it where it was in it
-    // with others.
+    // rows, the row joins the selection and becomes current, or leaves it
+    // where it was in it with others: the current row is then always one
+    // still selected (the one it was, else the nearest), so that what the
+    // window acts on is a row the clerk sees selected.
     void userPickRow(int row, bool addToSelection = false);
     // Shift and a click: the rows from the one last picked alone to `row`
     // are the selection (one row where the grid selects one), `row` current.
@@ -132,6 +134,8 @@ private:
     // The data rows a page of the grid shows, as its height holds them.
     int rowsInSight() const;
     void moveTo(int row, bool extend);
+    // The selected row nearest to `row` (the first of two as near).
+    int nearestSelected(int row) const;
     int current_ = 1;
     int anchor_ = 1;  // the row a Shift selection runs from
     std::set<int> selected_;

@@ -82,11 +82,15 @@ namespace ui {
 
 // What of a typed line goes into a password box (Control::holdsSecret): the
 // words after a password box the command names (set txtPwd x, expect
-// txtPwd.Text x; an array of password boxes named without its index too)
-// and, while a password box has the focus, the words a person types into it
-// (type, key, clipboard, answer) or a whole line that is no command. A quote
-// left open runs to the end of the line. Wherever the line or a failure of
-// it is quoted or recorded, those words are masked.
+// txtPwd.Text x, expect contains txtPwd x; an array of password boxes named
+// without its index too), a box a form declares (ui/PasswordBoxes.h) as well
+// as one open now, so that a line typed before its form opens or after it
+// closed keeps its secret too; and, while a password box has the focus, the
+// words a person types into it (type, key, clipboard, answer) or a whole line
+// that is no command. A quote left open runs to the end of the line.
+// Wherever the line or a failure of it is quoted or recorded, those words are
+// masked where they stand as words of the text (or quoted pieces of them),
+// never inside the program's own words.
 struct LineSecrets {
     std::string shown;               // the line as it may be quoted: its secret words masked
     std::vector<std::string> words;  // the secret words, as typed

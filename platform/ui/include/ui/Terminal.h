@@ -15,6 +15,8 @@
 // the path (OK keeps what they propose); a picker the row numbers; "q" (or
 // the end of the input) closes a dialog that can be closed without an answer,
 // and the end of the input at one that cannot ends the session (InputEnded).
+// While the program waits for another writer a moment or more, a line says
+// that it waits (the person may stop the wait with an interrupt).
 #include <functional>
 #include <istream>
 #include <memory>
@@ -22,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/ClerkStep.h"
 #include "ui/Driver.h"
 #include "ui/Script.h"
 
@@ -59,6 +62,8 @@ private:
 
     std::istream& in_;
     std::ostream& out_;
+    // The front end's shower of waits before this terminal's, put back at its end.
+    automation::WaitShower shownBefore_;
     ScriptInterpreter interpreter_;
     std::unique_ptr<FormPicture> seen_;  // the form as the person last saw it
     size_t prints_ = 0;                  // forms, dialogs and changes printed so far

@@ -70,6 +70,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
 
+    // A text cell: saved as a string, never as a formula, whatever it starts with.
     void setText(int row, int col, std::string text);
     // A number cell; it shows the number in the general format.
     void setNumber(int row, int col, double value);

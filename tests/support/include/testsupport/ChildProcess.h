@@ -26,4 +26,9 @@ std::string inChildProcess(const std::function<std::string()>& part);
 // write beyond fails as on a full disk instead of ending the process.
 void limitFileSize(std::uintmax_t bytes);
 
+// From now on, this process is refused what the rights of a file or folder
+// refuse its user, the administrator too (who may otherwise write into a
+// folder nobody may write into), as a clerk's process is.
+void keepToFileRights();
+
 }  // namespace testsupport

@@ -711,7 +711,9 @@ void addPoints(Catalogue& c) {
                          .action = "礼品兑换 (page 2), 确定 (cmdOk)",
                          .tables = "T_Pos_VipRecord, T_Pos_VipGiftList, T_Pos_VipConsume, T_Pos_HeadOfficeQueue, "
                                    "t_HostLog",
-                         .compared = "the points left, guarded inside the write: a redemption beyond them is refused",
+                         .compared = "the points left, guarded inside the write: a redemption beyond them is refused; "
+                                     "each gift's offer as the page listed it (its points, gifts and period), inside "
+                                     "the write",
                          .told = told,
                          .journal = journal,
                          .writers = "MCMaintain::executeSQL",

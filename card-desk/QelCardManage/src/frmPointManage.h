@@ -41,6 +41,9 @@ class Vector;
 
 namespace QelCardManage {
 
+// The GetTableInfo type by which the gift pages read the gift offers.
+inline constexpr int32_t kGiftOffers = 1;
+
 class frmPointManage : public ui::Form {
 public:
     frmPointManage();
@@ -278,6 +281,8 @@ private:
     void keepGiftRowsRead(const std::vector<std::shared_ptr<lumo::Dictionary>>& rows);
     // Removes the stored offer a gift row was read from, compared as read first.
     bool removeStoredGift(int row);
+    // The offers the redemption page listed, as read.
+    void keepRedemptionOffersRead(const std::vector<std::shared_ptr<lumo::Dictionary>>& rows);
 
     int16_t m_iStabindex = 0;
     int m_iOperationShown = Award;      // the operation the points rows are typed for
@@ -315,6 +320,9 @@ private:
     std::map<std::string, GiftRowRead> m_giftRowsRead;
     // The gift rows the save being built writes, as read.
     std::vector<QelMCardManage::RowAsRead> m_giftRowsAsRead;
+    // The offers the redemption page lists, a row each: a gift ticked is
+    // redeemed only while its offer still stands as it was read.
+    std::vector<QelMCardManage::RowAsRead> m_redemptionOffersRead;
     // The page is queried again after a save that landed.
     bool m_bRequeryAfterSave = false;
     // The last search of a page found what it was asked for.

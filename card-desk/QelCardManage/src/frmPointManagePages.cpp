@@ -149,7 +149,8 @@ bool frmPointManage::queryPointsPage(const std::string& extraFilter) {
 bool frmPointManage::queryGiftSetupPage() {
     const std::string typed = itNo1.text();
     const std::string filter = typed.empty() ? std::string() : "FNumber=" + SqlString(typed);
-    tPointPageRows = std::dynamic_pointer_cast<ado::Recordset>(pointPagesTier()->getTableInfo(1, filter, false));
+    tPointPageRows =
+        std::dynamic_pointer_cast<ado::Recordset>(pointPagesTier()->getTableInfo(kGiftOffers, filter, false));
     if (!tPointPageRows || tPointPageRows->eof()) {
         tPointPageRows = nullptr;
         if (!typed.empty()) {
@@ -218,7 +219,8 @@ bool frmPointManage::queryRedemptionPage() {
         "FVipNum<=" +
         SqlHundredths(hundredthsOfText(itLeavePoint2.text(), "剩余积分")) +
         " and (FCardType='All' or FCardType=" + SqlString(cardType) + ")";
-    tPointPageRows = std::dynamic_pointer_cast<ado::Recordset>(pointPagesTier()->getTableInfo(1, filter, false));
+    tPointPageRows =
+        std::dynamic_pointer_cast<ado::Recordset>(pointPagesTier()->getTableInfo(kGiftOffers, filter, false));
     if (!tPointPageRows) {
         vsDetail2.setMaxRows(0);
         return false;
@@ -308,6 +310,23 @@ void frmPointManage::fillGrid(int page) {
         }
     }
     if (page == GiftSetupPage) keepGiftRowsRead(rows);
+    if (page == RedemptionPage) keepRedemptionOffersRead(rows);
+}
+
+void frmPointManage::keepRedemptionOffersRead(const std::vector<std::shared_ptr<lumo::Dictionary>>& rows) {
+    m_redemptionOffersRead.clear();
+    for (const auto& row : rows) {
+        // What the gift costs and gives, and while: the figures the
+        // redemption takes from the row.
+        auto offer = lumo::Dictionary::create();
+        for (const char* column : {"FItemNum", "FVipNum", "FBeginDate", "FEndDate"})
+            offer->setItem(column, row->item(column));
+        m_redemptionOffersRead.push_back(
+            {kGiftOffers,
+             GiftOfferBatch::keyCondition(row->item("FItemID").textOrEmpty(), row->item("FCardType").textOrEmpty(),
+                                          row->item("FBranchID").textOrEmpty()),
+             offer});
+    }
 }
 
 void frmPointManage::keepGiftRowsRead(const std::vector<std::shared_ptr<lumo::Dictionary>>& rows) {
@@ -511,11 +530,14 @@ std::string frmPointManage::takeRecordCell(int row, const RecordCell& c, bool ty
         // Nothing typed since it was taken (the cell is left, the rows are
         // saved): the text is the record held, renamed since, unless a pick
         // from the name list left another's number in the cell. One gone or
-        // disabled since is no choice, whoever bears its name now.
+        // disabled since is no choice, whoever bears its name now; nor is a
+        // card type, known by its code alone, under another name than the
+        // one chosen: another type was made under its code since.
         if (!typedNow && !(named.record && host::showsRecord(text, named.record->number()))) {
             // The row keeps it, so that it is refused until the clerk types
             // another; a row that holds what it was read with chose nothing.
-            if (!held) return recordAsRead(row, c) ? std::string() : host::goneRecordText(field, text);
+            if (!held || host::madeAgainUnderItsCode(*held, text))
+                return recordAsRead(row, c) ? std::string() : host::goneRecordText(field, text);
             hold(held->itemID().textOrEmpty(), held->number(), held->name());
             return {};
         }

@@ -70,9 +70,6 @@ std::string pointRowText(const lumo::Dictionary& row, const char* key) { return 
 // The grid rows a group carries (its last entry is the table header).
 int32_t pointGroupRows(const lumo::Vector& group) { return group.count() - 1; }
 
-// The GetTableInfo type by which page 1 reads the gift offers.
-constexpr int32_t kGiftOffers = 1;
-
 // An offer's key (GiftOfferBatch::key) as item, card type and warehouse.
 std::array<std::string, 3> giftKeyParts(const std::string& key) {
     const size_t a = key.find('|'), b = key.rfind('|');
@@ -339,6 +336,9 @@ bool frmPointManage::saveRedemption(const lumo::Vector& group, std::string& batc
         auto row = pointSaveRow(group, j);
         PrbVip.setValue(PrbVip.value() + 1);
         if (!row || numberOf(pointRowText(*row, "Sel")) == 0) continue;
+        // The offer as the page listed it, compared inside the write.
+        if (static_cast<size_t>(j) <= m_redemptionOffersRead.size())
+            m_giftRowsAsRead.push_back(m_redemptionOffersRead[static_cast<size_t>(j - 1)]);
         batch += context.redemption(j, card, *row);
         if (QelMCardManage::SharesCardsWithHeadOffice()) headOfficeBatch += headOffice.redemption(j, card, *row);
     }

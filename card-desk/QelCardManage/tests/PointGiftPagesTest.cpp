@@ -235,6 +235,47 @@ TEST(PointGiftSetup, ARecordTakenIntoARowAndGoneSinceIsRefusedNotSwappedForItsNa
     EXPECT_EQ(giftOffersOf(shop, 13), "05:3:50 06:4:10 ");
 }
 
+// A card type is known by its code alone: one taken into a row, then
+// deleted and made again under its code as another type, is the one chosen
+// no more. It is refused as gone as the clerk passes through the cell and
+// at the save, the row keeping the name chosen, and no offer is made for
+// the type that took its code.
+TEST(PointGiftSetup, ACardTypeMadeAgainUnderItsCodeSinceItWasTakenIntoARowIsRefused) {
+    DeskShop shop(pointRows() + "insert into T_Pos_VipType (FTypeId, type_name) values ('07', '贵宾卡');\n");
+    ui::Session session;
+    testsupport::StagedScript clerk;
+    clerk
+        .script(R"(
+            set itNo(1) G13
+            click cmdSearch(1)
+            edit vsDetail(1) 6 1 07
+            expect cell vsDetail(1) 6 1 贵宾卡
+        )")
+        .then([&] {
+            shop.run(
+                "delete from T_Pos_VipType where FTypeId = '07';\n"
+                "insert into T_Pos_VipType (FTypeId, type_name, FSavingFlag, FAccFlag) values ('07', '铜卡', '1', "
+                "'1')");
+        })
+        .script(R"(
+            cell vsDetail(1) 7 1
+            expect dialog 【会员类别】“贵宾卡”已被删除或禁用，不能再使用：请重新选择。
+            answer OK
+            click cmdOk
+            answer Yes
+            expect dialog 第【1】行【会员类别】“贵宾卡”已被删除或禁用，不能再使用：请重新选择。
+            answer OK
+            expect cell vsDetail(1) 6 1 贵宾卡
+            click cmdCancel
+            expect dialog 数据已经改变，是否保存？
+            answer No
+        )");
+    ui::app().setDriver(&clerk);
+    openGiftWindow(1);
+    EXPECT_TRUE(clerk.finished());
+    EXPECT_EQ(giftOffersOf(shop, 13), "05:3:50 06:4:10 ");
+}
+
 // A row as it was read, whose warehouse was disabled before the page read
 // it, holds back no save of another row: only what the clerk typed is
 // weighed again.
@@ -564,6 +605,53 @@ TEST(PointRedemption, TheGiftsGoOnTheCardShownAndTheQuestionNamesIt) {
     EXPECT_TRUE(s.finished());
     EXPECT_EQ(pointsOf(shop, "P2"), 40);
     EXPECT_EQ(rowOf(shop, "select count(*) from T_Pos_VipGiftList"), "0");
+}
+
+// A gift ticked is redeemed only on the offer the page listed: one another
+// clerk changed (its points, its number of gifts, its last day) or deleted
+// between the search and 确定 is refused, nothing is redeemed and the tick
+// stays, until a new search lists the offer as it stands.
+TEST(PointRedemption, AnOfferChangedOrDeletedSinceTheSearchIsNotRedeemed) {
+    const std::string offer = " where FItemID = 12 and FCardType = 'All'";
+    const struct {
+        const char* how;
+        std::string change;
+    } cases[] = {
+        {"points raised", "update T_Pos_VipGift set FVipNum = 35" + offer},
+        {"two gifts for the points", "update T_Pos_VipGift set FItemNum = 2" + offer},
+        {"offer ended", "update T_Pos_VipGift set FEndDate = '2023-06-30'" + offer},
+        {"offer deleted", "delete from T_Pos_VipGift" + offer},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        DeskShop shop(pointRows());
+        ui::Session session;
+        testsupport::StagedScript clerk;
+        clerk
+            .script(R"(
+                set itNo(2) P2
+                click cmdSearch(2)
+                expect cell vsDetail(2) 2 1 G12
+                check vsDetail(2) 1 1
+            )")
+            .then([&] { shop.run(c.change); })
+            .script(R"(
+                click cmdOk
+                expect dialog 确定对会员[P2]的积分进行礼品兑换？
+                answer Yes
+                expect dialog 记录已被其他用户修改，请重新读取！
+                answer OK
+                expect cell vsDetail(2) 1 1 1
+                close
+                answer No
+            )");
+        ui::app().setDriver(&clerk);
+        openGiftWindow(2);
+        EXPECT_TRUE(clerk.finished());
+        EXPECT_EQ(pointsOf(shop, "P2"), 40);
+        EXPECT_EQ(rowOf(shop, "select count(*) from T_Pos_VipGiftList"), "0");
+        EXPECT_EQ(rowOf(shop, "select count(*) from t_HostLog where FFunctionID = 'MCM0001'"), "0");
+    }
 }
 
 }  // namespace

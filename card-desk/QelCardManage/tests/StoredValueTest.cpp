@@ -21,6 +21,7 @@
 #include "sqldb/PgConnection.h"
 #include "sqldb/Value.h"
 #include "system/SettingsStore.h"
+#include "system/TemporarySettings.h"
 #include "testsupport/ActionAtNotice.h"
 #include "testsupport/LeaveForm.h"
 #include "testsupport/PgCluster.h"
@@ -756,6 +757,7 @@ TEST(StoredValueBatch, ValuesAsParametersOrWrittenInMakeTheSameRows) {
 TEST(StoredValueWindow, ASearchThatMeetsAnotherWriterIsToldBusyOnceAndNeverAsNoCard) {
     auto& server = testsupport::PgCluster::shared();
     ServerDeskShop shop(server, storedValueRows());
+    sys::TemporarySettings ownSettings;
     auto& settings = sys::SettingsStore::current();
     settings.setValue("HKCU\\Software\\Tessary\\Retail\\Host", "LockWaitSeconds", int64_t{1});
     auto& other = shop.otherConnection();
@@ -770,7 +772,6 @@ TEST(StoredValueWindow, ASearchThatMeetsAnotherWriterIsToldBusyOnceAndNeverAsNoC
     )");
     openStoredValue(0);
     other.exec("ROLLBACK");
-    settings.deleteValue("HKCU\\Software\\Tessary\\Retail\\Host", "LockWaitSeconds");
     EXPECT_TRUE(s.finished()) << "another message after the busy shop's";
     EXPECT_EQ(s.dialogs().size(), 1u) << s.dialogs().back().request.text;
 }

@@ -1,5 +1,6 @@
 #include "frmMemberCard.h"
 
+#include <algorithm>
 #include <chrono>
 #include "FormValues.h"
 
@@ -499,6 +500,10 @@ std::shared_ptr<lumo::Vector> frmMemberCard::getSelectedCards(ui::LedgerGrid& gr
         if (grid.currentRow() <= 1 || !cardList_ || cardList_->recordCount() == 0) return nullptr;
         auto picked = lumo::Vector::create();
         std::vector<int> rows = grid.multiSelect() ? grid.selectedRows() : std::vector<int>{grid.currentRow()};
+        // The card the window shows as current first: a caller that takes a
+        // single card takes the first, which must be the one the clerk chose it on.
+        if (auto current = std::find(rows.begin(), rows.end(), grid.currentRow()); current != rows.end())
+            std::rotate(rows.begin(), current, current + 1);
         for (int row : rows) {
             if (row <= grid.fixedRows() || row > grid.rows()) continue;
             auto clone = cardList_->clone();

@@ -225,6 +225,21 @@ TEST(MemberCardPicker, ASearchedPickReturnsTheChosenCardsAndAnEmptyPickStaysOpen
     auto card = std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(1).toObject());
     EXPECT_EQ(card->item("FCardId").toString(), "A003");
 
+    // Several rows chosen in the search view: the card the picker shows as
+    // current (the status bar's) comes first, the one a caller that takes a
+    // single card acts on; every card chosen is there.
+    ui::Session several(R"(
+        pick LdgF 1 2
+        key {ENTER}
+    )");
+    picked = entry->call("ShowFormReturn", 50, false, 3, 0, "A00", "FCardType ='02'");
+    ASSERT_TRUE(picked.isObject());
+    rows = std::dynamic_pointer_cast<lumo::Vector>(picked.toObject()->get("ReturnObject").toObject());
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->count(), 2);
+    card = std::dynamic_pointer_cast<lumo::Dictionary>(rows->item(1).toObject());
+    EXPECT_EQ(card->item("FCardId").toString(), "A003");
+
     ui::Session multi(R"(
         pick tv K_02
         pick Ldg 1 2

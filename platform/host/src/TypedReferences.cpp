@@ -45,6 +45,8 @@ NamedRecord onlyRowWith(const std::shared_ptr<ado::Connection>& accountSet, cons
     return {found, false};
 }
 
+}  // namespace
+
 // A record known by its code alone (its id is its number: a card type) is
 // the one chosen only while it bears the name it was chosen by: under
 // another name, its code was given to another record since (the one chosen
@@ -54,8 +56,6 @@ bool madeAgainUnderItsCode(const LookupItem& record, std::string_view heldName) 
     return !name.empty() && withoutBlanks(record.itemID().textOrEmpty()) == withoutBlanks(record.number()) &&
            withoutBlanks(record.name()) != name;
 }
-
-}  // namespace
 
 NamedRecord namedRecord(const std::shared_ptr<ado::Connection>& accountSet, const LookupSource& source,
                         std::string_view text, const std::string& filter) {

@@ -52,6 +52,12 @@ NamedRecord namedRecord(const std::shared_ptr<ado::Connection>& accountSet, cons
 std::shared_ptr<LookupItem> recordWithId(const std::shared_ptr<ado::Connection>& accountSet, const LookupSource& source,
                                          std::string_view id, const std::string& filter = {});
 
+// Whether a record found again by its id, known by its code alone (its id
+// is its number: a card type), bears another name than the one it was
+// chosen by (`heldName`, "" compares none): its code was given to another
+// record since, and the one chosen is gone.
+bool madeAgainUnderItsCode(const LookupItem& record, std::string_view heldName);
+
 // "【客户】“不存在客户”不是已有的记录：请输入它的代码或名称，或从列表中选择。" in the user's language.
 std::string unknownRecordText(std::string_view field, std::string_view typed);
 // "【客户】“城南小区物业”是多条记录共有的名称：请输入它的代码，或从列表中选择。"

@@ -42,6 +42,8 @@
 namespace {
 
 constexpr int kRounds = 15;
+// ADO's commits against libpq's, wall time.
+constexpr double kCommitAim = 1.15;
 
 // Processor seconds a server process has used (user and system).
 double processSeconds(int pid) {
@@ -150,13 +152,16 @@ int main(int argc, char** argv) {
         const double commands = side.counted ? static_cast<double>(side.commands) / perCommit : 3.0;
         std::printf(
             "  %-26s %6.0f/s  wall ratio %.2f  %5.1f us processor per commit (%.1f of it the client's), ratio "
-            "%.2f  %.2f round trips and %.2f commands per commit\n",
+            "%.2f  %.2f round trips and %.2f commands per commit%s\n",
             name, commits / wall, wall / benchsupport::median(plainSide.wall), cpu * 1e6 / commits,
             benchsupport::median(side.clientCpu) * 1e6 / commits, cpu / benchsupport::median(plainSide.cpu), trips,
-            commands);
+            commands,
+            !side.counted                                              ? ""
+            : wall / benchsupport::median(plainSide.wall) < kCommitAim ? "  (aim: met)"
+                                                                       : "  (aim: missed)");
     };
-    std::printf("single-row commits on a PostgreSQL server, median of %d rounds of %d (aim: ratios < 1.2):\n", kRounds,
-                commits);
+    std::printf("single-row commits on a PostgreSQL server, median of %d rounds of %d (aim: wall ratios < %.2f):\n",
+                kRounds, commits, kCommitAim);
     ratios("libpq", plainSide);
     ratios("ADO (values in the text)", textSide);
     ratios("ADO (parameters)", parameterSide);

@@ -1,7 +1,8 @@
 // The POS sale-bill run on the large demo shop: every POS row of its 90 days
 // converted in one run (bills per day, terminal and direction with their
 // stock, invoices and hook groups), the rows per second and the total time
-// (aim: 1,000,000 rows in under 30 s), and the peak memory of the run over
+// (aims: 1,000,000 rows in under 30 s, and under 1.25 times the plain
+// program's time below at 1,000,000 and 100,000 rows), and the peak memory of the run over
 // 100,000 and over 1,000,000 rows, which should be about equal: the run
 // holds one day's tickets, never the rows. Beside it the same conversion
 // written plainly on SQLite with prepared statements (PlainBillRun.h) on a
@@ -46,6 +47,9 @@ namespace fs = std::filesystem;
 using namespace QelBusinessExchange;
 
 const sqldb::DateTime kLastDay{2024, 5, 20};
+
+// The run's time against the plain program's, at 1,000,000 rows and at 100,000.
+constexpr double kPlainAim = 1.25;
 
 // The demo shop of that many POS rows; its current period is the month of
 // its first sales, so that the run may take them all.
@@ -179,12 +183,13 @@ Figures convertBoth(const fs::path& shop, const fs::path& folder) {
     Figures run = convertIn(shop, folder, Road::Run);
     print(run);
     Figures plain = convertIn(shop, folder, Road::Plain);
+    const double times = plain.seconds > 0 ? run.seconds / plain.seconds : 0.0;
     std::printf(
         "%8ld POS rows, plain SQLite: %6ld bills (%ld failed) in %7.1f s (processor %7.1f s); the run takes %.2f "
-        "times as long (processor %.2f)\n",
-        plain.rows, plain.bills, plain.failed, plain.seconds, plain.cpuSeconds,
-        plain.seconds > 0 ? run.seconds / plain.seconds : 0.0,
-        plain.cpuSeconds > 0 ? run.cpuSeconds / plain.cpuSeconds : 0.0);
+        "times as long (processor %.2f; aim: under %.2f, %s)\n",
+        plain.rows, plain.bills, plain.failed, plain.seconds, plain.cpuSeconds, times,
+        plain.cpuSeconds > 0 ? run.cpuSeconds / plain.cpuSeconds : 0.0, kPlainAim,
+        times < kPlainAim ? "met" : "missed");
     const auto differing = plainbills::differingRows(folder / "run.db", folder / "plain.db");
     if (differing.empty()) {
         const auto wrote = plainbills::billTables(folder / "run.db");
@@ -233,8 +238,9 @@ int main(int argc, char** argv) {
     std::printf("peak memory %ld rows / %ld rows: %.2f\n", large.rows, small.rows,
                 small.peakKb > 0 ? static_cast<double>(large.peakKb) / small.peakKb : 0.0);
     std::printf(
-        "aim: 1,000,000 rows in under 30 s, peak memory about that of 100,000 rows; the ratio to plain SQLite is "
-        "the distance to the limit\n");
+        "aim: the run under %.2f times the plain program's time at 1,000,000 rows and at 100,000, and 1,000,000 rows "
+        "in under 30 s; peak memory about that of 100,000 rows\n",
+        kPlainAim);
     if (temporary) fs::remove_all(folder);
     // A ratio to a plain program that does other work says nothing.
     return small.differs || large.differs ? 1 : 0;

@@ -32,6 +32,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The import's time against plain SQLite's.
+constexpr double kImportAim = 1.5;
+
 // Items 100000 on, in units PCS and BOX; every other item has its two price
 // rows already (kept in bench_prices_start, which each round starts from).
 void priceBenchShop(const fs::path& file, int items) {
@@ -167,7 +170,8 @@ int main(int argc, char** argv) {
         "%.0f rows/s\n",
         rows, rounds, import, reading, n / import);
     std::printf("plain SQLite, same rows in one transaction: %.3f s, %.0f rows/s\n", plain, n / plain);
-    std::printf("ratio import / plain SQLite: %.2f (aim: under 2)\n", import / plain);
+    std::printf("ratio import / plain SQLite: %.2f (aim: under %.2f, %s)\n", import / plain, kImportAim,
+                import / plain < kImportAim ? "met" : "missed");
     fs::remove_all(folder);
     return 0;
 }

@@ -7,7 +7,7 @@
 //   save path   the amount checks, the batch that reads the balance and
 //               writes balance and journal, the operation log: what OK
 //               costs before the page is queried again. The aim (a ratio
-//               under 1.3) is read on this line.
+//               under 1.3, wall and processor) is read on this line.
 //   page again  typing the amount into the grid and querying the page
 //               again, as the window does after every save.
 //   whole       both: what a clerk's save takes from typing to the fresh
@@ -60,6 +60,8 @@
 namespace {
 
 constexpr int kTopUps = 200;
+// The save path's time against the plain road's, wall and processor alike.
+constexpr double kSaveAim = 1.3;
 // Each save path is the difference of two runs and a checkpoint of the
 // write-ahead log may fall in either, and a round lasts a tenth of a second
 // on a machine others share: the median of many rounds holds.
@@ -251,13 +253,16 @@ int main() {
     };
     line("window, whole: type, OK, page again", whole, true);
     line("window, save path: checks, batch, log (aim)", savePath, true);
+    const double savedWall = ratio(savePath.medianWall(), plainWall), savedCpu = ratio(savePath.medianCpu(), plainCpu);
+    std::printf("    against the aim, under %.2f: wall %.2f %s, processor %.2f %s\n", kSaveAim, savedWall,
+                savedWall < kSaveAim ? "met" : "missed", savedCpu, savedCpu < kSaveAim ? "met" : "missed");
     line("window, page again: type, query the page", pageAgain, true);
     line("plain SQLite: operation, balance, journal, log", plain, false);
     line("plain SQLite without the operation's row", plainThreeRows, false);
     std::printf("  save path against it (as first measured): ratio %5.2f / %5.2f\n",
                 ratio(savePath.medianWall(), plainThreeRows.medianWall()),
                 ratio(savePath.medianCpu(), plainThreeRows.medianCpu()));
-    std::printf("  the aim, a ratio under 1.3, is read on the save path (wall; processor on a busy machine)\n");
+    std::printf("  the aim, a ratio under %.2f, is read on the save path, wall and processor\n", kSaveAim);
     host::PropertyBag::withdraw();
     return 0;
 }

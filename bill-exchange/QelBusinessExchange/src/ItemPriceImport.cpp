@@ -118,25 +118,25 @@ std::string ItemPriceImport::outcomeText(const ItemPriceReadResult& result) {
 namespace {
 
 // The prices to set are first gathered in a work table, many rows to a
-// statement, and then set with two statements over all of them: changing a
-// price row in place, so that the columns the sheet does not carry (the
-// trade price among them) keep their values, and making the rows that are
-// missing: the engine runs a few hundred statements for the whole import
-// instead of two statements and a condition for every row. The work
-// table's columns are those of t_ItemPrice, so that the barcode and the
-// prices are fitted to them as they are gathered.
+// statement, and then set with one statement over all of them, which changes
+// the price row of an item and unit in place where there is one, so that the
+// columns the sheet does not carry (the trade price among them) keep their
+// values, and makes it where there is none: the engine runs a few hundred
+// statements for the whole import instead of two statements and a condition
+// for every row, and each row is looked up once. The work table's columns are
+// those of t_ItemPrice, so that the barcode and the prices are fitted to them
+// as they are gathered.
 constexpr const char* kItemPriceWorkTable =
     "If Object_ID('tempdb..#ItemPrices') Is Not Null Drop Table #ItemPrices\r\n"
     "Create Table #ItemPrices(FItemID int Not Null,FUnitID int Not Null,FBarcode varchar(80) Null,"
-    "FSalePrice decimal(28,10) Null,FVipPrice decimal(28,10) Null)";
+    "FSalePrice decimal(28,10) Null,FVipPrice decimal(28,10) Null,Primary Key(FItemID,FUnitID))";
 
 constexpr const char* kItemPriceSetAll =
     "Set NoCount On\r\n"
-    "Update P Set FBarcode=N.FBarcode,FSalePrice=N.FSalePrice,FVipPrice=N.FVipPrice\r\n"
-    "From t_ItemPrice P Inner Join #ItemPrices N On P.FItemID=N.FItemID And P.FUnitID=N.FUnitID\r\n"
-    "Insert Into t_ItemPrice(FItemID,FBarcode,FUnitID,FSalePrice,FVipPrice)\r\n"
-    "Select N.FItemID,N.FBarcode,N.FUnitID,N.FSalePrice,N.FVipPrice From #ItemPrices N\r\n"
-    "Where Not Exists(Select 1 From t_ItemPrice P Where P.FItemID=N.FItemID And P.FUnitID=N.FUnitID)\r\n"
+    "Merge Into t_ItemPrice As P Using #ItemPrices As N On P.FItemID=N.FItemID And P.FUnitID=N.FUnitID\r\n"
+    "When Matched Then Update Set FBarcode=N.FBarcode,FSalePrice=N.FSalePrice,FVipPrice=N.FVipPrice\r\n"
+    "When Not Matched Then Insert (FItemID,FBarcode,FUnitID,FSalePrice,FVipPrice)\r\n"
+    "Values (N.FItemID,N.FBarcode,N.FUnitID,N.FSalePrice,N.FVipPrice);\r\n"
     "Drop Table #ItemPrices";
 
 // The statement gathering `rows` rows; the values are its parameters, five

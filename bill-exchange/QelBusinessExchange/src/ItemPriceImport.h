@@ -49,7 +49,7 @@ public:
     // The same from the sheet read whole, for a file whose rows are out of order.
     ItemPriceReadResult readWhole(const std::string& path) const;
     // Saves every row in one transaction: gathered 100 rows to a statement
-    // in a work table, then set with one change and one insert.
+    // in a work table, then set with one statement that changes or makes each row.
     void save(const std::vector<ItemPriceEntry>& accepted) const;
 
     // What the clerk is told of an import: how many rows were imported and,

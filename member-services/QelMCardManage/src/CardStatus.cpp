@@ -21,12 +21,23 @@ std::string sqlCardOutOfUse() {
     return condition + ")";
 }
 
-std::string sqlCardStops(const CardOutOfUse& way, const std::string& card, const std::string& refusal,
-                         const std::string& argument) {
+namespace {
+
+// Ends the batch with the refusal in the words of `way` where `condition` holds.
+std::string cardOutOfUseStop(const CardOutOfUse& way, const std::string& condition, const std::string& refusal,
+                             const std::string& argument) {
     std::string message = refusal;
     if (const size_t at = message.find("{}"); at != std::string::npos) message.replace(at, 2, way.why);
-    return "if exists(select 1 from T_Pos_VipRecord where FCardId=" + card + " and " + way.condition +
-           ") begin raiserror(" + SqlString(message) + ", 16, 1, " + argument + ") return end\r\n";
+    return "if " + condition + " begin raiserror(" + SqlString(message) + ", 16, 1, " + argument + ") return end\r\n";
+}
+
+}  // namespace
+
+std::string sqlCardStops(const CardOutOfUse& way, const std::string& card, const std::string& refusal,
+                         const std::string& argument) {
+    return cardOutOfUseStop(
+        way, "exists(select 1 from T_Pos_VipRecord where FCardId=" + card + " and " + way.condition + ")", refusal,
+        argument);
 }
 
 std::string sqlCardInUse() { return "case when " + sqlCardOutOfUse() + " then 1 else 0 end = 0"; }
@@ -38,6 +49,23 @@ std::string sqlTakeCardRow(const std::string& card) {
 std::string sqlCardInUseStops(const std::string& card, const std::string& refusal, const std::string& argument) {
     std::string stops;
     for (const auto& way : kCardOutOfUse) stops += sqlCardStops(way, card, refusal, argument);
+    return stops;
+}
+
+std::string sqlCardOutOfUseWay() {
+    std::string way = "case";
+    int number = 0;
+    for (const auto& each : kCardOutOfUse)
+        way += " when " + std::string(each.condition) + " then " + std::to_string(++number);
+    return way + " else 0 end";
+}
+
+std::string sqlCardOutOfUseWayStops(const std::string& variable, const std::string& refusal,
+                                    const std::string& argument) {
+    std::string stops;
+    int number = 0;
+    for (const auto& way : kCardOutOfUse)
+        stops += cardOutOfUseStop(way, variable + " = " + std::to_string(++number), refusal, argument);
     return stops;
 }
 

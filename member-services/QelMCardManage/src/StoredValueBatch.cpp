@@ -82,7 +82,7 @@ StoredValueItem storedValueHundredthsItem(std::string_view name, std::int64_t hu
 // written into each statement.
 void storedValueVariables(StoredValueText& b, std::string_view n, const std::vector<StoredValueItem>& items,
                           bool asParameters) {
-    b << "declare @svText" << n << " varchar(20), @svOld" << n << " bigint, @svNew" << n << " bigint";
+    b << "declare @svOut" << n << " int, @svOld" << n << " bigint, @svNew" << n << " bigint";
     for (const auto& item : items) b << ", @sv" << item.name << n << " " << item.type;
     b << " select ";
     for (std::size_t i = 0; i < items.size(); ++i)
@@ -134,24 +134,27 @@ std::string storedValueVariable(std::string_view name, std::string_view n) {
 // whole cents: the stored balance read inside the batch, never a figure the
 // desk saw earlier. A balance the cents cannot count exactly (one stored
 // beyond the bound before it held, or one the amount would take beyond it)
-// refuses the batch.
-void storedValueBalance(StoredValueText& b, std::string_view n, std::string_view card, const std::string& beyond) {
-    b << "select @svText" << n << " = isnull(FResidualAmt, '0') from T_Pos_VipRecord where FCardId=" << card
-      << kStoredValueCrLf;
+// refuses the batch. With `inUse`, whether the card is still in use is read
+// from the same row into @svOut<n> (storedValueInUse refuses it): the card's
+// row is read once for all its checks.
+void storedValueBalance(StoredValueText& b, std::string_view n, std::string_view card, const std::string& beyond,
+                        bool inUse) {
+    const std::string balance = "dbo.f_decrypt(isnull(FResidualAmt, '0'))";
+    b << "select @svOld" << n << " = case when abs(" << balance << ") > " << SqlHundredths(kMostHundredths)
+      << " then null else " << sqlHundredths(balance) << " end";
+    if (inUse) b << ", @svOut" << n << " = " << sqlCardOutOfUseWay();
+    b << " from T_Pos_VipRecord where FCardId=" << card << kStoredValueCrLf;
     storedValueRefusal(b, "@@rowcount <> 1", "会员卡【%s】不存在，未保存！", card);
-    storedValueRefusal(b, "abs(dbo.f_decrypt(@svText" + std::string(n) + ")) > " + SqlHundredths(kMostHundredths),
-                       beyond, card);
-    b << "set @svOld" << n << " = " << sqlHundredths("dbo.f_decrypt(@svText" + std::string(n) + ")")
-      << kStoredValueCrLf;
+    storedValueRefusal(b, "@svOld" + std::string(n) + " is null", beyond, card);
     b << "set @svNew" << n << " = @svOld" << n << " + @svCents" << n << kStoredValueCrLf;
     storedValueRefusal(b, "abs(@svNew" + std::string(n) + ") > " + std::to_string(kMostHundredths), beyond, card);
 }
 
 // Refuses a card taken out of use (made invalid, reported lost, voided,
 // changed for a new card, blacklisted, disabled) since the window listed it
-// in use.
-void storedValueInUse(StoredValueText& b, const std::string& card) {
-    b << sqlCardInUseStops(card, "会员卡【%s】{}，未保存！", card);
+// in use, as storedValueBalance read it.
+void storedValueInUse(StoredValueText& b, std::string_view n, std::string_view card) {
+    b << sqlCardOutOfUseWayStops("@svOut" + std::string(n), "会员卡【%s】{}，未保存！", std::string(card));
 }
 
 // The shop's update of the card's row lands only on a card still in use as
@@ -179,8 +182,8 @@ std::string storedValueTopUpText(bool headOffice, const std::string& n, const st
     // A top-up kept while head office was away follows a card changed for
     // a new one meanwhile: the money is the member's, on the card in use.
     if (headOffice) b << sqlFollowChangedCard(card);
-    storedValueBalance(b, n, card, beyond);
-    if (!headOffice) storedValueInUse(b, card);
+    storedValueBalance(b, n, card, beyond, !headOffice);
+    if (!headOffice) storedValueInUse(b, n, card);
     if (!headOffice) storedValueRefusal(b, "@svNew" + n + " < 0", "扣减的充值金额不能大于卡余额！(%s)", card);
     b << " update T_Pos_VipRecord set FResidualAmt=dbo.f_encrypt(" << storedValueAmount("@svNew", n)
       << ") where FCardId=" << card << storedValueWhileInUse(headOffice) << kStoredValueCrLf;
@@ -208,8 +211,8 @@ std::string storedValueConversionText(bool headOffice, const std::string& n, con
     const std::string branchNo = storedValueVariable("BranchNo", n);
     StoredValueText b;
     storedValueVariables(b, n, items, asParameters);
-    storedValueBalance(b, n, card, beyond);
-    if (!headOffice) storedValueInUse(b, card);
+    storedValueBalance(b, n, card, beyond, !headOffice);
+    if (!headOffice) storedValueInUse(b, n, card);
     storedValueRefusal(
         b, "exists(select 1 from T_Pos_VipRecord where FCardId=" + card + " and " + sqlPointsBeyondBound() + ")",
         pointsBeyond, card);

@@ -37,6 +37,16 @@ void withoutMemoryStatistics() {
     (void)done;
 }
 
+// A join that SQLite answers through an index it builds for the statement
+// first asks a Bloom filter of the keys, which hashes a text by its bytes:
+// keys equal under the text collation but written otherwise ("PCS " and
+// "pcs") would miss each other there, and the join lose its rows. Without
+// the filter the index itself is asked, under the collation.
+void withoutBloomFilters(sqlite3* db) {
+    constexpr int kBloomFilter = 0x00080000, kBloomPulldown = 0x00100000;  // SQLite's optimization bits
+    sqlite3_test_control(SQLITE_TESTCTRL_OPTIMIZATIONS, db, kBloomFilter | kBloomPulldown);
+}
+
 std::vector<std::function<void(Database&)>>& initializers() {
     static std::vector<std::function<void(Database&)>> list;
     return list;
@@ -112,6 +122,7 @@ void Database::configure(const Options& options) {
     }
     exec(options.foreignKeys ? "PRAGMA foreign_keys=ON" : "PRAGMA foreign_keys=OFF");
     sqlite3_create_collation_v2(db_, kTextCollation, SQLITE_UTF8, nullptr, collateText, nullptr);
+    withoutBloomFilters(db_);
     sqlite3_create_function_v2(db_, "sqldb_now", 0, SQLITE_UTF8, nullptr, nowFunction, nullptr, nullptr, nullptr);
     refreshRegisteredFunctions();
     std::vector<std::function<void(Database&)>> list;

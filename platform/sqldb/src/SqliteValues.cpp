@@ -37,18 +37,17 @@ Value readValue(sqlite3_value* v) { return valueRef(v).value(); }
 
 Value readColumn(sqlite3_stmt* s, int i) { return columnRef(s, i).value(); }
 
-void bindValue(sqlite3_stmt* s, int index, const Value& v) {
+void bindValue(sqlite3_stmt* s, int index, const Value& v, bool copied) {
     int rc = SQLITE_OK;
+    const auto keeping = copied ? SQLITE_TRANSIENT : SQLITE_STATIC;
     switch (v.kind()) {
         case ValueKind::Null: rc = sqlite3_bind_null(s, index); break;
         case ValueKind::Integer: rc = sqlite3_bind_int64(s, index, v.integer()); break;
         case ValueKind::Real: rc = sqlite3_bind_double(s, index, v.real()); break;
         case ValueKind::Text:
-            rc = sqlite3_bind_text64(s, index, v.text().data(), v.text().size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            rc = sqlite3_bind_text64(s, index, v.text().data(), v.text().size(), keeping, SQLITE_UTF8);
             break;
-        case ValueKind::Blob:
-            rc = sqlite3_bind_blob64(s, index, v.bytes().data(), v.bytes().size(), SQLITE_TRANSIENT);
-            break;
+        case ValueKind::Blob: rc = sqlite3_bind_blob64(s, index, v.bytes().data(), v.bytes().size(), keeping); break;
     }
     if (rc != SQLITE_OK) throw sqliteError(sqlite3_db_handle(s), rc);
 }

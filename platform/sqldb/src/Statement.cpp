@@ -46,6 +46,8 @@ int Statement::parameterCount() const { return stmt_ ? sqlite3_bind_parameter_co
 
 void Statement::bind(int index, const Value& value) { bindValue(stmt_, index, value); }
 
+void Statement::bindKept(int index, const Value& value) { bindValue(stmt_, index, value, false); }
+
 void Statement::bindAll(std::span<const Value> values) {
     int n = parameterCount();
     for (int i = 0; i < n && i < static_cast<int>(values.size()); ++i) bindValue(stmt_, i + 1, values[i]);
@@ -152,14 +154,14 @@ StatementCache::Lease::~Lease() {
 }
 
 StatementCache::Lease StatementCache::acquire(std::string_view sql) {
-    std::string key(sql);
-    auto it = map_.find(key);
+    auto it = map_.find(sql);
     if (it != map_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second.order);
         if (it->second.stmt.use_count() == 1) return Lease(it->second.stmt);
         return Lease(std::make_shared<Statement>(db_, sql));
     }
     auto stmt = std::make_shared<Statement>(db_, sql);
+    std::string key(sql);
     lru_.push_front(key);
     map_.emplace(std::move(key), Entry{stmt, lru_.begin()});
     while (map_.size() > capacity_) {

@@ -142,6 +142,7 @@ enum class StmtKind {
     Drop,
     AlterTable,
     Truncate,
+    Merge,
     Declare,
     DeclareCursor,
     SetVariable,
@@ -210,6 +211,20 @@ struct DeleteStmt : Stmt {
     Name target;
     std::vector<TableRefPtr> from;
     ExprPtr where;
+};
+
+// MERGE INTO target USING source ON key = source value ... WHEN MATCHED THEN
+// UPDATE SET ... WHEN NOT MATCHED THEN INSERT (...) VALUES (...): the form
+// that sets a row by its key, whether the target holds it or not.
+struct MergeStmt : Stmt {
+    MergeStmt() : Stmt(StmtKind::Merge) {}
+    Name target;
+    std::string targetAlias;
+    std::vector<TableRefPtr> source;  // USING: one table or derived table
+    ExprPtr on;
+    std::vector<Assignment> sets;            // WHEN MATCHED THEN UPDATE SET
+    std::vector<std::string> insertColumns;  // WHEN NOT MATCHED THEN INSERT (...)
+    std::vector<ExprPtr> insertValues;       //   VALUES (...)
 };
 
 struct ColumnDef {

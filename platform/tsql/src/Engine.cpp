@@ -168,7 +168,8 @@ std::size_t Engine::compile(sqldb::Database& db, std::string_view text) {
             case StmtKind::Select: plan = dialect_->planQuery(*static_cast<const SelectStmt&>(*s).query, ctx); break;
             case StmtKind::Insert:
             case StmtKind::Update:
-            case StmtKind::Delete: plan = dialect_->planStatement(*s, ctx); break;
+            case StmtKind::Delete:
+            case StmtKind::Merge: plan = dialect_->planStatement(*s, ctx); break;
             default: break;
         }
         if (plan) steps += plan->steps.size();
@@ -224,14 +225,14 @@ sqldb::BatchResult Engine::run(sqldb::DbConnection& db, std::string_view text, s
     auto* sqlite = dynamic_cast<sqldb::Database*>(&db);
     if (sqlite) sqlite->refreshRegisteredFunctions();
     std::shared_ptr<Program> program;
-    std::vector<sqldb::Value> literals;
+    std::shared_ptr<const std::vector<sqldb::Value>> literals;
     if (auto* hit = session.texts.find(text)) {
         program = hit->program;
         literals = hit->literals;
     } else {
         ShapedText shaped = shapeOf(text);
         program = programFor(session, shaped);
-        literals = std::move(shaped.literalValues);
+        literals = std::make_shared<const std::vector<sqldb::Value>>(std::move(shaped.literalValues));
         session.texts.put(text, {program, literals});
     }
     if (params.size() < static_cast<std::size_t>(program->parameterCount))
@@ -268,7 +269,7 @@ sqldb::BatchResult Engine::run(sqldb::DbConnection& db, std::string_view text, s
         if (!nested && !program->settingsOnly && !lookWithStatement) session.catalog.checkExternalChanges();
         auto interpret = [&] {
             Interpreter interpreter(
-                db, session, session.dialect, program, params, literals, result,
+                db, session, session.dialect, program, params, *literals, result,
                 [this, &db](const std::string& inner, sqldb::BatchResult& out) { out = run(db, inner, {}, true); });
             if (lockWhereWritten && program->writesDatabase)
                 interpreter.beforeWriting([&] {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 #include "Conversions.h"
 #include "Parser.h"
@@ -75,8 +76,27 @@ Interpreter::Interpreter(sqldb::DbConnection& db, Session& session, Dialect& dia
       literals_(literals),
       out_(out),
       nested_(std::move(nested)) {
-    for (const auto& [key, type] : program_->variableTypes) variables_[key] = Variable{type, Value()};
+    variables_.reserve(program_->variableTypes.size());
+    for (const auto& [key, type] : program_->variableTypes) variables_.declare(key, type);
     run_ = ++session_.runCounter;
+}
+
+void Interpreter::Variables::declare(const std::string& lowered, const TypeInfo& type) {
+    if (Variable* held = find(lowered)) {
+        *held = Variable{type, Value()};
+        return;
+    }
+    held_.emplace_back(lowered, Variable{type, Value()});
+}
+
+const Interpreter::Variable* Interpreter::Variables::find(std::string_view name) const {
+    for (const auto& [lowered, variable] : held_)
+        if (lowered.size() == name.size() && sqldb::equalsIgnoreCase(lowered, name)) return &variable;
+    return nullptr;
+}
+
+Interpreter::Variable* Interpreter::Variables::find(std::string_view name) {
+    return const_cast<Variable*>(std::as_const(*this).find(name));
 }
 
 void Interpreter::run() {
@@ -140,8 +160,8 @@ const Plan& Interpreter::valuePlan(const Stmt& s, std::size_t index, const Expr&
 Value Interpreter::slotValue(const ParamSlot& slot) {
     switch (slot.kind) {
         case ParamSlot::Kind::Variable: {
-            auto it = variables_.find(slot.name);
-            return it == variables_.end() ? Value() : it->second.value;
+            const Variable* held = variables_.find(slot.name);
+            return held ? held->value : Value();
         }
         case ParamSlot::Kind::BatchParameter:
             if (slot.index < 0 || static_cast<std::size_t>(slot.index) >= params_.size())
@@ -183,8 +203,8 @@ Value Interpreter::boundValue(const ParamSlot& slot) {
 const Value* Interpreter::keptValue(const ParamSlot& slot) const {
     switch (slot.kind) {
         case ParamSlot::Kind::Variable: {
-            auto it = variables_.find(slot.name);
-            return it == variables_.end() ? nullptr : &it->second.value;
+            const Variable* held = variables_.find(slot.name);
+            return held ? &held->value : nullptr;
         }
         case ParamSlot::Kind::BatchParameter:
             if (slot.index < 0 || static_cast<std::size_t>(slot.index) >= params_.size()) return nullptr;
@@ -222,11 +242,20 @@ void Interpreter::checkStored(const PlanStep& step) {
     }
 }
 
-void Interpreter::bind(sqldb::Statement& st, const PlanStep& step) {
+void Interpreter::bind(sqldb::Statement& st, const PlanStep& step, std::vector<Value>& held, bool variablesChange) {
     checkStored(step);
     // A value the generator folded away (NULL + x) leaves its slot unused.
     std::size_t used = std::min(step.params.size(), static_cast<std::size_t>(st.parameterCount()));
-    for (std::size_t i = 0; i < used; ++i) st.bind(static_cast<int>(i + 1), boundValue(step.params[i]));
+    // Room for every value worked out: the ones bound never move.
+    held.reserve(used);
+    for (std::size_t i = 0; i < used; ++i) {
+        const ParamSlot& slot = step.params[i];
+        const bool workedOut =
+            slot.castTo.isKnown() || slot.asDate || (variablesChange && slot.kind == ParamSlot::Kind::Variable);
+        const Value* kept = workedOut ? nullptr : keptValue(slot);
+        if (!kept) kept = &held.emplace_back(boundValue(slot));
+        st.bindKept(static_cast<int>(i + 1), *kept);
+    }
 }
 
 std::vector<Value> Interpreter::slotValues(const PlanStep& step) {
@@ -239,8 +268,9 @@ std::vector<Value> Interpreter::slotValues(const PlanStep& step) {
 
 std::int64_t Interpreter::runStep(const PlanStep& step) {
     if (sqlite_) {
+        std::vector<Value> held;
         auto st = sqlite_->statements().acquire(step.sql);
-        bind(*st, step);
+        bind(*st, step, held);
         return st->run();
     }
     auto values = slotValues(step);
@@ -258,8 +288,9 @@ std::int64_t Interpreter::runOnServer(const PlanStep& step, std::span<const sqld
 
 sqldb::ResultSet Interpreter::readStep(const PlanStep& step, const std::vector<sqldb::Column>& columns) {
     if (sqlite_) {
+        std::vector<Value> held;
         auto st = sqlite_->statements().acquire(step.sql);
-        bind(*st, step);
+        bind(*st, step, held);
         return st->readAll(columns);
     }
     auto values = slotValues(step);
@@ -274,8 +305,9 @@ Value Interpreter::evaluate(const Stmt& s, std::size_t index, const Expr& e, Typ
     const PlanStep& step = plan.steps.front();
     Value v;
     if (sqlite_) {
+        std::vector<Value> held;
         auto st = sqlite_->statements().acquire(step.sql);
-        bind(*st, step);
+        bind(*st, step, held);
         if (st->step()) v = st->column(0);
     } else {
         auto values = slotValues(step);
@@ -320,9 +352,9 @@ std::optional<std::int64_t> Interpreter::wholeNumberAtHand(const Expr& e) {
 
 const Interpreter::Variable* Interpreter::integerVariable(const Expr& e) const {
     if (e.kind != ExprKind::Variable) return nullptr;
-    auto it = variables_.find(sqldb::toLowerAscii(e.text));
-    if (it == variables_.end() || !it->second.value.isInteger()) return nullptr;
-    return &it->second;
+    const Variable* held = variables_.find(e.text);
+    if (!held || !held->value.isInteger()) return nullptr;
+    return held;
 }
 
 std::optional<std::int64_t> Interpreter::bigintSumAtHand(const Expr& e, const Variable& target) {
@@ -360,6 +392,10 @@ bool Interpreter::condition(const Stmt& s, std::size_t index, const Expr& e) {
             if (e.text == ">=") return *left >= *right;
         }
     }
+    // "If @x Is Null": the variable's value is at hand.
+    if (e.kind == ExprKind::IsNull && e.args.size() == 1 && e.args[0] && e.args[0]->kind == ExprKind::Variable) {
+        if (const Variable* held = variables_.find(e.args[0]->text)) return held->value.isNull() != e.negated;
+    }
     return truthy(evaluate(s, index, e));
 }
 
@@ -367,7 +403,8 @@ std::int64_t Interpreter::runSteps(const Plan& plan) {
     std::int64_t count = 0;
     for (const auto& step : plan.steps) {
         try {
-            count = runStep(step);
+            const std::int64_t changed = runStep(step);
+            count = plan.sumsRows ? count + changed : changed;
         } catch (const DbError& e) {
             // Say it the way the server does for what definitions commonly meet.
             const std::string& m = e.message();
@@ -404,17 +441,16 @@ void Interpreter::afterChange(const Plan& plan, std::int64_t count, const Stmt& 
 }
 
 Interpreter::Variable& Interpreter::variable(const std::string& name, const Stmt& s) {
-    auto it = variables_.find(sqldb::toLowerAscii(name));
-    if (it == variables_.end())
+    Variable* held = variables_.find(name);
+    if (!held)
         throw DbError(ErrorCode::Syntax, "Must declare the scalar variable \"" + name + "\".", 137, s.line, s.column);
-    return it->second;
+    return *held;
 }
 
 void Interpreter::assign(const std::string& name, const Value& v, const TypeInfo& from) {
-    auto it = variables_.find(sqldb::toLowerAscii(name));
-    if (it == variables_.end())
-        throw DbError(ErrorCode::Syntax, "Must declare the scalar variable \"" + name + "\".", 137);
-    it->second.value = convertValue(v, from, it->second.type);
+    Variable* held = variables_.find(name);
+    if (!held) throw DbError(ErrorCode::Syntax, "Must declare the scalar variable \"" + name + "\".", 137);
+    held->value = convertValue(v, from, held->type);
 }
 
 // ---- statements ------------------------------------------------------------
@@ -436,7 +472,8 @@ Interpreter::Flow Interpreter::execute(const Stmt& s) {
             case StmtKind::CreateView:
             case StmtKind::Drop:
             case StmtKind::AlterTable:
-            case StmtKind::Truncate: runChange(s); break;
+            case StmtKind::Truncate:
+            case StmtKind::Merge: runChange(s); break;
             case StmtKind::Declare: {
                 const auto& d = static_cast<const DeclareStmt&>(s);
                 for (std::size_t i = 0; i < d.variables.size(); ++i) {
@@ -592,8 +629,9 @@ void Interpreter::runSelect(const SelectStmt& s) {
             for (std::size_t i = 0; i < n; ++i) assign(first.items[i].assignTo, last[i], plan.valueTypes[i]);
         };
         if (sqlite_) {
+            std::vector<Value> held;
             auto st = sqlite_->statements().acquire(step.sql);
-            bind(*st, step);
+            bind(*st, step, held, true);
             while (st->step()) takeRow([&](std::size_t i) { return st->column(static_cast<int>(i)); });
         } else {
             sqldb::ResultSet rs = readStep(step, {});

@@ -11,7 +11,8 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
 #include "Ast.h"
 #include "Dialect.h"
@@ -46,6 +47,22 @@ private:
         sqldb::TypeInfo type;
         sqldb::Value value;
     };
+    // A batch's variables, a few dozen at most: kept in one block, in the
+    // order declared, and found by a look along them, so that a run makes no
+    // node and hashes no name for each.
+    class Variables {
+    public:
+        // Room for that many, so that the values stay where they are bound (Interpreter::bind).
+        void reserve(std::size_t count) { held_.reserve(count); }
+        // Declares a variable under its lower-case name (again: the last declaration wins).
+        void declare(const std::string& lowered, const sqldb::TypeInfo& type);
+        // The variable of that name in any case, or null.
+        Variable* find(std::string_view name);
+        const Variable* find(std::string_view name) const;
+
+    private:
+        std::vector<std::pair<std::string, Variable>> held_;
+    };
 
     Flow execute(const Stmt& s);
     Flow executeList(const std::vector<StmtPtr>& list);
@@ -64,7 +81,12 @@ private:
     const sqldb::Value* keptValue(const ParamSlot& slot) const;
     // Whether a code column's query (codeLookupSql) finds the code.
     bool codeHeld(const std::string& sql, const sqldb::Value& code);
-    void bind(sqldb::Statement& st, const PlanStep& step);
+    // Binds the step's values where they are kept (variables, parameters,
+    // literals), without a copy; a value worked out for the step goes into
+    // `held`, which the caller keeps until the statement is reset. Where the
+    // rows read set variables (`variablesChange`), the variables are copied.
+    void bind(sqldb::Statement& st, const PlanStep& step, std::vector<sqldb::Value>& held,
+              bool variablesChange = false);
     std::vector<sqldb::Value> slotValues(const PlanStep& step);
     sqldb::Value slotValue(const ParamSlot& slot);
     // The slot's value as the step binds it.
@@ -112,7 +134,7 @@ private:
     sqldb::BatchResult& out_;
     NestedRunner nested_;
     std::function<void()> beforeWriting_;
-    std::unordered_map<std::string, Variable> variables_;
+    Variables variables_;
     std::uint64_t run_ = 0;
     sqldb::Value answeredIdentity_;  // by the last step run on the server
 };

@@ -40,7 +40,7 @@ const std::unordered_set<std::string>& statementWords() {
         "select", "insert",     "update", "delete",  "create", "drop",     "alter",     "truncate", "declare",
         "set",    "if",         "while",  "begin",   "break",  "continue", "return",    "open",     "fetch",
         "close",  "deallocate", "exec",   "execute", "commit", "rollback", "raiserror", "print",    "dbcc",
-        "else",   "end",        "with",   "use",     "goto",   "waitfor",  "save"};
+        "else",   "end",        "with",   "use",     "goto",   "waitfor",  "save",      "merge"};
     return words;
 }
 
@@ -252,6 +252,7 @@ StmtPtr Parser::parseStatement() {
         if (w == "insert") return parseInsert();
         if (w == "update") return parseUpdate();
         if (w == "delete") return parseDelete();
+        if (w == "merge") return parseMerge();
         if (w == "create") return parseCreate();
         if (w == "drop") return parseDrop();
         if (w == "alter") return parseAlter();
@@ -379,6 +380,74 @@ StmtPtr Parser::parseInsert() {
     } else {
         syntaxError(peek());
     }
+    return s;
+}
+
+StmtPtr Parser::parseMerge() {
+    auto s = make<MergeStmt>(next());
+    if (peekWord("top")) unsupported(peek(), "MERGE TOP");
+    acceptWord("into");
+    s->target = parseName();
+    skipTableHints();
+    if (acceptWord("as") || (peek().is(TokenKind::Identifier) && !peekWord("using") && !isReserved(peek())) ||
+        peek().is(TokenKind::QuotedIdentifier)) {
+        const Token& a = next();
+        if (!a.is(TokenKind::Identifier) && !a.is(TokenKind::QuotedIdentifier)) syntaxError(a);
+        s->targetAlias = a.text;
+    }
+    expectWord("using");
+    s->source.push_back(parseTableFactor());
+    expectWord("on");
+    s->on = parseExpr();
+    bool matched = false, notMatched = false;
+    while (peekWord("when")) {
+        const Token& when = next();
+        const bool isNot = acceptWord("not");
+        expectWord("matched");
+        if (isNot && acceptWord("by")) {
+            if (!peekWord("target")) unsupported(when, "WHEN NOT MATCHED BY SOURCE");
+            next();
+        }
+        if (peekWord("and")) unsupported(peek(), "a condition of WHEN [NOT] MATCHED");
+        expectWord("then");
+        if (!isNot) {
+            if (matched || !peekWord("update")) unsupported(when, "WHEN MATCHED but THEN UPDATE once");
+            next();
+            expectWord("set");
+            do {
+                Assignment a;
+                if (peek().is(TokenKind::Variable)) unsupported(peek(), "variable assignment in MERGE");
+                a.column = parseName();
+                expectSymbol('=');
+                a.value = parseExpr();
+                s->sets.push_back(std::move(a));
+            } while (acceptSymbol(','));
+            matched = true;
+        } else {
+            if (notMatched || !peekWord("insert")) unsupported(when, "WHEN NOT MATCHED but THEN INSERT once");
+            next();
+            s->insertColumns = parseColumnList(false);
+            expectWord("values");
+            expectSymbol('(');
+            do {
+                if (peekWord("default")) unsupported(peek(), "DEFAULT in VALUES");
+                s->insertValues.push_back(parseExpr());
+            } while (acceptSymbol(','));
+            expectSymbol(')');
+            notMatched = true;
+        }
+    }
+    if (!matched || !notMatched)
+        unsupported(peek(), "MERGE without both WHEN MATCHED THEN UPDATE and WHEN NOT MATCHED THEN INSERT");
+    if (peekWord("output")) unsupported(peek(), "MERGE ... OUTPUT");
+    if (s->insertColumns.size() != s->insertValues.size())
+        throw DbError(ErrorCode::Syntax,
+                      s->insertColumns.size() > s->insertValues.size()
+                          ? "There are more columns in the INSERT statement than values specified in the VALUES clause."
+                          : "There are fewer columns in the INSERT statement than values specified in the VALUES "
+                            "clause.",
+                      109, s->line, s->column);
+    noteTarget(s->target, nullptr);
     return s;
 }
 

@@ -58,6 +58,7 @@ private:
     StmtPtr parseInsert();
     StmtPtr parseUpdate();
     StmtPtr parseDelete();
+    StmtPtr parseMerge();
     StmtPtr parseCreate();
     StmtPtr parseCreateTable(const Token& at);
     StmtPtr parseDrop();

@@ -78,20 +78,6 @@ std::string PgGenerator::castSql(const GenValue& v, const TypeInfo& to, int styl
     return "(" + sql + ")::" + storageTypeOf(to);
 }
 
-std::string PgGenerator::boundDateSql(const GenValue& v) {
-    if (!v.slot) return {};
-    ParamSlot slot = *v.slot;
-    slot.asDate = true;
-    return param(slot, TypeInfo::of(ColumnType::DateTime));
-}
-
-std::string PgGenerator::boundCastSql(const GenValue& v, const TypeInfo& to) {
-    if (!v.slot || v.type.isKnown() || v.slot->asDate) return {};
-    ParamSlot slot = *v.slot;
-    slot.castTo = to;
-    return param(slot, to);
-}
-
 std::string PgGenerator::paramMarker(std::size_t n, const TypeInfo& type) const {
     std::string marker = "$" + std::to_string(n);
     // The server types a parameter from its context, and fails where the

@@ -81,13 +81,6 @@ public:
     // The server would call the function again for every row: a scalar
     // subquery is computed once per statement.
     std::string onceSql(const std::string& sql) const override { return "(SELECT " + sql + ")"; }
-    // A literal, variable or parameter read as a date is converted by the
-    // engine when it is bound (as tsql_date would): the server's planner
-    // then sees a timestamp it can estimate rows with.
-    std::string boundDateSql(const GenValue& v) override;
-    // A "?" value on its way into a number column is converted when it is
-    // bound (as tsql_cast would), instead of by the server for each row.
-    std::string boundCastSql(const GenValue& v, const sqldb::TypeInfo& to) override;
     const char* integerCastSql() const override { return "bigint"; }
     std::string blobLiteral(const std::string& hex) const override { return "'\\x" + hex + "'::bytea"; }
     const char* rowidSql() const override { return "ctid"; }

@@ -59,6 +59,7 @@ struct Plan {
     std::vector<std::pair<std::string, std::string>> changesTables;  // DDL: tables to forget afterwards
     bool setsIdentity = false;                                       // INSERT into a table with an identity column
     bool countsRows = false;                                         // INSERT/UPDATE/DELETE: report records affected
+    bool sumsRows = false;  // the records affected are every step's together (MERGE's update and insert)
 };
 
 }  // namespace tsql

@@ -39,7 +39,7 @@ void ProgramCache::put(const std::string& shape, std::shared_ptr<Program> progra
 }
 
 const TextCache::Entry* TextCache::find(std::string_view text) {
-    auto it = map_.find(std::string(text));
+    auto it = map_.find(text);
     if (it == map_.end()) return nullptr;
     lru_.splice(lru_.begin(), lru_, it->second.order);
     return &it->second.entry;

@@ -6,6 +6,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "Catalog.h"
 #include "sqldb/DbConnection.h"
 #include "sqldb/ResultSet.h"
+#include "sqldb/TextKeyedMap.h"
 
 namespace tsql {
 
@@ -63,7 +65,9 @@ class TextCache {
 public:
     struct Entry {
         std::shared_ptr<Program> program;
-        std::vector<sqldb::Value> literals;
+        // Shared with each run of the text: a run holds them while a nested
+        // text may push the entry out.
+        std::shared_ptr<const std::vector<sqldb::Value>> literals;
     };
     static constexpr std::size_t kTextBytes = std::size_t(1) << 20;
     explicit TextCache(std::size_t capacity = 64, std::size_t maxBytes = kTextBytes)
@@ -87,7 +91,7 @@ private:
     std::size_t maxBytes_;
     std::size_t bytes_ = 0;
     std::list<std::string> lru_;
-    std::unordered_map<std::string, Slot> map_;
+    sqldb::TextKeyedMap<Slot> map_;
 };
 
 class Dialect;

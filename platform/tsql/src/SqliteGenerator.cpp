@@ -1110,6 +1110,20 @@ std::string SqliteGenerator::castSql(const GenValue& v, const TypeInfo& to, int 
            std::to_string(style) + ")";
 }
 
+std::string SqliteGenerator::boundDateSql(const GenValue& v) {
+    if (!v.slot) return {};
+    ParamSlot slot = *v.slot;
+    slot.asDate = true;
+    return param(slot, TypeInfo::of(ColumnType::DateTime));
+}
+
+std::string SqliteGenerator::boundCastSql(const GenValue& v, const TypeInfo& to) {
+    if (!v.slot || v.type.isKnown() || v.slot->asDate) return {};
+    ParamSlot slot = *v.slot;
+    slot.castTo = to;
+    return param(slot, to);
+}
+
 std::string SqliteGenerator::convertImplicit(const GenValue& v, const TypeInfo& to) {
     if (v.isNull || !to.isKnown() || !v.type.isKnown()) {
         if (to.isDateTime() && !v.isNull && !v.type.isKnown()) return dateResultSql("tsql_date(" + v.sql + ")");

@@ -82,6 +82,14 @@ public:
     // statements
     void planInsert(const InsertStmt& s);
     void planUpdate(const UpdateStmt& s);
+    void planMerge(const MergeStmt& s);
+    // MERGE on a target whose primary key is not what its ON clause matches:
+    // an UPDATE of the rows matched, then an INSERT of the source's others.
+    void planMergeInTwo(const MergeStmt& s, const ResolvedTable& t, const std::string& targetName);
+    // Whether the MERGE's source is a table whose own primary key is what
+    // its ON clause matches the target's key to (so no target row can match
+    // two of its rows).
+    bool sourceKeyedAsMatched(const MergeStmt& s, const std::vector<std::pair<const CatalogColumn*, const Expr*>>& key);
     void planDelete(const DeleteStmt& s);
     void planCreateTable(const CreateTableStmt& s);
     void planCreateIndex(const CreateIndexStmt& s);
@@ -144,12 +152,13 @@ public:
     virtual std::string dateResultSql(const std::string& call) const { return call; }
     // A conversion of a value that is the same for every row (see GenValue::bound).
     virtual std::string onceSql(const std::string& sql) const { return sql; }
-    // A bound value as a datetime, converted when it is bound; empty where the
-    // backend converts it itself.
-    virtual std::string boundDateSql(const GenValue& v) { return {}; }
-    // A bound value of unknown type on its way into a column of a number
-    // type, converted when it is bound; empty where the backend converts it.
-    virtual std::string boundCastSql(const GenValue& v, const sqldb::TypeInfo& to) { return {}; }
+    // A literal, variable or parameter read as a date, converted by the engine
+    // when it is bound (as tsql_date would), not by a function call of the
+    // database for each row; empty for any other value.
+    std::string boundDateSql(const GenValue& v);
+    // A "?" value of unknown type on its way into a column of a number type,
+    // converted when it is bound (as tsql_cast would); empty for any other value.
+    std::string boundCastSql(const GenValue& v, const sqldb::TypeInfo& to);
     // The type name CAST writes for a whole number.
     virtual const char* integerCastSql() const { return "INTEGER"; }
     virtual std::string blobLiteral(const std::string& hex) const { return "X'" + hex + "'"; }

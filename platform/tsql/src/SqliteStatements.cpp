@@ -537,6 +537,291 @@ void SqliteGenerator::planUpdate(const UpdateStmt& s) {
     step.sql = sql;
 }
 
+// ---- MERGE -----------------------------------------------------------------
+
+namespace {
+
+// The conditions of an ON clause joined by AND, each one.
+void mergeConditions(const Expr& e, std::vector<const Expr*>& out) {
+    if (e.kind == ExprKind::And) {
+        for (const auto& a : e.args)
+            if (a) mergeConditions(*a, out);
+        return;
+    }
+    out.push_back(&e);
+}
+
+// The target's column that an expression names, qualified by the target's name.
+const CatalogColumn* mergeTargetColumn(const Expr& e, const CatalogTable& table, const std::string& targetName) {
+    if (e.kind != ExprKind::Column || e.names.size() < 2 ||
+        !sqldb::equalsIgnoreCase(e.names[e.names.size() - 2], targetName))
+        return nullptr;
+    int i = table.findColumn(e.names.back());
+    return i < 0 ? nullptr : &table.columns[static_cast<std::size_t>(i)];
+}
+
+// Whether an expression reads a column of the target: one named by the
+// target's name, or by its own name where no source has such a column
+// (mergeNamesColumn: that column).
+bool mergeReads(const Expr& e, const CatalogTable& table, const std::string& targetName, const std::string* column) {
+    if (e.kind == ExprKind::Column) {
+        const bool qualified = e.names.size() >= 2;
+        if (qualified && !sqldb::equalsIgnoreCase(e.names[e.names.size() - 2], targetName)) return false;
+        if (table.findColumn(e.names.back()) < 0) return false;
+        return !column || sqldb::equalsIgnoreCase(e.names.back(), *column);
+    }
+    for (const auto& a : e.args)
+        if (a && mergeReads(*a, table, targetName, column)) return true;
+    return false;
+}
+
+bool mergeNamesTarget(const Expr& e, const CatalogTable& table, const std::string& targetName) {
+    return mergeReads(e, table, targetName, nullptr);
+}
+
+bool mergeNamesColumn(const Expr& e, const std::string& column, const CatalogTable& table,
+                      const std::string& targetName) {
+    return mergeReads(e, table, targetName, &column);
+}
+
+}  // namespace
+
+void SqliteGenerator::planMerge(const MergeStmt& s) {
+    // The form that sets a row by its key: the ON clause matches the
+    // target's whole primary key to the source, WHEN NOT MATCHED inserts the
+    // row with that key and WHEN MATCHED updates it. Both backends write it
+    // as an INSERT that updates the row its key is found in: each source row
+    // looks its key up once, then is inserted or updates the row found.
+    auto unsupported = [&](const std::string& what) {
+        failStmt(s, ErrorCode::Unsupported, "The construct 'MERGE " + what + "' is not supported.");
+    };
+    auto t = resolveTable(s.target, s.line, s.column);
+    if (!t.table || t.table->isView)
+        failStmt(s, ErrorCode::Unsupported, "The target '" + joinName(s.target) + "' of the MERGE cannot be changed.");
+    const CatalogTable& table = *t.table;
+    if (table.hasIdentity) unsupported("into a table with an identity column");
+    storeTable_ = &table;
+    plan_.countsRows = true;
+    const std::string targetName = s.targetAlias.empty() ? s.target.back() : s.targetAlias;
+
+    // Whether the ON clause is each key column of the target equal to a value of the source.
+    std::vector<const Expr*> conditions;
+    mergeConditions(*s.on, conditions);
+    std::vector<std::pair<const CatalogColumn*, const Expr*>> key;
+    bool keyed = true;
+    for (const Expr* c : conditions) {
+        const CatalogColumn* column = nullptr;
+        const Expr* value = nullptr;
+        if (c->kind == ExprKind::Compare && c->text == "=" && c->args.size() == 2) {
+            column = mergeTargetColumn(*c->args[0], table, targetName);
+            value = c->args[1].get();
+            if (!column) {
+                column = mergeTargetColumn(*c->args[1], table, targetName);
+                value = c->args[0].get();
+            }
+        }
+        if (!column || !column->primaryKey ||
+            std::any_of(key.begin(), key.end(), [&](const auto& k) { return k.first == column; }) ||
+            mergeNamesTarget(*value, table, targetName))
+            keyed = false;
+        else key.emplace_back(column, value);
+    }
+    std::size_t keyColumns = 0;
+    for (const auto& c : table.columns) keyColumns += c.primaryKey ? 1 : 0;
+    for (const auto& a : s.sets)
+        if (mergeNamesColumn(*s.on, a.column.back(), table, targetName))
+            unsupported("that updates a column its ON clause reads");
+    // Another ON clause, or a target without the primary key it matches (one
+    // of an earlier version): the rows matched are updated, then the source's
+    // others inserted, in two statements.
+    if (!keyed || keyColumns != key.size()) return planMergeInTwo(s, t, targetName);
+
+    // A target row matched by two source rows is refused, as the server
+    // refuses it (a second insert of its key would be refused too): asked
+    // before anything is written, unless the source is a table whose own
+    // primary key is what the ON clause matches.
+    if (!sourceKeyedAsMatched(s, key)) {
+        PlanStep& once = beginStep();
+        Scope source;
+        const std::string from = genFrom(s.source, source);
+        std::string groups;
+        for (const auto& [column, value] : key) groups += (groups.empty() ? "" : ", ") + gen(*value, source).sql;
+        once.sql =
+            "SELECT " + errorValueSql(8672, "1") + " FROM " + from + " GROUP BY " + groups + " HAVING count(*) > 1";
+    }
+
+    PlanStep& step = beginStep();
+    Scope source;
+    const std::string from = genFrom(s.source, source);
+    // WHEN NOT MATCHED: the row inserted, each value checked for its column;
+    // the key inserted is the one the ON clause matched.
+    std::vector<const CatalogColumn*> columns;
+    std::string values;
+    for (std::size_t i = 0; i < s.insertColumns.size(); ++i) {
+        int at = table.findColumn(s.insertColumns[i]);
+        if (at < 0) failStmt(s, ErrorCode::NoSuchColumn, "Invalid column name '" + s.insertColumns[i] + "'.", 207);
+        const CatalogColumn& column = table.columns[static_cast<std::size_t>(at)];
+        columns.push_back(&column);
+        GenValue v = gen(*s.insertValues[i], source);
+        std::string stored = convertForStore(checkedAsStored(v, column), column);
+        if (column.primaryKey) {
+            auto k = std::find_if(key.begin(), key.end(), [&](const auto& e) { return e.first == &column; });
+            if (k == key.end() || gen(*k->second, source).sql != v.sql)
+                unsupported("that inserts another key than its ON clause matched");
+            // A key the target holds already is the row updated, no other
+            // row's: only whether it names a record is asked.
+            if (!sqldb::storedColumn(table.name, column.name, column.type).unique)
+                stored = referenceCheckedSql(stored, column, {}, {}, &v);
+        } else {
+            stored = referenceCheckedSql(stored, column, {}, {}, &v);
+        }
+        checkStored(v, table, column);
+        values += (values.empty() ? "" : ", ") + stored;
+    }
+    for (const auto& [column, value] : key)
+        if (std::find(columns.begin(), columns.end(), column) == columns.end())
+            unsupported("that does not insert the key its ON clause matched");
+
+    // WHEN MATCHED: the row the key was found in. The source's values are the
+    // row the insert offered (both backends' "excluded" row), read under the
+    // source's name where the insert gave a source column to the target's
+    // column of the same name; such a value, set into that very column, is
+    // the one the insert worked out and checked for it.
+    Scope matched;
+    Source held = sourceFor(t, targetName);
+    held.sqlName = "__target";
+    matched.sources.push_back(std::move(held));
+    Source offered;
+    if (source.sources.size() == 1) offered.refName = source.sources.front().refName;
+    offered.sqlName = "excluded";
+    offered.derived = true;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const Expr& e = *s.insertValues[i];
+        if (e.kind != ExprKind::Column || !sqldb::equalsIgnoreCase(e.names.back(), columns[i]->name)) continue;
+        SourceColumn c;
+        c.name = columns[i]->name;
+        c.value.type = columns[i]->type;
+        c.value.caseInsensitive = columns[i]->caseInsensitive;
+        offered.columns.push_back(std::move(c));
+    }
+    const std::size_t offeredAt = matched.sources.size();
+    matched.sources.push_back(std::move(offered));
+    std::string sets;
+    for (const auto& a : s.sets) {
+        int at = table.findColumn(a.column.back());
+        if (at < 0) failStmt(s, ErrorCode::NoSuchColumn, "Invalid column name '" + a.column.back() + "'.", 207);
+        const CatalogColumn& column = table.columns[static_cast<std::size_t>(at)];
+        GenValue v;
+        try {
+            v = gen(*a.value, matched);
+        } catch (const DbError& e) {
+            if (e.code() != ErrorCode::NoSuchColumn) throw;
+            unsupported("whose update reads the source but through the columns it inserts under their names");
+        }
+        const std::string offeredAsIs = quote(matched.sources[offeredAt].sqlName) + "." + quote(column.name);
+        sets += (sets.empty() ? "" : ", ") + quote(column.name) + " = ";
+        if (v.sql == offeredAsIs) {
+            sets += v.sql;
+            continue;
+        }
+        sets += referenceCheckedSql(convertForStore(checkedAsStored(v, column), column), column,
+                                    "\"__target\"." + quote(column.name), std::string("\"__target\".") + rowidSql());
+        checkStored(v, table, column);
+    }
+    std::string head = "INSERT INTO " + t.sqlRef + " AS \"__target\" (";
+    for (std::size_t i = 0; i < columns.size(); ++i) head += (i ? ", " : "") + quote(columns[i]->name);
+    // The key as its unique index holds it (on a server a text's without its trailing blanks).
+    std::string conflict;
+    for (const auto& [column, value] : key)
+        conflict += (conflict.empty() ? "" : ", ") + indexKeySql(column->name, column->type);
+    step.sql = head + ") SELECT " + values + " FROM " + from + " WHERE true ON CONFLICT (" + conflict +
+               ") DO UPDATE SET " + sets;
+}
+
+void SqliteGenerator::planMergeInTwo(const MergeStmt& s, const ResolvedTable& t, const std::string& targetName) {
+    const CatalogTable& table = *t.table;
+    plan_.sumsRows = true;
+    // The target as the ON clause names it, beside the source.
+    auto bothScope = [&](Scope& scope) {
+        std::string from = genFrom(s.source, scope);
+        Source target = sourceFor(t, targetName);
+        target.sqlName = "__target";
+        scope.sources.insert(scope.sources.begin(), std::move(target));
+        return from;
+    };
+    // A target row matched by two source rows is refused, before anything is written.
+    {
+        PlanStep& once = beginStep();
+        Scope scope;
+        const std::string from = bothScope(scope);
+        once.sql = "SELECT " + errorValueSql(8672, "1") + " FROM " + t.sqlRef + " AS \"__target\" JOIN " + from +
+                   " ON " + gen(*s.on, scope).sql + " GROUP BY \"__target\"." + rowidSql() + " HAVING count(*) > 1";
+    }
+    // WHEN MATCHED: the rows the source matches, updated.
+    {
+        PlanStep& step = beginStep();
+        Scope scope;
+        const std::string from = bothScope(scope);
+        std::string sets;
+        for (const auto& a : s.sets) {
+            int at = table.findColumn(a.column.back());
+            if (at < 0) failStmt(s, ErrorCode::NoSuchColumn, "Invalid column name '" + a.column.back() + "'.", 207);
+            const CatalogColumn& column = table.columns[static_cast<std::size_t>(at)];
+            GenValue v = gen(*a.value, scope);
+            sets +=
+                (sets.empty() ? "" : ", ") + quote(column.name) + " = " +
+                referenceCheckedSql(convertForStore(checkedAsStored(v, column), column), column,
+                                    "\"__target\"." + quote(column.name), std::string("\"__target\".") + rowidSql());
+            checkStored(v, table, column);
+        }
+        step.sql =
+            "UPDATE " + t.sqlRef + " AS \"__target\" SET " + sets + " FROM " + from + " WHERE " + gen(*s.on, scope).sql;
+    }
+    // WHEN NOT MATCHED: the source's other rows, inserted.
+    PlanStep& step = beginStep();
+    Scope source;
+    const std::string from = genFrom(s.source, source);
+    Scope matching;
+    matching.parent = &source;
+    Source target = sourceFor(t, targetName);
+    target.sqlName = "__target";
+    matching.sources.push_back(std::move(target));
+    std::string columns, values;
+    for (std::size_t i = 0; i < s.insertColumns.size(); ++i) {
+        int at = table.findColumn(s.insertColumns[i]);
+        if (at < 0) failStmt(s, ErrorCode::NoSuchColumn, "Invalid column name '" + s.insertColumns[i] + "'.", 207);
+        const CatalogColumn& column = table.columns[static_cast<std::size_t>(at)];
+        GenValue v = gen(*s.insertValues[i], source);
+        columns += (columns.empty() ? "" : ", ") + quote(column.name);
+        values += (values.empty() ? "" : ", ") +
+                  referenceCheckedSql(convertForStore(checkedAsStored(v, column), column), column, {}, {}, &v);
+        checkStored(v, table, column);
+    }
+    step.sql = "INSERT INTO " + t.sqlRef + " (" + columns + ") SELECT " + values + " FROM " + from +
+               " WHERE NOT EXISTS (SELECT 1 FROM " + t.sqlRef + " AS \"__target\" WHERE " + gen(*s.on, matching).sql +
+               ")";
+}
+
+bool SqliteGenerator::sourceKeyedAsMatched(const MergeStmt& s,
+                                           const std::vector<std::pair<const CatalogColumn*, const Expr*>>& key) {
+    if (s.source.size() != 1 || s.source.front()->kind != TableRef::Kind::Named) return false;
+    const TableRef& ref = *s.source.front();
+    auto source = resolveTable(ref.name, ref.line, ref.column);
+    if (!source.table || source.table->isView) return false;
+    const std::string name = ref.alias.empty() ? ref.name.back() : ref.alias;
+    std::size_t own = 0, matchedOwn = 0;
+    for (const auto& c : source.table->columns) {
+        if (!c.primaryKey) continue;
+        ++own;
+        matchedOwn += std::count_if(key.begin(), key.end(), [&](const auto& k) {
+            const Expr& e = *k.second;
+            return e.kind == ExprKind::Column && sqldb::equalsIgnoreCase(e.names.back(), c.name) &&
+                   (e.names.size() == 1 || sqldb::equalsIgnoreCase(e.names[e.names.size() - 2], name));
+        });
+    }
+    return own > 0 && own == matchedOwn;
+}
+
 // ---- DELETE ----------------------------------------------------------------
 
 void SqliteGenerator::planDelete(const DeleteStmt& s) {
@@ -896,6 +1181,7 @@ void SqliteGenerator::planStatement(const Stmt& stmt) {
     switch (stmt.kind) {
         case StmtKind::Insert: planInsert(static_cast<const InsertStmt&>(stmt)); break;
         case StmtKind::Update: planUpdate(static_cast<const UpdateStmt&>(stmt)); break;
+        case StmtKind::Merge: planMerge(static_cast<const MergeStmt&>(stmt)); break;
         case StmtKind::Delete: planDelete(static_cast<const DeleteStmt&>(stmt)); break;
         case StmtKind::CreateTable: planCreateTable(static_cast<const CreateTableStmt&>(stmt)); break;
         case StmtKind::CreateIndex: planCreateIndex(static_cast<const CreateIndexStmt&>(stmt)); break;

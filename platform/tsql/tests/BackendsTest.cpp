@@ -261,6 +261,12 @@ TEST_P(EmptyDatabase, KeysIgnoreCaseAndTrailingBlanksAndServeLookups) {
               "one");
     EXPECT_EQ(fixture::render(fixture::query(*db, "select FQty from T_Coded where FNo = ?", {sqldb::Value("K1")})),
               "1");
+    // A join on keys written otherwise finds its rows, however the backend joins them.
+    fixture::run(*db,
+                 "create table #Asked (FNo varchar(10) null, FQty int null)\n"
+                 "insert into #Asked values ('K1  ', 1), ('k2', 1)\n"
+                 "create table T_Loose (FNo varchar(10) null, FQty int null)\ninsert into T_Loose values ('k1', 1)");
+    EXPECT_EQ(answers("select count(*) from #Asked a join T_Loose l on a.FNo = l.FNo and a.FQty = l.FQty"), "1\n");
     if (!pg) return;
     // The server looks keys up through an index (the table is too small for
     // the planner to choose one on its own: scans are priced out).
@@ -438,6 +444,75 @@ TEST_P(EmptyDatabase, ParametersIntoNumberColumnsConvertAsCastDoes) {
                                                            : e.message();
         }
         EXPECT_EQ(got, c.stored) << c.stored;
+    }
+}
+
+// MERGE that sets rows by their key: a row the target holds under the key is
+// updated, the others inserted; what the update leaves out keeps its value;
+// the key matches as text compares. On a target keyed as the ON clause
+// matches it is one statement, on one without that key (an earlier version's
+// table) two, with the same outcome. What is refused (a target row matched
+// twice, a value its column refuses) leaves every row as it was, and the
+// forms not covered are named.
+TEST_P(EmptyDatabase, MergeSetsEachRowByItsKey) {
+    if (pg) SKIP_ON_SERVER_WITHOUT_ENGINE_FUNCTIONS();
+    const std::string merge =
+        "merge into T_Price as P using #New as N on P.FItem = N.FItem and P.FUnit = N.FUnit "
+        "when matched then update set FCode = N.FCode, FSale = N.FSale * 2 "
+        "when not matched then insert (FItem, FUnit, FCode, FSale) values (N.FItem, N.FUnit, N.FCode, N.FSale);";
+    for (const char* key : {", primary key (FItem, FUnit)", ""}) {
+        SCOPED_TRACE(*key ? "keyed" : "without a key");
+        fixture::run(*db, std::string("if object_id('T_Price') is not null drop table T_Price\n"
+                                      "create table T_Price (FItem int not null, FUnit varchar(4) not null, "
+                                      "FCode varchar(6) null, FSale decimal(18,2) null, "
+                                      "FTrade decimal(18,2) null default 0") +
+                              key +
+                              ")\ninsert into T_Price values (1, 'pcs', 'old1', 9, 7), (2, 'box', 'old2', 9, 7)\n"
+                              "if object_id('tempdb..#New') is not null drop table #New\n"
+                              "create table #New (FItem int not null, FUnit varchar(4) not null, "
+                              "FCode varchar(20) null, FSale decimal(18,2) null)\n"
+                              "insert into #New values (1, 'PCS ', 'new1', 1.5), (3, 'pcs', 'new3', 2.25)");
+        EXPECT_EQ(answers(merge + "\nselect @@rowcount"), "2\n");
+        const std::string merged = "1|pcs|new1|3|7;2|box|old2|9|7;3|pcs|new3|2.25|0\n";
+        EXPECT_EQ(answers("select FItem, FUnit, FCode, FSale, FTrade from T_Price order by FItem"), merged);
+        struct {
+            const char* rows;
+            int native;  // 0: any refusal of the value
+            bool keyed;  // refused only where the target is keyed (two new rows of one key)
+        } refused[] = {
+            {"(2, 'box', 'a', 1), (2, 'BOX', 'b', 1)", 8672, false},
+            {"(4, 'pcs', 'a', 1), (4, 'pcs', 'b', 1)", 8672, true},
+            // A code longer than its column, in a row updated and in a row inserted.
+            {"(1, 'pcs', 'toolong', 1)", 0, false},
+            {"(5, 'pcs', 'toolong', 1)", 0, false},
+        };
+        for (const auto& r : refused) {
+            if (r.keyed && !*key) continue;
+            fixture::run(*db, std::string("delete from #New\ninsert into #New values ") + r.rows);
+            try {
+                fixture::run(*db, merge);
+                ADD_FAILURE() << r.rows << " was taken";
+            } catch (const sqldb::DbError& e) {
+                if (r.native) EXPECT_EQ(e.nativeError(), r.native) << r.rows << ": " << e.message();
+            }
+            EXPECT_EQ(answers("select FItem, FUnit, FCode, FSale, FTrade from T_Price order by FItem"), merged)
+                << r.rows;
+        }
+    }
+    for (const char* other : {"merge T_Price P using #New N on P.FItem = N.FItem and P.FUnit = N.FUnit "
+                              "when matched then update set FCode = N.FCode;",
+                              "merge T_Price P using #New N on P.FItem = N.FItem and P.FUnit = N.FUnit "
+                              "when matched and N.FSale > 0 then update set FCode = N.FCode "
+                              "when not matched then insert (FItem, FUnit) values (N.FItem, N.FUnit);",
+                              "merge T_Price P using #New N on P.FItem = N.FItem and P.FUnit = N.FUnit "
+                              "when matched then update set FUnit = N.FUnit "
+                              "when not matched then insert (FItem, FUnit) values (N.FItem, N.FUnit);"}) {
+        try {
+            fixture::run(*db, other);
+            ADD_FAILURE() << other << " was taken";
+        } catch (const sqldb::DbError& e) {
+            EXPECT_EQ(e.code(), sqldb::ErrorCode::Unsupported) << other << ": " << e.message();
+        }
     }
 }
 

@@ -29,7 +29,7 @@ TEST(Errors, RefusalsNameTheConstructAndItsPlace) {
         {"select FNumber,\r\n  row_number() over (order by FNumber) from t_Stock", ErrorCode::Unsupported, 2, 16,
          "OVER"},
         {"select * from t_Stock a cross apply t_Item b", ErrorCode::Unsupported, 1, 25, "APPLY"},
-        {"select FName from t_Stock\r\nwhere FNumber = '01'\r\n  merge t_Stock", ErrorCode::Syntax, 3, 3, "merge"},
+        {"select FName from t_Stock\r\nwhere FNumber = '01'\r\n  revert t_Stock", ErrorCode::Syntax, 3, 3, "revert"},
         {"select FName from t_Stock where", ErrorCode::Syntax, 1, 32, "end"},
         {"select FName from t_Stock where FName = 'abc", ErrorCode::Syntax, 1, 41, "quotation"},
         {"select frobnicate(FName) from t_Stock", ErrorCode::Unsupported, 1, 8, "frobnicate"},

@@ -50,6 +50,14 @@ std::string sqlCardInUseStops(const std::string& card, const std::string& refusa
 std::string sqlCardStops(const CardOutOfUse& way, const std::string& card, const std::string& refusal,
                          const std::string& argument);
 
+// The same check where the card's row is read anyway: sqlCardOutOfUseWay is
+// an expression on the row giving which way of kCardOutOfUse (1, 2...) takes
+// the card out of use, 0 where none does; read into `variable`,
+// sqlCardOutOfUseWayStops ends the batch as sqlCardInUseStops does.
+std::string sqlCardOutOfUseWay();
+std::string sqlCardOutOfUseWayStops(const std::string& variable, const std::string& refusal,
+                                    const std::string& argument);
+
 // What head office runs first for a top-up or an award a branch kept while
 // head office was away: the card in `variable` (a varchar variable of the
 // batch, holding the card number) becomes the card that replaced it where it

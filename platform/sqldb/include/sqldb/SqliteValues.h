@@ -15,7 +15,9 @@ Value readColumn(sqlite3_stmt* stmt, int column);
 // Views of the value, valid until the statement steps or resets (the function returns).
 ValueRef valueRef(sqlite3_value* value);
 ValueRef columnRef(sqlite3_stmt* stmt, int column);
-void bindValue(sqlite3_stmt* stmt, int index, const Value& value);  // throws DbError
+// Throws DbError. `copied` false: SQLite reads the text or bytes where the
+// value keeps them, which must stay unchanged until the statement is reset.
+void bindValue(sqlite3_stmt* stmt, int index, const Value& value, bool copied = true);
 void resultValue(sqlite3_context* ctx, const Value& value);
 
 // The DbError for a failed SQLite call on db (code from the result code and message).

@@ -8,10 +8,10 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "sqldb/ColumnType.h"
 #include "sqldb/ResultSet.h"
+#include "sqldb/TextKeyedMap.h"
 #include "sqldb/Value.h"
 
 struct sqlite3_stmt;
@@ -38,6 +38,9 @@ public:
 
     int parameterCount() const;
     void bind(int index, const Value& value);  // 1-based
+    // The same without a copy of a text or blob: the value must stay as it is
+    // until the statement is reset (a caller's value that outlives the run).
+    void bindKept(int index, const Value& value);
     void bindAll(std::span<const Value> values);
     void clearBindings();
     void reset();
@@ -96,7 +99,7 @@ private:
     Database& db_;
     std::size_t capacity_;
     std::list<std::string> lru_;
-    std::unordered_map<std::string, Entry> map_;
+    TextKeyedMap<Entry> map_;
 };
 
 }  // namespace sqldb

@@ -1236,4 +1236,28 @@ TEST_F(WindowsOnAScreen, ABoxTheKeysBringTheClerkBackIntoHasItsTextSelected) {
     ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100102"));
 }
 
+// A picker opened by F7 in the card editor (a window inside the card list),
+// on the salesman the card names, comes up over the editor and stays there:
+// its row and its 确定 clicked through the server end it with the salesman
+// taken, and the editor and the list then end by their own roads.
+TEST_F(WindowsOnAScreen, APickerOpenedByF7InAnInnerEditorIsAnsweredByTheMouse) {
+    auto pickerShown = [this] {
+        return windows->dialogWindow() && windows->dialogWindow()->isVisible() && ui::app().openDialog();
+    };
+    std::string chosen;
+    hand("click Ldg 2 2\ntool tblViewItem iEdit\nscript expect form frmMCEdit\nclick InputTool(8)\nkey F7");
+    waitUntil(pickerShown, "F7 brought up no salesman picker");
+    then([&] { chosen = ui::app().openDialog()->request.choices.at(0); });
+    hand("choose 1\nanswer OK");
+    waitUntil([] { return !ui::app().openDialog(); }, "the picker under the editor took no click");
+    then([&] {
+        EXPECT_FALSE(value("InputTool(8)").empty());
+        EXPECT_NE(chosen.find(value("InputTool(8)")), std::string::npos) << value("InputTool(8)") << " / " << chosen;
+        EXPECT_EQ(ui::app().activeForm() ? ui::app().activeForm()->name() : "", "frmMCEdit");
+    });
+    hand("click cmdCancel\nanswer? No\nscript expect form frmMemberCard\nclose");
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100102"));
+    EXPECT_EQ(closings_, 0) << "the windows were left for the test to close";
+}
+
 }  // namespace

@@ -148,7 +148,10 @@ void FormWindow::syncFocus(ui::Form& f) {
     // box's, a tab's focus frame) however the focus came to it: the keys
     // go there, and the person must see where.
     if (!window_->testAttribute(Qt::WA_KeyboardFocusChange)) window_->setAttribute(Qt::WA_KeyboardFocusChange);
-    if (!hasKeyboard(*window_)) {
+    // While the runtime waits on a message box or a picker, that window is
+    // on top and has the keys: the form behind it, drawn again meanwhile,
+    // must not come up over it, where the clerk could no longer click it.
+    if (!hasKeyboard(*window_) && !ui::app().openDialog()) {
         if (QGuiApplication::platformName() != "offscreen") window_->raise();  // offscreen has no stacking
         takeKeyboard(*window_);
     }

@@ -1260,4 +1260,34 @@ TEST_F(WindowsOnAScreen, APickerOpenedByF7InAnInnerEditorIsAnsweredByTheMouse) {
     EXPECT_EQ(closings_, 0) << "the windows were left for the test to close";
 }
 
+// The card editor's navigator clicked onto the next card, which another
+// clerk deleted since the list was read: the clerk is told, the editor stays
+// on the card it shows, and a change typed there is saved to that card.
+TEST_F(WindowsOnAScreen, TheNavigatorToACardDeletedMeanwhileSaysSoAndTheShownCardStillSaves) {
+    std::string shown, next;
+    hand("click Ldg 2 2\ntool tblViewItem iEdit\nscript expect form frmMCEdit");
+    then([&] {
+        shown = value("InputTool(0)");
+        ui::ScriptInterpreter().run("nav adoMC next");
+        next = value("InputTool(0)");
+        ui::ScriptInterpreter().run("nav adoMC previous");
+        ASSERT_NE(next, shown);
+        exec("update T_Pos_VipRecord set FDeleted = 1 where FCardId = '" + next + "'");
+    });
+    hand("tool adoMC next");
+    then([&] {
+        ASSERT_TRUE(ui::app().openDialog()) << "the move to a deleted card said nothing";
+        EXPECT_EQ(ui::app().openDialog()->request.text, "会员卡【" + next + "】已被其他用户删除。");
+    });
+    hand("answer OK\nclick InputTool(3)\nkey ctrl+a\ntype Zed\nclick cmdSave");
+    then([&] {
+        ASSERT_TRUE(ui::app().openDialog());
+        EXPECT_EQ(ui::app().openDialog()->request.text, "已保存");
+        EXPECT_EQ(value("InputTool(0)"), shown);
+        EXPECT_EQ(one("select FVipName from T_Pos_VipRecord where FCardId = '" + shown + "'"), "Zed");
+    });
+    hand("answer OK\nclick cmdCancel\nanswer? No");
+    ASSERT_NO_FATAL_FAILURE(playedThrough("run 20100102"));
+}
+
 }  // namespace

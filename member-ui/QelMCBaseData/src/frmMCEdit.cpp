@@ -1,5 +1,7 @@
 #include "frmMCEdit.h"
 
+#include <utility>
+
 #include "FormValues.h"
 #include "IdNumberBirthDate.h"
 #include "MemberCardCodec/AmountScrambler.h"
@@ -612,10 +614,27 @@ void frmMCEdit::moveComplete(int status) {
     const bool wasLoading = loading_;
     try {
         if (navigation_->eof() || navigation_->bof()) return;
+        const std::string shown = curCardID_;
         curCardID_ = navigation_->value("FCardId").textOrEmpty();
         if (curCardID_.empty()) return;
+        // A card another clerk deleted since the list was read is not
+        // moved to: the editor stays on the card it shows, which a save
+        // then changes, and the clerk is told why it did not move.
+        std::shared_ptr<lumo::Dictionary> card;
+        bool read = false;
+        try {
+            card = storedCard(*memberCardTier());
+            read = true;
+        } catch (const automation::AutomationError& e) {
+            ZarVBF::XWF::global().handleError(e);
+        }
+        if (!card) {
+            const std::string gone = std::exchange(curCardID_, shown);
+            if (read) ZarVBF::XWF::global().alert("会员卡【" + vb::Trim(gone) + "】已被其他用户删除。");
+            return;
+        }
         loading_ = true;
-        readCardRecord();
+        info_ = card;
         fillFields();
         cmdSave.setEnabled(false);
         modified_ = false;

@@ -110,6 +110,25 @@ std::string serverRecord(const std::string& schema) {
            "CREATE TRIGGER \"T_Pos_VipRecord_Changed\" AFTER INSERT OR UPDATE OR DELETE ON " +
            s + "\"T_Pos_VipRecord\" FOR EACH ROW EXECUTE FUNCTION " + s +
            "pos_card_changed();\n"
+           // A truncate names no row: the record is drawn again, so that every
+           // branch compares every card once more.
+           "CREATE OR REPLACE FUNCTION " +
+           s +
+           "pos_cards_truncated() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER "
+           "SET search_path = pg_catalog, pg_temp AS $body$\n"
+           "BEGIN\n"
+           "  UPDATE " +
+           s +
+           "\"T_Pos_CardChangeSource\" SET \"FSource\" = md5(random()::text || clock_timestamp()::text);\n"
+           "  RETURN NULL;\n"
+           "END\n"
+           "$body$;\n"
+           "DROP TRIGGER IF EXISTS \"T_Pos_VipRecord_Truncated\" ON " +
+           s +
+           "\"T_Pos_VipRecord\";\n"
+           "CREATE TRIGGER \"T_Pos_VipRecord_Truncated\" AFTER TRUNCATE ON " +
+           s + "\"T_Pos_VipRecord\" FOR EACH STATEMENT EXECUTE FUNCTION " + s +
+           "pos_cards_truncated();\n"
            // One statement under the calling query's snapshot (a stable
            // function): its oldest unfinished transaction is the mark, its
            // next transaction id the ceiling.
@@ -128,10 +147,12 @@ std::string serverRecord(const std::string& schema) {
            "$body$;\n";
 }
 
+// On a server seven: the tables, the two triggers and their three functions.
 constexpr const char* kServerKept =
     "SELECT (SELECT count(*) FROM pg_catalog.pg_trigger t JOIN pg_catalog.pg_class c ON c.oid = t.tgrelid WHERE "
-    "c.relname = 'T_Pos_VipRecord' AND t.tgname = 'T_Pos_VipRecord_Changed') + (SELECT count(*) FROM "
-    "pg_catalog.pg_proc WHERE proname IN ('pos_card_changes', 'pos_card_changed')) + (SELECT count(*) FROM "
+    "c.relname = 'T_Pos_VipRecord' AND t.tgname IN ('T_Pos_VipRecord_Changed', 'T_Pos_VipRecord_Truncated')) + "
+    "(SELECT count(*) FROM pg_catalog.pg_proc WHERE proname IN ('pos_card_changes', 'pos_card_changed', "
+    "'pos_cards_truncated')) + (SELECT count(*) FROM "
     "pg_catalog.pg_class WHERE relname IN ('T_Pos_CardChange', 'T_Pos_CardChangeSource'))";
 
 // The rows of a read: the mark's (card Null: the mark, the ceiling, the
@@ -153,8 +174,9 @@ CardChanges changesOf(const sqldb::ResultSet& rows) {
 }  // namespace
 
 bool keepsCardChanges(sqldb::DbConnection& db) {
-    const auto made = db.query(onServer(db) ? kServerKept : kFileKept);
-    return made.rowCount() && made.at(0, 0).toInteger() == 5;
+    const bool server = onServer(db);
+    const auto made = db.query(server ? kServerKept : kFileKept);
+    return made.rowCount() && made.at(0, 0).toInteger() == (server ? 7 : 5);
 }
 
 void keepCardChanges(sqldb::DbConnection& db) {

@@ -1,7 +1,8 @@
 // Head office's record of which cards changed: every write of a card's row
 // (made, changed, renumbered, deleted) is found by the next read from the
 // mark of the one before, in a file and on a server, and on a server a writer
-// that took its stamp before another and committed after it is found too.
+// that took its stamp before another and committed after it is found too; a
+// truncate on a server makes the record anew.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,6 +61,17 @@ TEST(CardChanges, EveryWriteOfACardIsFoundByTheNextReadOnFileAndServer) {
         EXPECT_LE(first->mark, second->ceiling);
         EXPECT_TRUE(schema::readCardChanges(head.db, second->mark)->cards.empty()) << "nothing since";
     }
+
+    // Every card at once: a file's delete names each, a truncate on a server
+    // names none and draws the record again, so that a branch's mark is of
+    // another record and every card is compared.
+    const auto fileBefore = schema::readCardChanges(file.db(), std::nullopt);
+    run(file.db(), "delete from T_Pos_VipRecord");
+    EXPECT_EQ(sorted(schema::readCardChanges(file.db(), fileBefore->mark)->cards),
+              (std::vector<std::string>{"K1", "K4", "K5", "K6"}));
+    const auto serverBefore = schema::readCardChanges(server.connection(), std::nullopt);
+    server.connection().exec("TRUNCATE \"T_Pos_VipRecord\"");
+    EXPECT_NE(schema::readCardChanges(server.connection(), serverBefore->mark)->source, serverBefore->source);
 }
 
 TEST(CardChanges, AWriterThatCommitsAfterALaterOneIsFoundByTheNextRead) {

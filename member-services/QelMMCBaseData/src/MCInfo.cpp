@@ -121,12 +121,14 @@ std::string literalOf(const automation::Variant& value, Kind kind) {
 }
 
 // Whether the column holds the value `literal` writes (a literal of
-// literalOf), in a condition of head office's statement.
+// literalOf, a text without blanks around it), in a condition of head
+// office's statement.
 std::string holds(const MemberColumn& column, const std::string& literal) {
     const std::string name = column.name;
     if (literal == "null") return name + " is null";
     switch (column.kind) {
-        case Kind::Text: return "isnull(" + name + ", '')=" + literal;
+        // Compared as the editor reads and writes it, without blanks around.
+        case Kind::Text: return "ltrim(rtrim(isnull(" + name + ", '')))=" + literal;
         case Kind::Date: return name + "=convert(datetime, " + literal + ", 120)";
         case Kind::Number: break;
     }

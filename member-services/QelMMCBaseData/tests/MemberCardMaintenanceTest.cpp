@@ -337,6 +337,26 @@ TEST(MemberCardsAtASharingBranch, AChangeKeptWhileHeadOfficeWasAwayReplacesOnlyW
     EXPECT_EQ(tier.shopValue(member).toText(), "孙静H|8|1980-05-06|分店备注");
 }
 
+// A name head office holds with blanks around it, which the editor shows
+// and saves without them, is still the value the branch read: the branch's
+// change of it replaces it, and no conflict is kept.
+TEST(MemberCardsAtASharingBranch, AValueReadWithBlanksAroundItIsReplacedAsNobodyChangedIt) {
+    MemberTier tier(ShopRole::BranchSharedOnline, rows(), rows(), 16394, &testsupport::PgCluster::shared());
+    const std::string blanks = "update T_Pos_VipRecord set FVipName = ' 孙静 ' where FCardId = 'L1'";
+    tier.shop().runOnHeadOffice(blanks);
+    tier.shop().shop().run(blanks);
+    auto card = dict({{"FCardId", "L1"},
+                      {"FCardId_old", "L1"},
+                      {"FVipName", "孙静B"},
+                      {"fuserid", 16394},
+                      {"FModifyDate", "2024-05-02 10:00:00"}});
+    card->setItem(host::RecordAsReadKey, Variant(dict({{"FVipName", " 孙静 "}})));
+    EXPECT_TRUE(vipMaintain("50")->call("Update", card).toBool());
+    EXPECT_EQ(QelMCardManage::HeadOfficeSender::sendQueue().waiting, 0);
+    EXPECT_EQ(tier.headOfficeValue("select FVipName from T_Pos_VipRecord where FCardId = 'L1'").toText(), "孙静B");
+    EXPECT_TRUE(QelMCardManage::MemberDataConflicts::bringIn().conflicts.empty());
+}
+
 }  // namespace
 
 // At a branch sharing cards head office makes the cards and the branch takes

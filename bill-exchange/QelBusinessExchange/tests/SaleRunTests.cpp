@@ -90,6 +90,68 @@ TEST_F(SaleRun, BillsPerTerminalAndDirectionWithStockInvoicesAndHooks) {
     EXPECT_EQ(convert("2024-05-02", "2024-05-04").written, 1);
 }
 
+// The pay summary after each bill's terminal: per pay way of the bill's
+// tickets (those with rows of its direction), the sum paid, in the order of
+// the ways. A way without a name leaves the summary out; the summary keeps
+// 255 characters (shown on a bill of no amount: an invoice's note holds
+// less).
+struct PayCase {
+    const char* name;
+    const char* rows;          // more pay ways and pay rows
+    const char* explanations;  // of the bills in the order written
+};
+
+class SalePayNote : public SaleRun, public ::testing::WithParamInterface<PayCase> {};
+
+TEST_P(SalePayNote, SumsEachWayOverTheBillsTicketsInTheOrderOfTheWays) {
+    run(GetParam().rows);
+    EXPECT_EQ(convert().written, 4);
+    EXPECT_EQ(rows("select FExplanation from ICStockBill order by FInterID"), GetParam().explanations);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SalePayNote,
+    ::testing::Values(
+        // Two tickets on the sale bill, the return ticket's payment on its
+        // own bill, and a way named after the others that sorts first.
+        PayCase{"SeveralTicketsAndWays",
+                "insert into T_Pos_PaymentType (FPayWay, FPayName) values ('00', '积分');"
+                "insert into T_Pos_PayList (FFlowNo, FOperDate, FPayWay, FPayAmount) values "
+                "('0100004', '2024-05-02 12:00', '02', 20), ('0100004', '2024-05-02 12:00', '00', 19), "
+                "('0100002', '2024-05-02 10:00', '01', -39);"
+                "insert into T_Pos_SaleList (FComNo, FFlowNo, FOperDate, FBranchId, FItemID, FUnitID, FSaleQty, "
+                "FSalePrice, FSaleMoney, FSecSaleQty, FSecSalePrice, FSellWay) values "
+                "(1, '0100004', '2024-05-02 12:00', 1, 10, 901, 1, 39, 39, 1, 39, 'A'), "
+                "(1, '0300001', '2024-05-02 12:00', 1, 10, 901, 1, 39, 39, 1, 39, 'A')",
+                "收银机:01 现金:-39.00;收银机:01 积分:19.00,现金:100.00,银行卡:47.00;收银机:02;收银机:03"},
+        PayCase{"AWayWithoutANameLeavesTheSummaryOut",
+                "insert into T_Pos_PayList (FFlowNo, FOperDate, FPayWay, FPayAmount) values "
+                "('0200001', '2024-05-02 11:00', '01', 4), ('0200001', '2024-05-02 11:00', '09', 6);"
+                "insert into T_Pos_SaleList (FComNo, FFlowNo, FOperDate, FBranchId, FItemID, FUnitID, FSaleQty, "
+                "FSalePrice, FSaleMoney, FSecSaleQty, FSecSalePrice, FSellWay) values "
+                "(1, '0300001', '2024-05-02 12:00', 1, 10, 901, 1, 39, 39, 1, 39, 'A')",
+                "收银机:01;收银机:01 现金:100.00,银行卡:27.00;收银机:02;收银机:03"},
+        PayCase{
+            "TheSummaryKeeps255Characters",
+            "insert into T_Pos_PaymentType (FPayWay, FPayName) values ('11', 'AAAAAAAAAAAAAAAAAA1'), "
+            "('12', 'AAAAAAAAAAAAAAAAAAA2'), ('13', 'AAAAAAAAAAAAAAAAAAA3'), ('14', 'AAAAAAAAAAAAAAAAAAA4'), "
+            "('15', 'AAAAAAAAAAAAAAAAAAA5'), ('16', 'AAAAAAAAAAAAAAAAAAA6'), ('17', 'AAAAAAAAAAAAAAAAAAA7'), "
+            "('18', 'AAAAAAAAAAAAAAAAAAA8'), ('19', 'AAAAAAAAAAAAAAAAAAA9'), ('20', 'AAAAAAAAAAAAAAAAAAB0');"
+            "insert into T_Pos_PayList (FFlowNo, FOperDate, FPayWay, FPayAmount) values "
+            "('0300001', '2024-05-02 12:00', '11', 1), ('0300001', '2024-05-02 12:00', '12', 1), "
+            "('0300001', '2024-05-02 12:00', '13', 1), ('0300001', '2024-05-02 12:00', '14', 1), "
+            "('0300001', '2024-05-02 12:00', '15', 1), ('0300001', '2024-05-02 12:00', '16', 1), "
+            "('0300001', '2024-05-02 12:00', '17', 1), ('0300001', '2024-05-02 12:00', '18', 1), "
+            "('0300001', '2024-05-02 12:00', '19', 1), ('0300001', '2024-05-02 12:00', '20', 1234.5);"
+            "insert into T_Pos_SaleList (FComNo, FFlowNo, FOperDate, FBranchId, FItemID, FUnitID, FSaleQty, "
+            "FSalePrice, FSaleMoney, FSecSaleQty, FSecSalePrice, FSellWay) values "
+            "(1, '0300001', '2024-05-02 12:00', 1, 10, 901, 1, 0, 0, 1, 0, 'A')",
+            "收银机:01;收银机:01 现金:100.00,银行卡:27.00;收银机:02;收银机:03 AAAAAAAAAAAAAAAAAA1:1.00,"
+            "AAAAAAAAAAAAAAAAAAA2:1.00,AAAAAAAAAAAAAAAAAAA3:1.00,AAAAAAAAAAAAAAAAAAA4:1.00,AAAAAAAAAAAAAAAAAAA5:1.00,"
+            "AAAAAAAAAAAAAAAAAAA6:1.00,AAAAAAAAAAAAAAAAAAA7:1.00,AAAAAAAAAAAAAAAAAAA8:1.00,AAAAAAAAAAAAAAAAAAA9:1.00,"
+            "AAAAAAAAAAAAAAAAAAB0:1"}),
+    [](const ::testing::TestParamInfo<PayCase>& info) { return std::string(info.param.name); });
+
 TEST_F(SaleRun, ATicketPastMidnightStaysWithTheDayItBegan) {
     sell(
         "(1, '0100009', '2024-05-02 23:58', 1, 10, 901, 1, 39, 39, 1, 39, 'A'), "

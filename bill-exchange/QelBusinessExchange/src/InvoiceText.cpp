@@ -18,20 +18,29 @@ std::string BuildInvoiceSql(const std::string& interId, const std::string& billN
          "   Set @FTranType=" + std::to_string(invoiceTranType) + "   --发票单据类型ID",
          "   Set @FInvoiceBillID=" + invoiceId + "  --获取一个单据ID",
          "   Set @FInvoiceBillNo=" + invoiceNo + "  --获取一个单据编号", ""});
+    // The invoice's head is written once, with its amount and hook figures:
+    // its amount is the sum of its rows, which are the bill's entries'
+    // amounts (FAllAmount is FConsignAmount, of the same type), and its hook
+    // group is taken before anything of the group is written.
+    add({"   --发票勾稽组号", "   Declare @FGroupNo Int", "   Select @FGroupNo=Max(FGroupNo) From ICHookRelations",
+         "   Set @FGroupNo=IsNull(@FGroupNo,0)+1", "", "   --发票金额",
+         "   Select @FInvoiceAmount=Sum(FConsignAmount) From ICStockBillEntry Where FInterID=" + id, ""});
     add({"   --插入发票主表",
          "   Insert Into ICSale(FBrNo,FInterID,FBillNo,FROB,FTranType,FDate,FCustID,FSettleID,FCheckerID,FCheckDate,"
          "FStatus,FManagerID,FDeptID,FBillerID,FCurrencyID,",
          "          FExchangeRate,FSaleStyle,FYearPeriod,FYear,FPeriod,FNote,FSelTranType,FEmpID,FPayDate,FFIncDate,"
          "FClassTypeID,FItemClassID,FFromPos,",
-         "          FCompactNo,FHookerID,FAcctID,FVchInterID,FYtdIntRate,FBrID,FSubSystemID)",
+         "          FCompactNo,FHookerID,FAcctID,FVchInterID,FYtdIntRate,FBrID,FSubSystemID,",
+         "          FInvoiceAmount,FInvoiceAmountFor,FUnReceiveAmountFor,FHookInterID,FHookStatus)",
          "   Select '0',@FInvoiceBillID,@FInvoiceBillNo,FROB,@FTranType,FDate,FSupplyID,1 As FSettleID,FCheckerID,"
          "FCheckDate,1 As FStatus,FManagerID,FDeptID,FBillerID,",
-         "          1 As FCurrencyID,1 As FExchangeRate,FSaleStyle,'' As FYearPeriod,Year(FDate) As FYear,Month(FDate) "
+         "          1 As FCurrencyID,1 As FExchangeRate,FSaleStyle,Cast(Year(FDate) As varchar(4)) + '-' + "
+         "Right(Cast(Month(FDate)+100 As Varchar(3)),2) As FYearPeriod,Year(FDate) As FYear,Month(FDate) "
          "As FPeriod,FExplanation As FNote,FTranType As FSelTranType,",
          "          FEmpID,FDate As FPayDate,FDate As FFIncDate,1000002 As FClassTypeID,1 As FItemClassID,1 As "
          "FFromPos,",
-         "          '' As FCompactNo,0 As FHookerID,0 As FAcctID,0 As FVchInterID,0 As FYtdIntRate,0 As FBrID,-1 As "
-         "FSubSystemID",
+         "          '' As FCompactNo,16394 As FHookerID,0 As FAcctID,0 As FVchInterID,0 As FYtdIntRate,0 As FBrID,",
+         "          -1 As FSubSystemID,", "          @FInvoiceAmount,@FInvoiceAmount,@FInvoiceAmount,@FGroupNo,2",
          "   From ICStockBill Where FTranType=21 And FCheckerId<>0 And FInterID=" + id, ""});
     // The invoice rows are written once, with their prices, amounts and hook
     // figures, instead of inserted and then updated twice: the figures are
@@ -51,8 +60,6 @@ std::string BuildInvoiceSql(const std::string& interId, const std::string& billN
     const auto invoiced = [&id](const std::string& a) {
         return a + "FTranType=21 And " + a + "FCheckerId<>0 And " + a + "FInterID=" + id;
     };
-    add({"   --发票勾稽组号", "   Declare @FGroupNo Int", "   Select @FGroupNo=Max(FGroupNo) From ICHookRelations",
-         "   Set @FGroupNo=IsNull(@FGroupNo,0)+1", ""});
     add({"   --插入发票明细表（含单价、金额和勾稽数）",
          "   Insert Into ICSaleEntry(FBrNo,FInterID,FEntryID,FItemID,FAuxPropID,FUnitID,",
          "      FTaxRate,FDiscountRate,FTaxPrice,FQty,FAuxTaxPrice,FAuxQty,FAllAmount,FAmtDiscount,",
@@ -79,14 +86,8 @@ std::string BuildInvoiceSql(const std::string& interId, const std::string& billN
          "   Inner Join ICStockBillEntry B On A.FInterID=B.FInterID",
          "   Where " + invoiced("A."),
          ""});
-    add({"   --更新发票表头发票金额",
-         "   Select @FInvoiceAmount=Sum(FAllAmount) From ICSaleEntry Where FInterID=@FInvoiceBillID",
-         "   UpDate ICSale Set FInvoiceAmount=@FInvoiceAmount,FInvoiceAmountFor=@FInvoiceAmount,"
-         "FUnReceiveAmountFor=@FInvoiceAmount Where FInterID=@FInvoiceBillID",
-         "", "   --更新记录T_Pos_Build_Bill的发票单号",
-         "   UpDate T_Pos_Build_Bill Set FInvoice=@FInvoiceBillNo Where FBillNo=" + billNo, "",
-         "   --更新销售单关联发票单ID",
-         "   Update ICStockBill Set FRelateInvoiceID=@FInvoiceBillID,FChildren=1 Where FInterId=" + id, ""});
+    add({"   --更新记录T_Pos_Build_Bill的发票单号",
+         "   UpDate T_Pos_Build_Bill Set FInvoice=@FInvoiceBillNo Where FBillNo=" + billNo, ""});
     add({"   --勾稽发票明细",
          "   Insert Into ICHookRelations(FGroupNo,FHookType,FBrNo,FIBTag,FIBInterID,FIBNo,FYear,FPeriod,FTranType,"
          "FEntryID,FHookQty,FItemID,FAuxPropID,FDate,FHookerID,FHookAmount,FCustID,FSaleStyle,FSupplyID,FPostyle)",
@@ -95,9 +96,6 @@ std::string BuildInvoiceSql(const std::string& interId, const std::string& billN
          "       B.FStdAmount,A.FCustID,IsNull(A.FSaleStyle,0),0 As FSupplyID,0 As FPostyle ",
          "   From  ICSale           A", "   Inner Join ICSaleEntry B on A.FInterID=B.FInterID",
          "   Where A.FInterID=@FInvoiceBillID", ""});
-    add({"   --反写发票勾稽主表", "   Update ICSale Set", "       FHookInterID=@FGroupNo,",
-         "       FYearPeriod=Cast(FYear As varchar(4)) + '-' + Right(Cast(FPeriod+100 As Varchar(3)),2),",
-         "       FHookerID=16394,", "       FHookStatus=2", "       Where FInterID=@FInvoiceBillID", ""});
     // The bill's year and month once, not worked out again for every entry.
     add({"   --勾稽销售单明细", "   Declare @FHookYear   Int", "   Declare @FHookPeriod Int",
          "   Select @FHookYear=Year(FDate),@FHookPeriod=Month(FDate) From ICStockBill Where FInterID=" + id,
@@ -114,9 +112,14 @@ std::string BuildInvoiceSql(const std::string& interId, const std::string& billN
     // audited) only the invoiced quantity is.
     // Entries already written with these figures in this group (the POS
     // run writes them with the entries) are left as they are.
-    add({"   --反写销售单勾稽主表",
-         "   Update ICStockBill Set FHookInterID=@FGroupNo,FHookStatus=2 Where " + invoiced(""), "",
-         "   --更新销售单开票数量，反写销售单勾稽明细",
+    // The bill's head takes its invoice and, when audited, its hook group in
+    // one write.
+    const std::string audited = "FTranType=21 And FCheckerId<>0";
+    add({"   --更新销售单关联发票单ID，反写销售单勾稽主表",
+         "   Update ICStockBill Set FRelateInvoiceID=@FInvoiceBillID,FChildren=1,FHookInterID=(Case When " + audited +
+             " Then @FGroupNo Else FHookInterID End),FHookStatus=(Case When " + audited +
+             " Then 2 Else FHookStatus End) Where FInterId=" + id,
+         "", "   --更新销售单开票数量，反写销售单勾稽明细",
          "   If Exists(Select 1 From ICSaleEntry Where FInterID=@FInvoiceBillID)",
          "      Update ICStockBillEntry Set "
          "FAuxQtyInvoice=FAuxQty,FQtyInvoice=FQty,FAllHookQTY=FQty,FCurrentHookQTY=FQty,"

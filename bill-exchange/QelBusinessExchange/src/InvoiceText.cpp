@@ -4,8 +4,8 @@
 
 namespace QelBusinessExchange {
 
-std::string BuildInvoiceSql(const std::string& interId, const std::string& billNo, int32_t invoiceTranType,
-                            const std::string& invoiceId, const std::string& invoiceNo) {
+std::string BuildInvoiceSql(const std::string& interId, int32_t invoiceTranType, const std::string& invoiceId,
+                            const std::string& invoiceNo) {
     const std::string& id = interId;
     std::string t;
     auto add = [&t](std::initializer_list<std::string> lines) {
@@ -86,8 +86,6 @@ std::string BuildInvoiceSql(const std::string& interId, const std::string& billN
          "   Inner Join ICStockBillEntry B On A.FInterID=B.FInterID",
          "   Where " + invoiced("A."),
          ""});
-    add({"   --更新记录T_Pos_Build_Bill的发票单号",
-         "   UpDate T_Pos_Build_Bill Set FInvoice=@FInvoiceBillNo Where FBillNo=" + billNo, ""});
     add({"   --勾稽发票明细",
          "   Insert Into ICHookRelations(FGroupNo,FHookType,FBrNo,FIBTag,FIBInterID,FIBNo,FYear,FPeriod,FTranType,"
          "FEntryID,FHookQty,FItemID,FAuxPropID,FDate,FHookerID,FHookAmount,FCustID,FSaleStyle,FSupplyID,FPostyle)",

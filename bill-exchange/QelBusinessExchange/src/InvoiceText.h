@@ -4,18 +4,19 @@
 // row of the bill carries money, it writes an audited invoice (ICSale and
 // ICSaleEntry, 17 per cent tax) copying the bill row by row, hooks invoice
 // and bill completely in one new ICHookRelations group, marks the bill
-// invoiced and records the invoice number in T_Pos_Build_Bill. Both sides of
-// the group record the amounts without tax, as hooking reads them.
+// invoiced. Both sides of the group record the amounts without tax, as
+// hooking reads them. The caller records the invoice number with the bill's
+// tickets: there is an invoice when a row of the bill carries money.
 #include <cstdint>
 #include <string>
 
 namespace QelBusinessExchange {
 
-// The bill (its internal id and number) and the invoice (its internal id
+// The bill (its internal id) and the invoice (its internal id
 // and number, drawn by the caller inside the bill's unit of work) are given
 // as expressions of the batch: the variables the batch sets from its
 // parameters, so that the text is the same for every bill.
-std::string BuildInvoiceSql(const std::string& interId, const std::string& billNo, int32_t invoiceTranType,
-                            const std::string& invoiceId, const std::string& invoiceNo);
+std::string BuildInvoiceSql(const std::string& interId, int32_t invoiceTranType, const std::string& invoiceId,
+                            const std::string& invoiceNo);
 
 }  // namespace QelBusinessExchange

@@ -166,17 +166,26 @@ std::string SaleBillWriter::batchText(int16_t rob, std::size_t ticketSlots) cons
     line("   Insert Into ICStockBillEntry(" + entryColumns + ")");
     line("   Select " + entryValues + " " + entryRows);
     line("");
-    line("--记录已生成销售单据");
-    line("Insert Into T_Pos_Build_Bill(FFlowNo,FBillNo,FInvoice) Select R.FFlowNo,@BillNo,'' From #BillRows R Where " +
-         firstOfTicket + " Order By R.FIndex");
-    line("Truncate Table #BillRows");
-    line("");
     s += rob == 1 ? BuildSaleStockSql("@BillInterID", refuseShortage_, "@BillOrdered")
                   : BuildReturnStockSql("@BillInterID");
     s += CrLf;
     s += CrLf;
-    s += BuildInvoiceSql("@BillInterID", "@BillNo", kInvoiceTranType, "@InvoiceInterID", "@InvoiceNo");
+    s += BuildInvoiceSql("@BillInterID", kInvoiceTranType, "@InvoiceInterID", "@InvoiceNo");
     s += CrLf;
+    // The tickets are recorded once, with the invoice's number when the bill
+    // has an invoice (a row of it carries money), not recorded and then
+    // given the number.
+    line("--记录已生成销售单据");
+    line("Declare @BillInvoiceNo nvarchar(50)");
+    line("Set @BillInvoiceNo=''");
+    line(
+        "If Exists(Select 1 From ICStockBillEntry Where FConsignAmount<>0 And FInterID=@BillInterID) "
+        "Set @BillInvoiceNo=@InvoiceNo");
+    line(
+        "Insert Into T_Pos_Build_Bill(FFlowNo,FBillNo,FInvoice) Select R.FFlowNo,@BillNo,@BillInvoiceNo From "
+        "#BillRows R Where " +
+        firstOfTicket + " Order By R.FIndex");
+    line("Truncate Table #BillRows");
     // No invoice after all (its split entries' amounts all came to 0): the
     // entries keep no invoiced quantity or hook figures.
     line("If @BillHooked=1 And Not Exists(Select 1 From ICSale Where FInterID=@InvoiceInterID)");

@@ -54,6 +54,17 @@ std::size_t ticketSlots(std::size_t tickets) {
     return slots;
 }
 
+// Ticket slots of the pay summary's In list: the next power of two, at
+// least 8. SQLite looks each slot up in the pay rows' index, a NULL too, so
+// that 512 slots for a bill of a few tickets cost more than the query; a
+// handful of texts per connection, each planned once, keep the slots left
+// under the tickets' number.
+std::size_t paySlots(std::size_t tickets) {
+    std::size_t slots = 8;
+    while (slots < tickets) slots *= 2;
+    return slots;
+}
+
 }  // namespace
 
 SaleBillWriter::SaleBillWriter(std::string props, bool refuseShortage)
@@ -240,7 +251,7 @@ const std::string& SaleBillWriter::batchOf(int16_t rob, std::size_t tickets) {
 }
 
 std::string SaleBillWriter::payNoteOf(int16_t rob, const std::vector<std::string>& flowNos) {
-    const std::size_t slots = ticketSlots(flowNos.size());
+    const std::size_t slots = paySlots(flowNos.size());
     auto& text = payTexts_[{rob, slots}];
     if (text.empty()) text = PayNote::queryText(rob, slots);
     std::vector<sqldb::Value> values;

@@ -5,7 +5,6 @@
 
 #include "BillFailureLog.h"
 #include "InvoiceText.h"
-#include "PayNote.h"
 #include "RunStopCause.h"
 #include "StockTexts.h"
 #include "ado/Connection.h"
@@ -50,17 +49,6 @@ sqldb::Value textValue(const std::string& text) { return sqldb::Value(vb::Trim(t
 
 std::size_t ticketSlots(std::size_t tickets) {
     std::size_t slots = kTicketSlots;
-    while (slots < tickets) slots *= 2;
-    return slots;
-}
-
-// Ticket slots of the pay summary's In list: the next power of two, at
-// least 8. SQLite looks each slot up in the pay rows' index, a NULL too, so
-// that 512 slots for a bill of a few tickets cost more than the query; a
-// handful of texts per connection, each planned once, keep the slots left
-// under the tickets' number.
-std::size_t paySlots(std::size_t tickets) {
-    std::size_t slots = 8;
     while (slots < tickets) slots *= 2;
     return slots;
 }
@@ -177,6 +165,32 @@ std::string SaleBillWriter::batchText(int16_t rob, std::size_t ticketSlots) cons
     line("   Insert Into ICStockBillEntry(" + entryColumns + ")");
     line("   Select " + entryValues + " " + entryRows);
     line("");
+    line("--更新单据摘要");
+    line("Declare @FPayNote nvarchar(100)");
+    line("Declare @Notes    nvarchar(255)");
+    line("Set @Notes=''");
+    line("--获取多种付款方式明细汇总");
+    line("Declare NoteList Cursor For");
+    line("Select B.FPayName + ':' + Cast(Convert(Decimal(18,2),A.FAmount) As nvarchar(20)) As FPayNote");
+    line("From (");
+    line("Select FPayWay,Sum(FPayAmount) As FAmount");
+    line("From T_Pos_PayList");
+    // The bill's tickets, recorded after the invoice: those of its rows.
+    line("Where FFlowNo In(Select FFlowNo From #BillRows)");
+    line("Group By FPayWay");
+    line(")A");
+    line("Left Join T_Pos_PaymentType B On A.FPayWay=B.FPayWay");
+    line("Open NoteList");
+    line("Fetch Next From NoteList Into @FPayNote");
+    line("While @@Fetch_Status=0");
+    line("Begin");
+    line("if @Notes='' Set @Notes=@FPayNote Else Set @Notes=@Notes + ',' + @FPayNote");
+    line("Fetch Next From NoteList Into @FPayNote");
+    line("End");
+    line("Close NoteList");
+    line("DealLocate NoteList");
+    line("If @Notes<>'' UpDate ICStockBill Set FExplanation=FExplanation + ' ' + @Notes Where FInterID=@BillInterID");
+    line("");
     s += rob == 1 ? BuildSaleStockSql("@BillInterID", refuseShortage_, "@BillOrdered")
                   : BuildReturnStockSql("@BillInterID");
     s += CrLf;
@@ -218,8 +232,7 @@ std::string SaleBillWriter::SentBatch::logText() const {
 }
 
 std::vector<sqldb::Value> SaleBillWriter::batchValues(const SaleBillHead& head, const std::vector<std::string>& flowNos,
-                                                      const std::string& payNote, int32_t invoiceId,
-                                                      const std::string& invoiceNo) {
+                                                      int32_t invoiceId, const std::string& invoiceNo) {
     std::vector<sqldb::Value> values{textValue(head.FBrNo),
                                      head.FInterID,
                                      head.FTranType,
@@ -233,7 +246,7 @@ std::vector<sqldb::Value> SaleBillWriter::batchValues(const SaleBillHead& head, 
                                      head.FDeptID,
                                      head.FBillerID,
                                      head.FEmpID,
-                                     sqldb::Value(PayNote::explanation(vb::Trim(head.FExplanation), payNote)),
+                                     textValue(head.FExplanation),
                                      invoiceId,
                                      textValue(invoiceNo)};
     const std::size_t slots = ticketSlots(flowNos.size());
@@ -248,22 +261,6 @@ const std::string& SaleBillWriter::batchOf(int16_t rob, std::size_t tickets) {
     auto& text = texts_[{rob, slots}];
     if (text.empty()) text = batchText(rob, slots);
     return text;
-}
-
-std::string SaleBillWriter::payNoteOf(int16_t rob, const std::vector<std::string>& flowNos) {
-    const std::size_t slots = paySlots(flowNos.size());
-    auto& text = payTexts_[{rob, slots}];
-    if (text.empty()) text = PayNote::queryText(rob, slots);
-    std::vector<sqldb::Value> values;
-    values.reserve(slots);
-    for (const auto& f : flowNos) values.push_back(textValue(f));
-    values.resize(slots);
-    auto db = host::AccountSet::open(props_);
-    auto result = host::runSql(*db, text, values);
-    std::vector<sqldb::Value> notes;
-    if (auto* set = result.lastResultSet())
-        for (std::size_t r = 0; r < set->rowCount(); ++r) notes.push_back(set->at(r, 0).value());
-    return PayNote::compose(notes);
 }
 
 void SaleBillWriter::openConnection() {
@@ -281,7 +278,7 @@ void SaleBillWriter::writeInUnit(SaleBillHead& head, const std::vector<std::stri
     int32_t invoiceId = GetNextBillID(kInvoiceTranType, true, props_);
     std::string invoiceNo = GetNewBillNo(kInvoiceTranType, true, props_);
     sent.text = &batchOf(head.FROB, flowNos.size());
-    sent.values = batchValues(head, flowNos, payNoteOf(head.FROB, flowNos), invoiceId, invoiceNo);
+    sent.values = batchValues(head, flowNos, invoiceId, invoiceNo);
     sent.given = kBillValueCount + flowNos.size();
     executeBatchOrRaise(*sent.text, sent.values, props_);
 }

@@ -72,12 +72,8 @@ private:
     std::string batchText(int16_t rob, std::size_t ticketSlots) const;
     const std::string& batchOf(int16_t rob, std::size_t tickets);
     // The batch's parameters for a bill whose ids and numbers are drawn.
-    // The head's explanation is written with the pay summary after it.
     static std::vector<sqldb::Value> batchValues(const SaleBillHead& head, const std::vector<std::string>& flowNos,
-                                                 const std::string& payNote, int32_t invoiceId,
-                                                 const std::string& invoiceNo);
-    // The pay summary of the bill's tickets (PayNote.h), read in the bill's transaction.
-    std::string payNoteOf(int16_t rob, const std::vector<std::string>& flowNos);
+                                                 int32_t invoiceId, const std::string& invoiceNo);
     // The writer's connection, opened when there is none.
     void openConnection();
     // The bill inside the transaction that the caller holds.
@@ -89,7 +85,6 @@ private:
     // a failed bill's connection is dropped with whatever it was left holding.
     std::shared_ptr<ado::Connection> connection_;
     std::map<std::pair<int16_t, std::size_t>, std::string> texts_;
-    std::map<std::pair<int16_t, std::size_t>, std::string> payTexts_;
 };
 
 }  // namespace QelBusinessExchange

@@ -222,7 +222,7 @@ private:
     // One statement of a pipeline, run as a prepared statement (parsed in
     // the same pipeline when new).
     struct Outgoing {
-        std::string key;  // in the prepared statements kept; set only where parse is
+        std::string key;  // in the prepared statements kept; given only with a text to parse
         std::string name;
         std::string parse;  // the text to parse first; empty when prepared already
         std::span<const Value> params;

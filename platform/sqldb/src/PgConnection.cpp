@@ -41,9 +41,11 @@ constexpr auto kJustAnswered = std::chrono::milliseconds(1);
 // sees every earlier writer's commit, as under SQLite's BEGIN IMMEDIATE.
 // Readers never wait for it.
 constexpr const char* kWriteLock = "pg_catalog.pg_advisory_xact_lock(8243680277866758510)";
-// The lock taken alone, without a counter to read.
+// The lock taken alone, without a counter to read. Its value (void) is never
+// null, so the statement answers no row: the server sends none and the
+// client reads none, for every transaction that writes.
 const std::string& takeWriteLockAlone() {
-    static const std::string text = std::string("SELECT ") + kWriteLock;
+    static const std::string text = std::string("SELECT WHERE ") + kWriteLock + " IS NULL";
     return text;
 }
 
@@ -385,11 +387,10 @@ void PgConnection::exec(std::string_view sql) {
     writeLocked_ = false;
 }
 
-std::string PgConnection::preparedKey(std::string_view sql, std::span<const Value> params) {
-    std::string key(sql);
+void PgConnection::preparedKey(std::string& key, std::string_view sql, std::span<const Value> params) {
+    key.assign(sql);
     key += '\x1f';
     for (const auto& v : params) key += static_cast<char>('0' + static_cast<int>(v.kind()));
-    return key;
 }
 
 const std::string* PgConnection::findPrepared(const std::string& key) {
@@ -421,11 +422,14 @@ void PgConnection::rememberPrepared(const std::string& key, std::string name) {
 
 PgConnection::Outgoing PgConnection::outgoing(std::string_view sql, std::span<const Value> params) {
     Outgoing out;
-    out.key = preparedKey(sql, params);
+    // The key is built where the last one was, without an allocation; only
+    // a statement to prepare keeps a copy of it.
+    preparedKey(keyScratch_, sql, params);
     out.params = params;
-    if (const std::string* cached = findPrepared(out.key)) {
+    if (const std::string* cached = findPrepared(keyScratch_)) {
         out.name = *cached;
     } else {
+        out.key = keyScratch_;
         out.name = "sqldb_" + std::to_string(++nextStatement_);
         out.parse = std::string(sql);
     }
@@ -539,6 +543,11 @@ PgConnection::Pipeline PgConnection::pipelined(std::span<Outgoing> statements) {
     for (std::span<Outgoing> sentNow : {std::span<Outgoing>(transactionCommands), statements})
         for (auto& statement : sentNow)
             if (statement.parsed) rememberPrepared(statement.key, std::move(statement.name));
+    // The list of deferred commands keeps its room for the next ones.
+    if (deferred_.empty()) {
+        commands.clear();
+        deferred_.swap(commands);
+    }
     return out;
 }
 

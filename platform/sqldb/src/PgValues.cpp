@@ -128,25 +128,64 @@ unsigned pgParameterType(const Value& value) {
     return 0;
 }
 
-PgParameters::PgParameters(std::span<const Value> params) {
-    texts_.reserve(params.size());
-    values_.reserve(params.size());
-    lengths_.reserve(params.size());
-    formats_.reserve(params.size());
-    for (const auto& v : params) {
-        switch (v.kind()) {
-            case ValueKind::Null: texts_.emplace_back(); break;
-            case ValueKind::Integer: texts_.push_back(std::to_string(v.integer())); break;
-            case ValueKind::Real: texts_.push_back(formatReal(v.real())); break;
-            case ValueKind::Text: texts_.push_back(v.text()); break;
-            case ValueKind::Blob: texts_.emplace_back(v.bytes().begin(), v.bytes().end()); break;
-        }
+PgParameters::PgParameters(std::span<const Value> params) : count_(static_cast<int>(params.size())) {
+    if (params.size() > kInline) {
+        moreValues_.resize(params.size());
+        moreLengths_.resize(params.size());
+        moreFormats_.resize(params.size());
+        moreNumbers_.reserve(params.size());
+        values_ = moreValues_.data();
+        lengths_ = moreLengths_.data();
+        formats_ = moreFormats_.data();
     }
+    // An empty blob is an empty value, never a null (which libpq reads a null pointer as).
+    static constexpr char kEmpty[] = "";
     for (std::size_t i = 0; i < params.size(); ++i) {
-        values_.push_back(params[i].isNull() ? nullptr : texts_[i].c_str());
-        lengths_.push_back(static_cast<int>(texts_[i].size()));
-        formats_.push_back(params[i].isBlob() ? 1 : 0);
+        const Value& v = params[i];
+        const char* text = nullptr;
+        int length = 0;
+        int format = 0;
+        switch (v.kind()) {
+            case ValueKind::Null: break;
+            case ValueKind::Integer: {
+                char digits[24];
+                const auto end = std::to_chars(digits, digits + sizeof digits, v.integer()).ptr;
+                text = keep(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+                length = static_cast<int>(end - digits);
+                break;
+            }
+            case ValueKind::Real: {
+                const std::string real = formatReal(v.real());
+                text = keep(real);
+                length = static_cast<int>(real.size());
+                break;
+            }
+            case ValueKind::Text:
+                text = v.text().c_str();
+                length = static_cast<int>(v.text().size());
+                break;
+            case ValueKind::Blob:
+                text = v.bytes().empty() ? kEmpty : reinterpret_cast<const char*>(v.bytes().data());
+                length = static_cast<int>(v.bytes().size());
+                format = 1;
+                break;
+        }
+        values_[i] = text;
+        lengths_[i] = length;
+        formats_[i] = format;
     }
+}
+
+const char* PgParameters::keep(std::string_view text) {
+    if (numbersUsed_ + text.size() + 1 <= sizeof numbers_) {
+        char* at = numbers_ + numbersUsed_;
+        std::memcpy(at, text.data(), text.size());
+        at[text.size()] = '\0';
+        numbersUsed_ += text.size() + 1;
+        return at;
+    }
+    if (moreNumbers_.capacity() == 0) moreNumbers_.reserve(static_cast<std::size_t>(count_));
+    return moreNumbers_.emplace_back(text).c_str();
 }
 
 ResultSet readPgResult(pg_result* result) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <limits>
 #include <optional>
 
 #include "sqldb/Database.h"
@@ -83,6 +84,37 @@ TEST_F(PgConnectionTest, ValuesTravelAsTheirKindsAndComeBackCompact) {
     EXPECT_EQ(rs.columns()[3].type, TypeInfo::decimal(18, 2));
     EXPECT_EQ(rs.columns()[4].type, TypeInfo::text(20));
     EXPECT_EQ(rs.columns()[7].type.type, ColumnType::DateTime);
+}
+
+TEST_F(PgConnectionTest, EmptyValuesAndLongListsOfNumbersTravelIntact) {
+    // A few values (kept in place) and many (more than fit there, numbers
+    // whose texts outgrow the room kept for them): an empty blob or text is
+    // a value, never a null, and every number comes back as it went.
+    auto roundTrip = [&](std::vector<Value> in) {
+        std::string select = "SELECT ";
+        for (std::size_t i = 1; i <= in.size(); ++i) select += (i > 1 ? ", $" : "$") + std::to_string(i);
+        auto rs = pg->query(select, in);
+        std::vector<Value> out;
+        for (std::size_t c = 0; c < in.size(); ++c) out.push_back(rs.at(0, c).value());
+        return out;
+    };
+    const std::vector<Value> few{Value::blob({}), Value(""), Value(std::numeric_limits<std::int64_t>::min()),
+                                 Value(-1.5e-300)};
+    auto back = roundTrip(few);
+    EXPECT_EQ(back[0], Value::blob({}));
+    EXPECT_FALSE(back[1].isNull());
+    EXPECT_EQ(back[1].text(), "");
+    EXPECT_EQ(back[2].integer(), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(back[3].real(), -1.5e-300);
+    std::vector<Value> many;
+    for (int i = 0; i < 40; ++i)
+        many.push_back(i % 2 ? Value(std::numeric_limits<std::int64_t>::max() - i) : Value(1.0 / (i + 3)));
+    many.push_back(Value::blob({}));
+    many.push_back(Value());
+    back = roundTrip(many);
+    for (std::size_t i = 0; i < 40; ++i) EXPECT_EQ(back[i], many[i]) << i;
+    EXPECT_EQ(back[40], Value::blob({}));
+    EXPECT_TRUE(back[41].isNull());
 }
 
 TEST_F(PgConnectionTest, StatementsArePreparedOncePerTextAndParameterKinds) {

@@ -178,6 +178,12 @@ void atScaleEntry(sqlite3_context* ctx, int, sqlite3_value** argv) {
 // name parsed may take the place of this one.
 TypeInfo typeArg(sqlite3_value* spec) {
     const std::string_view name = sqliteText(spec);
+    // A value's type unknown (a parameter's, a NULL's) is asked on its own:
+    // in the few names kept it would push out the types it is cast to.
+    if (name.empty()) {
+        static thread_local const TypeInfo unknown = sqldb::parseTypeName({});
+        return unknown;
+    }
     struct Parsed {
         std::string name;
         TypeInfo type;

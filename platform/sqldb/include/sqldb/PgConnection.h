@@ -216,13 +216,13 @@ private:
     ResultPtr submit(std::string_view sql, std::span<const Value> params);
     ResultPtr submitOnce(std::string_view sql, std::span<const Value> params);
     // Prepared statements are kept by text and parameter kinds.
-    static std::string preparedKey(std::string_view sql, std::span<const Value> params);
+    static void preparedKey(std::string& key, std::string_view sql, std::span<const Value> params);
     const std::string* findPrepared(const std::string& key);
     void rememberPrepared(const std::string& key, std::string name);
     // One statement of a pipeline, run as a prepared statement (parsed in
     // the same pipeline when new).
     struct Outgoing {
-        std::string key;  // in the prepared statements kept
+        std::string key;  // in the prepared statements kept; given only with a text to parse
         std::string name;
         std::string parse;  // the text to parse first; empty when prepared already
         std::span<const Value> params;
@@ -303,6 +303,7 @@ private:
     std::list<std::string> lru_;
     std::size_t capacity_ = 256;
     std::uint64_t nextStatement_ = 0;
+    std::string keyScratch_;  // the last key looked up (its room is reused)
 
     std::chrono::milliseconds timeLimit_{0};
     std::chrono::milliseconds busyTimeout_{10000};

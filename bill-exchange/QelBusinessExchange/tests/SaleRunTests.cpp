@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SaleRun, AnInvoiceNoteTakesTheStartOfALongExplanation) {
     std::string ways, pays, summary;
     for (int k = 11; k <= 20; ++k) {
-        const std::string way = std::to_string(k), name = "PAY-WAY-WITH-A-LONG-NAME-" + way;
+        const std::string way = std::to_string(k), name = "PAY-WAY-LONG-NAME-" + way;  // the most a name holds
         ways += std::string(ways.empty() ? "" : ", ") + "('" + way + "', '" + name + "')";
         pays += std::string(pays.empty() ? "" : ", ") + "('0300001', '2024-05-02 12:00', '" + way + "', 3.9)";
         summary += (summary.empty() ? "" : ",") + name + ":3.90";

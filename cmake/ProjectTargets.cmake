@@ -105,6 +105,11 @@ endfunction()
 # loading a larger header cost this machine more than parsing ours saved).
 # Every target uses them but those with other code-generation flags
 # (position-independent, for Qt or a shared library), which cannot.
+# A third, shared one for the Qt targets (position-independent: the test
+# header and the Qt widget headers) was measured and not kept: it took 22 s
+# of processor to make (188 MB), and saved some 3.5 s of each of the five or
+# six compiles that would load it (22 s of 25 for the ui-qt tests' batch, one pair of runs at load 47):
+# nothing gained on two processors.
 option(RETAIL_PCH "Precompile the standard headers once for every target" ON)
 set(PROJECT_PCH_DIR ${CMAKE_CURRENT_LIST_DIR}/pch)
 function(project_pch_targets)

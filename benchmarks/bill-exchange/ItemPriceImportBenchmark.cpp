@@ -5,7 +5,9 @@
 // it; against plain SQLite setting the same price rows (update, or insert
 // where the row is missing) in one transaction with prepared statements.
 // Every round starts from the same price table. Prints the medians of the
-// rounds, rows per second and the ratio with the aim it is measured against.
+// rounds, rows per second and the ratio with the aim it is measured against,
+// then whether the two left the same price rows (outside the timings); a
+// difference fails the program.
 //
 //   itemPriceImportBenchmark [rows] [rounds]        default 50,000 and 9
 
@@ -111,6 +113,49 @@ double plainSave(const fs::path& file, const std::vector<QelBusinessExchange::It
     return took;
 }
 
+// The price rows of the shop, each as the values it stores (quoted with
+// their kind, so that a number stored as text differs from the number),
+// ordered by their key: every column of the table, those the import and the
+// plain road write and the trade price both keep.
+std::vector<std::string> priceRows(const fs::path& file) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* rows = nullptr;
+    std::vector<std::string> lines;
+    if (sqlite3_prepare_v2(db,
+                           "select quote(FItemID) || '|' || quote(FUnitID) || '|' || quote(FBarCode) || '|' || "
+                           "quote(FSalePrice) || '|' || quote(FVipPrice) || '|' || quote(FTradePrice) "
+                           "from t_ItemPrice order by FItemID, FUnitID",
+                           -1, &rows, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "reading the price rows failed: %s\n", sqlite3_errmsg(db));
+        std::exit(2);
+    }
+    while (sqlite3_step(rows) == SQLITE_ROW)
+        lines.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(rows, 0)));
+    sqlite3_finalize(rows);
+    sqlite3_close(db);
+    return lines;
+}
+
+// Whether the import and the plain road left the same price rows; prints
+// their number, or the first difference.
+bool sameRows(const std::vector<std::string>& imported, const std::vector<std::string>& plain) {
+    const std::size_t n = std::min(imported.size(), plain.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (imported[i] == plain[i]) continue;
+        std::printf("rows: differ at row %zu: import %s, plain SQLite %s\n", i + 1, imported[i].c_str(),
+                    plain[i].c_str());
+        return false;
+    }
+    if (imported.size() != plain.size()) {
+        std::printf("rows: differ in number: import %zu, plain SQLite %zu (first extra: %s)\n", imported.size(),
+                    plain.size(), (imported.size() > n ? imported[n] : plain[n]).c_str());
+        return false;
+    }
+    std::printf("rows: the same (%zu)\n", imported.size());
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -145,6 +190,7 @@ int main(int argc, char** argv) {
     const std::string props = "ConnectString={Provider=SQLite;Data Source=" + shop.string() + "}";
     std::vector<double> imports, readings, plains;
     std::vector<QelBusinessExchange::ItemPriceEntry> accepted;
+    std::vector<std::string> imported, plainRows;  // the price rows each road left, in the last round
     for (int round = 0; round < rounds; ++round) {
         restorePrices(shop);
         double readSeconds = 0;
@@ -158,8 +204,10 @@ int main(int argc, char** argv) {
             accepted = std::move(result.accepted);
         }));
         readings.push_back(readSeconds);
+        if (round == rounds - 1) imported = priceRows(shop);
         restorePrices(shop);
         plains.push_back(plainSave(shop, accepted));
+        if (round == rounds - 1) plainRows = priceRows(shop);
     }
 
     const double n = static_cast<double>(accepted.size());
@@ -172,6 +220,7 @@ int main(int argc, char** argv) {
     std::printf("plain SQLite, same rows in one transaction: %.3f s, %.0f rows/s\n", plain, n / plain);
     std::printf("ratio import / plain SQLite: %.2f (aim: under %.2f, %s)\n", import / plain, kImportAim,
                 import / plain < kImportAim ? "met" : "missed");
+    const bool same = sameRows(imported, plainRows);
     fs::remove_all(folder);
-    return 0;
+    return same ? 0 : 1;
 }

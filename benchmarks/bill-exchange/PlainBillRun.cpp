@@ -14,6 +14,8 @@
 #include <tuple>
 #include <vector>
 
+#include "sqldb/Text.h"
+
 namespace plainbills {
 
 namespace {
@@ -529,9 +531,12 @@ private:
         if (!invoiced) return true;
 
         const int year = std::stoi(day.substr(0, 4)), month = std::stoi(day.substr(5, 2));
+        // The invoice's note holds the start of the explanation its
+        // varchar(255) column takes, as the run writes it.
+        const std::string note(sqldb::leftByDeclaredLength(explanation, 255, false));
         statement("invoice")
             .bind(invoiceId, invoiceNo, rob, date, choices_.customerId, choices_.billerId, date, choices_.departmentId,
-                  choices_.billerId, choices_.saleStyleId, day.substr(0, 7), year, month, explanation,
+                  choices_.billerId, choices_.saleStyleId, day.substr(0, 7), year, month, note,
                   choices_.salesmanId, date, date, kHooker, money(invoiceAmount), money(invoiceAmount),
                   money(invoiceAmount), group)
             .run();

@@ -25,6 +25,11 @@ std::string BuildInvoiceSql(const std::string& interId, int32_t invoiceTranType,
     add({"   --发票勾稽组号", "   Declare @FGroupNo Int", "   Select @FGroupNo=Max(FGroupNo) From ICHookRelations",
          "   Set @FGroupNo=IsNull(@FGroupNo,0)+1", "", "   --发票金额",
          "   Select @FInvoiceAmount=Sum(FConsignAmount) From ICStockBillEntry Where FInterID=" + id, ""});
+    // The invoice's note holds 255 of the column's units, the bill's
+    // explanation up to 510: a long pay summary would refuse the bill at
+    // every run. The note takes the explanation's start that the column
+    // holds (the conversion never splits a character); the bill keeps it
+    // whole.
     add({"   --插入发票主表",
          "   Insert Into ICSale(FBrNo,FInterID,FBillNo,FROB,FTranType,FDate,FCustID,FSettleID,FCheckerID,FCheckDate,"
          "FStatus,FManagerID,FDeptID,FBillerID,FCurrencyID,",
@@ -36,7 +41,7 @@ std::string BuildInvoiceSql(const std::string& interId, int32_t invoiceTranType,
          "FCheckDate,1 As FStatus,FManagerID,FDeptID,FBillerID,",
          "          1 As FCurrencyID,1 As FExchangeRate,FSaleStyle,Cast(Year(FDate) As varchar(4)) + '-' + "
          "Right(Cast(Month(FDate)+100 As Varchar(3)),2) As FYearPeriod,Year(FDate) As FYear,Month(FDate) "
-         "As FPeriod,FExplanation As FNote,FTranType As FSelTranType,",
+         "As FPeriod,Convert(varchar(255),FExplanation) As FNote,FTranType As FSelTranType,",
          "          FEmpID,FDate As FPayDate,FDate As FFIncDate,1000002 As FClassTypeID,1 As FItemClassID,1 As "
          "FFromPos,",
          "          '' As FCompactNo,16394 As FHookerID,0 As FAcctID,0 As FVchInterID,0 As FYtdIntRate,0 As FBrID,",

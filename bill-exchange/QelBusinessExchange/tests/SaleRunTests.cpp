@@ -152,6 +152,33 @@ INSTANTIATE_TEST_SUITE_P(
             "AAAAAAAAAAAAAAAAAAB0:1"}),
     [](const ::testing::TestParamInfo<PayCase>& info) { return std::string(info.param.name); });
 
+// A bill with an amount whose pay summary takes the explanation past the
+// invoice note's 255 units is still written: the bill keeps the whole
+// explanation, the invoice's note its start that the column holds (each of
+// the three Chinese characters of "收银机" takes two units).
+TEST_F(SaleRun, AnInvoiceNoteTakesTheStartOfALongExplanation) {
+    std::string ways, pays, summary;
+    for (int k = 11; k <= 20; ++k) {
+        const std::string way = std::to_string(k), name = "PAY-WAY-LONG-NAME-" + way;  // the most a name holds
+        ways += std::string(ways.empty() ? "" : ", ") + "('" + way + "', '" + name + "')";
+        pays += std::string(pays.empty() ? "" : ", ") + "('0300001', '2024-05-02 12:00', '" + way + "', 3.9)";
+        summary += (summary.empty() ? "" : ",") + name + ":3.90";
+    }
+    run("insert into T_Pos_PaymentType (FPayWay, FPayName) values " + ways +
+        ";insert into T_Pos_PayList (FFlowNo, FOperDate, FPayWay, FPayAmount) values " + pays);
+    sell("(1, '0300001', '2024-05-02 12:00', 1, 10, 901, 1, 39, 39, 1, 39, 'A')");
+    ASSERT_GT(summary.size(), 255u);
+    summary.resize(255);  // the summary's variable holds 255 characters
+
+    std::vector<std::string> failures;
+    auto count = convert("2024-05-02", "2024-05-03", true, &failures);
+    EXPECT_EQ(count.failed, 0) << (failures.empty() ? "" : failures.front());
+    EXPECT_EQ(count.written, 4);
+    EXPECT_EQ(rows("select B.FExplanation, S.FNote, S.FInvoiceAmount from ICStockBill B inner join ICSale S on "
+                   "S.FInterID=B.FRelateInvoiceID where B.FExplanation like '收银机:03%'"),
+              "收银机:03 " + summary + "|收银机:03 " + summary.substr(0, 245) + "|39");
+}
+
 TEST_F(SaleRun, ATicketPastMidnightStaysWithTheDayItBegan) {
     sell(
         "(1, '0100009', '2024-05-02 23:58', 1, 10, 901, 1, 39, 39, 1, 39, 'A'), "

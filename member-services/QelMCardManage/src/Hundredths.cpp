@@ -62,7 +62,19 @@ std::string boundRefusal(std::string_view what) {
     return text;
 }
 
-std::string balanceBoundRefusal() { return boundRefusal("会员卡【%s】的余额"); }
+std::string balanceBoundRefusal() {
+    // Every row of every save names it: translated again only when the
+    // login's language is another.
+    thread_local struct {
+        std::string language, text;
+    } made;
+    std::string language = host::currentLanguage();
+    if (made.text.empty() || made.language != language) {
+        made.text = boundRefusal("会员卡【%s】的余额");
+        made.language = std::move(language);
+    }
+    return made.text;
+}
 
 std::string sqlHundredths(std::string_view expression) {
     return "cast(round((" + std::string(expression) + ") * 100, 0) as bigint)";

@@ -5,6 +5,7 @@
 
 #include "DatabaseFileKey.h"
 #include "ado/Connection.h"
+#include "ado/DataFolder.h"
 #include "ado/DatabaseFile.h"
 #include "ado/ServerConnectionString.h"
 #include "automation/ErrorTrap.h"
@@ -68,7 +69,23 @@ std::shared_ptr<ado::Connection> WriterConnections::find(const std::string& data
 }
 
 std::optional<std::string> WriterConnections::databaseOf(std::string_view connectionString) {
-    if (auto file = ado::databaseFileOf(connectionString)) return canonicalName(*file);
+    // Every log row asks with the login's string: the file it names is read
+    // from it again only when the string, or the data folder a catalogue's
+    // file is found in, is another.
+    thread_local struct {
+        std::string connectionString, folder;
+        std::optional<std::string> file;
+        bool read = false;
+    } last;
+    std::string folder = ado::dataDirectory();
+    if (!last.read || last.connectionString != connectionString || last.folder != folder) {
+        last.read = false;
+        last.file = ado::databaseFileOf(connectionString);
+        last.connectionString = std::string(connectionString);
+        last.folder = std::move(folder);
+        last.read = true;
+    }
+    if (last.file) return canonicalName(*last.file);
     try {
         if (auto server = ado::serverParametersOf(connectionString)) return serverName(*server);
     } catch (const sqldb::DbError&) {

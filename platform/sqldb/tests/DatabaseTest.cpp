@@ -85,6 +85,26 @@ TEST(Database, PassThroughRunsStatementsInOrderWithParameters) {
     EXPECT_EQ(r.recordsAffected(), 2);
 }
 
+// Long texts are hashed from a sample of their bytes: two statements that
+// differ only where the hash reads nothing share a bucket, and each must
+// still get its own prepared statement.
+TEST(Database, KeptStatementsOfLongTextsDifferingOnlyBetweenSampledBytesStayApart) {
+    Database db(":memory:");
+    std::string first = "SELECT '" + std::string(592, 'x') + "'";
+    std::string second = first;
+    second[150] = 'y';  // past the head, between two sampled words, before the tail
+    ASSERT_EQ(TextKeyHash{}(first), TextKeyHash{}(second));
+    const std::size_t kept = db.statements().size();
+    for (int round = 0; round < 2; ++round) {
+        for (const std::string* sql : {&first, &second}) {
+            auto st = db.statements().acquire(*sql);
+            ASSERT_TRUE(st->step());
+            EXPECT_EQ(st->column(0).text(), sql->substr(8, 592));
+        }
+    }
+    EXPECT_EQ(db.statements().size(), kept + 2);
+}
+
 TEST(Database, FailingBatchLeavesNoChange) {
     Database db(":memory:");
     db.exec("CREATE TABLE t(id INTEGER PRIMARY KEY)");

@@ -82,16 +82,22 @@ Interpreter::Interpreter(sqldb::DbConnection& db, Session& session, Dialect& dia
 }
 
 void Interpreter::Variables::declare(const std::string& lowered, const TypeInfo& type) {
-    if (Variable* held = find(lowered)) {
-        *held = Variable{type, Value()};
-        return;
-    }
+    for (auto& [name, variable] : held_)
+        if (name == lowered) {
+            variable = Variable{type, Value()};
+            return;
+        }
     held_.emplace_back(lowered, Variable{type, Value()});
 }
 
 const Interpreter::Variable* Interpreter::Variables::find(std::string_view name) const {
-    for (const auto& [lowered, variable] : held_)
-        if (lowered.size() == name.size() && sqldb::equalsIgnoreCase(lowered, name)) return &variable;
+    // Names are held in lower case, and plans and statements name them so:
+    // such a name is found by comparing bytes. One written otherwise is
+    // compared without regard to case.
+    const bool lowered = std::none_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    for (const auto& [held, variable] : held_)
+        if (lowered ? held == name : (held.size() == name.size() && sqldb::equalsIgnoreCase(held, name)))
+            return &variable;
     return nullptr;
 }
 

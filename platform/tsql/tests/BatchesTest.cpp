@@ -171,6 +171,10 @@ TEST_P(Batches, VariablesConvertToTheirDeclaredTypes) {
     }
     EXPECT_THROW(run(*db, "set @undeclared = 1"), DbError);
     EXPECT_THROW(run(*db, "declare @a int declare @A int"), DbError);
+    // A variable is the same whatever case each statement writes it in:
+    // set, bound into a query's condition and read in its columns.
+    rs = query(*db, "declare @Total int set @TOTAL = 2 select @total + FItemID from t_Stock where FItemID = @ToTaL + 1");
+    EXPECT_EQ(render(rs), "5");
 }
 
 TEST_P(Batches, ControlFlowWithWhileBreakContinueAndReturn) {

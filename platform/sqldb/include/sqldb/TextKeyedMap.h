@@ -5,6 +5,8 @@
 //     sqldb::TextKeyedMap<Entry> cache;
 //     auto it = cache.find(std::string_view(sql));   // no std::string made
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,9 +14,29 @@
 
 namespace sqldb {
 
+// A long text (a batch is some kilobytes, and is looked up again at every
+// run) is hashed by its length, its head, its tail and one word in every
+// sixty-four bytes between them, not byte by byte: texts that differ only
+// where no byte is read share a bucket, and the map's comparison of the whole
+// text still tells them apart. A short text is hashed whole.
 struct TextKeyHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+    static constexpr std::size_t kWhole = 256;
+    static constexpr std::size_t kEnd = 128;
+    static constexpr std::size_t kStride = 64;
+    std::size_t operator()(std::string_view text) const noexcept {
+        std::hash<std::string_view> whole;
+        if (text.size() <= kWhole) return whole(text);
+        std::size_t h = whole(text.substr(0, kEnd)) ^ (whole(text.substr(text.size() - kEnd)) * 0x9E3779B97F4A7C15ULL);
+        h ^= text.size() + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
+        for (std::size_t at = kEnd; at + sizeof(std::uint64_t) <= text.size() - kEnd; at += kStride) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + at, sizeof word);
+            h = (h ^ word) * 0x100000001B3ULL;
+            h ^= h >> 29;
+        }
+        return h;
+    }
 };
 
 template <typename T>

@@ -35,6 +35,7 @@
 #include "QelMCardManage/HeadOfficeCopyIn.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeSender.h"
+#include "QelMCardManage/HeadOfficeSession.h"
 #include "QelMCardManage/MemberDataConflicts.h"
 #include "QelMCardManage/OutOfUseLandings.h"
 #include "QelMCardManage/Registration.h"
@@ -97,6 +98,7 @@ struct SyncTimes {
     double cards = 0, copyIn = 0, landings = 0, kept = 0, alignment = 0;
     HeadOfficeCards::TakenIn in;
     int32_t aligned = 0, compared = 0;
+    int openings = 0;  // head office opened for the steps
     double total() const { return cards + copyIn + landings + kept + alignment; }
 };
 
@@ -104,15 +106,19 @@ struct SyncTimes {
 SyncTimes syncOnce() {
     SyncTimes times;
     HeadOfficeSender::sendQueue();
-    times.cards = benchsupport::seconds([&] { times.in = HeadOfficeCards::bringIn(); });
+    // One connection for the steps, as `sync` opens it: its opening is timed
+    // with the first step.
+    HeadOfficeSession session;
+    times.cards = benchsupport::seconds([&] { times.in = HeadOfficeCards::bringIn(session); });
     HeadOfficeCopyIn::Result copied;
-    times.copyIn = benchsupport::seconds([&] { copied = HeadOfficeCopyIn::bringIn(); });
+    times.copyIn = benchsupport::seconds([&] { copied = HeadOfficeCopyIn::bringIn(session); });
     OutOfUseLandings::Result landed;
-    times.landings = benchsupport::seconds([&] { landed = OutOfUseLandings::bringIn(); });
+    times.landings = benchsupport::seconds([&] { landed = OutOfUseLandings::bringIn(session); });
     MemberDataConflicts::Result conflicts;
-    times.kept = benchsupport::seconds([&] { conflicts = MemberDataConflicts::bringIn(); });
+    times.kept = benchsupport::seconds([&] { conflicts = MemberDataConflicts::bringIn(session); });
     HeadOfficeAlignment::InLine inLine;
-    times.alignment = benchsupport::seconds([&] { inLine = HeadOfficeAlignment::bringInLine({}); });
+    times.alignment = benchsupport::seconds([&] { inLine = HeadOfficeAlignment::bringInLine(session); });
+    times.openings = session.openings();
     times.aligned = inLine.aligned;
     times.compared = inLine.compared;
     for (const auto* failure :
@@ -127,9 +133,9 @@ SyncTimes syncOnce() {
 void print(const char* what, const SyncTimes& t) {
     std::printf(
         "%-34s %7.3f s  (cards and types %.3f, copy-in %.3f, landings %.3f, members' data kept %.3f, alignment "
-        "%.3f; %d types, %d cards taken in, %d compared, %d aligned)\n",
+        "%.3f; %d types, %d cards taken in, %d compared, %d aligned; head office opened %d times)\n",
         what, t.total(), t.cards, t.copyIn, t.landings, t.kept, t.alignment, t.in.types, t.in.cards, t.compared,
-        t.aligned);
+        t.aligned, t.openings);
 }
 
 SyncTimes median(std::vector<SyncTimes> runs) {

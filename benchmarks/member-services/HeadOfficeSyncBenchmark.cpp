@@ -5,7 +5,8 @@
 // start-up send take after the send (cards and types brought in, the
 // branch's own operations copied in, landings on cards out of use, the
 // fields of members' data head office kept over the branch's changes, the
-// cards' figures aligned), timed one by one:
+// cards' figures aligned), on one connection to head office as `sync` opens
+// it (its opening timed with the first step), timed one by one:
 //   - the first take-in, every card and type new to the branch;
 //   - a sync with nothing new (the median of three);
 //   - a sync after head office made 100 cards more (the median of three,

@@ -12,18 +12,23 @@
 #include "MemberTierFixture.h"
 #include "QelMCardManage/HeadOfficeAlignment.h"
 #include "QelMCardManage/HeadOfficeCards.h"
-#include "sqldb/Database.h"
+#include "testsupport/PgCluster.h"
+#include "testsupport/ServerDatabase.h"
+#include "sqldb/PgConnection.h"
 
 namespace {
 
 using QelMCardManage::HeadOfficeAlignment;
 using QelMCardManage::HeadOfficeCards;
 
-const std::string kMarkWhere = "where FCategory = 'VIP' and FKey = 'CardsTakenInRead'";
-const std::string kMarkRow = "from t_SystemProfile " + kMarkWhere;
+const std::string kTakenInMarkWhere = "where FCategory = 'VIP' and FKey = 'CardsTakenInRead'";
+const std::string kTakenInMarkRow = "from t_SystemProfile " + kTakenInMarkWhere;
 
-struct Branch {
-    MemberTier tier{testsupport::ShopRole::BranchSharedOnline, memberRows(), memberRows()};
+struct TakingBranch {
+    // Head office a file, or a database of the server given.
+    explicit TakingBranch(testsupport::PgCluster* server = nullptr)
+        : tier(testsupport::ShopRole::BranchSharedOnline, memberRows(), memberRows(), 16394, server) {}
+    MemberTier tier;
 
     bool holds(const char* card) {
         return tier.shopValue(std::string("select count(*) from T_Pos_VipRecord where FCardId = '") + card + "'")
@@ -38,7 +43,7 @@ struct Branch {
                "', '01', '新卡', '2099-12-31', '0')";
     }
     std::string mark() {
-        auto read = tier.shop().shop().run("select FValue " + kMarkRow);
+        auto read = tier.shop().shop().run("select FValue " + kTakenInMarkRow);
         const auto* rows = read.lastResultSet();
         return rows && rows->rowCount() ? rows->at(0, 0).toText() : std::string();
     }
@@ -51,7 +56,7 @@ struct Branch {
 };
 
 TEST(HeadOfficeTakeInMark, ATakeInAsksOnlyForTheCardsHeadOfficeChangedSinceItsMark) {
-    Branch branch;
+    TakingBranch branch;
     branch.takeIn();
     EXPECT_NE(branch.mark(), "") << "the first take-in compares every number and keeps where it got to";
 
@@ -72,13 +77,13 @@ TEST(HeadOfficeTakeInMark, ATakeInAsksOnlyForTheCardsHeadOfficeChangedSinceItsMa
         const char* why;
         std::string mark;
     } untrusted[] = {
-        {"no mark", "delete " + kMarkRow},
+        {"no mark", "delete " + kTakenInMarkRow},
         {"a branch of the previous version: the alignment's mark alone",
          "delete from t_SystemProfile where FCategory = 'VIP' and FKey = 'CardChangesRead'; update t_SystemProfile "
-         "set FKey = 'CardChangesRead' " + kMarkWhere},
-        {"another head office's record", "update t_SystemProfile set FValue = 'elsewhere 1' " + kMarkWhere},
+         "set FKey = 'CardChangesRead' " + kTakenInMarkWhere},
+        {"another head office's record", "update t_SystemProfile set FValue = 'elsewhere 1' " + kTakenInMarkWhere},
         {"a record gone back (head office restored)",
-         "update t_SystemProfile set FValue = left(FValue, charindex(' ', FValue)) + '999999999' " + kMarkWhere},
+         "update t_SystemProfile set FValue = left(FValue, charindex(' ', FValue)) + '999999999' " + kTakenInMarkWhere},
     };
     for (const auto& untrust : untrusted) {
         SCOPED_TRACE(untrust.why);
@@ -95,7 +100,7 @@ TEST(HeadOfficeTakeInMark, ATakeInAsksOnlyForTheCardsHeadOfficeChangedSinceItsMa
 // alignment read it: the alignment's mark moves past it, the take-in's does
 // not, so the next sync takes it in.
 TEST(HeadOfficeTakeInMark, ACardMadeAtHeadOfficeWhileTheBranchSyncedArrivesAtTheNextSync) {
-    Branch branch;
+    TakingBranch branch;
     branch.takeIn();
     branch.align();
     branch.takeIn();
@@ -106,13 +111,19 @@ TEST(HeadOfficeTakeInMark, ACardMadeAtHeadOfficeWhileTheBranchSyncedArrivesAtThe
     EXPECT_TRUE(branch.holds("C200"));
 }
 
-// A card whose writing transaction at head office was open while the
-// take-in read: not seen then, found by the next take-in.
+// A card whose writing transaction at head office (a server) took its stamp
+// before the take-in read and committed after: not seen then, found by the
+// next take-in, whose mark is the oldest transaction the read saw unfinished.
 TEST(HeadOfficeTakeInMark, ACardWrittenAcrossTheTakeInsReadArrivesAtTheNextOne) {
-    Branch branch;
+    TakingBranch branch(&testsupport::PgCluster::shared());
     branch.takeIn();
-    auto& headOffice = branch.tier.shop().headOffice()->db();
-    headOffice.exec("BEGIN; " + Branch::newCard("C300"));
+    auto& headOffice = branch.tier.shop().serverHeadOffice()->connection();
+    headOffice.exec("BEGIN");
+    headOffice.exec(
+        R"(INSERT INTO "T_Pos_VipRecord" ("FCardId", "FCardType", "FVipName", "FVipEndDate", "FCardStatus") )"
+        R"(VALUES ('C300', '01', '新卡', timestamp '2099-12-31', '0'))");
+    // A later writer, committed before the read: the read's highest stamp is past the open one.
+    branch.tier.shop().runOnHeadOffice("update T_Pos_VipRecord set FVipName = '后来' where FCardId = 'C001'");
     EXPECT_EQ(branch.takeIn(), 0);
     headOffice.exec("COMMIT");
     EXPECT_EQ(branch.takeIn(), 1);

@@ -100,6 +100,7 @@ struct SyncTimes {
     HeadOfficeCards::TakenIn in;
     int32_t aligned = 0, compared = 0;
     int openings = 0;  // head office opened for the steps
+    int changeReads = 0;  // head office's record of changed cards read
     double total() const { return cards + copyIn + landings + kept + alignment; }
 };
 
@@ -120,6 +121,7 @@ SyncTimes syncOnce() {
     HeadOfficeAlignment::InLine inLine;
     times.alignment = benchsupport::seconds([&] { inLine = HeadOfficeAlignment::bringInLine(session); });
     times.openings = session.openings();
+    times.changeReads = session.changeReads();
     times.aligned = inLine.aligned;
     times.compared = inLine.compared;
     for (const auto* failure :
@@ -134,9 +136,9 @@ SyncTimes syncOnce() {
 void print(const char* what, const SyncTimes& t) {
     std::printf(
         "%-34s %7.3f s  (cards and types %.3f, copy-in %.3f, landings %.3f, members' data kept %.3f, alignment "
-        "%.3f; %d types, %d cards taken in, %d compared, %d aligned; head office opened %d times)\n",
+        "%.3f; %d types, %d cards taken in, %d compared, %d aligned; head office opened %d times, its record of changed cards read %d times)\n",
         what, t.total(), t.cards, t.copyIn, t.landings, t.kept, t.alignment, t.in.types, t.in.cards, t.compared,
-        t.aligned, t.openings);
+        t.aligned, t.openings, t.changeReads);
 }
 
 SyncTimes median(std::vector<SyncTimes> runs) {

@@ -1,5 +1,6 @@
 #include "CardChangeMark.h"
 
+#include "QelMCardManage/HeadOfficeSession.h"
 #include "ado/Connection.h"
 #include "host/ProfileValues.h"
 #include "host/WriteTransaction.h"
@@ -18,8 +19,8 @@ CardChangeMark::CardChangeMark(ado::Connection& shop, const char* key, bool usab
     mark_ = std::stoll(digits);
 }
 
-std::optional<schema::CardChanges> CardChangeMark::read(ado::Connection& headOffice) const {
-    return schema::readCardChanges(headOffice.connection(), mark_);
+std::optional<schema::CardChanges> CardChangeMark::read(HeadOfficeSession& session) const {
+    return session.cardChanges(mark_);
 }
 
 bool CardChangeMark::trusted(const schema::CardChanges& read) const {

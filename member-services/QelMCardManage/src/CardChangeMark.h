@@ -10,7 +10,7 @@
 // head office's cards are read.
 //
 //   CardChangeMark kept(*shop, "CardsTakenInRead");
-//   auto read = kept.read(*headOffice);      // nullopt: head office keeps no record
+//   auto read = kept.read(session);          // nullopt: head office keeps no record
 //   if (read && kept.trusted(*read)) { /* read->cards changed since */ }
 //   CardChangeMark::keep(shop, "CardsTakenInRead", *read);   // once every card it names is in
 #include <cstdint>
@@ -26,6 +26,8 @@ class Connection;
 
 namespace QelMCardManage {
 
+class HeadOfficeSession;
+
 class CardChangeMark {
 public:
     // The mark the shop keeps under the VIP setting `key`; none where
@@ -34,9 +36,10 @@ public:
     CardChangeMark(ado::Connection& shop, const char* key, bool usable = true);
 
     // Head office's record: its mark, and the cards changed at or after the
-    // kept mark when there is one, in one snapshot. nullopt where head office
-    // keeps no record. Raises head office's error.
-    std::optional<schema::CardChanges> read(ado::Connection& headOffice) const;
+    // kept mark when there is one (maybe some before it), in one snapshot,
+    // read once a session (HeadOfficeSession::cardChanges). nullopt where
+    // head office keeps no record. Raises head office's error.
+    std::optional<schema::CardChanges> read(HeadOfficeSession& session) const;
     // Whether `read` names every card changed since the kept mark.
     bool trusted(const schema::CardChanges& read) const;
 

@@ -461,11 +461,11 @@ std::vector<std::string> cardsWaiting(ado::Connection& shop) {
     return cards;
 }
 
-ChangesSince changesSince(ado::Connection& shop, ado::Connection& headOffice) {
+ChangesSince changesSince(ado::Connection& shop, HeadOfficeSession& session) {
     const bool alignedOnce = !host::ProfileValues(shop).value("VIP", kAlignedSince).empty();
     const CardChangeMark kept(shop, kChangesRead, alignedOnce);
     ChangesSince since;
-    since.read = kept.read(headOffice);
+    since.read = kept.read(session);
     if (!since.read || !kept.trusted(*since.read)) return since;
     since.trusted = true;
     std::set<std::string> cards(since.read->cards.begin(), since.read->cards.end());
@@ -560,7 +560,7 @@ HeadOfficeAlignment::InLine HeadOfficeAlignment::bringInLine(HeadOfficeSession& 
     ChangesSince since;
     if (everyCard) {
         try {
-            since = changesSince(*shop, *headOffice);
+            since = changesSince(*shop, session);
         } catch (...) {
             session.failed();
             inLine.failure = host::toldFailure(automation::TrapError());

@@ -342,10 +342,10 @@ std::set<std::string> notAtTheShop(ado::Connection& shop, const std::vector<std:
 // the shop lacked then was taken in, and one made since is in the record.
 // Else every number head office holds is read, after the record's new mark,
 // which then stands for that read.
-std::set<std::string> lackingCards(ado::Connection& headOffice, ado::Connection& shop,
+std::set<std::string> lackingCards(HeadOfficeSession& session, ado::Connection& headOffice, ado::Connection& shop,
                                    std::optional<schema::CardChanges>& read) {
     const CardChangeMark kept(shop, kTakenInRead);
-    read = kept.read(headOffice);
+    read = kept.read(session);
     if (read && kept.trusted(*read)) {
         std::vector<std::string> changed;
         for (const auto& card : read->cards) changed.push_back(vb::RTrim(card));
@@ -372,7 +372,7 @@ HeadOfficeCards::TakenIn takeInAll(HeadOfficeSession& session) {
         auto shop = host::AccountSet::open(GetPropsString());
         CardCopier copier(*headOffice, *shop);
         std::optional<schema::CardChanges> read;
-        const std::set<std::string> lacking = lackingCards(*headOffice, *shop, read);
+        const std::set<std::string> lacking = lackingCards(session, *headOffice, *shop, read);
         takeInTypes(copier, shop, nullptr, in);
         for (auto next = lacking.begin(); next != lacking.end();) {
             std::string markers;

@@ -14,8 +14,16 @@
 // a statement never spoils the steps after it. A step that finds head office
 // unreachable tells it as before; the next tries again. The connection is
 // closed with the session.
+//
+// Head office's record of changed cards (schema/CardChanges.h) is read once a
+// session for the take-in and the alignment alike: each keeps its own mark,
+// and a read from the lower mark names every card changed since either.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "schema/CardChanges.h"
 
 namespace ado {
 class Connection;
@@ -40,9 +48,25 @@ public:
     // How many times head office was opened (the benchmark's count).
     int openings() const { return openings_; }
 
+    // Head office's record read from `since` (schema::readCardChanges) on
+    // the open connection: the read this session made already where it was
+    // from `since` or below (its cards then name every card changed since
+    // `since`, and maybe some before), else a new one, kept for the next step.
+    // nullopt where head office keeps no record. Raises head office's error.
+    std::optional<schema::CardChanges> cardChanges(std::optional<int64_t> since);
+    // How many times the record was read (the benchmark's count).
+    int changeReads() const { return changeReads_; }
+
 private:
+    struct ChangesRead {
+        std::optional<int64_t> since;
+        std::optional<schema::CardChanges> read;
+    };
+
     std::shared_ptr<ado::Connection> connection_;
     int openings_ = 0;
+    std::optional<ChangesRead> changes_;
+    int changeReads_ = 0;
 };
 
 }  // namespace QelMCardManage

@@ -12,6 +12,7 @@
 #include "MemberTierFixture.h"
 #include "QelMCardManage/HeadOfficeAlignment.h"
 #include "QelMCardManage/HeadOfficeCards.h"
+#include "ado/Connection.h"
 #include "testsupport/PgCluster.h"
 #include "testsupport/ServerDatabase.h"
 #include "sqldb/PgConnection.h"
@@ -122,9 +123,19 @@ TEST(HeadOfficeTakeInMark, ACardWrittenAcrossTheTakeInsReadArrivesAtTheNextOne) 
     headOffice.exec(
         R"(INSERT INTO "T_Pos_VipRecord" ("FCardId", "FCardType", "FVipName", "FVipEndDate", "FCardStatus") )"
         R"(VALUES ('C300', '01', '新卡', timestamp '2099-12-31', '0'))");
-    // A later writer, committed before the read: the read's highest stamp is past the open one.
-    branch.tier.shop().runOnHeadOffice("update T_Pos_VipRecord set FVipName = '后来' where FCardId = 'C001'");
+    // The writer holds its transaction id (its stamp) before the read: a
+    // read's mark at or above it would pass the card over for good.
+    const auto writer = headOffice.query("SELECT txid_current_if_assigned()");
+    ASSERT_FALSE(writer.at(0, 0).isNull());
+    // A later writer on a connection of its own, committed before the read:
+    // the read's snapshot then reaches past the open writer, so that only
+    // its oldest unfinished transaction, not its highest, is a sound mark.
+    ado::Connection later;
+    later.open(branch.tier.shop().serverHeadOffice()->connectString());
+    later.connection().exec(R"(UPDATE "T_Pos_VipRecord" SET "FVipName" = '后来' WHERE "FCardId" = 'C001')");
+    later.close();
     EXPECT_EQ(branch.takeIn(), 0);
+    EXPECT_FALSE(branch.holds("C300"));
     headOffice.exec("COMMIT");
     EXPECT_EQ(branch.takeIn(), 1);
     EXPECT_TRUE(branch.holds("C300"));

@@ -433,13 +433,15 @@ void planWhole(ado::Connection& shop, ado::Connection& headOffice, const std::ve
 // ---- the cards changed since the last alignment ----------------------------------
 
 // Where the shop's last alignment of every card got to in head office's
-// record of changed cards: the record's source and its mark, "source mark".
+// record of changed cards: the record's source, its mark and the rows it
+// held, "source mark held" (CardChangeMark.h).
 constexpr const char* kChangesRead = "CardChangesRead";
 
 // What head office says changed since the shop's mark, with its new mark.
-// trusted: the mark is this record's and the record did not go back since
-// (head office restored or its record made again), and every card was
-// aligned once: only `cards` (and the cards whose changes wait at the shop)
+// trusted: the mark is this record's and the record did not go back or lose
+// rows since (head office restored, its record emptied or made again), every
+// card was aligned once and compared whole within the last day: only `cards`
+// (and the cards whose changes wait at the shop)
 // can differ. Untrusted, every card is compared, and the new mark, taken
 // before head office's cards are read, stands for that read.
 struct ChangesSince {
@@ -475,7 +477,7 @@ ChangesSince changesSince(ado::Connection& shop, HeadOfficeSession& session) {
 }
 
 void keepMark(const std::shared_ptr<ado::Connection>& shop, const ChangesSince& since) {
-    if (since.read) CardChangeMark::keep(shop, kChangesRead, *since.read);
+    if (since.read) CardChangeMark::keep(shop, kChangesRead, *since.read, !since.trusted);
 }
 
 }  // namespace

@@ -343,10 +343,11 @@ std::set<std::string> notAtTheShop(ado::Connection& shop, const std::vector<std:
 // Else every number head office holds is read, after the record's new mark,
 // which then stands for that read.
 std::set<std::string> lackingCards(HeadOfficeSession& session, ado::Connection& headOffice, ado::Connection& shop,
-                                   std::optional<schema::CardChanges>& read) {
+                                   std::optional<schema::CardChanges>& read, bool& whole) {
     const CardChangeMark kept(shop, kTakenInRead);
     read = kept.read(session);
-    if (read && kept.trusted(*read)) {
+    whole = !(read && kept.trusted(*read));
+    if (!whole) {
         std::vector<std::string> changed;
         for (const auto& card : read->cards) changed.push_back(vb::RTrim(card));
         return notAtTheShop(shop, changed);
@@ -372,7 +373,8 @@ HeadOfficeCards::TakenIn takeInAll(HeadOfficeSession& session) {
         auto shop = host::AccountSet::open(GetPropsString());
         CardCopier copier(*headOffice, *shop);
         std::optional<schema::CardChanges> read;
-        const std::set<std::string> lacking = lackingCards(session, *headOffice, *shop, read);
+        bool whole = true;
+        const std::set<std::string> lacking = lackingCards(session, *headOffice, *shop, read, whole);
         takeInTypes(copier, shop, nullptr, in);
         for (auto next = lacking.begin(); next != lacking.end();) {
             std::string markers;
@@ -384,7 +386,7 @@ HeadOfficeCards::TakenIn takeInAll(HeadOfficeSession& session) {
             auto cardsRead = copier.read("T_Pos_VipRecord", "FCardId in (" + markers + ")", numbers);
             if (const auto* cards = cardsRead.lastResultSet()) insertLacking(copier, shop, {*cards, lacking}, in);
         }
-        if (read) CardChangeMark::keep(shop, kTakenInRead, *read);
+        if (read) CardChangeMark::keep(shop, kTakenInRead, *read, whole);
     } catch (...) {
         session.failed();
         in.failure = host::toldFailure(automation::TrapError());

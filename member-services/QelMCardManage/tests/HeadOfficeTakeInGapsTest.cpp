@@ -2,8 +2,9 @@
 // source changing: its rows deleted by hand (the record emptied), or the
 // whole database put back from an older copy, after which new changes take
 // stamps the branch's mark had already passed. A card head office holds and
-// the branch lacks must still reach the branch at its next take-in, as it
-// did when every card number was compared.
+// the branch lacks must still reach the branch: at its next take-in where the
+// record holds fewer rows than the mark counted, else at the first take-in a
+// day after the last comparison of every number.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +15,8 @@
 #include "sqldb/PgConnection.h"
 #include "testsupport/PgCluster.h"
 #include "testsupport/ServerDatabase.h"
+#include "vb/DateTime.h"
+#include "vb/Format.h"
 
 namespace {
 
@@ -97,6 +100,14 @@ TEST(HeadOfficeTakeInGaps, ACardMadeAfterHeadOfficeWasPutBackFromAnOlderCopyIsTa
     // After the restore: a new card, then the day's changes past the branch's mark.
     branch.makeAtHeadOffice("C700");
     branch.changeAtHeadOffice(static_cast<int>(mark - copied) + 1);
+    // The record holds again as many rows as the branch's mark counted (C700
+    // and C001 made good C600 and C001 lost): only the daily comparison of
+    // every number finds the gap.
+    branch.takeIn();
+    branch.tier.shop().shop().run(
+        "update t_SystemProfile set FValue = '" +
+        vb::Format(automation::Variant(vb::DateAdd("d", -1, vb::Now())), "yyyy-mm-dd hh:nn:ss") +
+        "' where FCategory = 'VIP' and FKey = 'CardsTakenInReadWhole'");
     branch.takeIn();
     EXPECT_TRUE(branch.holds("C700")) << "a card head office holds and the branch lacks";
 }

@@ -77,24 +77,42 @@ TEST(HeadOfficeTakeInMark, ATakeInAsksOnlyForTheCardsHeadOfficeChangedSinceItsMa
     const struct {
         const char* why;
         std::string mark;
+        std::string headOffice;
     } untrusted[] = {
-        {"no mark", "delete " + kTakenInMarkRow},
+        {"no mark", "delete " + kTakenInMarkRow, ""},
         {"a branch of the previous version: the alignment's mark alone",
          "delete from t_SystemProfile where FCategory = 'VIP' and FKey = 'CardChangesRead'; update t_SystemProfile "
-         "set FKey = 'CardChangesRead' " + kTakenInMarkWhere},
-        {"another head office's record", "update t_SystemProfile set FValue = 'elsewhere 1' " + kTakenInMarkWhere},
+         "set FKey = 'CardChangesRead' " + kTakenInMarkWhere,
+         ""},
+        {"another head office's record", "update t_SystemProfile set FValue = 'elsewhere 1 0' " + kTakenInMarkWhere,
+         ""},
         {"a record gone back (head office restored)",
-         "update t_SystemProfile set FValue = left(FValue, charindex(' ', FValue)) + '999999999' " + kTakenInMarkWhere},
+         "update t_SystemProfile set FValue = left(FValue, charindex(' ', FValue)) + '999999999 0' " +
+             kTakenInMarkWhere,
+         ""},
+        {"a record that lost rows", "", "delete from T_Pos_CardChange where FCardId = 'C001'"},
+        {"no comparison of every number within a day",
+         "update t_SystemProfile set FValue = '2000-01-01 00:00:00' where FCategory = 'VIP' and FKey = "
+         "'CardsTakenInReadWhole'",
+         ""},
     };
     for (const auto& untrust : untrusted) {
         SCOPED_TRACE(untrust.why);
-        branch.tier.shop().shop().run(untrust.mark);
+        if (!untrust.mark.empty()) branch.tier.shop().shop().run(untrust.mark);
+        if (!untrust.headOffice.empty()) branch.tier.shop().runOnHeadOffice(untrust.headOffice);
         EXPECT_EQ(branch.takeIn(), 1);
         EXPECT_TRUE(branch.holds("C002")) << "every number compared";
         branch.loseByHand();
         EXPECT_EQ(branch.takeIn(), 0) << "trusted again from the mark kept";
         EXPECT_FALSE(branch.holds("C002"));
     }
+    // The mark as the previous version kept it, "source mark", without the
+    // record's count of rows: every number compared once.
+    const std::string counted = branch.mark();
+    branch.tier.shop().shop().run("update t_SystemProfile set FValue = '" + counted.substr(0, counted.rfind(' ')) +
+                                  "' " + kTakenInMarkWhere);
+    EXPECT_EQ(branch.takeIn(), 1);
+    EXPECT_TRUE(branch.holds("C002")) << "a mark without the count";
 }
 
 // A card head office made after the take-in read its record and before the

@@ -1022,7 +1022,8 @@ void addRunsAndCommands(Catalogue& c) {
                    "branch's own data under a number head office holds otherwise (T_Pos_VipRecordAside, "
                    "T_Pos_OwnCard), the installation's key, where its alignment of every card got to in head office's "
                    "record of changed cards (VIP CardChangesRead), and where its take-in of the cards it lacked got to "
-                   "(VIP CardsTakenInRead); refused, the changes head office holds already "
+                   "(VIP CardsTakenInRead), and when each last compared every card (VIP CardChangesReadWhole, "
+                   "CardsTakenInReadWhole); refused, the changes head office holds already "
                    "leave the queue",
          .compared = "each change is sent once, under its operation id, inside head office's write; a branch's copy "
                      "takes head office's card only where no change of its own waits and it is as it was read",

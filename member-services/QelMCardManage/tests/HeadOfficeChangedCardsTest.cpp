@@ -80,9 +80,9 @@ TEST(HeadOfficeChangedCards, ASyncComparesOnlyTheCardsChangedAtHeadOfficeSinceTh
          "update t_SystemProfile set FValue = left(FValue, charindex(' ', FValue)) + '999999999 0' where FCategory = "
          "'VIP' and FKey = 'CardChangesRead'",
          ""},
-        // Head office's record emptied, then stamps climbing past the mark again.
-        {"a record that lost rows", "",
-         "delete from T_Pos_CardChange; update T_Pos_VipRecord set FVipName = FVipName where FCardId = 'C001'"},
+        // A row of head office's record lost below its highest stamp: the
+        // record can still have given the mark.
+        {"a record that lost rows", "", "delete from T_Pos_CardChange where FCardId = 'C002'"},
         {"no comparison of every card within a day",
          "update t_SystemProfile set FValue = '2000-01-01 00:00:00' where FCategory = 'VIP' and FKey = "
          "'CardChangesReadWhole'",

@@ -132,10 +132,8 @@ std::string serverRecord(const std::string& schema) {
            // One statement under the calling query's snapshot (a stable
            // function): its oldest unfinished transaction is the mark, its
            // next transaction id the ceiling, with the rows the record holds.
-           // It replaces the read without the count, which is dropped.
-           "DROP FUNCTION IF EXISTS " +
-           s +
-           "pos_card_changes(bigint);\n"
+           // A read of its own name: the earlier read without the count
+           // stays, for the branches of the earlier version that still ask it.
            "CREATE OR REPLACE FUNCTION " +
            s +
            "pos_card_changes_read(since bigint) RETURNS TABLE (card text, stamp bigint, ceiling bigint, source text, "

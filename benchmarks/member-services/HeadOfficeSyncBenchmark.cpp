@@ -5,7 +5,8 @@
 // start-up send take after the send (cards and types brought in, the
 // branch's own operations copied in, landings on cards out of use, the
 // fields of members' data head office kept over the branch's changes, the
-// cards' figures aligned), timed one by one:
+// cards' figures aligned), on one connection to head office as `sync` opens
+// it (its opening timed with the first step), timed one by one:
 //   - the first take-in, every card and type new to the branch;
 //   - a sync with nothing new (the median of three);
 //   - a sync after head office made 100 cards more (the median of three,
@@ -35,6 +36,7 @@
 #include "QelMCardManage/HeadOfficeCopyIn.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeSender.h"
+#include "QelMCardManage/HeadOfficeSession.h"
 #include "QelMCardManage/MemberDataConflicts.h"
 #include "QelMCardManage/OutOfUseLandings.h"
 #include "QelMCardManage/Registration.h"
@@ -97,6 +99,8 @@ struct SyncTimes {
     double cards = 0, copyIn = 0, landings = 0, kept = 0, alignment = 0;
     HeadOfficeCards::TakenIn in;
     int32_t aligned = 0, compared = 0;
+    int openings = 0;  // head office opened for the steps
+    int changeReads = 0;  // head office's record of changed cards read
     double total() const { return cards + copyIn + landings + kept + alignment; }
 };
 
@@ -104,15 +108,20 @@ struct SyncTimes {
 SyncTimes syncOnce() {
     SyncTimes times;
     HeadOfficeSender::sendQueue();
-    times.cards = benchsupport::seconds([&] { times.in = HeadOfficeCards::bringIn(); });
+    // One connection for the steps, as `sync` opens it: its opening is timed
+    // with the first step.
+    HeadOfficeSession session;
+    times.cards = benchsupport::seconds([&] { times.in = HeadOfficeCards::bringIn(session); });
     HeadOfficeCopyIn::Result copied;
-    times.copyIn = benchsupport::seconds([&] { copied = HeadOfficeCopyIn::bringIn(); });
+    times.copyIn = benchsupport::seconds([&] { copied = HeadOfficeCopyIn::bringIn(session); });
     OutOfUseLandings::Result landed;
-    times.landings = benchsupport::seconds([&] { landed = OutOfUseLandings::bringIn(); });
+    times.landings = benchsupport::seconds([&] { landed = OutOfUseLandings::bringIn(session); });
     MemberDataConflicts::Result conflicts;
-    times.kept = benchsupport::seconds([&] { conflicts = MemberDataConflicts::bringIn(); });
+    times.kept = benchsupport::seconds([&] { conflicts = MemberDataConflicts::bringIn(session); });
     HeadOfficeAlignment::InLine inLine;
-    times.alignment = benchsupport::seconds([&] { inLine = HeadOfficeAlignment::bringInLine({}); });
+    times.alignment = benchsupport::seconds([&] { inLine = HeadOfficeAlignment::bringInLine(session); });
+    times.openings = session.openings();
+    times.changeReads = session.changeReads();
     times.aligned = inLine.aligned;
     times.compared = inLine.compared;
     for (const auto* failure :
@@ -127,9 +136,9 @@ SyncTimes syncOnce() {
 void print(const char* what, const SyncTimes& t) {
     std::printf(
         "%-34s %7.3f s  (cards and types %.3f, copy-in %.3f, landings %.3f, members' data kept %.3f, alignment "
-        "%.3f; %d types, %d cards taken in, %d compared, %d aligned)\n",
+        "%.3f; %d types, %d cards taken in, %d compared, %d aligned; head office opened %d times, its record of changed cards read %d times)\n",
         what, t.total(), t.cards, t.copyIn, t.landings, t.kept, t.alignment, t.in.types, t.in.cards, t.compared,
-        t.aligned);
+        t.aligned, t.openings, t.changeReads);
 }
 
 SyncTimes median(std::vector<SyncTimes> runs) {

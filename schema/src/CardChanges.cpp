@@ -53,9 +53,9 @@ constexpr const char* kFileKept =
 // One statement, one snapshot: the mark (the stamp after the highest) and
 // the cards at or above `since`, as the server's read gives them.
 constexpr const char* kFileRead =
-    "SELECT NULL, m.next, m.next, (SELECT FSource FROM T_Pos_CardChangeSource LIMIT 1) FROM (SELECT "
-    "coalesce(max(FStamp), 0) + 1 AS next FROM T_Pos_CardChange) m UNION ALL SELECT FCardId, FStamp, NULL, NULL "
-    "FROM T_Pos_CardChange WHERE FStamp >= ?";
+    "SELECT NULL, m.next, m.next, (SELECT FSource FROM T_Pos_CardChangeSource LIMIT 1), m.held FROM (SELECT "
+    "coalesce(max(FStamp), 0) + 1 AS next, count(*) AS held FROM T_Pos_CardChange) m UNION ALL SELECT FCardId, "
+    "FStamp, NULL, NULL, NULL FROM T_Pos_CardChange WHERE FStamp >= ?";
 
 // ---- a server ---------------------------------------------------------------------------
 
@@ -131,17 +131,21 @@ std::string serverRecord(const std::string& schema) {
            "pos_cards_truncated();\n"
            // One statement under the calling query's snapshot (a stable
            // function): its oldest unfinished transaction is the mark, its
-           // next transaction id the ceiling.
+           // next transaction id the ceiling, with the rows the record holds.
+           // A read of its own name: the earlier read without the count
+           // stays, for the branches of the earlier version that still ask it.
            "CREATE OR REPLACE FUNCTION " +
            s +
-           "pos_card_changes(since bigint) RETURNS TABLE (card text, stamp bigint, ceiling bigint, source text) "
-           "LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $body$\n"
+           "pos_card_changes_read(since bigint) RETURNS TABLE (card text, stamp bigint, ceiling bigint, source text, "
+           "held bigint) LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $body$\n"
            "  SELECT NULL::text, txid_snapshot_xmin(txid_current_snapshot()), "
            "txid_snapshot_xmax(txid_current_snapshot()), (SELECT \"FSource\" || '/' || (SELECT oid::text FROM "
            "pg_database WHERE datname = current_database()) FROM " +
            s +
-           "\"T_Pos_CardChangeSource\" LIMIT 1)\n"
-           "  UNION ALL SELECT \"FCardId\", \"FStamp\", NULL, NULL FROM " +
+           "\"T_Pos_CardChangeSource\" LIMIT 1), (SELECT count(*) FROM " +
+           s +
+           "\"T_Pos_CardChange\")\n"
+           "  UNION ALL SELECT \"FCardId\", \"FStamp\", NULL, NULL, NULL FROM " +
            s +
            "\"T_Pos_CardChange\" WHERE \"FStamp\" >= since\n"
            "$body$;\n";
@@ -151,7 +155,7 @@ std::string serverRecord(const std::string& schema) {
 constexpr const char* kServerKept =
     "SELECT (SELECT count(*) FROM pg_catalog.pg_trigger t JOIN pg_catalog.pg_class c ON c.oid = t.tgrelid WHERE "
     "c.relname = 'T_Pos_VipRecord' AND t.tgname IN ('T_Pos_VipRecord_Changed', 'T_Pos_VipRecord_Truncated')) + "
-    "(SELECT count(*) FROM pg_catalog.pg_proc WHERE proname IN ('pos_card_changes', 'pos_card_changed', "
+    "(SELECT count(*) FROM pg_catalog.pg_proc WHERE proname IN ('pos_card_changes_read', 'pos_card_changed', "
     "'pos_cards_truncated')) + (SELECT count(*) FROM "
     "pg_catalog.pg_class WHERE relname IN ('T_Pos_CardChange', 'T_Pos_CardChangeSource'))";
 
@@ -167,6 +171,7 @@ CardChanges changesOf(const sqldb::ResultSet& rows) {
         read.mark = rows.at(r, 1).toInteger();
         read.ceiling = rows.at(r, 2).toInteger();
         read.source = rows.at(r, 3).toText();
+        read.held = rows.at(r, 4).toInteger();
     }
     return read;
 }
@@ -207,7 +212,8 @@ std::optional<CardChanges> readCardChanges(sqldb::DbConnection& db, std::optiona
     const sqldb::Value from[] = {sqldb::Value(since.value_or(std::numeric_limits<int64_t>::max()))};
     if (!onServer(db)) return changesOf(db.query(kFileRead, from));
     return changesOf(db.query(
-        "SELECT card, stamp, ceiling, source FROM " + quotedName(cardsSchema(db)) + ".pos_card_changes($1::bigint)",
+        "SELECT card, stamp, ceiling, source, held FROM " + quotedName(cardsSchema(db)) +
+            ".pos_card_changes_read($1::bigint)",
         from));
 }
 

@@ -17,6 +17,7 @@
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/HeadOfficeSender.h"
+#include "QelMCardManage/HeadOfficeSession.h"
 #include "QelMCardManage/MemberDataConflicts.h"
 #include "QelMCardManage/OperationId.h"
 #include "QelMCardManage/OutOfUseLandings.h"
@@ -58,10 +59,11 @@ void tell(std::ostream& out, const QelMCardManage::HeadOfficeSender::Result& sen
 // Every card whose copy differs from head office's, and none of whose
 // changes waits, takes head office's figures and status. A failure to read
 // or write the shop is told as a failure to align, like head office's.
-QelMCardManage::HeadOfficeAlignment::InLine alignCards() {
+QelMCardManage::HeadOfficeAlignment::InLine alignCards(QelMCardManage::HeadOfficeSession& session) {
     try {
-        return QelMCardManage::HeadOfficeAlignment::bringInLine({});
+        return QelMCardManage::HeadOfficeAlignment::bringInLine(session);
     } catch (...) {
+        session.failed();
         QelMCardManage::HeadOfficeAlignment::InLine failed;
         failed.failure = host::toldFailure(automation::TrapError());
         return failed;
@@ -320,13 +322,16 @@ void HeadOfficeSync::afterLogin(std::ostream& out) {
     if (!enrolled(out, Mode::Send, {})) return;
     const auto sent = QelMCardManage::HeadOfficeSender::sendQueue(true);
     tell(out, sent);
-    // Head office away: the windows say so when a clerk needs it.
-    if (!QelMCardManage::TestHeadOfficeLink()) return;
-    tell(out, QelMCardManage::HeadOfficeCards::bringIn());
-    tell(out, QelMCardManage::HeadOfficeCopyIn::bringIn());
-    tell(out, QelMCardManage::OutOfUseLandings::bringIn());
-    tell(out, QelMCardManage::MemberDataConflicts::bringIn());
-    tell(out, alignCards());
+    // Head office away: the windows say so when a clerk needs it. Every
+    // step after the send reads head office on one connection.
+    QelMCardManage::HeadOfficeSession session;
+    std::string unreachable;
+    if (!session.open(unreachable)) return;
+    tell(out, QelMCardManage::HeadOfficeCards::bringIn(session));
+    tell(out, QelMCardManage::HeadOfficeCopyIn::bringIn(session));
+    tell(out, QelMCardManage::OutOfUseLandings::bringIn(session));
+    tell(out, QelMCardManage::MemberDataConflicts::bringIn(session));
+    tell(out, alignCards(session));
 }
 
 int HeadOfficeSync::command(std::ostream& out, Mode mode, const std::string& user) {
@@ -351,18 +356,20 @@ int HeadOfficeSync::command(std::ostream& out, Mode mode, const std::string& use
     if (sent.sent > 0 || sent.alreadyHeld > 0) nameWaiting(out, handed, "本店交给总部的 {} 笔操作：");
     tell(out, sent);
     // What head office made comes first: the copies of what the shop lacked
-    // are then aligned and copied into with the rest.
-    const auto cards = QelMCardManage::HeadOfficeCards::bringIn();
+    // are then aligned and copied into with the rest. Every step reads head
+    // office on one connection, opened anew after a step that failed.
+    QelMCardManage::HeadOfficeSession session;
+    const auto cards = QelMCardManage::HeadOfficeCards::bringIn(session);
     if (cards.types == 0 && cards.cards == 0 && cards.typesInLine == 0 && cards.failure.empty())
         sayOnCommandLine(out, tr("本店已有总部的每个会员卡类别和每张会员卡。"));
     tell(out, cards);
-    const auto copied = QelMCardManage::HeadOfficeCopyIn::bringIn();
+    const auto copied = QelMCardManage::HeadOfficeCopyIn::bringIn(session);
     tell(out, copied);
-    const auto landed = QelMCardManage::OutOfUseLandings::bringIn();
+    const auto landed = QelMCardManage::OutOfUseLandings::bringIn(session);
     tell(out, landed);
-    const auto kept = QelMCardManage::MemberDataConflicts::bringIn();
+    const auto kept = QelMCardManage::MemberDataConflicts::bringIn(session);
     tell(out, kept);
-    const auto inLine = alignCards();
+    const auto inLine = alignCards(session);
     if (inLine.aligned == 0 && inLine.waiting == 0 && inLine.gone.empty() && inLine.removed == 0 &&
         inLine.failure.empty())
         sayOnCommandLine(out, tr("每张会员卡的本店数据都与总部一致。"));

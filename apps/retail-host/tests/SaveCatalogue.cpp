@@ -1021,7 +1021,9 @@ void addRunsAndCommands(Catalogue& c) {
                    "member's data head office kept over the branch's change (T_Pos_MemberDataConflict), the "
                    "branch's own data under a number head office holds otherwise (T_Pos_VipRecordAside, "
                    "T_Pos_OwnCard), the installation's key, where its alignment of every card got to in head office's "
-                   "record of changed cards (VIP CardChangesRead); refused, the changes head office holds already "
+                   "record of changed cards (VIP CardChangesRead), and where its take-in of the cards it lacked got to "
+                   "(VIP CardsTakenInRead), and when each last compared every card (VIP CardChangesReadWhole, "
+                   "CardsTakenInReadWhole); refused, the changes head office holds already "
                    "leave the queue",
          .compared = "each change is sent once, under its operation id, inside head office's write; a branch's copy "
                      "takes head office's card only where no change of its own waits and it is as it was read",
@@ -1034,12 +1036,13 @@ void addRunsAndCommands(Catalogue& c) {
                     "HeadOfficeCopyIn::bringIn, HeadOfficeCopyIn::settle, HeadOfficeCopyIn::follow, "
                     "OperationId::onHeadOffice, takeInType, insertLacking, OutOfUseLandings::bringIn, "
                     "MemberDataConflicts::bringIn, BranchInstallation::key, BranchInstallation::confirm, "
-                    "nameWhatWaits, keepMark",
+                    "nameWhatWaits, CardChangeMark::keep",
          .provedBy = "HeadOfficeSendInTheHost.ATopUpLeftByAKilledBranchReachesHeadOfficeOnceWithSync, "
                      "HeadOfficeSendInTheHost.SyncSaysWhatWaitsAndAChangeHeadOfficeHoldsAlready, "
                      "HeadOfficeAlignment.EachBranchsCopyOfACardIsHeadOfficesAfterItsNextSaveAcrossAnOutage, "
                      "HeadOfficeAlignment.ANumberTheBranchHeldWithItsOwnDataIsSetAsideAndNamed, "
                      "HeadOfficeChangedCards.ASyncComparesOnlyTheCardsChangedAtHeadOfficeSinceTheLastOne, "
+                     "HeadOfficeTakeInMark.ATakeInAsksOnlyForTheCardsHeadOfficeChangedSinceItsMark, "
                      "HeadOfficeQueue.AKeptTopUpOrAwardFollowsAChangedCardAndOneOnAVoidedCardIsNamed, "
                      "HeadOfficeQueue.AJournalRowThatCouldNotFollowHeadOfficeFollowsAtTheNextSend, "
                      "MemberCardsAtASharingBranch.AChangeKeptWhileHeadOfficeWasAwayReplacesOnlyWhatNobodyChangedSince, "

@@ -9,11 +9,13 @@
 #include <set>
 #include <utility>
 
+#include "CardChangeMark.h"
 #include "CardRows.h"
 #include "MemberCardCodec/AmountScrambler.h"
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/HeadOfficeLink.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
+#include "QelMCardManage/HeadOfficeSession.h"
 #include "ado/Connection.h"
 #include "automation/ErrorTrap.h"
 #include "host/AccountSet.h"
@@ -431,13 +433,15 @@ void planWhole(ado::Connection& shop, ado::Connection& headOffice, const std::ve
 // ---- the cards changed since the last alignment ----------------------------------
 
 // Where the shop's last alignment of every card got to in head office's
-// record of changed cards: the record's source and its mark, "source mark".
+// record of changed cards: the record's source, its mark and the rows it
+// held, "source mark held" (CardChangeMark.h).
 constexpr const char* kChangesRead = "CardChangesRead";
 
 // What head office says changed since the shop's mark, with its new mark.
-// trusted: the mark is this record's and the record did not go back since
-// (head office restored or its record made again), and every card was
-// aligned once: only `cards` (and the cards whose changes wait at the shop)
+// trusted: the mark is this record's and the record did not go back or lose
+// rows since (head office restored, its record emptied or made again), every
+// card was aligned once and compared whole within the last day: only `cards`
+// (and the cards whose changes wait at the shop)
 // can differ. Untrusted, every card is compared, and the new mark, taken
 // before head office's cards are read, stands for that read.
 struct ChangesSince {
@@ -459,21 +463,12 @@ std::vector<std::string> cardsWaiting(ado::Connection& shop) {
     return cards;
 }
 
-ChangesSince changesSince(ado::Connection& shop, ado::Connection& headOffice) {
-    host::ProfileValues settings(shop);
-    const std::string kept = settings.value("VIP", kChangesRead);
-    const bool alignedOnce = !settings.value("VIP", kAlignedSince).empty();
-    const auto space = kept.find(' ');
-    std::optional<int64_t> mark;
-    if (alignedOnce && space != std::string::npos) {
-        const std::string digits = kept.substr(space + 1);
-        if (!digits.empty() && digits.size() <= 18 && digits.find_first_not_of("0123456789") == std::string::npos)
-            mark = std::stoll(digits);
-    }
+ChangesSince changesSince(ado::Connection& shop, HeadOfficeSession& session) {
+    const bool alignedOnce = !host::ProfileValues(shop).value("VIP", kAlignedSince).empty();
+    const CardChangeMark kept(shop, kChangesRead, alignedOnce);
     ChangesSince since;
-    since.read = schema::readCardChanges(headOffice.connection(), mark);
-    if (!since.read || !mark || kept.substr(0, space) != since.read->source || *mark > since.read->ceiling)
-        return since;
+    since.read = kept.read(session);
+    if (!since.read || !kept.trusted(*since.read)) return since;
     since.trusted = true;
     std::set<std::string> cards(since.read->cards.begin(), since.read->cards.end());
     for (auto& card : cardsWaiting(shop)) cards.insert(std::move(card));
@@ -482,12 +477,7 @@ ChangesSince changesSince(ado::Connection& shop, ado::Connection& headOffice) {
 }
 
 void keepMark(const std::shared_ptr<ado::Connection>& shop, const ChangesSince& since) {
-    if (!since.read) return;
-    const std::string mark = since.read->source + " " + std::to_string(since.read->mark);
-    if (host::ProfileValues(*shop).value("VIP", kChangesRead) == mark) return;
-    host::WriteTransaction unit(shop);
-    host::ProfileValues(*shop).set("VIP", kChangesRead, mark);
-    unit.commit();
+    if (since.read) CardChangeMark::keep(shop, kChangesRead, *since.read, !since.trusted);
 }
 
 }  // namespace
@@ -540,11 +530,22 @@ HeadOfficeAlignment HeadOfficeAlignment::to(const CardFigures& figures) {
 }
 
 HeadOfficeAlignment::InLine HeadOfficeAlignment::bringInLine(const std::vector<std::string>& cards, bool setsAside) {
+    HeadOfficeSession session;
+    return bringInLine(session, cards, setsAside);
+}
+
+HeadOfficeAlignment::InLine HeadOfficeAlignment::bringInLine(HeadOfficeSession& session) {
+    return bringInLine(session, {}, true);
+}
+
+HeadOfficeAlignment::InLine HeadOfficeAlignment::bringInLine(HeadOfficeSession& session,
+                                                             const std::vector<std::string>& cards, bool setsAside) {
     InLine inLine;
     if (!SharesCardsWithHeadOffice()) return inLine;
     auto shop = host::AccountSet::open(GetPropsString());
     WholePlan plan;
-    auto headOffice = OpenHeadOfficeConnection();
+    std::string unreachable;
+    auto headOffice = session.open(unreachable);
     if (!headOffice) {
         // Head office is asked only for a card none of whose changes waits:
         // with a change waiting on every card there was nothing to ask.
@@ -561,25 +562,26 @@ HeadOfficeAlignment::InLine HeadOfficeAlignment::bringInLine(const std::vector<s
     ChangesSince since;
     if (everyCard) {
         try {
-            since = changesSince(*shop, *headOffice);
+            since = changesSince(*shop, session);
         } catch (...) {
-            headOffice->close();
+            session.failed();
             inLine.failure = host::toldFailure(automation::TrapError());
             return inLine;
         }
         if (since.trusted && since.cards.empty()) {
-            headOffice->close();
             keepMark(shop, since);
             return inLine;
         }
     }
     const Scope scope = !cards.empty() ? Scope::Named : since.trusted ? Scope::Changed : Scope::Every;
     planWhole(*shop, *headOffice, scope == Scope::Changed ? since.cards : cards, scope, setsAside, plan);
-    headOffice->close();
     inLine.waiting = plan.waiting;
     inLine.compared = plan.compared;
     inLine.failure = std::move(plan.failure);
-    if (!inLine.failure.empty()) return inLine;
+    if (!inLine.failure.empty()) {
+        session.failed();
+        return inLine;
+    }
     bool everyWriteTook = true;
     for (const auto& card : plan.cards) {
         host::WriteTransaction unit(shop);

@@ -4,13 +4,16 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
+#include "CardChangeMark.h"
 #include "CardRows.h"
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/HeadOfficeAlignment.h"
 #include "QelMCardManage/HeadOfficeLink.h"
+#include "QelMCardManage/HeadOfficeSession.h"
 #include "ado/Connection.h"
 #include "automation/ErrorTrap.h"
 #include "host/AccountSet.h"
@@ -309,25 +312,69 @@ HeadOfficeCards::TakenIn takeInWhere(const std::string& condition, const std::ve
     return in;
 }
 
+// Where the shop's last take-in of every card it lacked got to in head
+// office's record of changed cards (CardChangeMark.h).
+constexpr const char* kTakenInRead = "CardsTakenInRead";
+
+// The numbers of those of `cards` the shop does not hold.
+std::set<std::string> notAtTheShop(ado::Connection& shop, const std::vector<std::string>& cards) {
+    std::set<std::string> lacking;
+    for (size_t from = 0; from < cards.size(); from += kCardsPerTransaction) {
+        std::string markers;
+        std::vector<sqldb::Value> numbers;
+        std::set<std::string> asked;
+        for (size_t n = from; n < cards.size() && n < from + kCardsPerTransaction; ++n) {
+            markers += markers.empty() ? "?" : ", ?";
+            numbers.emplace_back(cards[n]);
+            asked.insert(cards[n]);
+        }
+        const auto had =
+            textsOfColumn(shop, "select FCardId from T_Pos_VipRecord where FCardId in (" + markers + ")", numbers);
+        std::set_difference(asked.begin(), asked.end(), had.begin(), had.end(), std::inserter(lacking, lacking.end()));
+    }
+    return lacking;
+}
+
+// The numbers of head office's cards the shop lacks (with some head office
+// deleted since, which the read of their rows leaves out). Where the shop's
+// mark of its last take-in holds, only the cards head office's record says
+// were made, changed, renumbered or deleted since are asked about: a card
+// the shop lacked then was taken in, and one made since is in the record.
+// Else every number head office holds is read, after the record's new mark,
+// which then stands for that read.
+std::set<std::string> lackingCards(HeadOfficeSession& session, ado::Connection& headOffice, ado::Connection& shop,
+                                   std::optional<schema::CardChanges>& read, bool& whole) {
+    const CardChangeMark kept(shop, kTakenInRead);
+    read = kept.read(session);
+    whole = !(read && kept.trusted(*read));
+    if (!whole) {
+        std::vector<std::string> changed;
+        for (const auto& card : read->cards) changed.push_back(vb::RTrim(card));
+        return notAtTheShop(shop, changed);
+    }
+    const std::set<std::string> held = textsOfColumn(headOffice, "select FCardId from T_Pos_VipRecord");
+    std::set<std::string> lacking;
+    if (held.empty()) return lacking;
+    const std::set<std::string> had = textsOfColumn(shop, "select FCardId from T_Pos_VipRecord");
+    std::set_difference(held.begin(), held.end(), had.begin(), had.end(), std::inserter(lacking, lacking.end()));
+    return lacking;
+}
+
 // Every type head office holds that the shop lacks (or holds otherwise), and
-// every card it lacks. Head office's card numbers are read first, one
-// column: the whole rows of only the cards the shop lacks follow, a
-// transaction's worth at a time, so that a start with nothing new reads a
-// column, not every card.
-HeadOfficeCards::TakenIn takeInAll() {
+// every card it lacks: the numbers first (lackingCards), then the whole rows
+// of only the cards the shop lacks, a transaction's worth at a time, so that
+// a start with nothing new reads no card. The mark of the take-in moves on
+// once every card it lacked is in.
+HeadOfficeCards::TakenIn takeInAll(HeadOfficeSession& session) {
     HeadOfficeCards::TakenIn in;
     try {
-        auto headOffice = OpenSharedHeadOffice(in.failure);
+        auto headOffice = session.open(in.failure);
         if (!headOffice) return in;
         auto shop = host::AccountSet::open(GetPropsString());
         CardCopier copier(*headOffice, *shop);
-        const std::set<std::string> held = textsOfColumn(*headOffice, "select FCardId from T_Pos_VipRecord");
-        std::set<std::string> lacking;
-        if (!held.empty()) {
-            const std::set<std::string> had = textsOfColumn(*shop, "select FCardId from T_Pos_VipRecord");
-            std::set_difference(held.begin(), held.end(), had.begin(), had.end(),
-                                std::inserter(lacking, lacking.end()));
-        }
+        std::optional<schema::CardChanges> read;
+        bool whole = true;
+        const std::set<std::string> lacking = lackingCards(session, *headOffice, *shop, read, whole);
         takeInTypes(copier, shop, nullptr, in);
         for (auto next = lacking.begin(); next != lacking.end();) {
             std::string markers;
@@ -339,8 +386,9 @@ HeadOfficeCards::TakenIn takeInAll() {
             auto cardsRead = copier.read("T_Pos_VipRecord", "FCardId in (" + markers + ")", numbers);
             if (const auto* cards = cardsRead.lastResultSet()) insertLacking(copier, shop, {*cards, lacking}, in);
         }
-        headOffice->close();
+        if (read) CardChangeMark::keep(shop, kTakenInRead, *read, whole);
     } catch (...) {
+        session.failed();
         in.failure = host::toldFailure(automation::TrapError());
     }
     return in;
@@ -348,7 +396,12 @@ HeadOfficeCards::TakenIn takeInAll() {
 
 }  // namespace
 
-HeadOfficeCards::TakenIn HeadOfficeCards::bringIn() { return takeInAll(); }
+HeadOfficeCards::TakenIn HeadOfficeCards::bringIn() {
+    HeadOfficeSession session;
+    return takeInAll(session);
+}
+
+HeadOfficeCards::TakenIn HeadOfficeCards::bringIn(HeadOfficeSession& session) { return takeInAll(session); }
 
 HeadOfficeCards::TakenIn HeadOfficeCards::takeIn(const std::vector<std::string>& cards) {
     HeadOfficeCards::TakenIn in;

@@ -11,6 +11,7 @@
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/HeadOfficeAlignment.h"
 #include "QelMCardManage/HeadOfficeLink.h"
+#include "QelMCardManage/HeadOfficeSession.h"
 #include "QelMCardManage/HeadOfficeQueue.h"
 #include "QelMCardManage/OperationId.h"
 #include "ado/Connection.h"
@@ -193,9 +194,14 @@ std::vector<std::string> describedOperation(ado::Connection& shop, const std::st
 }  // namespace
 
 HeadOfficeCopyIn::Result HeadOfficeCopyIn::bringIn() {
+    HeadOfficeSession session;
+    return bringIn(session);
+}
+
+HeadOfficeCopyIn::Result HeadOfficeCopyIn::bringIn(HeadOfficeSession& session) {
     Result result;
     try {
-        auto headOffice = OpenSharedHeadOffice(result.failure);
+        auto headOffice = session.open(result.failure);
         if (!headOffice) return result;
         auto shop = host::AccountSet::open(GetPropsString());
         // The branch's own, with rows to copy: an operation of an earlier
@@ -224,8 +230,8 @@ HeadOfficeCopyIn::Result HeadOfficeCopyIn::bringIn() {
             result.operations.push_back(operationId);
             for (auto& line : describedOperation(*shop, operationId)) result.described.push_back(std::move(line));
         }
-        headOffice->close();
     } catch (...) {
+        session.failed();
         result.failure = host::toldFailure(automation::TrapError());
     }
     return result;

@@ -5,6 +5,7 @@
 #include "QelMCardManage/AppProperties.h"
 #include "QelMCardManage/BranchInstallation.h"
 #include "QelMCardManage/HeadOfficeLink.h"
+#include "QelMCardManage/HeadOfficeSession.h"
 #include "ado/Connection.h"
 #include "automation/ErrorTrap.h"
 #include "host/AccountSet.h"
@@ -25,14 +26,18 @@ std::string textOf(const sqldb::ValueRef& value) { return value.isNull() ? std::
 }  // namespace
 
 MemberDataConflicts::Result MemberDataConflicts::bringIn() {
+    HeadOfficeSession session;
+    return bringIn(session);
+}
+
+MemberDataConflicts::Result MemberDataConflicts::bringIn(HeadOfficeSession& session) {
     Result result;
     try {
-        auto headOffice = OpenSharedHeadOffice(result.failure);
+        auto headOffice = session.open(result.failure);
         if (!headOffice) return result;
         auto held = BranchInstallation::branchRows(
             *headOffice, std::string(kColumns) + ", isnull(convert(varchar(19), c.FDate, 120), '')",
             "T_Pos_MemberDataConflict", "c", "", "c.FDate, c.FOperationID, c.FField");
-        headOffice->close();
         const auto* rows = held.lastResultSet();
         if (!rows || rows->rowCount() == 0) return result;
         auto shop = host::AccountSet::open(GetPropsString());
@@ -57,6 +62,7 @@ MemberDataConflicts::Result MemberDataConflicts::bringIn() {
         unit.commit();
         result.conflicts = std::move(copied);
     } catch (...) {
+        session.failed();
         result.failure = host::toldFailure(automation::TrapError());
     }
     return result;

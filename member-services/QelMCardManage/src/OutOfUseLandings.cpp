@@ -12,6 +12,7 @@
 #include "QelMCardManage/DataBaseUtility.h"
 #include "QelMCardManage/HeadOfficeCopyIn.h"
 #include "QelMCardManage/HeadOfficeLink.h"
+#include "QelMCardManage/HeadOfficeSession.h"
 #include "QelMCardManage/OperationId.h"
 #include "QelMCardManage/PublicFunctions.h"
 #include "ado/Connection.h"
@@ -78,19 +79,21 @@ Holder holderNow(ado::Connection& db, std::string card, std::string status) {
 }  // namespace
 
 OutOfUseLandings::Result OutOfUseLandings::bringIn() {
+    HeadOfficeSession session;
+    return bringIn(session);
+}
+
+OutOfUseLandings::Result OutOfUseLandings::bringIn(HeadOfficeSession& session) {
     Result result;
     try {
-        auto headOffice = OpenSharedHeadOffice(result.failure);
+        auto headOffice = session.open(result.failure);
         if (!headOffice) return result;
         auto held = BranchInstallation::branchRows(
             *headOffice, std::string(kLandingColumns) + ", isnull(r.FCardStatus, ''), l.FMovedTo, l.FMoveOperationID",
             "T_Pos_OutOfUseLanding", "l", "left join T_Pos_VipRecord r on r.FCardId = l.FCardId",
             "l.FLandDate, l.FOperationID, l.FCardId");
         const auto* rows = held.lastResultSet();
-        if (!rows || rows->rowCount() == 0) {
-            headOffice->close();
-            return result;
-        }
+        if (!rows || rows->rowCount() == 0) return result;
         // Where each landing stands at head office now: moved to a card in
         // use, or carried along by a change of card (the change took the
         // money and points to the new card), or still on the card.
@@ -110,7 +113,6 @@ OutOfUseLandings::Result OutOfUseLandings::bringIn() {
                 went[r] = {sqldb::Value(holder.card), sqldb::Value(holder.change), holder.status == "0"};
             else went[r].spendable = holder.status == "0";
         }
-        headOffice->close();
         auto shop = host::AccountSet::open(GetPropsString());
         host::WriteTransaction unit(shop);
         const auto landings = landingsOf(held);
@@ -136,6 +138,7 @@ OutOfUseLandings::Result OutOfUseLandings::bringIn() {
         }
         unit.commit();
     } catch (...) {
+        session.failed();
         result.failure = host::toldFailure(automation::TrapError());
         result.landings.clear();
     }

@@ -1,7 +1,8 @@
 // A branch sharing cards asks head office which cards changed since its last
 // alignment and compares only those; whenever it cannot trust where it got to
-// (no mark, a mark of another head office's record, a record gone back, a
-// head office of an earlier version), it compares every card. A copy the
+// (no mark, a mark of another head office's record, a record gone back or
+// that lost rows, no whole comparison within a day, a head office of an
+// earlier version), it compares every card. A copy the
 // branch changed by hand, unknown to head office, shows which road was taken.
 #include <gtest/gtest.h>
 
@@ -69,23 +70,41 @@ TEST(HeadOfficeChangedCards, ASyncComparesOnlyTheCardsChangedAtHeadOfficeSinceTh
     const struct {
         const char* why;
         std::string mark;
+        std::string headOffice;
     } untrusted[] = {
-        {"no mark", "delete from t_SystemProfile where FCategory = 'VIP' and FKey = 'CardChangesRead'"},
+        {"no mark", "delete from t_SystemProfile where FCategory = 'VIP' and FKey = 'CardChangesRead'", ""},
         {"another head office's record",
-         "update t_SystemProfile set FValue = 'elsewhere 1' where FCategory = 'VIP' and FKey = 'CardChangesRead'"},
+         "update t_SystemProfile set FValue = 'elsewhere 1 0' where FCategory = 'VIP' and FKey = 'CardChangesRead'",
+         ""},
         {"a record gone back (head office restored)",
-         "update t_SystemProfile set FValue = left(FValue, charindex(' ', FValue)) + '999999999' where FCategory = "
-         "'VIP' and FKey = 'CardChangesRead'"},
+         "update t_SystemProfile set FValue = left(FValue, charindex(' ', FValue)) + '999999999 0' where FCategory = "
+         "'VIP' and FKey = 'CardChangesRead'",
+         ""},
+        // A row of head office's record lost below its highest stamp: the
+        // record can still have given the mark.
+        {"a record that lost rows", "", "delete from T_Pos_CardChange where FCardId = 'C002'"},
+        {"no comparison of every card within a day",
+         "update t_SystemProfile set FValue = '2000-01-01 00:00:00' where FCategory = 'VIP' and FKey = "
+         "'CardChangesReadWhole'",
+         ""},
     };
     for (const auto& untrust : untrusted) {
         SCOPED_TRACE(untrust.why);
-        branch.tier.shop().shop().run(untrust.mark);
+        if (!untrust.mark.empty()) branch.tier.shop().shop().run(untrust.mark);
+        if (!untrust.headOffice.empty()) branch.tier.shop().runOnHeadOffice(untrust.headOffice);
         branch.sync();
         EXPECT_EQ(branch.nameAtBranch("C002"), "李四");
         branch.changeByHand();
         branch.sync();
         EXPECT_EQ(branch.nameAtBranch("C002"), "本店改") << "trusted again from the mark kept";
     }
+    // The mark as the previous version kept it, "source mark", without the
+    // record's count of rows: every card compared once.
+    const std::string counted = branch.mark();
+    branch.tier.shop().shop().run("update t_SystemProfile set FValue = '" + counted.substr(0, counted.rfind(' ')) +
+                                  "' where FCategory = 'VIP' and FKey = 'CardChangesRead'");
+    branch.sync();
+    EXPECT_EQ(branch.nameAtBranch("C002"), "李四") << "a mark without the count";
 }
 
 TEST(HeadOfficeChangedCards, AHeadOfficeOfAnEarlierVersionIsComparedWholeUntilItsUpgradeAndOnceAfter) {

@@ -7,7 +7,7 @@
 //
 //   schema::keepCardChanges(db);                          // head office: made once, kept up at upgrades
 //   auto read = schema::readCardChanges(db, lastMark);    // nullopt: head office keeps no such record
-//   if (read && read->source == source && lastMark <= read->ceiling) { /* read->cards changed */ }
+//   if (read && read->source == source && lastMark <= read->ceiling && lastHeld <= read->held) { /* read->cards changed */ }
 //
 // The stamps on a server are the writing transactions' ids, and a read's mark
 // is the oldest transaction its snapshot did not see finished: a writer that
@@ -43,6 +43,11 @@ struct CardChanges {
     // No mark this record gave can be above it: a mark above it was given by
     // a record since gone back (a database restored).
     int64_t ceiling = 0;
+    // How many rows the record held (one a card number ever written: a
+    // deleted card keeps its row). Fewer than at an earlier read: the record
+    // lost rows (emptied, or head office put back from an older copy), and a
+    // mark of that read may no longer name every card changed since.
+    int64_t held = 0;
     // The cards whose last change is stamped at or above `since`, as one
     // snapshot with `mark` saw them (empty when `since` was not given).
     std::vector<std::string> cards;

@@ -46,6 +46,8 @@ class Connection;
 
 namespace QelMCardManage {
 
+class HeadOfficeSession;
+
 class HeadOfficeAlignment {
 public:
     // A card's figures and status as a database holds them (Null read as
@@ -128,6 +130,9 @@ public:
     // window's take-in, which tells nothing): a card whose own data would be
     // set aside stays as the shop holds it, for `sync` to set aside and name.
     static InLine bringInLine(const std::vector<std::string>& cards, bool setsAside = true);
+    // Every card, as `sync` and the start align them, on the connection of
+    // the sync's steps (HeadOfficeSession.h).
+    static InLine bringInLine(HeadOfficeSession& session);
 
     // One line in the user's language: what became of a card set aside.
     static std::string describe(const SetAside& card);
@@ -139,6 +144,9 @@ public:
 
     std::string statements;
     std::vector<sqldb::Value> parameters;
+
+private:
+    static InLine bringInLine(HeadOfficeSession& session, const std::vector<std::string>& cards, bool setsAside);
 };
 
 }  // namespace QelMCardManage

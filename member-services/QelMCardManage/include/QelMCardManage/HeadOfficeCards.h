@@ -23,6 +23,8 @@
 
 namespace QelMCardManage {
 
+class HeadOfficeSession;
+
 class HeadOfficeCards {
 public:
     struct TakenIn {
@@ -35,6 +37,8 @@ public:
 
     // Every card type and every card head office holds that the shop lacks.
     static TakenIn bringIn();
+    // The same on the connection of one sync's steps (HeadOfficeSession.h).
+    static TakenIn bringIn(HeadOfficeSession& session);
     // The cards of these numbers that head office holds and the shop lacks.
     static TakenIn takeIn(const std::vector<std::string>& cards);
     // The cards head office holds under this card number, face number

@@ -28,6 +28,8 @@ class Connection;
 
 namespace QelMCardManage {
 
+class HeadOfficeSession;
+
 class HeadOfficeCopyIn {
 public:
     struct Result {
@@ -44,6 +46,8 @@ public:
     // lacks and that left rows there (journal rows, a log row naming it).
     // Raises nothing.
     static Result bringIn();
+    // The same on the connection of one sync's steps (HeadOfficeSession.h).
+    static Result bringIn(HeadOfficeSession& session);
 
     // One operation of the shop's, after its save failed: true when head
     // office holds it and the shop holds it now too (copied, with the figures

@@ -16,6 +16,8 @@
 
 namespace QelMCardManage {
 
+class HeadOfficeSession;
+
 class MemberDataConflicts {
 public:
     struct Conflict {
@@ -35,6 +37,8 @@ public:
     // operations that the shop lacks, copied in (one transaction). Raises
     // nothing; nothing elsewhere.
     static Result bringIn();
+    // The same on the connection of one sync's steps (HeadOfficeSession.h).
+    static Result bringIn(HeadOfficeSession& session);
     // One line in the user's language.
     static std::string describe(const Conflict& conflict);
 };

@@ -26,6 +26,8 @@ class Connection;
 
 namespace QelMCardManage {
 
+class HeadOfficeSession;
+
 class OutOfUseLandings {
 public:
     struct Landing {
@@ -52,6 +54,8 @@ public:
     // rows copied in now whose money or points still wait on a card out of
     // use. Raises nothing; nothing elsewhere.
     static Result bringIn();
+    // The same on the connection of one sync's steps (HeadOfficeSession.h).
+    static Result bringIn(HeadOfficeSession& session);
     // The account set's rows, newest first. Raises the database's error.
     static std::vector<Landing> list(ado::Connection& accountSet);
     // One line in the user's language: the card and its status, the amount

@@ -312,6 +312,18 @@ HeadOfficeCards::TakenIn takeInWhere(const std::string& condition, const std::ve
     return in;
 }
 
+// The statement's markers ("?, ?, ...") for the card numbers [first, last),
+// with the numbers added to `values`.
+template <class It>
+std::string markersFor(It first, It last, std::vector<sqldb::Value>& values) {
+    std::string markers;
+    for (; first != last; ++first) {
+        markers += markers.empty() ? "?" : ", ?";
+        values.emplace_back(*first);
+    }
+    return markers;
+}
+
 // Where the shop's last take-in of every card it lacked got to in head
 // office's record of changed cards (CardChangeMark.h).
 constexpr const char* kTakenInRead = "CardsTakenInRead";
@@ -320,14 +332,11 @@ constexpr const char* kTakenInRead = "CardsTakenInRead";
 std::set<std::string> notAtTheShop(ado::Connection& shop, const std::vector<std::string>& cards) {
     std::set<std::string> lacking;
     for (size_t from = 0; from < cards.size(); from += kCardsPerTransaction) {
-        std::string markers;
+        const auto first = cards.begin() + from,
+                   last = cards.begin() + std::min(cards.size(), from + kCardsPerTransaction);
         std::vector<sqldb::Value> numbers;
-        std::set<std::string> asked;
-        for (size_t n = from; n < cards.size() && n < from + kCardsPerTransaction; ++n) {
-            markers += markers.empty() ? "?" : ", ?";
-            numbers.emplace_back(cards[n]);
-            asked.insert(cards[n]);
-        }
+        const std::string markers = markersFor(first, last, numbers);
+        const std::set<std::string> asked(first, last);
         const auto had =
             textsOfColumn(shop, "select FCardId from T_Pos_VipRecord where FCardId in (" + markers + ")", numbers);
         std::set_difference(asked.begin(), asked.end(), had.begin(), had.end(), std::inserter(lacking, lacking.end()));
@@ -377,12 +386,10 @@ HeadOfficeCards::TakenIn takeInAll(HeadOfficeSession& session) {
         const std::set<std::string> lacking = lackingCards(session, *headOffice, *shop, read, whole);
         takeInTypes(copier, shop, nullptr, in);
         for (auto next = lacking.begin(); next != lacking.end();) {
-            std::string markers;
+            const auto first = next;
+            for (size_t n = 0; next != lacking.end() && n < kCardsPerTransaction; ++n) ++next;
             std::vector<sqldb::Value> numbers;
-            for (size_t n = 0; next != lacking.end() && n < kCardsPerTransaction; ++n, ++next) {
-                markers += markers.empty() ? "?" : ", ?";
-                numbers.emplace_back(*next);
-            }
+            const std::string markers = markersFor(first, next, numbers);
             auto cardsRead = copier.read("T_Pos_VipRecord", "FCardId in (" + markers + ")", numbers);
             if (const auto* cards = cardsRead.lastResultSet()) insertLacking(copier, shop, {*cards, lacking}, in);
         }
@@ -408,12 +415,8 @@ HeadOfficeCards::TakenIn HeadOfficeCards::takeIn(const std::vector<std::string>&
     try {
         if (cards.empty() || !SharesCardsWithHeadOffice()) return in;
         // The shop first: a save of cards it holds asks head office nothing more.
-        std::string markers;
         std::vector<sqldb::Value> values;
-        for (const auto& card : cards) {
-            markers += markers.empty() ? "?" : ", ?";
-            values.emplace_back(card);
-        }
+        const std::string markers = markersFor(cards.begin(), cards.end(), values);
         auto held = host::runSql(
             *host::AccountSet::open(GetPropsString()),
             "select count(distinct FCardId) from T_Pos_VipRecord where FCardId in (" + markers + ")", values);

@@ -8,13 +8,7 @@
 
 namespace QelMCardManage {
 
-HeadOfficeSession::~HeadOfficeSession() {
-    try {
-        if (connection_) connection_->close();
-    } catch (...) {
-        // A connection already lost leaves nothing to close.
-    }
-}
+HeadOfficeSession::~HeadOfficeSession() { failed(); }
 
 std::shared_ptr<ado::Connection> HeadOfficeSession::open(std::string& failure) {
     if (connection_ && connection_->state() >= 1) return connection_;

@@ -4,6 +4,10 @@
 
 namespace QelBusinessExchange {
 
+std::string InvoiceCondition(const std::string& interId) {
+    return "Exists(Select 1 From ICStockBillEntry Where FConsignAmount<>0 And FInterID=" + interId + ")";
+}
+
 std::string BuildInvoiceSql(const std::string& interId, int32_t invoiceTranType, const std::string& invoiceId,
                             const std::string& invoiceNo) {
     const std::string& id = interId;
@@ -11,8 +15,7 @@ std::string BuildInvoiceSql(const std::string& interId, int32_t invoiceTranType,
     auto add = [&t](std::initializer_list<std::string> lines) {
         for (const auto& l : lines) t += l + "\r\n";
     };
-    add({"--存在有非零金额明细才生成发票",
-         "If Exists(Select 1 From ICStockBillEntry Where FConsignAmount<>0 And FInterID=" + id + ")", "   Begin",
+    add({"--存在有非零金额明细才生成发票", "If " + InvoiceCondition(id), "   Begin",
          "   Declare @FInvoiceAmount decimal(18,10)", "   Declare @FTranType      Int",
          "   Declare @FInvoiceBillID Int", "   Declare @FInvoiceBillNo nvarchar(50)", "",
          "   Set @FTranType=" + std::to_string(invoiceTranType) + "   --发票单据类型ID",

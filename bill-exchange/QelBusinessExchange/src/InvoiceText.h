@@ -16,6 +16,10 @@ namespace QelBusinessExchange {
 // and number, drawn by the caller inside the bill's unit of work) are given
 // as expressions of the batch: the variables the batch sets from its
 // parameters, so that the text is the same for every bill.
+// When the bill has an invoice: a row of it carries money (a condition of
+// the batch, the bill given as for BuildInvoiceSql).
+std::string InvoiceCondition(const std::string& interId);
+
 std::string BuildInvoiceSql(const std::string& interId, int32_t invoiceTranType, const std::string& invoiceId,
                             const std::string& invoiceNo);
 

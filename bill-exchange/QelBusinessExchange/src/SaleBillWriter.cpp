@@ -203,9 +203,7 @@ std::string SaleBillWriter::batchText(int16_t rob, std::size_t ticketSlots) cons
     line("--记录已生成销售单据");
     line("Declare @BillInvoiceNo nvarchar(50)");
     line("Set @BillInvoiceNo=''");
-    line(
-        "If Exists(Select 1 From ICStockBillEntry Where FConsignAmount<>0 And FInterID=@BillInterID) "
-        "Set @BillInvoiceNo=@InvoiceNo");
+    line("If " + InvoiceCondition("@BillInterID") + " Set @BillInvoiceNo=@InvoiceNo");
     line(
         "Insert Into T_Pos_Build_Bill(FFlowNo,FBillNo,FInvoice) Select R.FFlowNo,@BillNo,@BillInvoiceNo From "
         "#BillRows R Where " +

@@ -82,11 +82,10 @@ Interpreter::Interpreter(sqldb::DbConnection& db, Session& session, Dialect& dia
 }
 
 void Interpreter::Variables::declare(const std::string& lowered, const TypeInfo& type) {
-    for (auto& [name, variable] : held_)
-        if (name == lowered) {
-            variable = Variable{type, Value()};
-            return;
-        }
+    if (Variable* held = find(lowered)) {
+        *held = Variable{type, Value()};
+        return;
+    }
     held_.emplace_back(lowered, Variable{type, Value()});
 }
 

@@ -54,10 +54,13 @@ const std::string* field(std::vector<std::string>&&, int) = delete;  // it would
 // The whole of a file of the process folders (a "stat" line, an
 // environment), in one open and as few reads as it takes: the looks read
 // one or two for every process of the machine, several times a look.
-// Nothing when it cannot be opened.
-std::optional<std::string> readWhole(const fs::path& file) {
+// Nothing when it cannot be opened, and then, given openError, why (errno).
+std::optional<std::string> readWhole(const fs::path& file, int* openError = nullptr) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) {
+        if (openError) *openError = errno;
+        return std::nullopt;
+    }
     std::string text;
     char buffer[4096];
     for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
@@ -168,7 +171,8 @@ std::optional<pid_t> ProcessTable::processGroup(pid_t pid) const {
 // it the wait, and is then known by this table (rememberWithoutEnvironment).
 // A kernel thread is decided at once, and so is a process that has ended.
 ProcessTable::Reading ProcessTable::readMark(pid_t pid, const std::string& mark) const {
-    const auto environment = readWhole(root_ / std::to_string(pid) / "environ");
+    int openError = 0;
+    const auto environment = readWhole(root_ / std::to_string(pid) / "environ", &openError);
     // Entries ended by NUL (a last one without its NUL counts too).
     const std::string_view entries = environment ? std::string_view(*environment) : std::string_view();
     for (size_t at = 0; at < entries.size();) {
@@ -182,7 +186,12 @@ ProcessTable::Reading ProcessTable::readMark(pid_t pid, const std::string& mark)
     }
     const auto fields = statFields(pid);
     if (hasEnded(fields)) return Reading::Ended;
-    if (!environment) return Reading::Lacks;  // this user may not read it
+    // Refused, this user may not read it. Otherwise the process is gone or
+    // going: the kernel refuses (ESRCH) the environment of one that has let
+    // go of its memory on its way out while its stat line still shows it
+    // running, and a wrapper's subshell that passed the mark on to the real
+    // program is found so, just as it ends.
+    if (!environment) return openError == EACCES || openError == EPERM ? Reading::Lacks : Reading::Ended;
     const std::string* flags = field(fields, kFlagsField);
     const auto flagBits = flags ? numberOf<unsigned long>(*flags) : std::nullopt;
     if (!flagBits || (*flagBits & kKernelThreadFlag)) return Reading::Lacks;

@@ -256,6 +256,68 @@ TEST(ProcessTable, AMarkPassedOnByAProcessThatEndsWhileALookReadsIsFound) {
     answering.join();
 }
 
+// A process on its way out may still show running while the kernel already
+// refuses its environment (it let go of its memory). That is the end of it,
+// not a process this user may not read: the mark it passed on is looked for
+// among the processes listed since, here one started while another was read.
+TEST(ProcessTable, AProcessRefusedItsEnvironmentWhileItShowsRunningHasEnded) {
+    tests::TemporaryFolder folder;
+    const fs::path proc = folder / "proc";
+    const std::string mark = "QELCLOUDCLIENT_STARTED=cd90";
+    auto process = [&](const std::string& pid, const std::string& environment) {
+        fs::create_directories(proc / pid);
+        std::ofstream(proc / pid / "stat") << statLine(pid, "sh", 'S', 40);
+        std::ofstream(proc / pid / "environ", std::ios::binary) << environment;
+    };
+    process("49", std::string("HOME=/h") + '\0');
+    process("50", mark + '\0');
+    fs::remove(proc / "50/environ");  // its open fails
+    HeldEnvironment other(proc / "49/environ", [&](HeldEnvironment& read) {
+        process("51", mark + '\0');
+        read.answer(std::string("HOME=/h") + '\0', std::string("HOME=/h") + '\0');
+    });
+    std::thread answering(answerReads, std::vector<HeldEnvironment*>{&other});
+    EXPECT_EQ(ProcessTable(proc, ::getuid()).processesMarked(mark), (std::vector<pid_t>{51}));
+    answering.join();
+}
+
+// The same on the machine's own processes: a wrapper that starts the real
+// program through subshells, each in the background and ending once it
+// started the next. Every look from the start on finds something carrying
+// the mark; one that found nothing took the start for over, and the tray
+// started a second connector (an ending subshell, its memory let go, is
+// refused its environment while it still shows running).
+TEST(ProcessTable, EveryLookFindsAMarkPassedDownSubshellsThatEnd) {
+    ProcessTable table;
+    int missed = 0;
+    for (int round = 0; round < 30; ++round) {
+        const std::string mark = "QELCLOUDCLIENT_STARTED=chain" + std::to_string(::getpid()) + "x" + std::to_string(round);
+        std::vector<std::string> environment{mark, "PATH=/usr/bin:/bin"};
+        std::vector<char*> envp;
+        for (auto& entry : environment) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        const char* argv[] = {"/bin/sh", "-c", "( ( ( ( ( ( ( ( sleep 30 & ) & ) & ) & ) & ) & ) & ) & ) &", nullptr};
+        pid_t wrapper = 0;
+        ASSERT_EQ(::posix_spawn(&wrapper, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), envp.data()), 0);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(40);
+        bool found = true;
+        while (found && std::chrono::steady_clock::now() < until) {
+            ::waitpid(wrapper, nullptr, WNOHANG);
+            found = !table.processesMarked(mark).empty();
+        }
+        if (!found) ++missed;
+        ::waitpid(wrapper, nullptr, 0);
+        // The real program, once the subshells are gone.
+        for (int look = 0; look < 100; ++look) {
+            const auto marked = table.processesMarked(mark);
+            for (pid_t pid : marked) ::kill(pid, SIGKILL);
+            if (marked.empty()) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    EXPECT_EQ(missed, 0) << "starts whose mark a look did not find while it passed down the subshells, of 30";
+}
+
 namespace {
 
 // The clock ticks since boot, as the kernel's uptime tells them (in hundredths of a second).

@@ -238,12 +238,16 @@ std::vector<pid_t> ProcessTable::processesMarked(const std::string& mark) const 
 // background and ends, a daemon leaving its parent): with nothing left that
 // carries it, the start would be taken for over and a second connector
 // started. So, following, the processes listed since are read too, as long
-// as a look finds one ended, within the same wait.
+// as a look finds one ended, within the same wait; and, while nothing found
+// carries it, past that wait for up to kFollowWait: on a loaded machine a
+// look takes longer than the wait, and a mark passed down a few subshells
+// was still moving when it was over. A mark passed on forever (a program
+// that starts itself again and ends) costs a look no more than that.
 std::vector<pid_t> ProcessTable::processesMarked(const std::string& mark, std::vector<pid_t> look, bool follow) const {
     std::vector<pid_t> marked, undecided;
     if (mark.empty()) return marked;
     std::set<pid_t> seen(look.begin(), look.end());
-    std::optional<std::chrono::steady_clock::time_point> until;
+    std::optional<std::chrono::steady_clock::time_point> until, followUntil;
     // When each undecided process was first found so.
     std::map<pid_t, std::chrono::steady_clock::time_point> undecidedSince;
     while (true) {
@@ -265,7 +269,10 @@ std::vector<pid_t> ProcessTable::processesMarked(const std::string& mark, std::v
             }
         }
         const auto now = std::chrono::steady_clock::now();
-        if (!until) until = now + kEnvironmentWait;
+        if (!until) {
+            until = now + kEnvironmentWait;
+            followUntil = now + kFollowWait;
+        }
         if (now >= *until)
             for (pid_t pid : undecided)
                 if (now - undecidedSince[pid] >= kEnvironmentWait) rememberWithoutEnvironment(pid);
@@ -275,7 +282,8 @@ std::vector<pid_t> ProcessTable::processesMarked(const std::string& mark, std::v
                 if (seen.insert(pid).second) look.push_back(pid);
             });
         }
-        if (look.empty() || now >= *until) break;
+        const bool stillPassed = follow && ended && marked.empty() && now < *followUntil;
+        if (look.empty() || (now >= *until && !stillPassed)) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     std::sort(marked.begin(), marked.end());

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <memory>
 #include <thread>
 
 #include "BesideExeProcesses.h"
@@ -170,6 +171,11 @@ public:
         fs::remove(file_);
         EXPECT_EQ(::mkfifo(file_.c_str(), 0600), 0);
     }
+    // A pipe made elsewhere and put in place later (a process that appears
+    // whole, its folder renamed into the table); until then no read comes.
+    HeldEnvironment(fs::path file, fs::path pipe, Answer onRead) : file_(std::move(file)), onRead_(std::move(onRead)) {
+        EXPECT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    }
     ~HeldEnvironment() {
         if (!answered_) answer("", "");
     }
@@ -278,6 +284,41 @@ TEST(ProcessTable, AProcessRefusedItsEnvironmentWhileItShowsRunningHasEnded) {
     });
     std::thread answering(answerReads, std::vector<HeldEnvironment*>{&other});
     EXPECT_EQ(ProcessTable(proc, ::getuid()).processesMarked(mark), (std::vector<pid_t>{51}));
+    answering.join();
+}
+
+// A mark passed down subshells that each take longer than the wait to start
+// the next (a loaded machine) is followed past it while nothing found carries
+// it: the look ended at the wait found nothing, and a second connector was
+// started.
+TEST(ProcessTable, AMarkStillPassedOnAfterTheWaitIsFollowed) {
+    tests::TemporaryFolder folder;
+    const fs::path proc = folder / "proc", waiting = folder / "waiting";
+    const std::string mark = "QELCLOUDCLIENT_STARTED=12ef";
+    const std::vector<std::string> subshells{"60", "61", "62", "63"};
+    fs::create_directories(proc);
+    auto process = [&](const fs::path& in, const std::string& pid) {
+        fs::create_directories(in / pid);
+        std::ofstream(in / pid / "stat") << statLine(pid, "sh", 'S', 40);
+    };
+    std::vector<std::unique_ptr<HeldEnvironment>> held;
+    for (size_t at = 0; at < subshells.size(); ++at) {
+        const std::string pid = subshells[at], next = at + 1 < subshells.size() ? subshells[at + 1] : "64";
+        process(at == 0 ? proc : waiting, pid);
+        held.push_back(std::make_unique<HeldEnvironment>(
+            proc / pid / "environ", (at == 0 ? proc : waiting) / pid / "environ", [&, pid, next](HeldEnvironment& read) {
+                std::this_thread::sleep_for(ProcessTable::kEnvironmentWait * 6 / 10);
+                fs::rename(waiting / next, proc / next);  // started the next one
+                std::ofstream(proc / pid / "stat") << statLine(pid, "sh", 'Z', 40);
+                read.answer("", "");
+            }));
+    }
+    process(waiting, "64");  // the real program
+    std::ofstream(waiting / "64/environ", std::ios::binary) << mark << '\0';
+    std::vector<HeldEnvironment*> reads;
+    for (auto& each : held) reads.push_back(each.get());
+    std::thread answering(answerReads, reads);
+    EXPECT_EQ(ProcessTable(proc, ::getuid()).processesMarked(mark), (std::vector<pid_t>{64}));
     answering.join();
 }
 

@@ -338,10 +338,47 @@ struct XlsxCellInProgress {
     }
 };
 
+// The cells of one row of the sheet part while it is read, handed over
+// whole at the row's end: the entries (and their texts' room) are kept
+// from row to row, so that a long sheet read row by row makes no cell anew.
+class XlsxRowBuffer {
+public:
+    // The row's cell of the column, made with `style` when new.
+    Cell& cell(int col, const CellStyle& style) {
+        std::size_t at = used_;
+        if (used_ != 0 && cells_[used_ - 1].col >= col) {
+            // A cell written out of column order, or a second time: kept in column order.
+            at = static_cast<std::size_t>(
+                std::lower_bound(cells_.begin(), cells_.begin() + static_cast<std::ptrdiff_t>(used_), col,
+                                 [](const ColumnCell& c, int wanted) { return c.col < wanted; }) -
+                cells_.begin());
+            if (cells_[at].col == col) return cells_[at].cell;
+        }
+        if (used_ == cells_.size()) cells_.push_back(ColumnCell{0, Cell{}});
+        ColumnCell& made = cells_[used_];
+        made.col = col;
+        made.cell.text.clear();
+        made.cell.number.reset();
+        made.cell.style = style;
+        const auto first = cells_.begin() + static_cast<std::ptrdiff_t>(at);
+        std::rotate(first, cells_.begin() + static_cast<std::ptrdiff_t>(used_),
+                    cells_.begin() + static_cast<std::ptrdiff_t>(used_ + 1));
+        ++used_;
+        return first->cell;
+    }
+    RowCells cells() const { return {cells_.data(), cells_.data() + used_}; }
+    void clear() { used_ = 0; }
+
+private:
+    std::vector<ColumnCell> cells_;  // the first used_ hold the row
+    std::size_t used_ = 0;
+};
+
 // The cells of the sheet part, as its events come. With `eachRow`, each
-// row is handed over as soon as its element ends and its cells dropped;
-// inOrder turns false when the rows did not come in order, each cell
-// within its own row (then rows handed over before may have missed cells).
+// row is handed over as soon as its element ends, its cells gathered apart
+// from the sheet; inOrder turns false when the rows did not come in order,
+// each cell within its own row (then rows handed over before may have
+// missed cells). A cell outside any row element goes into the sheet.
 class XlsxSheetCells {
 public:
     XlsxSheetCells(const XlsxSharedStrings& strings, const std::vector<XlsxCellStyle>& styles, Worksheet& sheet,
@@ -362,6 +399,9 @@ public:
             c_.type = XlsxCellInProgress::typeOf(a.get("t"));
             c_.style = xlsxNumberOf(a.get("s"));
         } else if (sameXmlName(name, "row")) {
+            // A row inside another cannot be handed over whole.
+            if (inRow_) inOrder_ = false;
+            inRow_ = true;
             currentRow_ = xlsxNumberOf(a.get("r"), currentRow_ + 1);
             nextCol_ = 1;
         } else if (inCell_ && sameXmlName(name, "v")) {
@@ -381,13 +421,15 @@ public:
     }
 
     void end(std::string_view name) {
-        if (sameXmlName(name, "row") && eachRow_ && inOrder_) {
+        if (sameXmlName(name, "row")) {
+            inRow_ = false;
+            if (!eachRow_ || !inOrder_) return;
             if (currentRow_ <= lastHanded_) {
                 inOrder_ = false;
                 return;
             }
-            (*eachRow_)(sheet_, currentRow_);
-            sheet_.clearRow(currentRow_);
+            (*eachRow_)(row_.cells(), currentRow_);
+            row_.clear();
             lastHanded_ = currentRow_;
         } else if (sameXmlName(name, "v")) {
             c_.inValue = false;
@@ -420,45 +462,59 @@ private:
         }
     }
 
-    // The cell just read, into the sheet.
+    // The cell just read: into the row handed over next, or into the sheet.
     void cell() {
         XlsxCellInProgress& c = c_;
         if (c.row < 1 || c.col < 1 || c.row > 1048576 || c.col > 16384) return;
+        Cell& cell = eachRow_ && inOrder_ && inRow_ ? row_.cell(c.col, newCellStyle(c.col)) : sheet_.cell(c.row, c.col);
         using Type = XlsxCellInProgress::Type;
         switch (c.type) {
             case Type::Shared: {
                 int index = xlsxNumberOf(c.value, -1);
-                sheet_.setText(c.row, c.col,
-                               std::string(index >= 0 && static_cast<std::size_t>(index) < strings_.size()
-                                               ? strings_[static_cast<std::size_t>(index)]
-                                               : std::string_view()));
+                setText(cell, index >= 0 && static_cast<std::size_t>(index) < strings_.size()
+                                  ? strings_[static_cast<std::size_t>(index)]
+                                  : std::string_view());
                 break;
             }
-            case Type::Inline: sheet_.setText(c.row, c.col, c.inlineText.take()); break;
-            case Type::Boolean: sheet_.setText(c.row, c.col, c.value == "1" ? "TRUE" : "FALSE"); break;
-            case Type::Text: sheet_.setText(c.row, c.col, c.value); break;
+            case Type::Inline: setText(cell, c.inlineText.current()); break;
+            case Type::Boolean: setText(cell, c.value == "1" ? "TRUE" : "FALSE"); break;
+            case Type::Text: setText(cell, c.value); break;
             case Type::Number: {
-                if (c.value.empty()) {
-                    sheet_.style(c.row, c.col);  // a styled empty cell
-                    break;
-                }
+                if (c.value.empty()) break;  // a styled empty cell
                 double number = 0;
                 const char* end = c.value.data() + c.value.size();
                 auto read = std::from_chars(c.value.data(), end, number);
                 if (read.ec == std::errc() && read.ptr == end) {
-                    sheet_.setNumber(c.row, c.col, number, c.value);
+                    // The written text stands where it is already the general form.
+                    if (isGeneralNumberText(c.value)) cell.text.assign(c.value);
+                    else cell.text = generalNumberText(number);
+                    cell.number = number;
                     break;
                 }
                 // What the quick reading does not take (a sign or blanks before it): as the C library reads it.
                 char* stop = nullptr;
                 number = std::strtod(c.value.c_str(), &stop);
-                if (stop && *stop == '\0') sheet_.setNumber(c.row, c.col, number);
-                else sheet_.setText(c.row, c.col, c.value);
+                if (stop && *stop == '\0') {
+                    cell.text = generalNumberText(number);
+                    cell.number = number;
+                } else {
+                    setText(cell, c.value);
+                }
                 break;
             }
         }
-        if (c.style >= 0 && static_cast<std::size_t>(c.style) < styles_.size())
-            styles_[c.style].applyTo(sheet_.style(c.row, c.col));
+        if (c.style >= 0 && static_cast<std::size_t>(c.style) < styles_.size()) styles_[c.style].applyTo(cell.style);
+    }
+
+    static void setText(Cell& cell, std::string_view text) {
+        cell.text.assign(text);
+        cell.number.reset();
+    }
+
+    // The style a cell of the column is made with, as the sheet makes it.
+    const CellStyle& newCellStyle(int col) const {
+        const CellStyle* own = sheet_.findColumnStyle(col);
+        return own ? *own : sheet_.sheetStyle();
     }
 
     const XlsxSharedStrings& strings_;
@@ -466,8 +522,9 @@ private:
     Worksheet& sheet_;
     const RowReader* eachRow_;
     XlsxCellInProgress c_;
+    XlsxRowBuffer row_;
     int currentRow_ = 0, nextCol_ = 1, lastHanded_ = 0;
-    bool inCell_ = false, inOrder_ = true;
+    bool inCell_ = false, inOrder_ = true, inRow_ = false;
 };
 
 // The cells of the sheet part; false when its rows did not come in order

@@ -37,8 +37,7 @@ SheetRow readItemPriceRow(const workbook::RowCells& cells) {
         while (isItemPriceCellEnd(text[last - 1])) --last;
         std::string& kept = r.cells[static_cast<std::size_t>(at.col - 1)];
         kept.assign(text, first, last - first);
-        if (kept.find_first_of("\r\n") != std::string::npos)
-            std::erase_if(kept, [](char c) { return c == '\n' || c == '\r'; });
+        std::erase_if(kept, [](char c) { return c == '\n' || c == '\r'; });
         r.numbers[static_cast<std::size_t>(at.col - 1)] = at.cell.number;
     }
     return r;

@@ -167,16 +167,16 @@ void unescapeXlsxCharacters(std::string& text, std::size_t from) {
 class XlsxTextCollector {
 public:
     void start(std::string_view name) {
-        if (name == "rPh") ++phonetic_;
-        else if (name == "t" && phonetic_ == 0) {
+        if (sameXmlName(name, "rPh")) ++phonetic_;
+        else if (sameXmlName(name, "t") && phonetic_ == 0) {
             inT_ = true;
             pieceStart_ = text_.size();
         }
     }
     void end(std::string_view name) {
-        if (name == "rPh") {
+        if (sameXmlName(name, "rPh")) {
             --phonetic_;
-        } else if (name == "t" && inT_) {
+        } else if (sameXmlName(name, "t") && inT_) {
             inT_ = false;
             unescapeXlsxCharacters(text_, pieceStart_);
         }
@@ -220,36 +220,52 @@ private:
     std::vector<std::size_t> ends_;  // where each string ends in text_
 };
 
+// The events of the shared strings part: a workbook of many thousand
+// strings has as many elements there, handled inline.
+class XlsxSharedStringsReader {
+public:
+    XlsxSharedStringsReader(XlsxSharedStrings& strings, std::size_t partSize)
+        : strings_(strings), partSize_(partSize) {}
+
+    bool wantsText() const { return true; }
+
+    void start(std::string_view name, const XmlAttributes& a) {
+        if (sameXmlName(name, "si")) {
+            inSi_ = true;
+        } else if (inSi_) {
+            collector_.start(name);
+        } else if (sameXmlName(name, "sst")) {
+            // As many as the part says it holds, which it has room for (an
+            // empty string takes five bytes).
+            strings_.reserve(std::min<std::size_t>(
+                static_cast<std::size_t>(std::max(0, xlsxNumberOf(a.get("uniqueCount")))), partSize_ / 5));
+        }
+    }
+    void end(std::string_view name) {
+        if (sameXmlName(name, "si")) {
+            inSi_ = false;
+            strings_.add(collector_.current());
+            collector_.clear();
+        } else if (inSi_) {
+            collector_.end(name);
+        }
+    }
+    void text(std::string_view t) { collector_.text(t); }
+
+private:
+    XlsxSharedStrings& strings_;
+    std::size_t partSize_;
+    XlsxTextCollector collector_;
+    bool inSi_ = false;
+};
+
 XlsxSharedStrings xlsxSharedStrings(ZipArchive& zip, const std::string& part) {
     XlsxSharedStrings strings;
     auto xml = zip.read(part);
     if (!xml) return strings;
-    XlsxTextCollector collector;
-    bool inSi = false;
-    XmlEvents events;
-    events.onStart = [&](std::string_view name, const XmlAttributes& a) {
-        if (name == "si") {
-            inSi = true;
-        } else if (inSi) {
-            collector.start(name);
-        } else if (name == "sst") {
-            // As many as the part says it holds, which it has room for (an
-            // empty string takes five bytes).
-            strings.reserve(std::min<std::size_t>(
-                static_cast<std::size_t>(std::max(0, xlsxNumberOf(a.get("uniqueCount")))), xml->size() / 5));
-        }
-    };
-    events.onEnd = [&](std::string_view name) {
-        if (name == "si") {
-            inSi = false;
-            strings.add(collector.current());
-            collector.clear();
-        } else if (inSi) {
-            collector.end(name);
-        }
-    };
-    events.onText = [&](std::string_view t) { collector.text(t); };
-    events.parse(*xml, part);
+    XlsxSharedStringsReader reader(strings, xml->size());
+    XmlBuffers buffers;
+    parseXml(*xml, part, reader, buffers);
     return strings;
 }
 
@@ -392,12 +408,21 @@ public:
         if (sameXmlName(name, "c")) {
             c_.reset();
             inCell_ = true;
-            if (!xlsxCellAddress(a.get("r"), c_.row, c_.col)) {
+            // The attributes looked through once (each the first of its name, as get() finds it).
+            std::string_view ref, type, style;
+            bool hasRef = false, hasType = false, hasStyle = false;
+            for (const auto& [attribute, value] : a) {
+                if (attribute.size() != 1) continue;
+                if (attribute[0] == 'r' && !hasRef) ref = value, hasRef = true;
+                else if (attribute[0] == 't' && !hasType) type = value, hasType = true;
+                else if (attribute[0] == 's' && !hasStyle) style = value, hasStyle = true;
+            }
+            if (!xlsxCellAddress(ref, c_.row, c_.col)) {
                 c_.row = currentRow_;
                 c_.col = nextCol_;
             }
-            c_.type = XlsxCellInProgress::typeOf(a.get("t"));
-            c_.style = xlsxNumberOf(a.get("s"));
+            c_.type = XlsxCellInProgress::typeOf(type);
+            c_.style = xlsxNumberOf(style);
         } else if (sameXmlName(name, "row")) {
             // A row inside another cannot be handed over whole.
             if (inRow_) inOrder_ = false;
@@ -448,6 +473,7 @@ public:
 private:
     // A <col> element: the width and format of a run of columns.
     void column(const XmlAttributes& a) {
+        newCellStyles_.clear();
         int first = xlsxNumberOf(a.get("min")), last = std::min(xlsxNumberOf(a.get("max")), 16384);
         std::string width(a.get("width"));
         const int style = xlsxNumberOf(a.get("style"), -1);
@@ -511,10 +537,15 @@ private:
         cell.number.reset();
     }
 
-    // The style a cell of the column is made with, as the sheet makes it.
-    const CellStyle& newCellStyle(int col) const {
+    // The style a cell of the column is made with, as the sheet makes it;
+    // kept for each column until a <col> element changes the columns'.
+    const CellStyle& newCellStyle(int col) {
+        const auto at = static_cast<std::size_t>(col);
+        if (at < newCellStyles_.size() && newCellStyles_[at]) return *newCellStyles_[at];
+        if (at >= newCellStyles_.size()) newCellStyles_.resize(at + 1);
         const CellStyle* own = sheet_.findColumnStyle(col);
-        return own ? *own : sheet_.sheetStyle();
+        newCellStyles_[at] = own ? own : &sheet_.sheetStyle();
+        return *newCellStyles_[at];
     }
 
     const XlsxSharedStrings& strings_;
@@ -523,6 +554,7 @@ private:
     const RowReader* eachRow_;
     XlsxCellInProgress c_;
     XlsxRowBuffer row_;
+    std::vector<const CellStyle*> newCellStyles_;  // by column; none where not yet looked up
     int currentRow_ = 0, nextCol_ = 1, lastHanded_ = 0;
     bool inCell_ = false, inOrder_ = true, inRow_ = false;
 };

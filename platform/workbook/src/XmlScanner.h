@@ -64,8 +64,10 @@ inline std::ptrdiff_t countXmlLines(const char* from, const char* to) {
 }
 
 inline std::string_view xmlLocalName(std::string_view name) {
-    auto colon = name.rfind(':');
-    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+    // Names are short: looked through inline from the end.
+    for (std::size_t i = name.size(); i > 0; --i)
+        if (name[i - 1] == ':') return name.substr(i);
+    return name;
 }
 
 inline void appendUtf8(std::string& out, unsigned long code) {
@@ -271,8 +273,10 @@ private:
             if (p_ >= end_) goesOnOrFail(p_, "not well-formed");
             if (*p_ != '"' && *p_ != '\'') fail(p_, "not well-formed");
             const char quote = *p_++;
-            const char* close = static_cast<const char*>(std::memchr(p_, quote, static_cast<std::size_t>(end_ - p_)));
-            if (!close) goesOnOrFail(p_, "unclosed token");
+            // Values of a sheet's tags are a few bytes: looked through inline.
+            const char* close = p_;
+            while (close < end_ && *close != quote) ++close;
+            if (close == end_) goesOnOrFail(p_, "unclosed token");
             for (const auto& other : qualified_)
                 if (sameXmlName(other, attribute)) fail(p_, "duplicate attribute " + std::string(attribute));
             qualified_.push_back(attribute);

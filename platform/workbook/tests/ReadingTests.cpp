@@ -144,9 +144,10 @@ TEST(WorkbookReading, RowByRowEachRowComesAloneWithTheCellsTheWholeSheetHolds) {
         "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>1</v></c><c t=\"b\"><v>1</v></c><c r=\"H3\" s=\"0\"/></row>"
         "<row><c t=\"inlineStr\"><is><t>无编号行</t></is></c></row><row r=\"6\"/>"
         "<row r=\"7\"><c r=\"D7\" s=\"1\"><v> -3.5</v></c><c r=\"B7\" t=\"s\"><v>2</v></c>"
-        "<c r=\"D7\"><v>4</v></c><c r=\"C7\" s=\"1\"/><c r=\"E7\" t=\"str\"><v>x</v></c></row>");
+        "<c r=\"D7\"><v>4</v></c><c r=\"C7\" s=\"1\"/><c r=\"E7\" t=\"str\"><v>x</v></c><c r=\"F7\" s=\"9\"><v>5</v></c>"
+        "</row>");
     parts["xl/sheets/first.xml"].insert(parts["xl/sheets/first.xml"].find("<sheetData>"),
-                                        "<cols><col min=\"2\" max=\"2\" width=\"20.71\" style=\"1\"/></cols>");
+                                        "<cols><col min=\"2\" max=\"6\" width=\"20.71\" style=\"1\"/></cols>");
     parts["xl/styles.xml"] =
         "<?xml version=\"1.0\"?><styleSheet xmlns=\"" + std::string(kReadingMain) +
         "\"><fonts><font><sz val=\"11\"/></font><font><sz val=\"16\"/></font></fonts><cellXfs>"
@@ -184,6 +185,8 @@ TEST(WorkbookReading, RowByRowEachRowComesAloneWithTheCellsTheWholeSheetHolds) {
             EXPECT_EQ(whole.sheet(0).text(7, 4), "4");
             EXPECT_EQ(whole.sheet(0).find(7, 3)->style.fontSize, 16);
             EXPECT_EQ(whole.sheet(0).find(1, 3)->style.hAlign, workbook::HAlign::Right);
+            // A cell naming no style the file holds keeps its column's.
+            EXPECT_EQ(whole.sheet(0).find(7, 6)->style.fontSize, 16);
         }
     }
 }

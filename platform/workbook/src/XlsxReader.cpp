@@ -343,7 +343,7 @@ struct XlsxCellInProgress {
         type = Type::Number;
         value.clear();
         inValue = inInline = false;
-        inlineText.take();
+        inlineText.clear();
     }
     static Type typeOf(std::string_view t) {
         if (sameXmlName(t, "s")) return Type::Shared;

@@ -17,26 +17,33 @@
 
 namespace QelBusinessExchange {
 
-SheetRow readItemPriceRow(const workbook::Worksheet& sheet, int row) {
+namespace {
+
+bool isItemPriceCellEnd(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+}  // namespace
+
+SheetRow readItemPriceRow(const workbook::RowCells& cells) {
     SheetRow r;
-    for (int col = 1; col <= 8; ++col) {
-        const workbook::Cell* cell = sheet.find(row, col);
-        if (!cell) continue;
+    for (const workbook::ColumnCell& at : cells) {
+        if (at.col > kItemPriceColumns) break;
         // Blanks, tabs and line breaks trimmed from both ends (what a cell
         // shows no differently), then the line breaks inside dropped; a tab
         // or another control character inside stays, for the checks to refuse.
-        constexpr const char* kEnds = " \t\r\n";
-        std::string_view text = cell->text;
-        const auto first = text.find_first_not_of(kEnds);
-        if (first == std::string_view::npos) continue;
-        text = text.substr(first, text.find_last_not_of(kEnds) - first + 1);
-        std::string& kept = r.cells[static_cast<std::size_t>(col - 1)];
-        kept.assign(text);
+        const std::string& text = at.cell.text;
+        std::size_t first = 0, last = text.size();
+        while (first < last && isItemPriceCellEnd(text[first])) ++first;
+        if (first == last) continue;
+        while (isItemPriceCellEnd(text[last - 1])) --last;
+        std::string& kept = r.cells[static_cast<std::size_t>(at.col - 1)];
+        kept.assign(text, first, last - first);
         std::erase_if(kept, [](char c) { return c == '\n' || c == '\r'; });
-        r.numbers[static_cast<std::size_t>(col - 1)] = cell->number;
+        r.numbers[static_cast<std::size_t>(at.col - 1)] = at.cell.number;
     }
     return r;
 }
+
+SheetRow readItemPriceRow(const workbook::Worksheet& sheet, int row) { return readItemPriceRow(sheet.row(row)); }
 
 namespace {
 

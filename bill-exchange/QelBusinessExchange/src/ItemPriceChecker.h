@@ -14,6 +14,7 @@
 #include "ItemPriceRecords.h"
 
 namespace workbook {
+class RowCells;
 class Worksheet;
 }
 
@@ -21,6 +22,7 @@ namespace QelBusinessExchange {
 
 // Columns 1 to 8 of a sheet row as the cells show them: blanks, tabs and
 // line breaks trimmed from both ends, line breaks inside removed.
+SheetRow readItemPriceRow(const workbook::RowCells& cells);
 SheetRow readItemPriceRow(const workbook::Worksheet& sheet, int row);
 
 // The most a price may be: what the item's price grid shows ("99999999.9999",

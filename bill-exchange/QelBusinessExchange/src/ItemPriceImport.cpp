@@ -56,12 +56,12 @@ ItemPriceReadResult ItemPriceImport::read(const std::string& path) const {
     ItemPriceChecker checker(catalog_);
     checker.reserve(catalog_.itemCount());
     int next = 2;  // the row to check next
-    auto book = workbook::readFirstSheetRows(path, [&](const workbook::Worksheet& sheet, int row) {
+    auto book = workbook::readFirstSheetRows(path, [&](const workbook::RowCells& cells, int row) {
         if (row == 1) {
-            if (const workbook::Cell* first = sheet.find(1, 1)) result.sourceFontSize = first->style.fontSize;
+            if (const workbook::Cell* first = cells.find(1)) result.sourceFontSize = first->style.fontSize;
             return;
         }
-        SheetRow r = readItemPriceRow(sheet, row);
+        SheetRow r = readItemPriceRow(cells);
         if (result.endRow == 0) {
             // A row missing from the file holds no item number.
             if (row != next) result.endRow = next;

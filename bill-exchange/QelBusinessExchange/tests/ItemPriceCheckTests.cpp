@@ -199,10 +199,14 @@ TEST(ItemPriceCheck, CellsAreTrimmedAndLineBreaksDroppedBeforeMatching) {
     sheet.setText(3, 1, "\tA01 \t");
     sheet.setText(3, 6, "111\t");
     sheet.setText(3, 7, "1\t1");
+    // Beyond the eight columns (a sheet of rejected rows gives its reasons in column 9): not read.
+    sheet.setText(3, 9, "第3行，商品编号(第1列)[A01]不存在");
+    sheet.setNumber(3, 12, 5);
     const SheetRow tabs = QelBusinessExchange::readItemPriceRow(sheet, 3);
     EXPECT_EQ(tabs.col(1), "A01");
     EXPECT_EQ(tabs.col(6), "111");
     EXPECT_EQ(tabs.col(7), "1\t1");
+    EXPECT_FALSE(tabs.numbers[0]);
     SheetRow row = QelBusinessExchange::readItemPriceRow(sheet, 2);
     EXPECT_EQ(row.col(1), "a01");
     EXPECT_EQ(row.col(4), "box");

@@ -35,7 +35,7 @@ std::optional<Workbook> readFirstSheetRows(const std::filesystem::path& file, co
     Workbook book = readXlsFirstSheet(file);
     Worksheet& sheet = book.sheet(0);
     for (int row = 1, last = sheet.lastRow(); row <= last; ++row) {
-        eachRow(sheet, row);
+        eachRow(sheet.row(row), row);
         sheet.clearRow(row);
     }
     return book;

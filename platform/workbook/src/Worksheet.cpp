@@ -36,8 +36,8 @@ const CellStyle* Worksheet::findColumnStyle(int col) const {
 namespace {
 
 // The first cell of a row at or after `col`.
-template <typename RowCells>
-auto worksheetCellFrom(RowCells& cells, int col) {
+template <typename Cells>
+auto worksheetCellFrom(Cells& cells, int col) {
     return std::lower_bound(cells.begin(), cells.end(), col, [](const auto& c, int at) { return c.col < at; });
 }
 
@@ -98,11 +98,23 @@ std::string Worksheet::text(int row, int col) const {
 
 CellStyle& Worksheet::style(int row, int col) { return cellAt(row, col).style; }
 
-const Cell* Worksheet::find(int row, int col) const {
-    if (row < 1 || static_cast<std::size_t>(row) > rows_.size()) return nullptr;
+const Cell* Worksheet::find(int row, int col) const { return this->row(row).find(col); }
+
+RowCells Worksheet::row(int row) const {
+    if (row < 1 || static_cast<std::size_t>(row) > rows_.size()) return {};
     const Row& cells = rows_[static_cast<std::size_t>(row - 1)];
-    auto at = worksheetCellFrom(cells, col);
-    return at == cells.end() || at->col != col ? nullptr : &at->cell;
+    return {cells.data(), cells.data() + cells.size()};
+}
+
+const Cell* RowCells::find(int col) const {
+    // Most rows hold a few cells: those are looked through from the left.
+    constexpr std::ptrdiff_t kFewCells = 16;
+    const ColumnCell* at = first_;
+    if (last_ - first_ > kFewCells)
+        at = std::lower_bound(first_, last_, col, [](const ColumnCell& c, int wanted) { return c.col < wanted; });
+    for (; at != last_ && at->col <= col; ++at)
+        if (at->col == col) return &at->cell;
+    return nullptr;
 }
 
 void Worksheet::forEachCell(const std::function<void(int row, int col, const Cell& cell)>& visit) const {

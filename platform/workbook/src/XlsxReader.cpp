@@ -167,16 +167,16 @@ void unescapeXlsxCharacters(std::string& text, std::size_t from) {
 class XlsxTextCollector {
 public:
     void start(std::string_view name) {
-        if (name == "rPh") ++phonetic_;
-        else if (name == "t" && phonetic_ == 0) {
+        if (sameXmlName(name, "rPh")) ++phonetic_;
+        else if (sameXmlName(name, "t") && phonetic_ == 0) {
             inT_ = true;
             pieceStart_ = text_.size();
         }
     }
     void end(std::string_view name) {
-        if (name == "rPh") {
+        if (sameXmlName(name, "rPh")) {
             --phonetic_;
-        } else if (name == "t" && inT_) {
+        } else if (sameXmlName(name, "t") && inT_) {
             inT_ = false;
             unescapeXlsxCharacters(text_, pieceStart_);
         }
@@ -220,36 +220,52 @@ private:
     std::vector<std::size_t> ends_;  // where each string ends in text_
 };
 
+// The events of the shared strings part: a workbook of many thousand
+// strings has as many elements there, handled inline.
+class XlsxSharedStringsReader {
+public:
+    XlsxSharedStringsReader(XlsxSharedStrings& strings, std::size_t partSize)
+        : strings_(strings), partSize_(partSize) {}
+
+    bool wantsText() const { return true; }
+
+    void start(std::string_view name, const XmlAttributes& a) {
+        if (sameXmlName(name, "si")) {
+            inSi_ = true;
+        } else if (inSi_) {
+            collector_.start(name);
+        } else if (sameXmlName(name, "sst")) {
+            // As many as the part says it holds, which it has room for (an
+            // empty string takes five bytes).
+            strings_.reserve(std::min<std::size_t>(
+                static_cast<std::size_t>(std::max(0, xlsxNumberOf(a.get("uniqueCount")))), partSize_ / 5));
+        }
+    }
+    void end(std::string_view name) {
+        if (sameXmlName(name, "si")) {
+            inSi_ = false;
+            strings_.add(collector_.current());
+            collector_.clear();
+        } else if (inSi_) {
+            collector_.end(name);
+        }
+    }
+    void text(std::string_view t) { collector_.text(t); }
+
+private:
+    XlsxSharedStrings& strings_;
+    std::size_t partSize_;
+    XlsxTextCollector collector_;
+    bool inSi_ = false;
+};
+
 XlsxSharedStrings xlsxSharedStrings(ZipArchive& zip, const std::string& part) {
     XlsxSharedStrings strings;
     auto xml = zip.read(part);
     if (!xml) return strings;
-    XlsxTextCollector collector;
-    bool inSi = false;
-    XmlEvents events;
-    events.onStart = [&](std::string_view name, const XmlAttributes& a) {
-        if (name == "si") {
-            inSi = true;
-        } else if (inSi) {
-            collector.start(name);
-        } else if (name == "sst") {
-            // As many as the part says it holds, which it has room for (an
-            // empty string takes five bytes).
-            strings.reserve(std::min<std::size_t>(
-                static_cast<std::size_t>(std::max(0, xlsxNumberOf(a.get("uniqueCount")))), xml->size() / 5));
-        }
-    };
-    events.onEnd = [&](std::string_view name) {
-        if (name == "si") {
-            inSi = false;
-            strings.add(collector.current());
-            collector.clear();
-        } else if (inSi) {
-            collector.end(name);
-        }
-    };
-    events.onText = [&](std::string_view t) { collector.text(t); };
-    events.parse(*xml, part);
+    XlsxSharedStringsReader reader(strings, xml->size());
+    XmlBuffers buffers;
+    parseXml(*xml, part, reader, buffers);
     return strings;
 }
 
@@ -327,7 +343,7 @@ struct XlsxCellInProgress {
         type = Type::Number;
         value.clear();
         inValue = inInline = false;
-        inlineText.take();
+        inlineText.clear();
     }
     static Type typeOf(std::string_view t) {
         if (sameXmlName(t, "s")) return Type::Shared;
@@ -338,10 +354,47 @@ struct XlsxCellInProgress {
     }
 };
 
+// The cells of one row of the sheet part while it is read, handed over
+// whole at the row's end: the entries (and their texts' room) are kept
+// from row to row, so that a long sheet read row by row makes no cell anew.
+class XlsxRowBuffer {
+public:
+    // The row's cell of the column, made with `style` when new.
+    Cell& cell(int col, const CellStyle& style) {
+        std::size_t at = used_;
+        if (used_ != 0 && cells_[used_ - 1].col >= col) {
+            // A cell written out of column order, or a second time: kept in column order.
+            at = static_cast<std::size_t>(
+                std::lower_bound(cells_.begin(), cells_.begin() + static_cast<std::ptrdiff_t>(used_), col,
+                                 [](const ColumnCell& c, int wanted) { return c.col < wanted; }) -
+                cells_.begin());
+            if (cells_[at].col == col) return cells_[at].cell;
+        }
+        if (used_ == cells_.size()) cells_.push_back(ColumnCell{0, Cell{}});
+        ColumnCell& made = cells_[used_];
+        made.col = col;
+        made.cell.text.clear();
+        made.cell.number.reset();
+        made.cell.style = style;
+        const auto first = cells_.begin() + static_cast<std::ptrdiff_t>(at);
+        std::rotate(first, cells_.begin() + static_cast<std::ptrdiff_t>(used_),
+                    cells_.begin() + static_cast<std::ptrdiff_t>(used_ + 1));
+        ++used_;
+        return first->cell;
+    }
+    RowCells cells() const { return {cells_.data(), cells_.data() + used_}; }
+    void clear() { used_ = 0; }
+
+private:
+    std::vector<ColumnCell> cells_;  // the first used_ hold the row
+    std::size_t used_ = 0;
+};
+
 // The cells of the sheet part, as its events come. With `eachRow`, each
-// row is handed over as soon as its element ends and its cells dropped;
-// inOrder turns false when the rows did not come in order, each cell
-// within its own row (then rows handed over before may have missed cells).
+// row is handed over as soon as its element ends, its cells gathered apart
+// from the sheet; inOrder turns false when the rows did not come in order,
+// each cell within its own row (then rows handed over before may have
+// missed cells). A cell outside any row element goes into the sheet.
 class XlsxSheetCells {
 public:
     XlsxSheetCells(const XlsxSharedStrings& strings, const std::vector<XlsxCellStyle>& styles, Worksheet& sheet,
@@ -355,13 +408,25 @@ public:
         if (sameXmlName(name, "c")) {
             c_.reset();
             inCell_ = true;
-            if (!xlsxCellAddress(a.get("r"), c_.row, c_.col)) {
+            // The attributes looked through once (each the first of its name, as get() finds it).
+            std::string_view ref, type, style;
+            bool hasRef = false, hasType = false, hasStyle = false;
+            for (const auto& [attribute, value] : a) {
+                if (attribute.size() != 1) continue;
+                if (attribute[0] == 'r' && !hasRef) ref = value, hasRef = true;
+                else if (attribute[0] == 't' && !hasType) type = value, hasType = true;
+                else if (attribute[0] == 's' && !hasStyle) style = value, hasStyle = true;
+            }
+            if (!xlsxCellAddress(ref, c_.row, c_.col)) {
                 c_.row = currentRow_;
                 c_.col = nextCol_;
             }
-            c_.type = XlsxCellInProgress::typeOf(a.get("t"));
-            c_.style = xlsxNumberOf(a.get("s"));
+            c_.type = XlsxCellInProgress::typeOf(type);
+            c_.style = xlsxNumberOf(style);
         } else if (sameXmlName(name, "row")) {
+            // A row inside another cannot be handed over whole.
+            if (inRow_) inOrder_ = false;
+            inRow_ = true;
             currentRow_ = xlsxNumberOf(a.get("r"), currentRow_ + 1);
             nextCol_ = 1;
         } else if (inCell_ && sameXmlName(name, "v")) {
@@ -381,13 +446,15 @@ public:
     }
 
     void end(std::string_view name) {
-        if (sameXmlName(name, "row") && eachRow_ && inOrder_) {
+        if (sameXmlName(name, "row")) {
+            inRow_ = false;
+            if (!eachRow_ || !inOrder_) return;
             if (currentRow_ <= lastHanded_) {
                 inOrder_ = false;
                 return;
             }
-            (*eachRow_)(sheet_, currentRow_);
-            sheet_.clearRow(currentRow_);
+            (*eachRow_)(row_.cells(), currentRow_);
+            row_.clear();
             lastHanded_ = currentRow_;
         } else if (sameXmlName(name, "v")) {
             c_.inValue = false;
@@ -406,6 +473,7 @@ public:
 private:
     // A <col> element: the width and format of a run of columns.
     void column(const XmlAttributes& a) {
+        newCellStyles_.clear();
         int first = xlsxNumberOf(a.get("min")), last = std::min(xlsxNumberOf(a.get("max")), 16384);
         std::string width(a.get("width"));
         const int style = xlsxNumberOf(a.get("style"), -1);
@@ -420,45 +488,64 @@ private:
         }
     }
 
-    // The cell just read, into the sheet.
+    // The cell just read: into the row handed over next, or into the sheet.
     void cell() {
         XlsxCellInProgress& c = c_;
         if (c.row < 1 || c.col < 1 || c.row > 1048576 || c.col > 16384) return;
+        Cell& cell = eachRow_ && inOrder_ && inRow_ ? row_.cell(c.col, newCellStyle(c.col)) : sheet_.cell(c.row, c.col);
         using Type = XlsxCellInProgress::Type;
         switch (c.type) {
             case Type::Shared: {
                 int index = xlsxNumberOf(c.value, -1);
-                sheet_.setText(c.row, c.col,
-                               std::string(index >= 0 && static_cast<std::size_t>(index) < strings_.size()
-                                               ? strings_[static_cast<std::size_t>(index)]
-                                               : std::string_view()));
+                setText(cell, index >= 0 && static_cast<std::size_t>(index) < strings_.size()
+                                  ? strings_[static_cast<std::size_t>(index)]
+                                  : std::string_view());
                 break;
             }
-            case Type::Inline: sheet_.setText(c.row, c.col, c.inlineText.take()); break;
-            case Type::Boolean: sheet_.setText(c.row, c.col, c.value == "1" ? "TRUE" : "FALSE"); break;
-            case Type::Text: sheet_.setText(c.row, c.col, c.value); break;
+            case Type::Inline: setText(cell, c.inlineText.current()); break;
+            case Type::Boolean: setText(cell, c.value == "1" ? "TRUE" : "FALSE"); break;
+            case Type::Text: setText(cell, c.value); break;
             case Type::Number: {
-                if (c.value.empty()) {
-                    sheet_.style(c.row, c.col);  // a styled empty cell
-                    break;
-                }
+                if (c.value.empty()) break;  // a styled empty cell
                 double number = 0;
                 const char* end = c.value.data() + c.value.size();
                 auto read = std::from_chars(c.value.data(), end, number);
                 if (read.ec == std::errc() && read.ptr == end) {
-                    sheet_.setNumber(c.row, c.col, number, c.value);
+                    // The written text stands where it is already the general form.
+                    if (isGeneralNumberText(c.value)) cell.text.assign(c.value);
+                    else cell.text = generalNumberText(number);
+                    cell.number = number;
                     break;
                 }
                 // What the quick reading does not take (a sign or blanks before it): as the C library reads it.
                 char* stop = nullptr;
                 number = std::strtod(c.value.c_str(), &stop);
-                if (stop && *stop == '\0') sheet_.setNumber(c.row, c.col, number);
-                else sheet_.setText(c.row, c.col, c.value);
+                if (stop && *stop == '\0') {
+                    cell.text = generalNumberText(number);
+                    cell.number = number;
+                } else {
+                    setText(cell, c.value);
+                }
                 break;
             }
         }
-        if (c.style >= 0 && static_cast<std::size_t>(c.style) < styles_.size())
-            styles_[c.style].applyTo(sheet_.style(c.row, c.col));
+        if (c.style >= 0 && static_cast<std::size_t>(c.style) < styles_.size()) styles_[c.style].applyTo(cell.style);
+    }
+
+    static void setText(Cell& cell, std::string_view text) {
+        cell.text.assign(text);
+        cell.number.reset();
+    }
+
+    // The style a cell of the column is made with, as the sheet makes it;
+    // kept for each column until a <col> element changes the columns'.
+    const CellStyle& newCellStyle(int col) {
+        const auto at = static_cast<std::size_t>(col);
+        if (at < newCellStyles_.size() && newCellStyles_[at]) return *newCellStyles_[at];
+        if (at >= newCellStyles_.size()) newCellStyles_.resize(at + 1);
+        const CellStyle* own = sheet_.findColumnStyle(col);
+        newCellStyles_[at] = own ? own : &sheet_.sheetStyle();
+        return *newCellStyles_[at];
     }
 
     const XlsxSharedStrings& strings_;
@@ -466,8 +553,10 @@ private:
     Worksheet& sheet_;
     const RowReader* eachRow_;
     XlsxCellInProgress c_;
+    XlsxRowBuffer row_;
+    std::vector<const CellStyle*> newCellStyles_;  // by column; none where not yet looked up
     int currentRow_ = 0, nextCol_ = 1, lastHanded_ = 0;
-    bool inCell_ = false, inOrder_ = true;
+    bool inCell_ = false, inOrder_ = true, inRow_ = false;
 };
 
 // The cells of the sheet part; false when its rows did not come in order

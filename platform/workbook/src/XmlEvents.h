@@ -41,6 +41,9 @@ public:
             if (sameXmlName(name, localName)) return value;
         return {};
     }
+    // Each attribute as (local name, value), in the order written.
+    auto begin() const { return pairs_.begin(); }
+    auto end() const { return pairs_.end(); }
 
 private:
     template <typename Handler>

@@ -33,11 +33,41 @@ inline constexpr std::array<bool, 256> kXmlNameByte = [] {
     return table;
 }();
 
+// Bytes that may begin a name.
+inline constexpr std::array<bool, 256> kXmlNameStartByte = [] {
+    std::array<bool, 256> table = kXmlNameByte;
+    for (char c : {'-', '.', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9'})
+        table[static_cast<unsigned char>(c)] = false;
+    return table;
+}();
+
+// Bytes of character data or an attribute value that ask for a closer look:
+// a control character, the first byte of a UTF-8 sequence, '&' and '<'.
+inline constexpr std::array<bool, 256> kXmlSpecialByte = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = c < 0x20 || c >= 0x80 || c == '&' || c == '<';
+    return table;
+}();
+
 inline bool isXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// The line ends in [from, to): looked for with memchr, as the parts hold few.
+inline std::ptrdiff_t countXmlLines(const char* from, const char* to) {
+    std::ptrdiff_t lines = 0;
+    while (from < to) {
+        const void* at = std::memchr(from, '\n', static_cast<std::size_t>(to - from));
+        if (!at) break;
+        ++lines;
+        from = static_cast<const char*>(at) + 1;
+    }
+    return lines;
+}
+
 inline std::string_view xmlLocalName(std::string_view name) {
-    auto colon = name.rfind(':');
-    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+    // Names are short: looked through inline from the end.
+    for (std::size_t i = name.size(); i > 0; --i)
+        if (name[i - 1] == ':') return name.substr(i);
+    return name;
 }
 
 inline void appendUtf8(std::string& out, unsigned long code) {
@@ -96,7 +126,7 @@ public:
             held += got;
             const char* stop = scan(window_.data(), window_.data() + held, false);
             const auto used = static_cast<std::size_t>(stop - window_.data());
-            linesBefore_ += std::count(static_cast<const char*>(window_.data()), stop, '\n');
+            linesBefore_ += countXmlLines(window_.data(), stop);
             keepOpenNames();
             held -= used;
             std::memmove(window_.data(), stop, held);
@@ -147,7 +177,7 @@ private:
     }
 
     [[noreturn]] void fail(const char* at, const std::string& what) const {
-        const auto line = 1 + linesBefore_ + std::count(lineStart_, std::min(at, end_), '\n');
+        const auto line = 1 + linesBefore_ + countXmlLines(lineStart_, std::min(at, end_));
         throw WorkbookError(part_ + " is damaged: " + what + " at line " + std::to_string(line));
     }
 
@@ -197,12 +227,13 @@ private:
         const char* q = at;
         while (q < end_ && kXmlNameByte[static_cast<unsigned char>(*q)]) ++q;
         if (q == end_) goesOn();
-        if (q == at || (*at >= '0' && *at <= '9') || *at == '-' || *at == '.') fail(at, "not well-formed");
+        if (q == at || !kXmlNameStartByte[static_cast<unsigned char>(*at)]) fail(at, "not well-formed");
         return {at, static_cast<std::size_t>(q - at)};
     }
 
     void skipBlanks() {
-        while (p_ < end_ && isXmlBlank(*p_)) ++p_;
+        // Every blank is at most ' ': one comparison for the byte that is none.
+        while (p_ < end_ && static_cast<unsigned char>(*p_) <= ' ' && isXmlBlank(*p_)) ++p_;
     }
 
     void startTag() {
@@ -242,8 +273,10 @@ private:
             if (p_ >= end_) goesOnOrFail(p_, "not well-formed");
             if (*p_ != '"' && *p_ != '\'') fail(p_, "not well-formed");
             const char quote = *p_++;
-            const char* close = static_cast<const char*>(std::memchr(p_, quote, static_cast<std::size_t>(end_ - p_)));
-            if (!close) goesOnOrFail(p_, "unclosed token");
+            // Values of a sheet's tags are a few bytes: looked through inline.
+            const char* close = p_;
+            while (close < end_ && *close != quote) ++close;
+            if (close == end_) goesOnOrFail(p_, "unclosed token");
             for (const auto& other : qualified_)
                 if (sameXmlName(other, attribute)) fail(p_, "duplicate attribute " + std::string(attribute));
             qualified_.push_back(attribute);
@@ -320,6 +353,7 @@ private:
         bool replacing = false;
         for (const char* q = begin; q < end; ++q) {
             const auto c = static_cast<unsigned char>(*q);
+            if (!kXmlSpecialByte[c]) continue;
             if (c >= 0x80) {
                 q = utf8(q, end) - 1;
             } else if (c < 0x20) {

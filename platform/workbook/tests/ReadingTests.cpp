@@ -106,28 +106,53 @@ TEST(WorkbookReading, TheFirstSheetShowsEachCellAsItsTextWouldRead) {
 }
 
 // Each cell of the sheet as "row,col=text", in sheet order.
+std::string readingCell(int row, int col, const workbook::Cell& cell) {
+    return std::to_string(row) + "," + std::to_string(col) + "=" + cell.text;
+}
+
 std::vector<std::string> readingCells(const workbook::Worksheet& sheet) {
     std::vector<std::string> cells;
-    sheet.forEachCell([&](int row, int col, const workbook::Cell& cell) {
-        cells.push_back(std::to_string(row) + "," + std::to_string(col) + "=" + cell.text);
-    });
+    sheet.forEachCell([&](int row, int col, const workbook::Cell& cell) { cells.push_back(readingCell(row, col, cell)); });
     return cells;
 }
 
-// Read row by row, a sheet hands over each row without the rows before it
-// (an .xlsx file without those after it either), and
-// the rows together hold what the sheet read whole does; the book kept holds
-// the rest but no cells. .xlsx and the older binary form alike.
+// A cell with all that is read of it: text, number and style.
+std::string readingCellWhole(int row, int col, const workbook::Cell& cell) {
+    return readingCell(row, col, cell) + (cell.number ? "#" + std::to_string(*cell.number) : "") + "/" +
+           std::to_string(cell.style.fontSize) + (cell.style.textFormat ? "@" : "") + "/" +
+           std::to_string(static_cast<int>(cell.style.hAlign)) + std::to_string(static_cast<int>(cell.style.vAlign)) +
+           (cell.style.bold ? "b" : "") + (cell.style.border ? "|" : "");
+}
+
+std::vector<std::string> readingCellsWhole(const workbook::Worksheet& sheet) {
+    std::vector<std::string> cells;
+    sheet.forEachCell(
+        [&](int row, int col, const workbook::Cell& cell) { cells.push_back(readingCellWhole(row, col, cell)); });
+    return cells;
+}
+
+// Read row by row, a sheet hands over each row with its cells only, and
+// the rows together hold what the sheet read whole does, text, number and
+// style of each cell (a column's format, a cell's own style, a cell
+// written out of column order or twice); the book kept holds the rest but
+// no cells. .xlsx and the older binary form alike.
 TEST(WorkbookReading, RowByRowEachRowComesAloneWithTheCellsTheWholeSheetHolds) {
     testsupport::TemporaryDirectory folder;
     auto xlsx = folder.path() / "rows.xlsx";
     auto parts = readingFixtureParts(
-        "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"C1\"><v>12.50</v></c></row>"
+        "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"C1\" s=\"1\"><v>12.50</v></c></row>"
         "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>1</v></c><c t=\"b\"><v>1</v></c><c r=\"H3\" s=\"0\"/></row>"
         "<row><c t=\"inlineStr\"><is><t>无编号行</t></is></c></row><row r=\"6\"/>"
-        "<row r=\"7\"><c r=\"B7\" t=\"s\"><v>2</v></c></row>");
+        "<row r=\"7\"><c r=\"D7\" s=\"1\"><v> -3.5</v></c><c r=\"B7\" t=\"s\"><v>2</v></c>"
+        "<c r=\"D7\"><v>4</v></c><c r=\"C7\" s=\"1\"/><c r=\"E7\" t=\"str\"><v>x</v></c><c r=\"F7\" s=\"9\"><v>5</v></c>"
+        "</row>");
     parts["xl/sheets/first.xml"].insert(parts["xl/sheets/first.xml"].find("<sheetData>"),
-                                        "<cols><col min=\"2\" max=\"2\" width=\"20.71\"/></cols>");
+                                        "<cols><col min=\"2\" max=\"6\" width=\"20.71\" style=\"1\"/></cols>");
+    parts["xl/styles.xml"] =
+        "<?xml version=\"1.0\"?><styleSheet xmlns=\"" + std::string(kReadingMain) +
+        "\"><fonts><font><sz val=\"11\"/></font><font><sz val=\"16\"/></font></fonts><cellXfs>"
+        "<xf fontId=\"0\" numFmtId=\"0\"/><xf fontId=\"1\" numFmtId=\"49\"><alignment horizontal=\"right\"/></xf>"
+        "</cellXfs></styleSheet>";
     writeReadingFixture(xlsx, parts);
     auto xls = folder.path() / "rows.xls";
     xlsfixture::writeXls(xls, {{0, 0, u"A01", 0, true}, {2, 1, u"", 3, false}, {3, 0, u"B02", 0, true}},
@@ -136,20 +161,18 @@ TEST(WorkbookReading, RowByRowEachRowComesAloneWithTheCellsTheWholeSheetHolds) {
         SCOPED_TRACE(file.filename().string());
         std::vector<int> handed;
         std::vector<std::string> cells;
-        auto book = workbook::readFirstSheetRows(file, [&](const workbook::Worksheet& sheet, int row) {
-            handed.push_back(row);
-            for (const std::string& cell : readingCells(sheet)) {
-                const int at = std::stoi(cell.substr(0, cell.find(',')));
-                EXPECT_GE(at, row) << "a cell of a row handed over before: " << cell;
-                // An .xlsx file is read no further than the row.
-                if (file == xlsx) {
-                    EXPECT_EQ(at, row) << "a cell of a later row: " << cell;
-                }
-                if (at == row) cells.push_back(cell);
+        auto book = workbook::readFirstSheetRows(file, [&](const workbook::RowCells& row, int at) {
+            handed.push_back(at);
+            EXPECT_TRUE(std::is_sorted(row.begin(), row.end(),
+                                       [](const auto& a, const auto& b) { return a.col <= b.col; }));
+            for (const workbook::ColumnCell& cell : row) {
+                cells.push_back(readingCellWhole(at, cell.col, cell.cell));
+                EXPECT_EQ(row.find(cell.col), &cell.cell);
             }
+            EXPECT_EQ(row.find(9), nullptr);
         });
         ASSERT_TRUE(book);
-        EXPECT_EQ(cells, readingCells(workbook::readFirstSheet(file).sheet(0)));
+        EXPECT_EQ(cells, readingCellsWhole(workbook::readFirstSheet(file).sheet(0)));
         EXPECT_FALSE(cells.empty());
         EXPECT_TRUE(std::is_sorted(handed.begin(), handed.end()));
         EXPECT_EQ(book->sheet(0).name(), "价格");
@@ -157,6 +180,13 @@ TEST(WorkbookReading, RowByRowEachRowComesAloneWithTheCellsTheWholeSheetHolds) {
         if (file == xlsx) {
             EXPECT_EQ(handed, (std::vector<int>{1, 3, 4, 6, 7}));
             EXPECT_NEAR(book->sheet(0).columnWidth(2), 20, 0.01);
+            // What the whole reading holds of row 7, the row-by-row one held too (above).
+            const auto whole = workbook::readFirstSheet(file);
+            EXPECT_EQ(whole.sheet(0).text(7, 4), "4");
+            EXPECT_EQ(whole.sheet(0).find(7, 3)->style.fontSize, 16);
+            EXPECT_EQ(whole.sheet(0).find(1, 3)->style.hAlign, workbook::HAlign::Right);
+            // A cell naming no style the file holds keeps its column's.
+            EXPECT_EQ(whole.sheet(0).find(7, 6)->style.fontSize, 16);
         }
     }
 }
@@ -173,7 +203,7 @@ TEST(WorkbookReading, RowByRowTellsRowsOutOfOrder) {
     for (const auto& [name, sheetData] : cases) {
         auto file = folder.path() / (std::string(name) + ".xlsx");
         writeReadingFixture(file, readingFixtureParts(sheetData));
-        EXPECT_FALSE(workbook::readFirstSheetRows(file, [](const workbook::Worksheet&, int) {})) << name;
+        EXPECT_FALSE(workbook::readFirstSheetRows(file, [](const workbook::RowCells&, int) {})) << name;
         EXPECT_EQ(readingCells(workbook::readFirstSheet(file).sheet(0)).size(), 2u) << name;
     }
 }
@@ -313,7 +343,7 @@ TEST(WorkbookReading, RefusesASheetThatDoesNotAddUpToItsChecksum) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
     for (bool rowByRow : {false, true}) {
         try {
-            if (rowByRow) workbook::readFirstSheetRows(file, [](const workbook::Worksheet&, int) {});
+            if (rowByRow) workbook::readFirstSheetRows(file, [](const workbook::RowCells&, int) {});
             else workbook::readFirstSheet(file);
             ADD_FAILURE() << "read";
         } catch (const workbook::WorkbookError& e) {

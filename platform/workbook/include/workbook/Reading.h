@@ -15,8 +15,8 @@
 // ("@") and alignment, and the comments. Other sheets are not read.
 //
 // A long sheet can be read row by row instead, holding one row at a time:
-//     auto book = workbook::readFirstSheetRows(path, [&](const workbook::Worksheet& sheet, int row) {
-//         sheet.text(row, 1);  // only this row's cells are there
+//     auto book = workbook::readFirstSheetRows(path, [&](const workbook::RowCells& cells, int row) {
+//         cells.find(1);       // this row's cell in column 1, or none
 //     });
 //     if (!book) ...           // rows out of order: read it whole
 #include <filesystem>
@@ -29,9 +29,9 @@ namespace workbook {
 
 Workbook readFirstSheet(const std::filesystem::path& file);
 
-// Sees a row of a sheet read row by row: the sheet holds that row's cells
-// and none of the rows handed over before.
-using RowReader = std::function<void(const Worksheet& sheet, int row)>;
+// Sees a row of a sheet read row by row: its cells, as the sheet read whole
+// holds them in that row.
+using RowReader = std::function<void(const RowCells& cells, int row)>;
 
 // Reads the first sheet as readFirstSheet does, handing each row the file
 // holds to `eachRow` as soon as it is read and keeping none of its cells

@@ -56,6 +56,29 @@ struct Cell {
     CellStyle style;
 };
 
+// A cell of a row with its column.
+struct ColumnCell {
+    int col;
+    Cell cell;
+};
+
+// The cells of one row, in column order, as a sheet or a reading holds them
+// (valid while the row is not changed).
+class RowCells {
+public:
+    RowCells() = default;
+    RowCells(const ColumnCell* first, const ColumnCell* last) : first_(first), last_(last) {}
+    const ColumnCell* begin() const { return first_; }
+    const ColumnCell* end() const { return last_; }
+    bool empty() const { return first_ == last_; }
+    // The cell of the column; none when the row holds none there.
+    const Cell* find(int col) const;
+
+private:
+    const ColumnCell* first_ = nullptr;
+    const ColumnCell* last_ = nullptr;
+};
+
 struct Block {
     int firstRow, firstCol, lastRow, lastCol;
 };
@@ -96,7 +119,11 @@ public:
     // The cell's style, made from the column's or the sheet's when the cell is new.
     // It and what find() returns hold until another cell of the row is made.
     CellStyle& style(int row, int col);
+    // The cell, made as style() makes it when new; it holds as style()'s does.
+    Cell& cell(int row, int col) { return cellAt(row, col); }
     const Cell* find(int row, int col) const;
+    // The cells of a row (none beyond the last).
+    RowCells row(int row) const;
     // Each cell, row by row and in column order within a row.
     void forEachCell(const std::function<void(int row, int col, const Cell& cell)>& visit) const;
     // Drops the cells of a row once they are read, so that a sheet read row
@@ -121,11 +148,7 @@ public:
 
 private:
     static void check(int row, int col);
-    // A made cell and its column.
-    struct RowCell {
-        int col;
-        Cell cell;
-    };
+    using RowCell = ColumnCell;
     using Row = std::vector<RowCell>;  // in column order
     Cell& cellAt(int row, int col);
     const CellStyle& newCellStyle(int col) const;

@@ -130,6 +130,9 @@ struct WindowSpec {
     // ROWS UNBOUNDED PRECEDING: a running total counts the rows up to this
     // one, not the rows that order equal to it as well.
     bool rowsFrame = false;
+    // ROWS BETWEEN UNBOUNDED PRECEDING AND n PRECEDING: the frame ends n rows
+    // before this one (0: at this row).
+    int rowsEndBefore = 0;
 };
 
 // Whether an expression calls a windowed function (not counting subqueries,

@@ -1838,11 +1838,27 @@ void Parser::parseOver(Expr& e) {
         if (window->orderBy.empty())
             throw DbError(ErrorCode::Syntax, "The window frame needs an ORDER BY in the OVER clause.", 10756,
                           frame.line, frame.column);
+        const bool rows = frame.isWord("rows");
         const bool between = acceptWord("between");
         bool known = acceptWord("unbounded") && acceptWord("preceding");
-        if (known && between) known = acceptWord("and") && acceptWord("current") && acceptWord("row");
-        if (!known) unsupported(frame, "a window frame other than UNBOUNDED PRECEDING to the current row");
-        window->rowsFrame = frame.isWord("rows");
+        if (known && between && acceptWord("and")) {
+            if (rows && peek().is(TokenKind::Integer) && peekWord("preceding", 1)) {
+                // The frame's end is part of the statement, not a value bound to it.
+                pinToken(pos_);
+                const Token& n = next();
+                next();
+                window->rowsEndBefore = std::atoi(n.text.c_str());
+                if (n.text.size() > 9 || window->rowsEndBefore <= 0) known = false;
+            } else {
+                known = acceptWord("current") && acceptWord("row");
+            }
+        } else if (between) {
+            known = false;
+        }
+        if (!known)
+            unsupported(frame,
+                        "a window frame other than UNBOUNDED PRECEDING to the current row or to n rows before it");
+        window->rowsFrame = rows;
     }
     expectSymbol(')');
     if (numbering && window->orderBy.empty()) windowRequired(e);

@@ -1481,7 +1481,9 @@ std::string SqliteGenerator::overSql(const Expr& call, Scope& scope) {
         if (item.descending) sql += " DESC";
         sql += nullsOrderSql(item.descending);
     }
-    if (w.rowsFrame) sql += " ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW";
+    if (w.rowsFrame)
+        sql += " ROWS BETWEEN UNBOUNDED PRECEDING AND " +
+               (w.rowsEndBefore > 0 ? std::to_string(w.rowsEndBefore) + " PRECEDING" : std::string("CURRENT ROW"));
     return sql + ")";
 }
 

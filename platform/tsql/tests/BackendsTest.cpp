@@ -581,6 +581,13 @@ TEST_P(EmptyDatabase, WindowsNumberAndTotalRowsAlike) {
          "current row), sum(FQty) over (order by FItem) from T_Line where FItem <> 'banana' and FQty is not null "
          "order by FItem, FBill, FLine",
          "1|2|2|5;3|1|5|5;1|1|6.5|6.75;1|3|6.75|6.75\n"},
+        // the total before the row, and before the one before it (a text of its own)
+        {"select FBill, FLine, isnull(sum(FQty) over (partition by FBill order by FLine rows between unbounded "
+         "preceding and 1 preceding), 0) from T_Line order by FBill, FLine",
+         "1|1|0;1|2|1.5;1|3|3.5;2|1|0;2|2|4;3|1|0\n"},
+        {"select FBill, FLine, isnull(sum(FQty) over (partition by FBill order by FLine rows between unbounded "
+         "preceding and 2 preceding), 0) from T_Line order by FBill, FLine",
+         "1|1|0;1|2|0;1|3|1.5;2|1|0;2|2|0;3|1|0\n"},
         {"select FBill, FLine, sum(FQty) over (partition by FBill) from T_Line order by FBill, FLine",
          "1|1|3.75;1|2|3.75;1|3|3.75;2|1|4;2|2|4;3|1|3\n"},
         // numbered after WHERE, within a grouped query, through a derived table
@@ -618,6 +625,8 @@ TEST_P(EmptyDatabase, WindowsNumberAndTotalRowsAlike) {
         {"select row_number() over (order by 1) from T_Line", 5309},
         {"select sum(FQty) over (order by FLine rows between 1 preceding and current row) from T_Line", 0},
         {"select sum(FQty) over (order by FLine rows 2 preceding) from T_Line", 0},
+        {"select sum(FQty) over (order by FLine range between unbounded preceding and 1 preceding) from T_Line", 0},
+        {"select sum(FQty) over (order by FLine rows between unbounded preceding and 0 preceding) from T_Line", 0},
         {"select count(*) over (partition by FBill) from T_Line", 0},
         {"select rank() over (order by FLine) from T_Line", 0},
     };

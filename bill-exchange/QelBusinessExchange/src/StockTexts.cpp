@@ -248,12 +248,14 @@ void setParts(Text& t, bool batchItemsOnly) {
     t.raw(KeptWorkTableSql("#OutNeed",
                            "FDetailID Int,FItemID Int,FAuxPropID Int,FStockID Int,FQty decimal(28,10),FBatchMgr Int,"
                            "FBzqMgr Int,FBefore decimal(28,10),FRest decimal(28,10)"));
+    // Each entry with what the entries before it of its warehouse, item and
+    // property come to, as it is written.
     t("Insert Into #OutNeed(FDetailID,FItemID,FAuxPropID,FStockID,FQty,FBatchMgr,FBzqMgr,FBefore,FRest)");
-    t("Select B.FDetailID,B.FItemID,B.FAuxPropID,B.FDCStockID,B.FQty,C.FBatchManager,C.FISKFPeriod,0,0");
+    t("Select B.FDetailID,B.FItemID,B.FAuxPropID,B.FDCStockID,B.FQty,C.FBatchManager,C.FISKFPeriod,");
+    t("IsNull(Sum(B.FQty) Over (Partition By B.FDCStockID,B.FItemID,B.FAuxPropID Order By B.FDetailID Rows Between "
+      "Unbounded Preceding And 1 Preceding),0),0");
     t("From ICStockBillEntry B Inner Join t_ICItem C On B.FItemID=C.FItemID");
     t("Where " + takenEntries(batchItemsOnly));
-    t("Update S Set FBefore=IsNull((Select Sum(N.FQty) From #OutNeed N Where " + std::string(kNeedKey) +
-      " And N.FDetailID<S.FDetailID),0) From #OutNeed S");
     t("--将对应仓库下所有库存明细列出来，按先后顺序排列");
     t.raw(KeptWorkTableSql("#OutStore",
                            "FIndex Int Identity(1,1),FStockID Int,FItemID Int,FAuxPropID Int,FSPID Int,"

@@ -116,21 +116,24 @@ std::string SaleBillWriter::batchText(int16_t rob, std::size_t ticketSlots) cons
     line("");
     line("--插入销售出库单明细表");
     std::string entryNo = "FIndex";
-    std::string entryRows = "From #BillRows B Order By B.FIndex";
     if (rob == 1) {
         // The rows of batch and shelf-life items (of a quantity other than 0)
         // are split by batch into new entries at the end of the bill, after
         // the others. So the others are numbered first, in their order, and
-        // the split ones after them, each as it is written: the entries need
-        // no numbering again.
-        const std::string split =
-            "(B.FSaleQty<>0 And (IsNull(C.FBatchManager,0)=1 Or IsNull(C.FISKFPeriod,0)=1))";
+        // the split ones after them: the entries need no numbering again.
+        // The split rows in order, each with its number among them (FNo): a
+        // row finds how many come before it with one look-up.
+        s += KeptWorkTableSql("#SplitRows", "FNo Int Identity(1,1),FIndex Int Unique");
+        line(
+            "Insert Into #SplitRows(FIndex) Select B.FIndex From #BillRows B Inner Join t_ICItem C On "
+            "C.FItemID=B.FItemID Where B.FSaleQty<>0 And (IsNull(C.FBatchManager,0)=1 Or IsNull(C.FISKFPeriod,0)=1) "
+            "Order By B.FIndex");
         line("Declare @BillOrdered Int");
-        line("Select @BillOrdered=Count(*)-IsNull(Sum(Case When " + split +
-             " Then 1 Else 0 End),0) From #BillRows B Left Join t_ICItem C On C.FItemID=B.FItemID");
-        entryNo = "Row_Number() Over (Partition By (Case When " + split +
-                  " Then 1 Else 0 End) Order By B.FIndex)+(Case When " + split + " Then @BillOrdered Else 0 End)";
-        entryRows = "From #BillRows B Left Join t_ICItem C On C.FItemID=B.FItemID Order By B.FIndex";
+        line("Select @BillOrdered=Count(*) From #BillRows");
+        line("Select @BillOrdered=@BillOrdered-Count(*) From #SplitRows");
+        entryNo =
+            "(Case When S.FIndex Is Null Then B.FIndex-IsNull((Select Top 1 P.FNo From #SplitRows P Where "
+            "P.FIndex<B.FIndex Order By P.FIndex Desc),0) Else @BillOrdered+S.FNo End)";
     }
     // An audited bill with an amount other than 0 gets its invoice, which
     // sets every entry's invoiced quantity and hook figures: the entries are
@@ -149,6 +152,9 @@ std::string SaleBillWriter::batchText(int16_t rob, std::size_t ticketSlots) cons
     const std::string entryValues = "@BillBrNo,@BillInterID," + entryNo +
                                     ",B.FItemID,B.FAuxPropID,B.FStockID,B.FUnitID,'',0,0,B.FSaleQty,B.FSecSaleQty,"
                                     "B.FSecSalePrice,B.FSourceAmount,0,0,'',0,0";
+    const std::string entryRows = rob == 1
+                                      ? "From #BillRows B Left Join #SplitRows S On S.FIndex=B.FIndex Order By B.FIndex"
+                                      : "From #BillRows B Order By B.FIndex";
     line("If @BillHooked=1");
     line("   Insert Into ICStockBillEntry(" + entryColumns +
          ",FAuxQtyInvoice,FQtyInvoice,FAllHookQTY,FCurrentHookQTY,FAllHookAmount,FCurrentHookAmount,FHookInterID,"

@@ -605,6 +605,11 @@ TEST_P(EmptyDatabase, WindowsNumberAndTotalRowsAlike) {
          "FBill, FLine, sum(FQty) over (partition by FBill order by FLine rows unbounded preceding) from T_Line "
          "where FBill < 3\nselect @@rowcount\nselect FNo, FBill, FLine, FRun from T_Numbered order by FNo",
          "5\n101|1|1|1.5;102|1|2|3.5;103|1|3|3.75;104|2|1|4;105|2|2|4\n"},
+        // and numbered again in an UPDATE, through a numbered derived table
+        {"update t set FNo = n.k from T_Numbered t inner join (select FBill, FLine, row_number() over (order by "
+         "FBill desc, FLine desc) k from T_Numbered) n on n.FBill = t.FBill and n.FLine = t.FLine where t.FNo <> "
+         "n.k\nselect @@rowcount\nselect FNo, FBill, FLine from T_Numbered order by FNo",
+         "5\n1|2|2;2|2|1;3|1|3;4|1|2;5|1|1\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(answers(c.batch), c.expected) << c.batch;
     // Every form either backend would take otherwise, refused alike.

@@ -50,7 +50,7 @@ void opening(Text& t, const std::string& interId, bool returnBill) {
     if (!returnBill)
         t.lines({"Declare @FPDate      DateTime", "Declare @CurID       Int", "Declare @Index       Int",
                  "Declare @FEntryID    Int", "Declare @FShortMsg   nvarchar(400)", "Declare @FEntries    Int",
-                 "Declare @FKept       Int"});
+                 "Declare @FKept       Int", "Declare @FRenumber   Int"});
     t(std::string("Select @FInterID=FInterID,@FDate=FDate From ICStockBill Where ") +
       (returnBill ? "FTranType=21 And " : "") + "FInterID=" + interId);
     t("--产生一个临时批次");
@@ -248,12 +248,14 @@ void setParts(Text& t, bool batchItemsOnly) {
     t.raw(KeptWorkTableSql("#OutNeed",
                            "FDetailID Int,FItemID Int,FAuxPropID Int,FStockID Int,FQty decimal(28,10),FBatchMgr Int,"
                            "FBzqMgr Int,FBefore decimal(28,10),FRest decimal(28,10)"));
+    // Each entry with what the entries before it of its warehouse, item and
+    // property come to, as it is written.
     t("Insert Into #OutNeed(FDetailID,FItemID,FAuxPropID,FStockID,FQty,FBatchMgr,FBzqMgr,FBefore,FRest)");
-    t("Select B.FDetailID,B.FItemID,B.FAuxPropID,B.FDCStockID,B.FQty,C.FBatchManager,C.FISKFPeriod,0,0");
+    t("Select B.FDetailID,B.FItemID,B.FAuxPropID,B.FDCStockID,B.FQty,C.FBatchManager,C.FISKFPeriod,");
+    t("IsNull(Sum(B.FQty) Over (Partition By B.FDCStockID,B.FItemID,B.FAuxPropID Order By B.FDetailID Rows Between "
+      "Unbounded Preceding And 1 Preceding),0),0");
     t("From ICStockBillEntry B Inner Join t_ICItem C On B.FItemID=C.FItemID");
     t("Where " + takenEntries(batchItemsOnly));
-    t("Update S Set FBefore=IsNull((Select Sum(N.FQty) From #OutNeed N Where " + std::string(kNeedKey) +
-      " And N.FDetailID<S.FDetailID),0) From #OutNeed S");
     t("--将对应仓库下所有库存明细列出来，按先后顺序排列");
     t.raw(KeptWorkTableSql("#OutStore",
                            "FIndex Int Identity(1,1),FStockID Int,FItemID Int,FAuxPropID Int,FSPID Int,"
@@ -350,6 +352,17 @@ void batchEntries(Text& t, bool batchItemsOnly, const std::string& orderedEntrie
     setParts(t, batchItemsOnly);
     t("End");
     t("Select @FEntries=Count(*) From ICStockBillEntry Where FInterID=@FInterID");
+    // The entries were numbered 1 to n, the first ones (orderedEntries) in
+    // the order they were written. When the split ones held the last
+    // numbers, the others keep theirs and the new entries are numbered after
+    // them as they are written, in the order of their ids; otherwise every
+    // entry is numbered again in the order of its id once they are written.
+    t("Select @FKept=@FEntries-Count(Distinct FDetailID) From #OutDetail");
+    t("Set @FRenumber=0");
+    t("If @FKept>" + (orderedEntries.empty() ? std::string("@FEntries") : orderedEntries) +
+      " Or Exists(Select 1 From ICStockBillEntry Where FInterID=@FInterID And FEntryID>@FKept And FDetailID Not "
+      "In(Select FDetailID From #OutDetail))");
+    t("  Set @FRenumber=1");
     t("If Exists(Select * From #OutDetail)");
     t("Begin");
     t("  --处理保质期");
@@ -364,7 +377,8 @@ void batchEntries(Text& t, bool batchItemsOnly, const std::string& orderedEntrie
       "ICStockBillEntry(FBrNo,FInterID,FEntryID,FItemID,FAuxPropID,FDCStockID,FDVStockID,FSnListID,FDCSPID,"
       "FUnitID,FBatchNo,FKFDate,FKFPeriod,FPeriodDate,FNote,FAuxPrice,FAmount,FQty,FAuxQty,FConsignPrice,"
       "FConsignAmount,FDiscountRate,FDiscountAmount,FPrice,FSecCoefficient,FSecQty)");
-    t("  Select E.FBrNo,E.FInterID,0,E.FItemID,E.FAuxPropID,E.FDCStockID,E.FDVStockID,E.FSnListID,D.FSPID,E.FUnitID,"
+    t("  Select E.FBrNo,E.FInterID,(Case When @FRenumber=1 Then 0 Else @FKept+Row_Number() Over (Order By "
+      "D.FDetailID,D.FIndex) End),E.FItemID,E.FAuxPropID,E.FDCStockID,E.FDVStockID,E.FSnListID,D.FSPID,E.FUnitID,"
       "D.FBatchNO,D.FKFDate,D.FKFPeriod,D.FPDate,E.FNote,E.FAuxPrice,E.FAmount*D.FQty/D.FSQty,D.FQty,"
       "E.FAuxQty*D.FQty/D.FSQty,E.FConsignPrice,E.FConsignAmount*D.FQty/D.FSQty,E.FDiscountRate,"
       "E.FDiscountAmount*D.FQty/D.FSQty,E.FPrice,E.FSecCoefficient,E.FSecQty*D.FQty/D.FSQty");
@@ -376,30 +390,11 @@ void batchEntries(Text& t, bool batchItemsOnly, const std::string& orderedEntrie
       "#OutDetail D)");
     t("End");
     t("--重新更新行号");
-    t.raw(KeptWorkTableSql("#EntryNo", "FIndex Int Identity(1,1),FDetailID Int"));
-    // The entries were numbered 1 to n, the first ones (orderedEntries) in
-    // the order they were written. When the split ones held the last
-    // numbers, the others keep theirs and only the new entries (numbered 0)
-    // are numbered after them; otherwise every entry is numbered again in the
-    // order of its id.
-    t("Select @FKept=@FEntries-Count(Distinct FDetailID) From #OutDetail");
-    t("If @FKept>" + (orderedEntries.empty() ? std::string("@FEntries") : orderedEntries) +
-      " Or Exists(Select 1 From ICStockBillEntry Where FInterID=@FInterID And FEntryID>@FKept)");
-    t("Begin");
-    t("  Insert Into #EntryNo(FDetailID) Select FDetailID From ICStockBillEntry Where FInterID=@FInterID Order By "
-      "FDetailID");
     // Entries before the first split one keep their numbers and are not written again.
-    t("  Update E Set FEntryID=N.FIndex From ICStockBillEntry E Inner Join #EntryNo N On N.FDetailID=E.FDetailID "
-      "Where E.FEntryID<>N.FIndex");
-    t("End");
-    t("Else If @FKept<@FEntries");
-    t("Begin");
-    t("  Insert Into #EntryNo(FDetailID) Select FDetailID From ICStockBillEntry Where FInterID=@FInterID And "
-      "FEntryID=0 Order By FDetailID");
-    t("  Update E Set FEntryID=@FKept+N.FIndex From ICStockBillEntry E Inner Join #EntryNo N On "
-      "N.FDetailID=E.FDetailID");
-    t("End");
-    t("Truncate Table #EntryNo");
+    t("If @FRenumber=1");
+    t("  Update E Set FEntryID=N.FNo From ICStockBillEntry E Inner Join (Select FDetailID,Row_Number() Over (Order "
+      "By FDetailID) As FNo From ICStockBillEntry Where FInterID=@FInterID) N On N.FDetailID=E.FDetailID Where "
+      "E.FEntryID<>N.FNo");
     t("Truncate Table #OutDetail");
 }
 

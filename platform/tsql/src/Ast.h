@@ -14,6 +14,7 @@ namespace tsql {
 
 struct Query;
 struct Plan;
+struct WindowSpec;
 
 // A dotted name as written: "dbo.T", "AcctCtl..T", "#t", "t.col". Empty parts
 // stand for omitted ones ("AcctCtl..T" is {"AcctCtl", "", "T"}).
@@ -78,6 +79,7 @@ struct Expr {
     int style = -1;            // CONVERT style when given as a number
     int literalSlot = -1;      // Literal: its place among the text's literals when bound as a parameter
     bool slotNegated = false;  // "-5": the literal's token is 5 and the sign is the parser's
+    std::shared_ptr<WindowSpec> over;  // Function: the rows it runs over (OVER (...)), null when not windowed
 };
 
 struct SelectItem {
@@ -120,6 +122,22 @@ struct OrderItem {
     ExprPtr expr;
     bool descending = false;
 };
+
+// OVER ([PARTITION BY ...] [ORDER BY ...] [ROWS UNBOUNDED PRECEDING]).
+struct WindowSpec {
+    std::vector<ExprPtr> partitionBy;
+    std::vector<OrderItem> orderBy;
+    // ROWS UNBOUNDED PRECEDING: a running total counts the rows up to this
+    // one, not the rows that order equal to it as well.
+    bool rowsFrame = false;
+    // ROWS BETWEEN UNBOUNDED PRECEDING AND n PRECEDING: the frame ends n rows
+    // before this one (0: at this row).
+    int rowsEndBefore = 0;
+};
+
+// Whether an expression calls a windowed function (not counting subqueries,
+// which are queries of their own).
+bool callsWindow(const Expr& e);
 
 struct Query {
     int line = 0;

@@ -65,6 +65,13 @@ sqldb::TypeInfo TypeName::info() const {
     return sqldb::parseTypeName(text);
 }
 
+bool callsWindow(const Expr& e) {
+    if (e.over) return true;
+    for (const auto& a : e.args)
+        if (a && callsWindow(*a)) return true;
+    return false;
+}
+
 bool isTempName(const Name& name) {
     if (name.empty()) return false;
     if (!name.back().empty() && name.back()[0] == '#') return true;
@@ -1760,7 +1767,8 @@ ExprPtr Parser::parseFunction(const Token& at, std::string name) {
         return e;
     }
     if (acceptSymbol(')')) {
-        if (peekWord("over")) unsupported(peek(), "OVER (window functions)");
+        if (peekWord("over")) parseOver(*e);
+        else if (bare == "row_number") windowRequired(*e);
         return e;
     }
     if (acceptWord("distinct")) e->distinct = true;
@@ -1773,10 +1781,88 @@ ExprPtr Parser::parseFunction(const Token& at, std::string name) {
         }
     } while (acceptSymbol(','));
     expectSymbol(')');
-    if (peekWord("over")) unsupported(peek(), "OVER (window functions)");
+    if (peekWord("over")) parseOver(*e);
+    else if (bare == "row_number") windowRequired(*e);
     if (peekWord("within")) unsupported(peek(), "WITHIN GROUP");
     if (name == "object_id" && !e->args.empty()) pinExpr(*e->args[0]);
     return e;
+}
+
+void Parser::windowRequired(const Expr& e) const {
+    throw DbError(ErrorCode::Syntax, "The function 'row_number' must have an OVER clause with ORDER BY.", 4112, e.line,
+                  e.column);
+}
+
+// The windows both backends number and total alike: ROW_NUMBER() over its
+// order, and SUM() over a partition, its running total in an order (by peers
+// or, with ROWS UNBOUNDED PRECEDING, by rows). Anything else is refused
+// rather than given a meaning of its own.
+void Parser::parseOver(Expr& e) {
+    const Token& over = next();
+    std::string bare = e.text.rfind("dbo.", 0) == 0 ? e.text.substr(4) : e.text;
+    const bool numbering = bare == "row_number";
+    if (!numbering && bare != "sum") unsupported(over, sqldb::toUpperAscii(bare) + "() OVER (...)");
+    if (numbering && !e.args.empty())
+        throw DbError(ErrorCode::Syntax, "The row_number function requires 0 argument(s).", 174, e.line, e.column);
+    if (e.distinct)
+        throw DbError(ErrorCode::Syntax, "Use of DISTINCT is not allowed with the OVER clause.", 10759, over.line,
+                      over.column);
+    expectSymbol('(');
+    auto window = std::make_shared<WindowSpec>();
+    if (acceptWord("partition")) {
+        expectWord("by");
+        do window->partitionBy.push_back(parseExpr());
+        while (acceptSymbol(','));
+    }
+    if (acceptWord("order")) {
+        expectWord("by");
+        do {
+            OrderItem item;
+            const Token& at = peek();
+            item.expr = parseExpr();
+            if (item.expr->kind == ExprKind::Literal)
+                throw DbError(ErrorCode::Syntax,
+                              "Windowed functions, aggregates and NEXT VALUE FOR functions do not support constants "
+                              "as ORDER BY clause expressions.",
+                              5309, at.line, at.column);
+            if (acceptWord("desc")) item.descending = true;
+            else acceptWord("asc");
+            window->orderBy.push_back(std::move(item));
+        } while (acceptSymbol(','));
+    }
+    if (peekWord("rows") || peekWord("range")) {
+        const Token& frame = next();
+        if (numbering)
+            throw DbError(ErrorCode::Syntax, "The function 'row_number' may not have a window frame.", 10752,
+                          frame.line, frame.column);
+        if (window->orderBy.empty())
+            throw DbError(ErrorCode::Syntax, "The window frame needs an ORDER BY in the OVER clause.", 10756,
+                          frame.line, frame.column);
+        const bool rows = frame.isWord("rows");
+        const bool between = acceptWord("between");
+        bool known = acceptWord("unbounded") && acceptWord("preceding");
+        if (known && between && acceptWord("and")) {
+            if (rows && peek().is(TokenKind::Integer) && peekWord("preceding", 1)) {
+                // The frame's end is part of the statement, not a value bound to it.
+                pinToken(pos_);
+                const Token& n = next();
+                next();
+                window->rowsEndBefore = std::atoi(n.text.c_str());
+                if (n.text.size() > 9 || window->rowsEndBefore <= 0) known = false;
+            } else {
+                known = acceptWord("current") && acceptWord("row");
+            }
+        } else if (between) {
+            known = false;
+        }
+        if (!known)
+            unsupported(frame,
+                        "a window frame other than UNBOUNDED PRECEDING to the current row or to n rows before it");
+        window->rowsFrame = rows;
+    }
+    expectSymbol(')');
+    if (numbering && window->orderBy.empty()) windowRequired(e);
+    e.over = std::move(window);
 }
 
 }  // namespace tsql

@@ -105,6 +105,8 @@ private:
     ExprPtr parsePrimary();
     ExprPtr parseCase(const Token& at);
     ExprPtr parseFunction(const Token& at, std::string name);
+    void parseOver(Expr& e);
+    [[noreturn]] void windowRequired(const Expr& e) const;
     ExprPtr makeExpr(ExprKind kind, const Token& at) const;
     // One level of left-associative operators: operands read by `operand`,
     // joined by the keyword `word` ...

@@ -65,6 +65,10 @@ public:
     // A text groups without its trailing blanks (see above): the group
     // shows its text so.
     std::string groupKeySql(const GenValue& key) const override;
+    // The server orders NULL above every value.
+    std::string nullsOrderSql(bool descending) const override {
+        return descending ? " NULLS LAST" : " NULLS FIRST";
+    }
     bool regroupsText() const override { return true; }
     std::string likeSql(const std::string& value, const std::string& pattern, bool negated) override;
     // The server has no empty names: an item without one keeps the server's.

@@ -29,6 +29,8 @@ std::string callOf(std::string_view function, const std::vector<std::string>& ar
 
 GenValue aggregate(SqliteGenerator& g, const BuiltinFunction& f, const Expr& e, Scope& scope) {
     const std::string_view name = f.name;
+    if (e.over) g.checkWindowPlace(e);
+    auto argumentPlace = g.windowPlace(SqliteGenerator::WindowPlace::Nested);
     GenValue v;
     if (name == "count" || name == "count_big") {
         v.type = TypeInfo::of(name == "count" ? ColumnType::Integer : ColumnType::BigInt);
@@ -53,6 +55,7 @@ GenValue aggregate(SqliteGenerator& g, const BuiltinFunction& f, const Expr& e, 
     if (extreme && a.type.isText()) inner = g.blanksIgnoredSql(a.sql);
     if (extreme && a.type.isText() && !a.caseInsensitive) inner += g.collateSql();
     v.sql = std::string(name) + "(" + (e.distinct ? "DISTINCT " : "") + inner + ")";
+    if (e.over) v.sql += g.overSql(e, scope);
     v.type = a.type;
     if (name == "sum") v.sql = atDecimalScale(v.sql, a.type);
     if (name == "sum" || name == "avg") {
@@ -63,7 +66,8 @@ GenValue aggregate(SqliteGenerator& g, const BuiltinFunction& f, const Expr& e, 
         else if (a.type.isText() || !a.type.isKnown()) v.type = TypeInfo::of(ColumnType::Float);
         if (name == "avg" && a.type.isInteger()) v.sql = "CAST(" + v.sql + " AS " + g.integerCastSql() + ")";
     }
-    v.aggregate = true;
+    // A windowed total is a value of its row, not of a group.
+    v.aggregate = !e.over || a.aggregate;
     return v;
 }
 

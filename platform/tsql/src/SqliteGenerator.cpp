@@ -471,6 +471,7 @@ QueryOutput SqliteGenerator::genCore(const SelectCore& core, Scope* parent, cons
                                      bool forceNames) {
     bool distinctText = core.distinct || distinctTextItems_;
     distinctTextItems_ = false;
+    auto outerWindowPlace = windowPlace(WindowPlace::Refused);
     Scope scope;
     scope.parent = parent;
     std::string from = genFrom(core.from, scope);
@@ -546,7 +547,10 @@ QueryOutput SqliteGenerator::genCore(const SelectCore& core, Scope* parent, cons
             }
             continue;
         }
-        GenValue v = gen(e, scope);
+        GenValue v = [&] {
+            auto inSelectList = windowPlace(WindowPlace::Allowed);
+            return gen(e, scope);
+        }();
         std::string name;
         if (item.hasAlias) name = item.alias;
         else if (e.kind == ExprKind::Column) name = e.names.back();
@@ -566,6 +570,7 @@ QueryOutput SqliteGenerator::genCore(const SelectCore& core, Scope* parent, cons
     if (core.having) sql += " HAVING " + gen(*core.having, scope).sql;
     if (orderBy && !orderBy->empty()) {
         scope.outputNames = &out.names;
+        auto inOrderBy = windowPlace(WindowPlace::Allowed);
         sql += genOrderBy(*orderBy, &scope, out, false);
     }
     groupedTexts_ = outerGrouped;
@@ -740,7 +745,8 @@ GenValue SqliteGenerator::genSubquery(const Query& q, Scope& scope) {
                      ((core.groupBy.empty() && v.type.isKnown() && out.values[0].aggregate) ||
                       (core.top && core.top->kind == ExprKind::Literal && core.top->text == "1") || core.from.empty());
     bool simple = q.cores.size() == 1 && core.groupBy.empty() && !core.having && !core.distinct && !core.top &&
-                  q.orderBy.empty() && !out.values[0].aggregate && !core.from.empty();
+                  q.orderBy.empty() && !out.values[0].aggregate && !core.from.empty() &&
+                  !callsWindow(*core.items[0].expr);
     if (singleRow || !simple || pinsWholeNumberKey(core)) {
         v.sql = "(" + out.sql + ")";
         return v;
@@ -1450,9 +1456,48 @@ GenValue SqliteGenerator::genCast(const Expr& e, Scope& scope) {
     return v;
 }
 
+void SqliteGenerator::checkWindowPlace(const Expr& call) const {
+    if (windowPlace_ == WindowPlace::Refused)
+        failAt(call, ErrorCode::Syntax, "Windowed functions can only appear in the SELECT or ORDER BY clauses.", 4108);
+    if (windowPlace_ == WindowPlace::Nested)
+        failAt(call, ErrorCode::Syntax,
+               "Windowed functions cannot be used in the context of another windowed function or aggregate.", 4109);
+}
+
+std::string SqliteGenerator::overSql(const Expr& call, Scope& scope) {
+    auto inWindow = windowPlace(WindowPlace::Nested);
+    const WindowSpec& w = *call.over;
+    std::string sql = " OVER (";
+    for (std::size_t i = 0; i < w.partitionBy.size(); ++i)
+        sql += (i ? ", " : "PARTITION BY ") + groupKeySql(gen(*w.partitionBy[i], scope));
+    for (std::size_t i = 0; i < w.orderBy.size(); ++i) {
+        const OrderItem& item = w.orderBy[i];
+        GenValue v = gen(*item.expr, scope);
+        sql += i ? ", " : w.partitionBy.empty() ? "ORDER BY " : " ORDER BY ";
+        // Texts equal without case and trailing blanks are peers, as a
+        // running total by peers counts them.
+        if (v.type.isText()) sql += blanksIgnoredSql(v.sql) + collateSql();
+        else sql += v.sql;
+        if (item.descending) sql += " DESC";
+        sql += nullsOrderSql(item.descending);
+    }
+    if (w.rowsFrame)
+        sql += " ROWS BETWEEN UNBOUNDED PRECEDING AND " +
+               (w.rowsEndBefore > 0 ? std::to_string(w.rowsEndBefore) + " PRECEDING" : std::string("CURRENT ROW"));
+    return sql + ")";
+}
+
 GenValue SqliteGenerator::genFunction(const Expr& e, Scope& scope) {
     std::string name = e.text;
     if (name.rfind("dbo.", 0) == 0) name = name.substr(4);
+    if (name == "row_number" && e.over) {
+        checkWindowPlace(e);
+        GenValue v;
+        v.sql = "row_number()" + overSql(e, scope);
+        v.type = TypeInfo::of(ColumnType::BigInt);
+        v.nullable = false;
+        return v;
+    }
     if (const BuiltinFunction* f = findBuiltin(name)) {
         auto argc = static_cast<int>(e.args.size());
         if (argc < f->minArgs || argc > f->maxArgs)

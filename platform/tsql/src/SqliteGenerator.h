@@ -119,6 +119,28 @@ public:
     // A result of CASE or COALESCE in the type of the whole (text into a number fails the row).
     std::string convertBranch(const GenValue& v, const sqldb::TypeInfo& to);
 
+    // Where a windowed call (ROW_NUMBER() OVER ...) may stand: in a select
+    // list and its query's ORDER BY, not in another window's terms nor in an
+    // aggregate's argument, nowhere else.
+    enum class WindowPlace { Refused, Allowed, Nested };
+    // Sets the place for what is written until the value returned is gone.
+    struct WindowPlaceScope {
+        SqliteGenerator& g;
+        WindowPlace saved;
+        ~WindowPlaceScope() { g.windowPlace_ = saved; }
+    };
+    [[nodiscard]] WindowPlaceScope windowPlace(WindowPlace place) {
+        const WindowPlace saved = windowPlace_;
+        windowPlace_ = place;
+        return WindowPlaceScope{*this, saved};
+    }
+    // Fails unless a windowed call may stand here.
+    void checkWindowPlace(const Expr& call) const;
+    // " OVER (...)" of a windowed call (its place checked before its
+    // arguments were written): its partition as grouped, its order as
+    // ORDER BY orders (NULL first), its frame.
+    std::string overSql(const Expr& call, Scope& scope);
+
     // ---- what another SQL dialect spells differently (PgGenerator) ----------
     // The marker of the step's n-th parameter (1-based).
     virtual std::string paramMarker(std::size_t n, const sqldb::TypeInfo&) const { return "?" + std::to_string(n); }
@@ -132,6 +154,8 @@ public:
     // True where the backend builds an index of a short list of values for
     // each run of a statement (see shortListCompares).
     virtual bool comparesShortListsInPlace() const { return true; }
+    // After a window's ORDER BY term: NULL orders below every value.
+    virtual std::string nullsOrderSql(bool /*descending*/) const { return ""; }
     // A GROUP BY term: texts equal without case and trailing blanks make one group.
     virtual std::string groupKeySql(const GenValue& key) const;
     // True where a grouped text is grouped in another form than it is
@@ -359,6 +383,7 @@ protected:
     PlanStep* step_ = nullptr;
     const TableRef* rowidSource_ = nullptr;  // UPDATE ... FROM: the target's copy exposes its rowid
     const SelectCore* rowidCore_ = nullptr;  // ... also through a derived table over one table
+    WindowPlace windowPlace_ = WindowPlace::Refused;
     bool distinctTextItems_ = false;         // the next select core's text items are compared to remove duplicates
     bool inDefinition_ = false;
     bool inCheck_ = false;

@@ -539,6 +539,113 @@ TEST_P(EmptyDatabase, ObjectIdInADefinitionAndAStatement) {
     EXPECT_THROW(fixture::run(*db, "insert into T_Owner (FID, FOwner) values (3, 0)"), sqldb::DbError);
 }
 
+// ROW_NUMBER() and SUM() over a window number and total the same rows in the
+// same order on both backends: partitions and order as GROUP BY and ORDER BY
+// take texts (without case and trailing blanks), NULL ordered first.
+TEST_P(EmptyDatabase, WindowsNumberAndTotalRowsAlike) {
+    if (pg) SKIP_ON_SERVER_WITHOUT_ENGINE_FUNCTIONS();
+    fixture::run(*db,
+                 "create table T_Line (FBill int not null, FLine int not null, FItem varchar(10) not null, "
+                 "FQty decimal(18,2) null, FNote varchar(10) null)\n"
+                 "insert into T_Line values (1, 1, 'pen', 1.5, 'b'), (1, 2, 'Apple', 2, null), "
+                 "(1, 3, 'PEN  ', 0.25, 'a'), (2, 1, 'banana', 4, 'c'), (2, 2, 'pen', null, null), "
+                 "(3, 1, 'apple', 3, 'A')\n"
+                 "create table T_Numbered (FNo bigint not null, FBill int not null, FLine int not null, "
+                 "FRun decimal(18,2) null)");
+    struct {
+        const char* batch;
+        const char* expected;
+    } cases[] = {
+        {"select FBill, FLine, row_number() over (order by FBill desc, FLine) from T_Line order by 3",
+         "3|1|1;2|1|2;2|2|3;1|1|4;1|2|5;1|3|6\n"},
+        {"select FBill, FLine, row_number() over (partition by FBill order by FLine desc) n from T_Line "
+         "order by FBill, n",
+         "1|3|1;1|2|2;1|1|3;2|2|1;2|1|2;3|1|1\n"},
+        // texts partition and order without case and trailing blanks
+        {"select FBill, FLine, row_number() over (partition by FItem order by FBill, FLine) from T_Line "
+         "order by FBill, FLine",
+         "1|1|1;1|2|1;1|3|2;2|1|1;2|2|3;3|1|2\n"},
+        {"select upper(rtrim(FItem)), FBill, FLine, row_number() over (order by FItem, FBill desc, FLine) n from "
+         "T_Line order by n",
+         "APPLE|3|1|1;APPLE|1|2|2;BANANA|2|1|3;PEN|2|2|4;PEN|1|1|5;PEN|1|3|6\n"},
+        // NULL orders first, and last when descending
+        {"select FBill, FLine, row_number() over (order by FNote, FBill, FLine) n from T_Line order by n",
+         "1|2|1;2|2|2;1|3|3;3|1|4;1|1|5;2|1|6\n"},
+        {"select FBill, FLine, row_number() over (order by FNote desc, FBill, FLine) n from T_Line order by n",
+         "2|1|1;1|1|2;1|3|3;3|1|4;1|2|5;2|2|6\n"},
+        // running totals by rows, by peers, and a partition's total
+        {"select FBill, FLine, sum(FQty) over (partition by FBill order by FLine rows unbounded preceding) "
+         "from T_Line order by FBill, FLine",
+         "1|1|1.5;1|2|3.5;1|3|3.75;2|1|4;2|2|4;3|1|3\n"},
+        {"select FBill, FLine, sum(FQty) over (order by FItem, FBill, FLine rows between unbounded preceding and "
+         "current row), sum(FQty) over (order by FItem) from T_Line where FItem <> 'banana' and FQty is not null "
+         "order by FItem, FBill, FLine",
+         "1|2|2|5;3|1|5|5;1|1|6.5|6.75;1|3|6.75|6.75\n"},
+        // the total before the row, and before the one before it (a text of its own)
+        {"select FBill, FLine, isnull(sum(FQty) over (partition by FBill order by FLine rows between unbounded "
+         "preceding and 1 preceding), 0) from T_Line order by FBill, FLine",
+         "1|1|0;1|2|1.5;1|3|3.5;2|1|0;2|2|4;3|1|0\n"},
+        {"select FBill, FLine, isnull(sum(FQty) over (partition by FBill order by FLine rows between unbounded "
+         "preceding and 2 preceding), 0) from T_Line order by FBill, FLine",
+         "1|1|0;1|2|0;1|3|1.5;2|1|0;2|2|0;3|1|0\n"},
+        {"select FBill, FLine, sum(FQty) over (partition by FBill) from T_Line order by FBill, FLine",
+         "1|1|3.75;1|2|3.75;1|3|3.75;2|1|4;2|2|4;3|1|3\n"},
+        // numbered after WHERE, within a grouped query, through a derived table
+        {"select FLine, row_number() over (order by FLine desc) from T_Line where FBill = 1 and FLine > 1 "
+         "order by FLine",
+         "2|2;3|1\n"},
+        {"select FBill, sum(FQty), row_number() over (order by sum(FQty) desc) from T_Line group by FBill "
+         "order by FBill",
+         "1|3.75|2;2|4|1;3|3|3\n"},
+        {"select b.FBill, b.FItem from (select FBill, FItem, row_number() over (partition by FBill order by FQty "
+         "desc) n from T_Line) b where b.n = 1 order by b.FBill",
+         "1|Apple;2|banana;3|apple\n"},
+        // written as numbered, in one INSERT ... SELECT
+        {"insert into T_Numbered (FNo, FBill, FLine, FRun) select row_number() over (order by FBill, FLine) + 100, "
+         "FBill, FLine, sum(FQty) over (partition by FBill order by FLine rows unbounded preceding) from T_Line "
+         "where FBill < 3\nselect @@rowcount\nselect FNo, FBill, FLine, FRun from T_Numbered order by FNo",
+         "5\n101|1|1|1.5;102|1|2|3.5;103|1|3|3.75;104|2|1|4;105|2|2|4\n"},
+        // and numbered again in an UPDATE, through a numbered derived table
+        {"update t set FNo = n.k from T_Numbered t inner join (select FBill, FLine, row_number() over (order by "
+         "FBill desc, FLine desc) k from T_Numbered) n on n.FBill = t.FBill and n.FLine = t.FLine where t.FNo <> "
+         "n.k\nselect @@rowcount\nselect FNo, FBill, FLine from T_Numbered order by FNo",
+         "5\n1|2|2;2|2|1;3|1|3;4|1|2;5|1|1\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(answers(c.batch), c.expected) << c.batch;
+    // Every form either backend would take otherwise, refused alike.
+    struct {
+        const char* batch;
+        int native;  // 0: refused as not supported
+    } refused[] = {
+        {"select FLine from T_Line where row_number() over (order by FLine) = 1", 4108},
+        {"update T_Line set FLine = row_number() over (order by FLine)", 4108},
+        {"select FBill from T_Line group by FBill having sum(FQty) over (partition by FBill) > 1", 4108},
+        {"select sum(row_number() over (order by FLine)) from T_Line", 4109},
+        {"select row_number() over (partition by sum(FQty) over (order by FLine) order by FLine) from T_Line", 4109},
+        {"select row_number() over (partition by FBill) from T_Line", 4112},
+        {"select row_number() from T_Line", 4112},
+        {"select row_number() over (order by FLine rows unbounded preceding) from T_Line", 10752},
+        {"select sum(FQty) over (partition by FBill rows unbounded preceding) from T_Line", 10756},
+        {"select sum(distinct FQty) over (partition by FBill) from T_Line", 10759},
+        {"select row_number() over (order by 1) from T_Line", 5309},
+        {"select sum(FQty) over (order by FLine rows between 1 preceding and current row) from T_Line", 0},
+        {"select sum(FQty) over (order by FLine rows 2 preceding) from T_Line", 0},
+        {"select sum(FQty) over (order by FLine range between unbounded preceding and 1 preceding) from T_Line", 0},
+        {"select sum(FQty) over (order by FLine rows between unbounded preceding and 0 preceding) from T_Line", 0},
+        {"select count(*) over (partition by FBill) from T_Line", 0},
+        {"select rank() over (order by FLine) from T_Line", 0},
+    };
+    for (const auto& r : refused) {
+        try {
+            fixture::run(*db, r.batch);
+            ADD_FAILURE() << r.batch << " was taken";
+        } catch (const sqldb::DbError& e) {
+            if (r.native) EXPECT_EQ(e.nativeError(), r.native) << r.batch << ": " << e.message();
+            else EXPECT_EQ(e.code(), sqldb::ErrorCode::Unsupported) << r.batch << ": " << e.message();
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, EmptyDatabase, ::testing::Values(EmptyBackend::Sqlite, EmptyBackend::Postgres),
                          [](const auto& info) { return info.param == EmptyBackend::Sqlite ? "SQLite" : "PostgreSQL"; });
 

@@ -26,7 +26,7 @@ TEST(Errors, RefusalsNameTheConstructAndItsPlace) {
     auto* db = &set.db();
     const Refusal cases[] = {
         {"WITH x AS (select 1 a) select * from x", ErrorCode::Unsupported, 1, 1, "WITH"},
-        {"select FNumber,\r\n  row_number() over (order by FNumber) from t_Stock", ErrorCode::Unsupported, 2, 16,
+        {"select FNumber,\r\n  lag(FNumber) over (order by FNumber) from t_Stock", ErrorCode::Unsupported, 2, 16,
          "OVER"},
         {"select * from t_Stock a cross apply t_Item b", ErrorCode::Unsupported, 1, 25, "APPLY"},
         {"select FName from t_Stock\r\nwhere FNumber = '01'\r\n  revert t_Stock", ErrorCode::Syntax, 3, 3, "revert"},

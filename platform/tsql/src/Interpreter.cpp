@@ -504,8 +504,7 @@ Interpreter::Flow Interpreter::execute(const Stmt& s) {
             }
             case StmtKind::SetOption: {
                 const auto& o = static_cast<const SetOptionStmt&>(s);
-                if (o.option == "nocount") session_.noCount = o.on;
-                else if (o.option == "xact_abort") session_.xactAbort = o.on;
+                if (bool* flag = session_.flagSetBy(o)) *flag = o.on;
                 break;
             }
             case StmtKind::If: {
@@ -658,6 +657,7 @@ void Interpreter::runChange(const Stmt& s) {
         auto ctx = context();
         return dialect_.planStatement(s, ctx);
     });
+    if (beforeSteps_) beforeSteps_(plan);
     std::int64_t count = 0;
     try {
         count = runSteps(plan);

@@ -40,6 +40,9 @@ public:
     // Called before each statement that may write (a change, a procedure):
     // where a batch takes the write lock only when it first writes.
     void beforeWriting(std::function<void()> take) { beforeWriting_ = std::move(take); }
+    // Called with the plan of each change before its steps run: where a lone
+    // change takes a unit only when its plan has more than one step.
+    void beforeSteps(std::function<void(const Plan&)> take) { beforeSteps_ = std::move(take); }
 
 private:
     enum class Flow { Normal, Break, Continue, Return };
@@ -134,6 +137,7 @@ private:
     sqldb::BatchResult& out_;
     NestedRunner nested_;
     std::function<void()> beforeWriting_;
+    std::function<void(const Plan&)> beforeSteps_;
     Variables variables_;
     std::uint64_t run_ = 0;
     sqldb::Value answeredIdentity_;  // by the last step run on the server

@@ -2,10 +2,12 @@
 // cursors, temporary tables, procedures and transactions.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 
 #include "AccountSetTest.h"
+#include "Session.h"
 #include "sqldb/DateTime.h"
 #include "sqldb/ProcedureRegistry.h"
 
@@ -127,6 +129,46 @@ TEST_P(Batches, ABatchIsAllOrNothing) {
     EXPECT_EQ(render(query(*db, "select FName from t_Stock where FItemID in (3,5) order by FItemID")), "kept;分店");
 }
 
+// A lone INSERT, UPDATE or DELETE inside the caller's transaction: on SQLite
+// it takes no savepoint of its own (SQLite undoes a failed statement whole);
+// on either backend a failed one leaves nothing of itself, and the
+// transaction and the caller's earlier changes go on.
+TEST_P(Batches, ALoneChangeInsideATransactionThatFailsLeavesTheTransactionAsItWas) {
+    int savepoints = 0;
+    auto* sqlite = dynamic_cast<sqldb::Database*>(db);
+    if (sqlite)
+        sqlite3_trace_v2(
+            sqlite->handle(), SQLITE_TRACE_STMT,
+            [](unsigned, void* count, void*, void* sql) {
+                if (std::string_view(static_cast<const char*>(sql)).starts_with("SAVEPOINT"))
+                    ++*static_cast<int*>(count);
+                return 0;
+            },
+            &savepoints);
+    const std::string insert =
+        "insert into t_Stock (FItemID,FNumber,FName,FDeleted,FProperty,FParentID,FTradetype) values ";
+    db->beginTransaction();
+    run(*db, "update t_Stock set FName = 'kept' where FItemID = 3");
+    run(*db, insert + "(900,'900','新',0,1,0,1)");
+    EXPECT_THROW(run(*db, insert + "(3,'901','重',0,1,0,1)"), DbError);
+    EXPECT_EQ(db->transactionLevel(), 1);
+    run(*db, "delete from t_Stock where FItemID = 900");
+    if (sqlite) {
+        EXPECT_EQ(savepoints, 0);
+    }
+    // Two statements are one unit of their own inside the transaction.
+    EXPECT_THROW(run(*db, "update t_Stock set FName = 'gone' where FItemID = 5\r\n" + insert +
+                              "(3,'902','重',0,1,0,1)"),
+                 DbError);
+    if (sqlite) {
+        EXPECT_EQ(savepoints, 1);
+    }
+    db->commitTransaction();
+    if (sqlite) sqlite3_trace_v2(sqlite->handle(), 0, nullptr, nullptr);
+    EXPECT_EQ(render(query(*db, "select FItemID, FName from t_Stock where FItemID in (3,5,900) order by FItemID")),
+              "3|kept;5|分店");
+}
+
 TEST_P(Batches, TransactionsAndXactAbort) {
     run(*db,
         "begin tran update t_Stock set FName='a' where FItemID=3 rollback tran update t_Stock set FName='b' where "
@@ -186,6 +228,38 @@ TEST_P(Batches, ControlFlowWithWhileBreakContinueAndReturn) {
     auto r = run(*db, "select 1 as a\r\nif 1 = 1 return\r\nselect 2 as b");
     ASSERT_EQ(r.results.size(), 1u);
     EXPECT_EQ(render(*r.firstResultSet()), "1");
+}
+
+// A middle tier sets its options before each of its queries: a SET that
+// leaves the session as it is is not run at all, one that changes it is, and
+// every batch after them counts its rows as the options last set say.
+TEST_P(Batches, SettingsThatLeaveTheSessionAsItIsAreNotRun) {
+    run(*db, "select 1 as a");
+    auto& session = dynamic_cast<tsql::Session&>(*db->session());
+    struct Step {
+        const char* settings;
+        bool runs, counts, xactAbort;
+    };
+    const Step steps[] = {
+        {"SET TRANSACTION ISOLATION LEVEL READ COMMITTED", false, true, false},
+        {"SET NOCOUNT OFF", false, true, false},
+        {"SET NOCOUNT ON", true, false, false},
+        {"SET NOCOUNT ON", false, false, false},
+        {"DBCC TRACEOFF", false, false, false},
+        {"SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED\r\nSET NOCOUNT OFF", true, true, false},
+        {"SET XACT_ABORT ON", true, true, true},
+        {"SET XACT_ABORT ON SET NOCOUNT OFF DBCC TRACEOFF", false, true, true},
+        {"SET NOCOUNT OFF SET XACT_ABORT OFF", true, true, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.settings);
+        const auto before = session.runCounter;
+        EXPECT_TRUE(run(*db, step.settings).results.empty());
+        EXPECT_EQ(session.runCounter != before, step.runs);
+        EXPECT_EQ(session.xactAbort, step.xactAbort);
+        const auto counted = run(*db, "update t_Stock set FName = FName where FItemID = 3");
+        EXPECT_EQ(counted.results.size(), step.counts ? 1u : 0u);
+    }
 }
 
 TEST_P(Batches, EachQueryGivesAResultInOrder) {

@@ -6,6 +6,7 @@
 // one; on any other backend through DbConnection's query and run, one call
 // per statement.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -64,7 +65,12 @@ private:
         const Variable* find(std::string_view name) const;
 
     private:
-        std::vector<std::pair<std::string, Variable>> held_;
+        struct Held {
+            std::string name;    // lower case
+            std::uint64_t head;  // its first eight bytes, compared first
+            Variable variable;
+        };
+        std::vector<Held> held_;
     };
 
     Flow execute(const Stmt& s);

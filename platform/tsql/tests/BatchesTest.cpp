@@ -217,6 +217,15 @@ TEST_P(Batches, VariablesConvertToTheirDeclaredTypes) {
     // set, bound into a query's condition and read in its columns.
     rs = query(*db, "declare @Total int set @TOTAL = 2 select @total + FItemID from t_Stock where FItemID = @ToTaL + 1");
     EXPECT_EQ(render(rs), "5");
+    // Each by its whole name: names alike in their first eight bytes and
+    // apart in their length or their end, and a long one, in any case.
+    const std::string longName = "@" + std::string(70, 'v') + "w";
+    const std::string longUpper = "@" + std::string(70, 'V') + "W";
+    rs = query(*db, "declare @svbranch1 int, @svbranchno1 int, @svbranch2 int, @svbranc int, " + longName +
+                        " int, " + longName + "x int\r\nset @SVBRANCH1 = 1 set @svBranchNo1 = 2 set @svbranch2 = 3 "
+                        "set @svBranc = 4 set " + longUpper + " = 5 set " + longName + "X = 6\r\n"
+                        "select @svbranch1, @svbranchno1, @SvBranch2, @svbranc, " + longName + ", " + longUpper + "X");
+    EXPECT_EQ(render(rs), "1|2|3|4|5|6");
 }
 
 TEST_P(Batches, ControlFlowWithWhileBreakContinueAndReturn) {

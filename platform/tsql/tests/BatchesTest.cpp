@@ -8,6 +8,7 @@
 
 #include "AccountSetTest.h"
 #include "Session.h"
+#include "schema/CardChanges.h"
 #include "sqldb/DateTime.h"
 #include "sqldb/ProcedureRegistry.h"
 
@@ -169,6 +170,62 @@ TEST_P(Batches, ALoneChangeInsideATransactionThatFailsLeavesTheTransactionAsItWa
               "3|kept;5|分店");
 }
 
+// A lone change that fails part way through its rows, inside the caller's
+// transaction: none of its rows stay changed, the caller's earlier change
+// stays, and the transaction goes on.
+TEST_P(Batches, ALoneChangeThatFailsPartWayThroughItsRowsLeavesNoneOfThem) {
+    run(*db, "create table t_PartWay (FID int null, FText varchar(8) null, FQty int null, FSmall smallint null)");
+    run(*db, "insert into t_PartWay values (1,'1',0,0),(2,'2',0,0),(3,'x',0,0),(4,'4',0,0),(5,'5',0,0)");
+    // The server stores what a computed number comes to as its column's type
+    // takes it: the range of a smallint is checked on SQLite only.
+    struct Failing {
+        const char* change;
+        bool onServerToo;
+    };
+    const Failing failing[] = {
+        {"update t_PartWay set FQty = convert(int, FText)", true},
+        {"update t_PartWay set FSmall = FID * 10000", false},
+        {"update t_PartWay set FText = FText + replicate('y', FID * 2)", true},
+        {"delete from t_PartWay where convert(int, FText) > 0", true},
+        {"insert into t_PartWay (FID, FQty) select FID + 10, convert(int, FText) from t_PartWay", true},
+        {"insert into t_PartWay (FID, FSmall) select FID + 10, FID * 10000 from t_PartWay", false},
+        {"update t_PartWay set FQty = FID, FText = FText + replicate('y', FID * 2) where FID > 1", true},
+    };
+    const std::string before = "1|1|9|0;2|2|0|0;3|x|0|0;4|4|0|0;5|5|0|0";
+    db->beginTransaction();
+    run(*db, "update t_PartWay set FQty = 9 where FID = 1");
+    for (const auto& [change, onServerToo] : failing) {
+        if (onServer() && !onServerToo) continue;
+        SCOPED_TRACE(change);
+        EXPECT_THROW(run(*db, change), DbError);
+        EXPECT_EQ(db->transactionLevel(), 1);
+        EXPECT_EQ(render(query(*db, "select FID, FText, FQty, FSmall from t_PartWay order by FID")), before);
+    }
+    db->commitTransaction();
+    EXPECT_EQ(render(query(*db, "select FID, FText, FQty, FSmall from t_PartWay order by FID")), before);
+}
+
+// The same where the table's own triggers write another table for each row.
+TEST_P(Batches, ALoneChangeThatFailsPartWayLeavesNothingOfItsTriggers) {
+    schema::keepCardChanges(*db);
+    const std::string cards = "select FCardId, FDecNum, FAccNum from T_Pos_VipRecord order by FCardId";
+    const std::string changed = onServer() ? "select count(*) from T_Pos_CardChange"
+                                           : "select count(*) from T_Pos_CardChange where FStamp > 0";
+    db->beginTransaction();
+    run(*db, "update T_Pos_VipRecord set FAccNum = 7 where FCardId = 'A001'");
+    const std::string before = render(query(*db, cards));
+    const std::string stamped = render(query(*db, changed));
+    EXPECT_THROW(run(*db, "update T_Pos_VipRecord set FDecNum = convert(int, case when FCardId = 'A003' then 'x' "
+                          "else '1' end)"),
+                 DbError);
+    EXPECT_EQ(db->transactionLevel(), 1);
+    EXPECT_EQ(render(query(*db, cards)), before);
+    EXPECT_EQ(render(query(*db, changed)), stamped);
+    db->commitTransaction();
+    EXPECT_EQ(render(query(*db, cards)), before);
+    EXPECT_EQ(render(query(*db, changed)), stamped);
+}
+
 TEST_P(Batches, TransactionsAndXactAbort) {
     run(*db,
         "begin tran update t_Stock set FName='a' where FItemID=3 rollback tran update t_Stock set FName='b' where "
@@ -226,6 +283,125 @@ TEST_P(Batches, VariablesConvertToTheirDeclaredTypes) {
                         "set @svBranc = 4 set " + longUpper + " = 5 set " + longName + "X = 6\r\n"
                         "select @svbranch1, @svbranchno1, @SvBranch2, @svbranc, " + longName + ", " + longUpper + "X");
     EXPECT_EQ(render(rs), "1|2|3|4|5|6");
+}
+
+// A transaction begun by one text and written by the next, one statement
+// each, as a middle tier sends them: a failed write leaves the earlier ones
+// and the transaction, unless XACT_ABORT is on, which undoes it all.
+TEST_P(Batches, LoneWritesOfATransactionSentOneByOne) {
+    const std::string insert = "insert into t_Stock (FItemID,FNumber,FName,FDeleted,FProperty,FParentID,FTradetype) ";
+    const std::string names = "select FItemID, FName from t_Stock where FItemID in (3,900,901) order by FItemID";
+    run(*db, "begin tran");
+    run(*db, insert + "values (900,'900','甲',0,1,0,1)");
+    run(*db, "update t_Stock set FName = 'kept' where FItemID = 3");
+    EXPECT_THROW(run(*db, insert + "values (3,'9','重',0,1,0,1)"), DbError);
+    EXPECT_THROW(run(*db, insert + "values (901,'901',null,0,1,0,1)"), DbError);
+    EXPECT_THROW(run(*db, "update t_Stock set FName = replicate('长', 300) where FItemID = 900"), DbError);
+    EXPECT_EQ(render(query(*db, "select @@trancount")), "1");
+    EXPECT_EQ(render(query(*db, names)), "3|kept;900|甲");
+    // Two statements are undone together.
+    EXPECT_THROW(run(*db, insert + "values (901,'901','乙',0,1,0,1)\r\n" + insert + "values (3,'9','重',0,1,0,1)"),
+                 DbError);
+    EXPECT_EQ(render(query(*db, names)), "3|kept;900|甲");
+    run(*db, "set xact_abort on");
+    run(*db, insert + "values (901,'901','乙',0,1,0,1)");
+    EXPECT_THROW(run(*db, insert + "values (3,'9','重',0,1,0,1)"), DbError);
+    EXPECT_EQ(render(query(*db, "select @@trancount")), "0");
+    EXPECT_EQ(db->transactionLevel(), 0);
+    run(*db, "set xact_abort off");
+    EXPECT_EQ(render(query(*db, names)), "3|总店");
+}
+
+// Settings sent text by text and within batches: each text after them
+// counts its rows as the settings last made say, whether or not a text of
+// settings had anything to change, in a transaction or not.
+TEST_P(Batches, SettingsSentTextByTextTakeEffectInOrder) {
+    const std::string update = "update t_Stock set FName = FName where FItemID in (3,5)";
+    struct Step {
+        std::string text;
+        std::size_t results;  // what the text itself gives
+        bool counts;          // whether the next text's change is counted
+    };
+    const Step steps[] = {
+        {"SET NOCOUNT OFF", 0, true},
+        {"SET NOCOUNT ON", 0, false},
+        {"SET NOCOUNT ON", 0, false},
+        {"SET NOCOUNT ON " + update + " select @@rowcount", 1, false},
+        {"SET NOCOUNT OFF", 0, true},
+        {"SET NOCOUNT OFF SET NOCOUNT ON " + update + " SET NOCOUNT OFF " + update, 1, true},
+        {"SET NOCOUNT ON " + update + " SET NOCOUNT OFF", 0, true},
+        {"begin tran", 0, true},
+        {"SET NOCOUNT OFF", 0, true},
+        {"SET NOCOUNT ON", 0, false},
+        {"commit", 0, false},
+        {"SET NOCOUNT ON", 0, false},
+        {"SET NOCOUNT OFF", 0, true},
+        {"SET NOCOUNT ON SET NOCOUNT OFF", 0, true},
+        {"SET NOCOUNT OFF SET NOCOUNT ON", 0, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.text);
+        EXPECT_EQ(run(*db, step.text).results.size(), step.results);
+        EXPECT_EQ(run(*db, update).results.size(), step.counts ? 1u : 0u);
+        EXPECT_EQ(render(query(*db, "select @@rowcount")), "2");
+    }
+    EXPECT_EQ(db->transactionLevel(), 0);
+}
+
+// Each variable by its whole name, whatever its length and however its
+// letters are written: alike in the first eight bytes, of exactly 8, 64 and
+// 65 bytes, Chinese and other names of several bytes a character.
+TEST_P(Batches, VariablesAreFoundByTheirWholeName) {
+    const std::string n8 = "@abcdefg", n64 = "@" + std::string(63, 'q'), n65 = "@" + std::string(64, 'q');
+    const std::string u64 = "@" + std::string(63, 'Q'), u65 = "@" + std::string(64, 'Q');
+    struct Case {
+        std::string declared, written;
+    };
+    const Case cases[] = {
+        {n8, "@ABCDEFG"},          {n8 + "h", "@abcdefgH"},   {n8 + "i", "@ABCDEFGI"},
+        {n64, u64},                {n65, u65},                {n64 + "r", u64 + "R"},
+        {"@会员卡号", "@会员卡号"}, {"@会员卡号2", "@会员卡号2"}, {"@卡号a", "@卡号A"},
+        {"@Ünit", "@Ünit"},        {"@ünit", "@ünit"},
+    };
+    std::string declares, sets, reads, expected;
+    int value = 0;
+    for (const auto& c : cases) {
+        ++value;
+        declares += "declare " + c.declared + " int\r\n";
+        sets += "set " + c.written + " = " + std::to_string(value) + "\r\n";
+        reads += (reads.empty() ? "select " : ", ") + c.declared;
+        expected += (expected.empty() ? "" : "|") + std::to_string(value);
+    }
+    EXPECT_EQ(render(query(*db, declares + sets + reads)), expected);
+    EXPECT_THROW(query(*db, "declare @abcdefgh int set @abcdefgx = 1"), DbError);
+    EXPECT_THROW(query(*db, "declare " + n64 + " int set " + n64 + "q = 1"), DbError);
+    EXPECT_THROW(query(*db, "declare " + n65 + " int set " + n65.substr(0, 64) + "R = 1"), DbError);
+}
+
+// A transaction begun and ended by texts of their own, as a middle tier
+// sends them: the texts after its end run on their own again.
+TEST_P(Batches, ATransactionBegunAndEndedByTextsOfTheirOwn) {
+    struct Case {
+        std::vector<std::string> texts;
+        std::string name;  // of item 3 at the end
+    };
+    const Case cases[] = {
+        {{"begin tran", "commit"}, "总店"},
+        {{"begin tran", "update t_Stock set FName = 'a' where FItemID = 3", "commit"}, "a"},
+        {{"begin tran", "SET NOCOUNT OFF", "commit"}, "a"},
+        {{"begin tran", "SET NOCOUNT ON", "commit", "SET NOCOUNT OFF"}, "a"},
+        {{"begin tran", "select 1", "commit"}, "a"},
+        {{"begin tran", "rollback"}, "a"},
+        {{"begin tran", "update t_Stock set FName = 'b' where FItemID = 3", "rollback"}, "a"},
+        {{"begin tran", "begin tran", "commit", "commit"}, "a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.texts.front() + " .. " + c.texts.back());
+        for (const auto& t : c.texts) EXPECT_NO_THROW(run(*db, t)) << t;
+        EXPECT_EQ(db->transactionLevel(), 0);
+        EXPECT_NO_THROW(run(*db, "update t_Stock set FName = FName where FItemID = 3"));
+        EXPECT_EQ(text(scalar(*db, "select FName from t_Stock where FItemID = 3")), c.name);
+    }
 }
 
 TEST_P(Batches, ControlFlowWithWhileBreakContinueAndReturn) {

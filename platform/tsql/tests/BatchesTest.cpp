@@ -404,6 +404,42 @@ TEST_P(Batches, ATransactionBegunAndEndedByTextsOfTheirOwn) {
     }
 }
 
+// A lone write that finds the file full inside a transaction: SQLite undoes
+// the statement where it keeps a journal of it (several rows), and the
+// transaction goes on; otherwise the whole transaction, and its COMMIT says so.
+TEST_P(Batches, ALoneWriteFindingTheFileFullInsideATransaction) {
+    if (onServer()) GTEST_SKIP() << "a file's limit";
+    run(*db, "create table t_Big (FID int null, FText text null)");
+    for (int i = 0; i < 40; ++i) run(*db, "insert into t_Big values (" + std::to_string(i) + ", replicate('x', 8000))");
+    const auto pages = std::stoll(text(file()->query("PRAGMA page_count").at(0, 0).value()));
+    struct Case {
+        std::string write;
+        long long room;         // pages beyond the file's
+        bool transactionGoesOn;
+    };
+    const Case cases[] = {
+        {"insert into t_Big select FID + 100, FText from t_Big", 20, true},
+        {"insert into t_Big values (1000, replicate('y', 8000))", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.write);
+        run(*db, "begin tran");
+        run(*db, "update t_Big set FID = FID + 1 where FID = 0");
+        file()->query("PRAGMA max_page_count = " + std::to_string(pages + c.room));
+        EXPECT_THROW(run(*db, c.write), DbError);
+        file()->query("PRAGMA max_page_count = 1000000");
+        EXPECT_EQ(render(query(*db, "select count(*), min(FID) from t_Big")), c.transactionGoesOn ? "40|1" : "40|0");
+        if (c.transactionGoesOn) {
+            run(*db, "commit");
+            run(*db, "update t_Big set FID = 0 where FID = 1");
+        } else {
+            EXPECT_THROW(run(*db, "commit"), DbError);
+        }
+        EXPECT_EQ(db->transactionLevel(), 0);
+        EXPECT_EQ(render(query(*db, "select count(*), min(FID) from t_Big")), "40|0");
+    }
+}
+
 TEST_P(Batches, ControlFlowWithWhileBreakContinueAndReturn) {
     auto rs = query(*db,
                     "declare @i int, @s varchar(100)\r\nselect @i = 0, @s = ''\r\n"

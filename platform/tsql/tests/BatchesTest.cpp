@@ -440,6 +440,27 @@ TEST_P(Batches, ALoneWriteFindingTheFileFullInsideATransaction) {
     }
 }
 
+// A lone write refused because another connection holds the file's write
+// lock: the transaction it was sent in goes on, with what it held, and
+// writes once the lock is let go.
+TEST_P(Batches, ALoneWriteRefusedForTheLockLeavesTheTransaction) {
+    if (onServer()) GTEST_SKIP() << "a file's lock";
+    const std::string insert = "insert into t_Stock (FItemID,FNumber,FName,FDeleted,FProperty,FParentID,FTradetype) ";
+    const std::string names = "select FItemID, FName from t_Stock where FItemID in (3,900,901) order by FItemID";
+    sqldb::Database other(file()->path());
+    db->setBusyTimeout(std::chrono::milliseconds(50));
+    run(*db, "begin tran");
+    other.query("BEGIN IMMEDIATE");
+    EXPECT_THROW(run(*db, insert + "values (900,'900','甲',0,1,0,1)"), DbError);
+    EXPECT_THROW(run(*db, "update t_Stock set FName = 'kept' where FItemID = 3"), DbError);
+    EXPECT_EQ(render(query(*db, "select @@trancount")), "1");
+    other.query("ROLLBACK");
+    run(*db, insert + "values (900,'900','甲',0,1,0,1)");
+    run(*db, "update t_Stock set FName = 'kept' where FItemID = 3");
+    run(*db, "commit");
+    EXPECT_EQ(render(query(*db, names)), "3|kept;900|甲");
+}
+
 TEST_P(Batches, ControlFlowWithWhileBreakContinueAndReturn) {
     auto rs = query(*db,
                     "declare @i int, @s varchar(100)\r\nselect @i = 0, @s = ''\r\n"

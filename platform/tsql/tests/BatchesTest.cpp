@@ -461,6 +461,47 @@ TEST_P(Batches, ALoneWriteRefusedForTheLockLeavesTheTransaction) {
     EXPECT_EQ(render(query(*db, names)), "3|kept;900|甲");
 }
 
+// The same where the table's own constraints refuse a row part way: a key,
+// NOT NULL, CHECK, UNIQUE and a reference.
+TEST_P(Batches, ALoneChangeRefusedByAConstraintPartWayLeavesNoneOfItsRows) {
+    run(*db, "create table t_Checked (FID int not null primary key, FQty int null check (FQty < 3))");
+    run(*db, "create table t_Child (FID int null references t_Checked (FID))");
+    run(*db, "create table t_Uniq (FID int null, FCode varchar(4) null unique)");
+    run(*db, "insert into t_Checked values (1,0),(2,0),(3,0),(4,0),(5,0)");
+    run(*db, "insert into t_Child values (1),(2),(3)");
+    run(*db, "insert into t_Uniq values (1,'a'),(2,'b'),(3,'c'),(4,'d'),(5,'e')");
+    const std::string all = "select (select count(*) from t_Checked), (select sum(FID * 10 + FQty) from t_Checked), "
+                            "(select count(*) from t_Child), (select sum(FID) from t_Child), "
+                            "(select min(FCode) + max(FCode) from t_Uniq)";
+    // A file keeps no reference of one table to another (the engine does not
+    // ask SQLite to): refused on the server only.
+    struct Failing {
+        const char* change;
+        bool referenceOnly;
+    };
+    const Failing failing[] = {
+        {"update t_Checked set FQty = FID", false},
+        {"update t_Checked set FID = case when FID = 3 then 5 else FID + 10 end where FID < 5", false},
+        {"update t_Checked set FID = case when FID = 3 then null else FID + 10 end", false},
+        {"update t_Uniq set FCode = case when FID = 3 then 'e' else FCode + 'x' end", false},
+        {"insert into t_Uniq select FID + 10, FCode + 'y' from t_Uniq union all select 20, 'ay'", false},
+        {"insert into t_Child select FID + 2 from t_Checked", true},
+        {"delete from t_Checked where FID <> 4", true},
+    };
+    db->beginTransaction();
+    run(*db, "update t_Checked set FQty = 2 where FID = 4");
+    const std::string before = render(query(*db, all));
+    for (const auto& [change, referenceOnly] : failing) {
+        if (referenceOnly && !onServer()) continue;
+        SCOPED_TRACE(change);
+        EXPECT_THROW(run(*db, change), DbError);
+        EXPECT_EQ(db->transactionLevel(), 1);
+        EXPECT_EQ(render(query(*db, all)), before);
+    }
+    db->commitTransaction();
+    EXPECT_EQ(render(query(*db, all)), before);
+}
+
 TEST_P(Batches, ControlFlowWithWhileBreakContinueAndReturn) {
     auto rs = query(*db,
                     "declare @i int, @s varchar(100)\r\nselect @i = 0, @s = ''\r\n"

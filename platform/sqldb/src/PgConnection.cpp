@@ -704,6 +704,10 @@ void PgConnection::breakAnsweredCommit() {
 
 void PgConnection::endTransaction(const char* sql) {
     writeLocked_ = false;
+    // The savepoints of the units still open go with the transaction: a unit
+    // ended after it (a text whose COMMIT TRAN ended the transaction a text
+    // before it began) has nothing left to release or undo.
+    for (auto& unit : units_) unit.alive = false;
     if (deferredBegin_ && PQtransactionStatus(conn_) == PQTRANS_IDLE) {
         // Settings deferred with it are not made either.
         deferred_.clear();

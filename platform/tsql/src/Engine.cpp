@@ -137,6 +137,17 @@ std::shared_ptr<Program> programFor(Session& session, ShapedText& text) {
     return program;
 }
 
+// One INSERT ... VALUES or SELECT, UPDATE or DELETE statement that writes
+// the database, with no transaction statements of its own.
+bool isLoneChange(const Program& program) {
+    if (program.statements.size() != 1 || !program.writesDatabase || program.writesTemp ||
+        program.controlsTransactions)
+        return false;
+    const Stmt& s = *program.statements.front();
+    if (s.kind == StmtKind::Insert) return !static_cast<const InsertStmt&>(s).exec;
+    return s.kind == StmtKind::Update || s.kind == StmtKind::Delete;
+}
+
 }  // namespace
 
 Engine::Engine() : dialect_(makeSqliteDialect()), pgDialect_(makePgDialect()) {
@@ -239,6 +250,9 @@ sqldb::BatchResult Engine::run(sqldb::DbConnection& db, std::string_view text, s
         throw sqldb::DbError(sqldb::ErrorCode::Other, "No value given for one or more required parameters.");
     sqldb::BatchResult result;
     if (program->statements.empty()) return result;
+    // A SET that would leave the session's options as they are has nothing to
+    // run: it changes no table and produces no result.
+    if (program->settingsOnly && session.leftAsItIsBy(*program)) return result;
     // Catalogues named by three-part names are attached files on SQLite
     // (attaching is refused inside a transaction: do it before the unit).
     if (!nested && sqlite && !db.inTransaction())
@@ -247,9 +261,16 @@ sqldb::BatchResult Engine::run(sqldb::DbConnection& db, std::string_view text, s
     // Where the lock waits for the first write, the writing takes it then in
     // a unit of its own inside the batch's.
     std::optional<sqldb::BatchUnit> writing;
-    if (program->writesDatabase && !lockWhereWritten) unit.emplace(db, sqldb::BatchUnit::Mode::Immediate);
-    else if (program->writesDatabase || program->writesTemp || program->controlsTransactions ||
-             program->statements.size() > 1)
+    // Inside a transaction on SQLite, a lone INSERT, UPDATE or DELETE whose
+    // plan is one statement needs no savepoint of its own: SQLite undoes a
+    // failed statement whole and leaves the transaction as it was (a server
+    // would abort the transaction instead). Its unit is taken only when the
+    // plan turns out to have more steps.
+    const bool loneChange = sqlite && !lockWhereWritten && isLoneChange(*program) && db.inTransaction();
+    if (!loneChange && program->writesDatabase && !lockWhereWritten)
+        unit.emplace(db, sqldb::BatchUnit::Mode::Immediate);
+    else if (!loneChange && (program->writesDatabase || program->writesTemp || program->controlsTransactions ||
+                             program->statements.size() > 1))
         unit.emplace(db, sqldb::BatchUnit::Mode::Deferred);
     // Procedures that the batch calls run their texts through this engine too.
     sqldb::DbConnection::RunningText running(db, *this);
@@ -274,6 +295,10 @@ sqldb::BatchResult Engine::run(sqldb::DbConnection& db, std::string_view text, s
             if (lockWhereWritten && program->writesDatabase)
                 interpreter.beforeWriting([&] {
                     if (!writing) writing.emplace(db, sqldb::BatchUnit::Mode::Immediate);
+                });
+            if (loneChange)
+                interpreter.beforeSteps([&](const Plan& plan) {
+                    if (plan.steps.size() > 1 && !unit) unit.emplace(db, sqldb::BatchUnit::Mode::Immediate);
                 });
             interpreter.run();
         };

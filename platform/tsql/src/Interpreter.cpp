@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -81,22 +82,50 @@ Interpreter::Interpreter(sqldb::DbConnection& db, Session& session, Dialect& dia
     run_ = ++session_.runCounter;
 }
 
+namespace {
+// A name's first eight bytes as one word: a batch's names are mostly that
+// long or shorter, so that comparing the words of two names of one length
+// tells them apart without comparing their bytes one by one.
+std::uint64_t headOf(std::string_view name) {
+    std::uint64_t head = 0;
+    std::memcpy(&head, name.data(), std::min<std::size_t>(name.size(), sizeof head));
+    return head;
+}
+}  // namespace
+
 void Interpreter::Variables::declare(const std::string& lowered, const TypeInfo& type) {
     if (Variable* held = find(lowered)) {
         *held = Variable{type, Value()};
         return;
     }
-    held_.emplace_back(lowered, Variable{type, Value()});
+    held_.emplace_back(lowered, headOf(lowered), Variable{type, Value()});
 }
 
 const Interpreter::Variable* Interpreter::Variables::find(std::string_view name) const {
-    // Names are held in lower case, and plans and statements name them so:
-    // such a name is found by comparing bytes. One written otherwise is
-    // compared without regard to case.
-    const bool lowered = std::none_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-    for (const auto& [held, variable] : held_)
-        if (lowered ? held == name : (held.size() == name.size() && sqldb::equalsIgnoreCase(held, name)))
-            return &variable;
+    // Names are held in lower case, and plans name them so. A name written
+    // otherwise (as a statement spells it) is compared in lower case: a
+    // short one is lowered on the stack, a long one compared without regard
+    // to case.
+    const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+    char lowered[64];
+    if (std::any_of(name.begin(), name.end(), upper)) {
+        if (name.size() > sizeof lowered) {
+            for (const auto& held : held_)
+                if (held.name.size() == name.size() && sqldb::equalsIgnoreCase(held.name, name))
+                    return &held.variable;
+            return nullptr;
+        }
+        for (std::size_t i = 0; i < name.size(); ++i)
+            lowered[i] = upper(name[i]) ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
+        name = std::string_view(lowered, name.size());
+    }
+    const std::uint64_t head = headOf(name);
+    constexpr std::size_t kHead = sizeof head;
+    for (const auto& held : held_)
+        if (held.head == head && held.name.size() == name.size() &&
+            (name.size() <= kHead ||
+             std::memcmp(held.name.data() + kHead, name.data() + kHead, name.size() - kHead) == 0))
+            return &held.variable;
     return nullptr;
 }
 
@@ -504,8 +533,7 @@ Interpreter::Flow Interpreter::execute(const Stmt& s) {
             }
             case StmtKind::SetOption: {
                 const auto& o = static_cast<const SetOptionStmt&>(s);
-                if (o.option == "nocount") session_.noCount = o.on;
-                else if (o.option == "xact_abort") session_.xactAbort = o.on;
+                if (bool* flag = session_.flagSetBy(o)) *flag = o.on;
                 break;
             }
             case StmtKind::If: {
@@ -658,6 +686,7 @@ void Interpreter::runChange(const Stmt& s) {
         auto ctx = context();
         return dialect_.planStatement(s, ctx);
     });
+    if (beforeSteps_) beforeSteps_(plan);
     std::int64_t count = 0;
     try {
         count = runSteps(plan);

@@ -6,6 +6,7 @@
 // one; on any other backend through DbConnection's query and run, one call
 // per statement.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,6 +41,9 @@ public:
     // Called before each statement that may write (a change, a procedure):
     // where a batch takes the write lock only when it first writes.
     void beforeWriting(std::function<void()> take) { beforeWriting_ = std::move(take); }
+    // Called with the plan of each change before its steps run: where a lone
+    // change takes a unit only when its plan has more than one step.
+    void beforeSteps(std::function<void(const Plan&)> take) { beforeSteps_ = std::move(take); }
 
 private:
     enum class Flow { Normal, Break, Continue, Return };
@@ -61,7 +65,12 @@ private:
         const Variable* find(std::string_view name) const;
 
     private:
-        std::vector<std::pair<std::string, Variable>> held_;
+        struct Held {
+            std::string name;    // lower case
+            std::uint64_t head;  // its first eight bytes, compared first
+            Variable variable;
+        };
+        std::vector<Held> held_;
     };
 
     Flow execute(const Stmt& s);
@@ -134,6 +143,7 @@ private:
     sqldb::BatchResult& out_;
     NestedRunner nested_;
     std::function<void()> beforeWriting_;
+    std::function<void(const Plan&)> beforeSteps_;
     Variables variables_;
     std::uint64_t run_ = 0;
     sqldb::Value answeredIdentity_;  // by the last step run on the server

@@ -111,6 +111,26 @@ public:
     int fetchStatus = -1;
     std::unordered_map<std::string, CursorState> cursors;  // by lower-case name
     std::uint64_t runCounter = 0;
+
+    // The flag a SET option sets, or none for an option the engine takes and
+    // ignores (the isolation level, DATEFORMAT ...): in one place, so that
+    // running a SET and asking whether it would change anything agree.
+    bool* flagSetBy(const SetOptionStmt& option) {
+        if (option.option == "nocount") return &noCount;
+        if (option.option == "xact_abort") return &xactAbort;
+        return nullptr;
+    }
+    // Whether a text of settings only would leave the session as it is (a
+    // middle tier sets the same options before each of its queries).
+    bool leftAsItIsBy(const Program& settings) {
+        for (const auto& s : settings.statements) {
+            if (s->kind == StmtKind::Noop) continue;
+            if (s->kind != StmtKind::SetOption) return false;
+            const auto& option = static_cast<const SetOptionStmt&>(*s);
+            if (const bool* flag = flagSetBy(option); flag && *flag != option.on) return false;
+        }
+        return true;
+    }
 };
 
 }  // namespace tsql

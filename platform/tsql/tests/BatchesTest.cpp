@@ -2,10 +2,13 @@
 // cursors, temporary tables, procedures and transactions.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 
 #include "AccountSetTest.h"
+#include "Session.h"
+#include "schema/CardChanges.h"
 #include "sqldb/DateTime.h"
 #include "sqldb/ProcedureRegistry.h"
 
@@ -127,6 +130,102 @@ TEST_P(Batches, ABatchIsAllOrNothing) {
     EXPECT_EQ(render(query(*db, "select FName from t_Stock where FItemID in (3,5) order by FItemID")), "kept;分店");
 }
 
+// A lone INSERT, UPDATE or DELETE inside the caller's transaction: on SQLite
+// it takes no savepoint of its own (SQLite undoes a failed statement whole);
+// on either backend a failed one leaves nothing of itself, and the
+// transaction and the caller's earlier changes go on.
+TEST_P(Batches, ALoneChangeInsideATransactionThatFailsLeavesTheTransactionAsItWas) {
+    int savepoints = 0;
+    auto* sqlite = dynamic_cast<sqldb::Database*>(db);
+    if (sqlite)
+        sqlite3_trace_v2(
+            sqlite->handle(), SQLITE_TRACE_STMT,
+            [](unsigned, void* count, void*, void* sql) {
+                if (std::string_view(static_cast<const char*>(sql)).starts_with("SAVEPOINT"))
+                    ++*static_cast<int*>(count);
+                return 0;
+            },
+            &savepoints);
+    const std::string insert =
+        "insert into t_Stock (FItemID,FNumber,FName,FDeleted,FProperty,FParentID,FTradetype) values ";
+    db->beginTransaction();
+    run(*db, "update t_Stock set FName = 'kept' where FItemID = 3");
+    run(*db, insert + "(900,'900','新',0,1,0,1)");
+    EXPECT_THROW(run(*db, insert + "(3,'901','重',0,1,0,1)"), DbError);
+    EXPECT_EQ(db->transactionLevel(), 1);
+    run(*db, "delete from t_Stock where FItemID = 900");
+    if (sqlite) {
+        EXPECT_EQ(savepoints, 0);
+    }
+    // Two statements are one unit of their own inside the transaction.
+    EXPECT_THROW(run(*db, "update t_Stock set FName = 'gone' where FItemID = 5\r\n" + insert +
+                              "(3,'902','重',0,1,0,1)"),
+                 DbError);
+    if (sqlite) {
+        EXPECT_EQ(savepoints, 1);
+    }
+    db->commitTransaction();
+    if (sqlite) sqlite3_trace_v2(sqlite->handle(), 0, nullptr, nullptr);
+    EXPECT_EQ(render(query(*db, "select FItemID, FName from t_Stock where FItemID in (3,5,900) order by FItemID")),
+              "3|kept;5|分店");
+}
+
+// A lone change that fails part way through its rows, inside the caller's
+// transaction: none of its rows stay changed, the caller's earlier change
+// stays, and the transaction goes on.
+TEST_P(Batches, ALoneChangeThatFailsPartWayThroughItsRowsLeavesNoneOfThem) {
+    run(*db, "create table t_PartWay (FID int null, FText varchar(8) null, FQty int null, FSmall smallint null)");
+    run(*db, "insert into t_PartWay values (1,'1',0,0),(2,'2',0,0),(3,'x',0,0),(4,'4',0,0),(5,'5',0,0)");
+    // The server stores what a computed number comes to as its column's type
+    // takes it: the range of a smallint is checked on SQLite only.
+    struct Failing {
+        const char* change;
+        bool onServerToo;
+    };
+    const Failing failing[] = {
+        {"update t_PartWay set FQty = convert(int, FText)", true},
+        {"update t_PartWay set FSmall = FID * 10000", false},
+        {"update t_PartWay set FText = FText + replicate('y', FID * 2)", true},
+        {"delete from t_PartWay where convert(int, FText) > 0", true},
+        {"insert into t_PartWay (FID, FQty) select FID + 10, convert(int, FText) from t_PartWay", true},
+        {"insert into t_PartWay (FID, FSmall) select FID + 10, FID * 10000 from t_PartWay", false},
+        {"update t_PartWay set FQty = FID, FText = FText + replicate('y', FID * 2) where FID > 1", true},
+    };
+    const std::string before = "1|1|9|0;2|2|0|0;3|x|0|0;4|4|0|0;5|5|0|0";
+    db->beginTransaction();
+    run(*db, "update t_PartWay set FQty = 9 where FID = 1");
+    for (const auto& [change, onServerToo] : failing) {
+        if (onServer() && !onServerToo) continue;
+        SCOPED_TRACE(change);
+        EXPECT_THROW(run(*db, change), DbError);
+        EXPECT_EQ(db->transactionLevel(), 1);
+        EXPECT_EQ(render(query(*db, "select FID, FText, FQty, FSmall from t_PartWay order by FID")), before);
+    }
+    db->commitTransaction();
+    EXPECT_EQ(render(query(*db, "select FID, FText, FQty, FSmall from t_PartWay order by FID")), before);
+}
+
+// The same where the table's own triggers write another table for each row.
+TEST_P(Batches, ALoneChangeThatFailsPartWayLeavesNothingOfItsTriggers) {
+    schema::keepCardChanges(*db);
+    const std::string cards = "select FCardId, FDecNum, FAccNum from T_Pos_VipRecord order by FCardId";
+    const std::string changed = onServer() ? "select count(*) from T_Pos_CardChange"
+                                           : "select count(*) from T_Pos_CardChange where FStamp > 0";
+    db->beginTransaction();
+    run(*db, "update T_Pos_VipRecord set FAccNum = 7 where FCardId = 'A001'");
+    const std::string before = render(query(*db, cards));
+    const std::string stamped = render(query(*db, changed));
+    EXPECT_THROW(run(*db, "update T_Pos_VipRecord set FDecNum = convert(int, case when FCardId = 'A003' then 'x' "
+                          "else '1' end)"),
+                 DbError);
+    EXPECT_EQ(db->transactionLevel(), 1);
+    EXPECT_EQ(render(query(*db, cards)), before);
+    EXPECT_EQ(render(query(*db, changed)), stamped);
+    db->commitTransaction();
+    EXPECT_EQ(render(query(*db, cards)), before);
+    EXPECT_EQ(render(query(*db, changed)), stamped);
+}
+
 TEST_P(Batches, TransactionsAndXactAbort) {
     run(*db,
         "begin tran update t_Stock set FName='a' where FItemID=3 rollback tran update t_Stock set FName='b' where "
@@ -175,6 +274,232 @@ TEST_P(Batches, VariablesConvertToTheirDeclaredTypes) {
     // set, bound into a query's condition and read in its columns.
     rs = query(*db, "declare @Total int set @TOTAL = 2 select @total + FItemID from t_Stock where FItemID = @ToTaL + 1");
     EXPECT_EQ(render(rs), "5");
+    // Each by its whole name: names alike in their first eight bytes and
+    // apart in their length or their end, and a long one, in any case.
+    const std::string longName = "@" + std::string(70, 'v') + "w";
+    const std::string longUpper = "@" + std::string(70, 'V') + "W";
+    rs = query(*db, "declare @svbranch1 int, @svbranchno1 int, @svbranch2 int, @svbranc int, " + longName +
+                        " int, " + longName + "x int\r\nset @SVBRANCH1 = 1 set @svBranchNo1 = 2 set @svbranch2 = 3 "
+                        "set @svBranc = 4 set " + longUpper + " = 5 set " + longName + "X = 6\r\n"
+                        "select @svbranch1, @svbranchno1, @SvBranch2, @svbranc, " + longName + ", " + longUpper + "X");
+    EXPECT_EQ(render(rs), "1|2|3|4|5|6");
+}
+
+// A transaction begun by one text and written by the next, one statement
+// each, as a middle tier sends them: a failed write leaves the earlier ones
+// and the transaction, unless XACT_ABORT is on, which undoes it all.
+TEST_P(Batches, LoneWritesOfATransactionSentOneByOne) {
+    const std::string insert = "insert into t_Stock (FItemID,FNumber,FName,FDeleted,FProperty,FParentID,FTradetype) ";
+    const std::string names = "select FItemID, FName from t_Stock where FItemID in (3,900,901) order by FItemID";
+    run(*db, "begin tran");
+    run(*db, insert + "values (900,'900','甲',0,1,0,1)");
+    run(*db, "update t_Stock set FName = 'kept' where FItemID = 3");
+    EXPECT_THROW(run(*db, insert + "values (3,'9','重',0,1,0,1)"), DbError);
+    EXPECT_THROW(run(*db, insert + "values (901,'901',null,0,1,0,1)"), DbError);
+    EXPECT_THROW(run(*db, "update t_Stock set FName = replicate('长', 300) where FItemID = 900"), DbError);
+    EXPECT_EQ(render(query(*db, "select @@trancount")), "1");
+    EXPECT_EQ(render(query(*db, names)), "3|kept;900|甲");
+    // Two statements are undone together.
+    EXPECT_THROW(run(*db, insert + "values (901,'901','乙',0,1,0,1)\r\n" + insert + "values (3,'9','重',0,1,0,1)"),
+                 DbError);
+    EXPECT_EQ(render(query(*db, names)), "3|kept;900|甲");
+    run(*db, "set xact_abort on");
+    run(*db, insert + "values (901,'901','乙',0,1,0,1)");
+    EXPECT_THROW(run(*db, insert + "values (3,'9','重',0,1,0,1)"), DbError);
+    EXPECT_EQ(render(query(*db, "select @@trancount")), "0");
+    EXPECT_EQ(db->transactionLevel(), 0);
+    run(*db, "set xact_abort off");
+    EXPECT_EQ(render(query(*db, names)), "3|总店");
+}
+
+// Settings sent text by text and within batches: each text after them
+// counts its rows as the settings last made say, whether or not a text of
+// settings had anything to change, in a transaction or not.
+TEST_P(Batches, SettingsSentTextByTextTakeEffectInOrder) {
+    const std::string update = "update t_Stock set FName = FName where FItemID in (3,5)";
+    struct Step {
+        std::string text;
+        std::size_t results;  // what the text itself gives
+        bool counts;          // whether the next text's change is counted
+    };
+    const Step steps[] = {
+        {"SET NOCOUNT OFF", 0, true},
+        {"SET NOCOUNT ON", 0, false},
+        {"SET NOCOUNT ON", 0, false},
+        {"SET NOCOUNT ON " + update + " select @@rowcount", 1, false},
+        {"SET NOCOUNT OFF", 0, true},
+        {"SET NOCOUNT OFF SET NOCOUNT ON " + update + " SET NOCOUNT OFF " + update, 1, true},
+        {"SET NOCOUNT ON " + update + " SET NOCOUNT OFF", 0, true},
+        {"begin tran", 0, true},
+        {"SET NOCOUNT OFF", 0, true},
+        {"SET NOCOUNT ON", 0, false},
+        {"commit", 0, false},
+        {"SET NOCOUNT ON", 0, false},
+        {"SET NOCOUNT OFF", 0, true},
+        {"SET NOCOUNT ON SET NOCOUNT OFF", 0, true},
+        {"SET NOCOUNT OFF SET NOCOUNT ON", 0, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.text);
+        EXPECT_EQ(run(*db, step.text).results.size(), step.results);
+        EXPECT_EQ(run(*db, update).results.size(), step.counts ? 1u : 0u);
+        EXPECT_EQ(render(query(*db, "select @@rowcount")), "2");
+    }
+    EXPECT_EQ(db->transactionLevel(), 0);
+}
+
+// Each variable by its whole name, whatever its length and however its
+// letters are written: alike in the first eight bytes, of exactly 8, 64 and
+// 65 bytes, Chinese and other names of several bytes a character.
+TEST_P(Batches, VariablesAreFoundByTheirWholeName) {
+    const std::string n8 = "@abcdefg", n64 = "@" + std::string(63, 'q'), n65 = "@" + std::string(64, 'q');
+    const std::string u64 = "@" + std::string(63, 'Q'), u65 = "@" + std::string(64, 'Q');
+    struct Case {
+        std::string declared, written;
+    };
+    const Case cases[] = {
+        {n8, "@ABCDEFG"},          {n8 + "h", "@abcdefgH"},   {n8 + "i", "@ABCDEFGI"},
+        {n64, u64},                {n65, u65},                {n64 + "r", u64 + "R"},
+        {"@会员卡号", "@会员卡号"}, {"@会员卡号2", "@会员卡号2"}, {"@卡号a", "@卡号A"},
+        {"@Ünit", "@Ünit"},        {"@ünit", "@ünit"},
+    };
+    std::string declares, sets, reads, expected;
+    int value = 0;
+    for (const auto& c : cases) {
+        ++value;
+        declares += "declare " + c.declared + " int\r\n";
+        sets += "set " + c.written + " = " + std::to_string(value) + "\r\n";
+        reads += (reads.empty() ? "select " : ", ") + c.declared;
+        expected += (expected.empty() ? "" : "|") + std::to_string(value);
+    }
+    EXPECT_EQ(render(query(*db, declares + sets + reads)), expected);
+    EXPECT_THROW(query(*db, "declare @abcdefgh int set @abcdefgx = 1"), DbError);
+    EXPECT_THROW(query(*db, "declare " + n64 + " int set " + n64 + "q = 1"), DbError);
+    EXPECT_THROW(query(*db, "declare " + n65 + " int set " + n65.substr(0, 64) + "R = 1"), DbError);
+}
+
+// A transaction begun and ended by texts of their own, as a middle tier
+// sends them: the texts after its end run on their own again.
+TEST_P(Batches, ATransactionBegunAndEndedByTextsOfTheirOwn) {
+    struct Case {
+        std::vector<std::string> texts;
+        std::string name;  // of item 3 at the end
+    };
+    const Case cases[] = {
+        {{"begin tran", "commit"}, "总店"},
+        {{"begin tran", "update t_Stock set FName = 'a' where FItemID = 3", "commit"}, "a"},
+        {{"begin tran", "SET NOCOUNT OFF", "commit"}, "a"},
+        {{"begin tran", "SET NOCOUNT ON", "commit", "SET NOCOUNT OFF"}, "a"},
+        {{"begin tran", "select 1", "commit"}, "a"},
+        {{"begin tran", "rollback"}, "a"},
+        {{"begin tran", "update t_Stock set FName = 'b' where FItemID = 3", "rollback"}, "a"},
+        {{"begin tran", "begin tran", "commit", "commit"}, "a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.texts.front() + " .. " + c.texts.back());
+        for (const auto& t : c.texts) EXPECT_NO_THROW(run(*db, t)) << t;
+        EXPECT_EQ(db->transactionLevel(), 0);
+        EXPECT_NO_THROW(run(*db, "update t_Stock set FName = FName where FItemID = 3"));
+        EXPECT_EQ(text(scalar(*db, "select FName from t_Stock where FItemID = 3")), c.name);
+    }
+}
+
+// A lone write that finds the file full inside a transaction: SQLite undoes
+// the statement where it keeps a journal of it (several rows), and the
+// transaction goes on; otherwise the whole transaction, and its COMMIT says so.
+TEST_P(Batches, ALoneWriteFindingTheFileFullInsideATransaction) {
+    if (onServer()) GTEST_SKIP() << "a file's limit";
+    run(*db, "create table t_Big (FID int null, FText text null)");
+    for (int i = 0; i < 40; ++i) run(*db, "insert into t_Big values (" + std::to_string(i) + ", replicate('x', 8000))");
+    const auto pages = std::stoll(text(file()->query("PRAGMA page_count").at(0, 0).value()));
+    struct Case {
+        std::string write;
+        long long room;         // pages beyond the file's
+        bool transactionGoesOn;
+    };
+    const Case cases[] = {
+        {"insert into t_Big select FID + 100, FText from t_Big", 20, true},
+        {"insert into t_Big values (1000, replicate('y', 8000))", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.write);
+        run(*db, "begin tran");
+        run(*db, "update t_Big set FID = FID + 1 where FID = 0");
+        file()->query("PRAGMA max_page_count = " + std::to_string(pages + c.room));
+        EXPECT_THROW(run(*db, c.write), DbError);
+        file()->query("PRAGMA max_page_count = 1000000");
+        EXPECT_EQ(render(query(*db, "select count(*), min(FID) from t_Big")), c.transactionGoesOn ? "40|1" : "40|0");
+        if (c.transactionGoesOn) {
+            run(*db, "commit");
+            run(*db, "update t_Big set FID = 0 where FID = 1");
+        } else {
+            EXPECT_THROW(run(*db, "commit"), DbError);
+        }
+        EXPECT_EQ(db->transactionLevel(), 0);
+        EXPECT_EQ(render(query(*db, "select count(*), min(FID) from t_Big")), "40|0");
+    }
+}
+
+// A lone write refused because another connection holds the file's write
+// lock: the transaction it was sent in goes on, with what it held, and
+// writes once the lock is let go.
+TEST_P(Batches, ALoneWriteRefusedForTheLockLeavesTheTransaction) {
+    if (onServer()) GTEST_SKIP() << "a file's lock";
+    const std::string insert = "insert into t_Stock (FItemID,FNumber,FName,FDeleted,FProperty,FParentID,FTradetype) ";
+    const std::string names = "select FItemID, FName from t_Stock where FItemID in (3,900,901) order by FItemID";
+    sqldb::Database other(file()->path());
+    db->setBusyTimeout(std::chrono::milliseconds(50));
+    run(*db, "begin tran");
+    other.query("BEGIN IMMEDIATE");
+    EXPECT_THROW(run(*db, insert + "values (900,'900','甲',0,1,0,1)"), DbError);
+    EXPECT_THROW(run(*db, "update t_Stock set FName = 'kept' where FItemID = 3"), DbError);
+    EXPECT_EQ(render(query(*db, "select @@trancount")), "1");
+    other.query("ROLLBACK");
+    run(*db, insert + "values (900,'900','甲',0,1,0,1)");
+    run(*db, "update t_Stock set FName = 'kept' where FItemID = 3");
+    run(*db, "commit");
+    EXPECT_EQ(render(query(*db, names)), "3|kept;900|甲");
+}
+
+// The same where the table's own constraints refuse a row part way: a key,
+// NOT NULL, CHECK, UNIQUE and a reference.
+TEST_P(Batches, ALoneChangeRefusedByAConstraintPartWayLeavesNoneOfItsRows) {
+    run(*db, "create table t_Checked (FID int not null primary key, FQty int null check (FQty < 3))");
+    run(*db, "create table t_Child (FID int null references t_Checked (FID))");
+    run(*db, "create table t_Uniq (FID int null, FCode varchar(4) null unique)");
+    run(*db, "insert into t_Checked values (1,0),(2,0),(3,0),(4,0),(5,0)");
+    run(*db, "insert into t_Child values (1),(2),(3)");
+    run(*db, "insert into t_Uniq values (1,'a'),(2,'b'),(3,'c'),(4,'d'),(5,'e')");
+    const std::string all = "select (select count(*) from t_Checked), (select sum(FID * 10 + FQty) from t_Checked), "
+                            "(select count(*) from t_Child), (select sum(FID) from t_Child), "
+                            "(select min(FCode) + max(FCode) from t_Uniq)";
+    // A file keeps no reference of one table to another (the engine does not
+    // ask SQLite to): refused on the server only.
+    struct Failing {
+        const char* change;
+        bool referenceOnly;
+    };
+    const Failing failing[] = {
+        {"update t_Checked set FQty = FID", false},
+        {"update t_Checked set FID = case when FID = 3 then 5 else FID + 10 end where FID < 5", false},
+        {"update t_Checked set FID = case when FID = 3 then null else FID + 10 end", false},
+        {"update t_Uniq set FCode = case when FID = 3 then 'e' else FCode + 'x' end", false},
+        {"insert into t_Uniq select FID + 10, FCode + 'y' from t_Uniq union all select 20, 'ay'", false},
+        {"insert into t_Child select FID + 2 from t_Checked", true},
+        {"delete from t_Checked where FID <> 4", true},
+    };
+    db->beginTransaction();
+    run(*db, "update t_Checked set FQty = 2 where FID = 4");
+    const std::string before = render(query(*db, all));
+    for (const auto& [change, referenceOnly] : failing) {
+        if (referenceOnly && !onServer()) continue;
+        SCOPED_TRACE(change);
+        EXPECT_THROW(run(*db, change), DbError);
+        EXPECT_EQ(db->transactionLevel(), 1);
+        EXPECT_EQ(render(query(*db, all)), before);
+    }
+    db->commitTransaction();
+    EXPECT_EQ(render(query(*db, all)), before);
 }
 
 TEST_P(Batches, ControlFlowWithWhileBreakContinueAndReturn) {
@@ -186,6 +511,38 @@ TEST_P(Batches, ControlFlowWithWhileBreakContinueAndReturn) {
     auto r = run(*db, "select 1 as a\r\nif 1 = 1 return\r\nselect 2 as b");
     ASSERT_EQ(r.results.size(), 1u);
     EXPECT_EQ(render(*r.firstResultSet()), "1");
+}
+
+// A middle tier sets its options before each of its queries: a SET that
+// leaves the session as it is is not run at all, one that changes it is, and
+// every batch after them counts its rows as the options last set say.
+TEST_P(Batches, SettingsThatLeaveTheSessionAsItIsAreNotRun) {
+    run(*db, "select 1 as a");
+    auto& session = dynamic_cast<tsql::Session&>(*db->session());
+    struct Step {
+        const char* settings;
+        bool runs, counts, xactAbort;
+    };
+    const Step steps[] = {
+        {"SET TRANSACTION ISOLATION LEVEL READ COMMITTED", false, true, false},
+        {"SET NOCOUNT OFF", false, true, false},
+        {"SET NOCOUNT ON", true, false, false},
+        {"SET NOCOUNT ON", false, false, false},
+        {"DBCC TRACEOFF", false, false, false},
+        {"SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED\r\nSET NOCOUNT OFF", true, true, false},
+        {"SET XACT_ABORT ON", true, true, true},
+        {"SET XACT_ABORT ON SET NOCOUNT OFF DBCC TRACEOFF", false, true, true},
+        {"SET NOCOUNT OFF SET XACT_ABORT OFF", true, true, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.settings);
+        const auto before = session.runCounter;
+        EXPECT_TRUE(run(*db, step.settings).results.empty());
+        EXPECT_EQ(session.runCounter != before, step.runs);
+        EXPECT_EQ(session.xactAbort, step.xactAbort);
+        const auto counted = run(*db, "update t_Stock set FName = FName where FItemID = 3");
+        EXPECT_EQ(counted.results.size(), step.counts ? 1u : 0u);
+    }
 }
 
 TEST_P(Batches, EachQueryGivesAResultInOrder) {

@@ -281,6 +281,42 @@ TEST(ProcessTable, AProcessRefusedItsEnvironmentWhileItShowsRunningHasEnded) {
     answering.join();
 }
 
+// A mark passed down a chain whose links a loaded machine reads slowly: a
+// look read the process it listed, found it ended and read those listed
+// since, and the next (one that started a program, showing no environment
+// yet) was listed only as the wait ran out. It is read all the same, and
+// read again for a wait of its own.
+TEST(ProcessTable, AMarkPassedOnAfterTheWaitRanOutIsFollowedAndItsHolderWaitedFor) {
+    tests::TemporaryFolder folder;
+    const fs::path proc = folder / "proc", held = folder / "held";
+    const std::string mark = "QELCLOUDCLIENT_STARTED=ef78";
+    fs::create_directories(held);
+    // A process that starts: its environment is held where the test answers it.
+    auto start = [&](const std::string& pid) {
+        fs::create_directories(proc / pid);
+        std::ofstream(proc / pid / "stat") << statLine(pid, "sh", 'S', 40);
+        fs::create_symlink(held / pid, proc / pid / "environ");
+    };
+    auto end = [&](const std::string& pid) { std::ofstream(proc / pid / "stat") << statLine(pid, "sh", 'Z', 40); };
+    HeldEnvironment first(held / "50", [&](HeldEnvironment& read) {
+        start("51");
+        end("50");
+        read.answer("", "");
+    });
+    HeldEnvironment slow(held / "51", [&](HeldEnvironment& read) {
+        std::this_thread::sleep_for(ProcessTable::kEnvironmentWait * 3 / 2);
+        start("52");
+        end("51");
+        read.answer("", "");
+    });
+    HeldEnvironment starting(held / "52",
+                             [&](HeldEnvironment& read) { read.answer("", std::string("HOME=/h") + '\0' + mark + '\0'); });
+    start("50");
+    std::thread answering(answerReads, std::vector<HeldEnvironment*>{&first, &slow, &starting});
+    EXPECT_EQ(ProcessTable(proc, ::getuid()).processesMarked(mark), (std::vector<pid_t>{52}));
+    answering.join();
+}
+
 // The same on the machine's own processes: a wrapper that starts the real
 // program through subshells, each in the background and ending once it
 // started the next. Every look from the start on finds something carrying

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "BesideExeProcesses.h"
+#include "FileOpens.h"
 #include "ProcessEnding.h"
 #include "ProcessTable.h"
 #include "StartedProcessRecord.h"
@@ -127,18 +128,20 @@ TEST(ProcessTable, AMarkIsFoundOnAProcessWhoseEnvironmentAppearsAMomentLater) {
         starting.join();
     }
     EXPECT_EQ(table.processesMarked(mark), (std::vector<pid_t>{41, 42, 45}));
-    const auto before = std::chrono::steady_clock::now();
+    // Decided by one reading: a wait would read the process again.
+    tests::FileOpens opened43(proc / "43"), opened44(proc / "44");
     EXPECT_FALSE(table.carries(43, mark));
     EXPECT_FALSE(table.carries(44, mark));
-    EXPECT_LT(std::chrono::steady_clock::now() - before, ProcessTable::kEnvironmentWait) << "none waited for";
+    EXPECT_EQ(opened43.of("environ"), 1) << "none waited for";
+    EXPECT_EQ(opened44.of("stat"), 1) << "none waited for";
     EXPECT_FALSE(table.carries(46, mark)) << "an empty environment, once the wait is over";
 
     // Known from then on: a later look decides it at once while it shows
     // none. One that showed an environment since, or a later process given
     // its id (another start time), is waited for again.
-    const auto again = std::chrono::steady_clock::now();
+    tests::FileOpens opened46(proc / "46");
     EXPECT_FALSE(table.carries(46, mark));
-    EXPECT_LT(std::chrono::steady_clock::now() - again, ProcessTable::kEnvironmentWait) << "waited for again";
+    EXPECT_EQ(opened46.of("environ"), 1) << "waited for again";
     std::ofstream(proc / "46" / "environ", std::ios::binary) << "HOME=/h" << '\0';
     EXPECT_FALSE(table.carries(46, mark));
     for (const bool later : {false, true}) {

@@ -19,7 +19,10 @@ namespace QelCloudClient::tests {
 class FileOpens {
 public:
     explicit FileOpens(const std::filesystem::path& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-        if (fd_ >= 0) ::inotify_add_watch(fd_, folder.c_str(), IN_OPEN);
+        // Closes too: the kernel merges an event into the one before it when
+        // they are the same and unread, so that opens alone of one file in a
+        // row would count as one.
+        if (fd_ >= 0) ::inotify_add_watch(fd_, folder.c_str(), IN_OPEN | IN_CLOSE_NOWRITE | IN_CLOSE_WRITE);
     }
     ~FileOpens() {
         if (fd_ >= 0) ::close(fd_);
@@ -35,7 +38,7 @@ public:
         for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
             for (ssize_t at = 0; at < n;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                if (event->len) ++opens_[event->name];
+                if (event->len && (event->mask & IN_OPEN)) ++opens_[event->name];
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             }
         }

@@ -87,78 +87,6 @@ TEST(ProcessTable, OnlyTheUsersProcessesAtThePathOrInTheGroupCount) {
     EXPECT_EQ(programs.FindProcessBesideExe("qelconnector"), 0);
 }
 
-// A process starting a program shows no environment for a moment (its
-// "stat" line gives the environment's end as 0 until then): the mark it
-// carries is found once its new program's environment is in place. One that
-// runs with an empty environment, has ended or cannot be read is decided at once.
-TEST(ProcessTable, AMarkIsFoundOnAProcessWhoseEnvironmentAppearsAMomentLater) {
-    tests::TemporaryFolder folder;
-    const fs::path proc = folder / "proc";
-    const std::string mark = "QELCLOUDCLIENT_STARTED=cd34";
-    // The "stat" line gives where the environment lies (its 50th and 51st fields).
-    auto process = [&](const std::string& pid, char state, const std::string& from, const std::string& to) {
-        fs::create_directories(proc / pid);
-        std::string stat = statLine(pid, "real", state, 40);
-        stat.pop_back();  // its newline: the fields up to the environment's end follow
-        for (int field = 25; field < 50; ++field) stat += " 0";
-        std::ofstream(proc / pid / "stat") << stat << " " << from << " " << to << " 0\n";
-        std::ofstream(proc / pid / "environ", std::ios::binary) << "";
-    };
-    process("41", 'S', "0", "0");  // its program starting: the environment comes later
-    // Read through a file opened before its program started: it reads as
-    // empty though the new program's environment is in place.
-    process("45", 'S', "140737488345000", "140737488347136");
-    // Its new environment's table being laid out: its ends are equal until it is in place.
-    process("42", 'S', "140737488347136", "140737488347136");
-    process("46", 'S', "140737488347136", "140737488347136");  // runs with an empty environment
-    process("43", 'Z', "0", "0");                              // ended
-    process("44", 'S', "0", "0");                              // its environment cannot be read
-    fs::remove(proc / "44" / "environ");
-    ProcessTable table(proc, ::getuid());
-    auto appear = [&](const std::string& pid) {
-        return std::thread([&, pid] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            std::ofstream(proc / pid / "environ.new", std::ios::binary) << "HOME=/h" << '\0' << mark << '\0';
-            fs::rename(proc / pid / "environ.new", proc / pid / "environ");
-        });
-    };
-    for (const std::string pid : {"41", "42", "45"}) {
-        std::thread starting = appear(pid);
-        EXPECT_TRUE(table.carries(std::stoi(pid), mark)) << pid;
-        starting.join();
-    }
-    EXPECT_EQ(table.processesMarked(mark), (std::vector<pid_t>{41, 42, 45}));
-    // Decided by one reading: a wait would read the process again.
-    tests::FileOpens opened43(proc / "43"), opened44(proc / "44");
-    EXPECT_FALSE(table.carries(43, mark));
-    EXPECT_FALSE(table.carries(44, mark));
-    EXPECT_EQ(opened43.of("environ"), 1) << "none waited for";
-    EXPECT_EQ(opened44.of("stat"), 1) << "none waited for";
-    EXPECT_FALSE(table.carries(46, mark)) << "an empty environment, once the wait is over";
-
-    // Known from then on: a later look decides it at once while it shows
-    // none. One that showed an environment since, or a later process given
-    // its id (another start time), is waited for again.
-    tests::FileOpens opened46(proc / "46");
-    EXPECT_FALSE(table.carries(46, mark));
-    EXPECT_EQ(opened46.of("environ"), 1) << "waited for again";
-    std::ofstream(proc / "46" / "environ", std::ios::binary) << "HOME=/h" << '\0';
-    EXPECT_FALSE(table.carries(46, mark));
-    for (const bool later : {false, true}) {
-        SCOPED_TRACE(later ? "a later process of that id" : "one that showed an environment since");
-        std::ofstream(proc / "46" / "environ", std::ios::binary) << "";
-        if (later) {
-            EXPECT_FALSE(table.carries(46, mark));  // known again
-            std::string stat = statLine("46", "real", 'S', 40);
-            stat.replace(stat.find(" 4600 "), 6, " 4700 ");
-            std::ofstream(proc / "46" / "stat") << stat;
-        }
-        std::thread starting = appear("46");
-        EXPECT_TRUE(table.carries(46, mark));
-        starting.join();
-    }
-}
-
 namespace {
 
 // A process's "environ" made a named pipe: a table's read of it waits until
@@ -211,6 +139,80 @@ void answerReads(std::vector<HeldEnvironment*> held) {
 }
 
 }  // namespace
+
+// A process starting a program shows no environment for a moment (its
+// "stat" line gives the environment's end as 0 until then): the mark it
+// carries is found once its new program's environment is in place. One that
+// runs with an empty environment, has ended or cannot be read is decided at once.
+TEST(ProcessTable, AMarkIsFoundOnAProcessWhoseEnvironmentAppearsAMomentLater) {
+    tests::TemporaryFolder folder;
+    const fs::path proc = folder / "proc";
+    const std::string mark = "QELCLOUDCLIENT_STARTED=cd34";
+    // The "stat" line gives where the environment lies (its 50th and 51st fields).
+    auto process = [&](const std::string& pid, char state, const std::string& from, const std::string& to) {
+        fs::create_directories(proc / pid);
+        std::string stat = statLine(pid, "real", state, 40);
+        stat.pop_back();  // its newline: the fields up to the environment's end follow
+        for (int field = 25; field < 50; ++field) stat += " 0";
+        std::ofstream(proc / pid / "stat") << stat << " " << from << " " << to << " 0\n";
+        std::ofstream(proc / pid / "environ", std::ios::binary) << "";
+    };
+    process("41", 'S', "0", "0");  // its program starting: the environment comes later
+    // Read through a file opened before its program started: it reads as
+    // empty though the new program's environment is in place.
+    process("45", 'S', "140737488345000", "140737488347136");
+    // Its new environment's table being laid out: its ends are equal until it is in place.
+    process("42", 'S', "140737488347136", "140737488347136");
+    process("46", 'S', "140737488347136", "140737488347136");  // runs with an empty environment
+    process("43", 'Z', "0", "0");                              // ended
+    process("44", 'S', "0", "0");                              // its environment cannot be read
+    fs::remove(proc / "44" / "environ");
+    ProcessTable table(proc, ::getuid());
+    // The table's first read finds no environment; the mark is in place for
+    // the next, however long the machine takes between the two.
+    auto startsAProgram = [&](const std::string& pid) {
+        auto environment = std::make_unique<HeldEnvironment>(proc / pid / "environ", [&](HeldEnvironment& read) {
+            read.answer("", std::string("HOME=/h") + '\0' + mark + '\0');
+        });
+        return environment;
+    };
+    auto carriesOnceStarted = [&](const std::string& pid) {
+        const auto starting = startsAProgram(pid);
+        std::thread answering(answerReads, std::vector<HeldEnvironment*>{starting.get()});
+        const bool carries = table.carries(std::stoi(pid), mark);
+        answering.join();
+        return carries;
+    };
+    for (const std::string pid : {"41", "42", "45"}) EXPECT_TRUE(carriesOnceStarted(pid)) << pid;
+    EXPECT_EQ(table.processesMarked(mark), (std::vector<pid_t>{41, 42, 45}));
+    // Decided by one reading: a wait would read the process again.
+    tests::FileOpens opened43(proc / "43"), opened44(proc / "44");
+    EXPECT_FALSE(table.carries(43, mark));
+    EXPECT_FALSE(table.carries(44, mark));
+    EXPECT_EQ(opened43.of("environ"), 1) << "none waited for";
+    EXPECT_EQ(opened44.of("stat"), 1) << "none waited for";
+    EXPECT_FALSE(table.carries(46, mark)) << "an empty environment, once the wait is over";
+
+    // Known from then on: a later look decides it at once while it shows
+    // none. One that showed an environment since, or a later process given
+    // its id (another start time), is waited for again.
+    tests::FileOpens opened46(proc / "46");
+    EXPECT_FALSE(table.carries(46, mark));
+    EXPECT_EQ(opened46.of("environ"), 1) << "waited for again";
+    std::ofstream(proc / "46" / "environ", std::ios::binary) << "HOME=/h" << '\0';
+    EXPECT_FALSE(table.carries(46, mark));
+    for (const bool later : {false, true}) {
+        SCOPED_TRACE(later ? "a later process of that id" : "one that showed an environment since");
+        std::ofstream(proc / "46" / "environ", std::ios::binary) << "";
+        if (later) {
+            EXPECT_FALSE(table.carries(46, mark));  // known again
+            std::string stat = statLine("46", "real", 'S', 40);
+            stat.replace(stat.find(" 4600 "), 6, " 4700 ");
+            std::ofstream(proc / "46" / "stat") << stat;
+        }
+        EXPECT_TRUE(carriesOnceStarted("46"));
+    }
+}
 
 // A look that took longer than the wait (a slow read, a machine under load)
 // still reads again a process that showed no environment while it started

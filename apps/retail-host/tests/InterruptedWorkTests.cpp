@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "HostProgramTest.h"
 #include "ProgramOnPipes.h"
@@ -178,8 +177,10 @@ TEST_F(InterruptedWork, CtrlCWhileASaveWaitsForAnotherWriterEndsTheWaitAndSaysSo
     host.type("click cmdOk");
     host.type("answer Yes");
     ASSERT_TRUE(host.waitFor("是否确认【会员卡充值】?")) << host.output();
-    // The save begins its wait for the write as the question is answered.
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // The save begins its wait for the write as the question is answered; the
+    // terminal says so once it has lasted a moment. The stop comes then, not
+    // after a guessed time a loaded machine may not have reached the wait in.
+    ASSERT_TRUE(host.waitFor("（正在等待数据库：其他用户可能正在使用它）")) << host.output();
     host.signal(SIGINT);
     EXPECT_EQ(host.finish(), 128 + SIGINT) << host.output();
     other.exec("ROLLBACK");

@@ -227,10 +227,10 @@ std::vector<pid_t> ProcessTable::processesMarked(const std::string& mark) const 
     return processesMarked(mark, std::move(all), true);
 }
 
-// The undecided are read again, all together, for up to kEnvironmentWait
-// after all were read once: a first look that takes longer than that (many
-// processes, a slow read, a machine under load) would leave no time to read
-// again a process it found starting a program.
+// An undecided process is read again for up to kEnvironmentWait after the
+// pass that first found it so ended: a pass that takes longer than that
+// (many processes, a slow read, a machine under load) would leave no time
+// to read again a process it found starting a program.
 //
 // A process found ended may have ended after the list was made, and passed
 // the mark on to a process it started in the meantime, which the list does
@@ -238,20 +238,21 @@ std::vector<pid_t> ProcessTable::processesMarked(const std::string& mark) const 
 // background and ends, a daemon leaving its parent): with nothing left that
 // carries it, the start would be taken for over and a second connector
 // started. So, following, the processes listed since are read too, as long
-// as a look finds one ended, within the same wait; and, while nothing found
-// carries it, past that wait for up to kFollowWait: on a loaded machine a
-// look takes longer than the wait, and a mark passed down a few subshells
-// was still moving when it was over. A mark passed on forever (a program
-// that starts itself again and ends) costs a look no more than that.
+// as a pass finds one ended. A chain of such processes on a loaded machine
+// takes as long as it takes to pass the mark down: the following is bounded
+// by kFollowLimit (a machine starting and ending processes all the time
+// would keep it going), not by the environment's wait, and the processes
+// listed when it stops are still read, each with its own wait.
 std::vector<pid_t> ProcessTable::processesMarked(const std::string& mark, std::vector<pid_t> look, bool follow) const {
-    std::vector<pid_t> marked, undecided;
+    std::vector<pid_t> marked;
     if (mark.empty()) return marked;
     std::set<pid_t> seen(look.begin(), look.end());
-    std::optional<std::chrono::steady_clock::time_point> until, followUntil;
-    // When each undecided process was first found so.
-    std::map<pid_t, std::chrono::steady_clock::time_point> undecidedSince;
+    const auto began = std::chrono::steady_clock::now();
+    // When each undecided process was first found so, and until when it is read again.
+    std::map<pid_t, std::chrono::steady_clock::time_point> undecidedSince, undecidedUntil;
     while (true) {
         bool ended = false;
+        std::vector<pid_t> undecided, foundUndecided;
         const auto reading = std::chrono::steady_clock::now();
         for (pid_t pid : look) {
             if (pid <= 0) continue;
@@ -262,28 +263,26 @@ std::vector<pid_t> ProcessTable::processesMarked(const std::string& mark, std::v
                     break;
                 case Reading::Undecided:
                     undecided.push_back(pid);
-                    undecidedSince.try_emplace(pid, reading);
+                    if (undecidedSince.try_emplace(pid, reading).second) foundUndecided.push_back(pid);
                     break;
                 case Reading::Ended: ended = true; break;
                 case Reading::Lacks: break;
             }
         }
         const auto now = std::chrono::steady_clock::now();
-        if (!until) {
-            until = now + kEnvironmentWait;
-            followUntil = now + kFollowWait;
+        for (pid_t pid : foundUndecided) undecidedUntil[pid] = now + kEnvironmentWait;
+        look.clear();
+        for (pid_t pid : undecided) {
+            if (now < undecidedUntil[pid]) look.push_back(pid);
+            else if (now - undecidedSince[pid] >= kEnvironmentWait) rememberWithoutEnvironment(pid);
         }
-        if (now >= *until)
-            for (pid_t pid : undecided)
-                if (now - undecidedSince[pid] >= kEnvironmentWait) rememberWithoutEnvironment(pid);
-        look = std::exchange(undecided, {});
         if (follow && ended) {
             eachProcess([&](pid_t pid, const fs::path&) {
                 if (seen.insert(pid).second) look.push_back(pid);
             });
+            if (now - began >= kFollowLimit) follow = false;
         }
-        const bool stillPassed = follow && ended && marked.empty() && now < *followUntil;
-        if (look.empty() || (now >= *until && !stillPassed)) break;
+        if (look.empty()) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     std::sort(marked.begin(), marked.end());

@@ -54,10 +54,9 @@ public:
     // once from then on, while it still shows none.
     bool carries(pid_t pid, const std::string& mark) const;
     static constexpr std::chrono::milliseconds kEnvironmentWait{100};
-    // How long, at most, a look that found nothing carrying the mark follows
-    // it past kEnvironmentWait while processes carrying it are still found
-    // ended (passing it on).
-    static constexpr std::chrono::milliseconds kFollowWait{2000};
+    // How long processesMarked follows a mark passed on by processes that
+    // end while it reads them.
+    static constexpr std::chrono::milliseconds kFollowLimit{1000};
     // A process of that id runs and has not ended.
     bool isRunning(pid_t pid) const;
 

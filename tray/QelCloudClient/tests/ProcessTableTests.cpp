@@ -9,10 +9,10 @@
 #include <fstream>
 #include <functional>
 #include <future>
-#include <memory>
 #include <thread>
 
 #include "BesideExeProcesses.h"
+#include "FileOpens.h"
 #include "ProcessEnding.h"
 #include "ProcessTable.h"
 #include "StartedProcessRecord.h"
@@ -87,76 +87,6 @@ TEST(ProcessTable, OnlyTheUsersProcessesAtThePathOrInTheGroupCount) {
     EXPECT_EQ(programs.FindProcessBesideExe("qelconnector"), 0);
 }
 
-// A process starting a program shows no environment for a moment (its
-// "stat" line gives the environment's end as 0 until then): the mark it
-// carries is found once its new program's environment is in place. One that
-// runs with an empty environment, has ended or cannot be read is decided at once.
-TEST(ProcessTable, AMarkIsFoundOnAProcessWhoseEnvironmentAppearsAMomentLater) {
-    tests::TemporaryFolder folder;
-    const fs::path proc = folder / "proc";
-    const std::string mark = "QELCLOUDCLIENT_STARTED=cd34";
-    // The "stat" line gives where the environment lies (its 50th and 51st fields).
-    auto process = [&](const std::string& pid, char state, const std::string& from, const std::string& to) {
-        fs::create_directories(proc / pid);
-        std::string stat = statLine(pid, "real", state, 40);
-        stat.pop_back();  // its newline: the fields up to the environment's end follow
-        for (int field = 25; field < 50; ++field) stat += " 0";
-        std::ofstream(proc / pid / "stat") << stat << " " << from << " " << to << " 0\n";
-        std::ofstream(proc / pid / "environ", std::ios::binary) << "";
-    };
-    process("41", 'S', "0", "0");  // its program starting: the environment comes later
-    // Read through a file opened before its program started: it reads as
-    // empty though the new program's environment is in place.
-    process("45", 'S', "140737488345000", "140737488347136");
-    // Its new environment's table being laid out: its ends are equal until it is in place.
-    process("42", 'S', "140737488347136", "140737488347136");
-    process("46", 'S', "140737488347136", "140737488347136");  // runs with an empty environment
-    process("43", 'Z', "0", "0");                              // ended
-    process("44", 'S', "0", "0");                              // its environment cannot be read
-    fs::remove(proc / "44" / "environ");
-    ProcessTable table(proc, ::getuid());
-    auto appear = [&](const std::string& pid) {
-        return std::thread([&, pid] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            std::ofstream(proc / pid / "environ.new", std::ios::binary) << "HOME=/h" << '\0' << mark << '\0';
-            fs::rename(proc / pid / "environ.new", proc / pid / "environ");
-        });
-    };
-    for (const std::string pid : {"41", "42", "45"}) {
-        std::thread starting = appear(pid);
-        EXPECT_TRUE(table.carries(std::stoi(pid), mark)) << pid;
-        starting.join();
-    }
-    EXPECT_EQ(table.processesMarked(mark), (std::vector<pid_t>{41, 42, 45}));
-    const auto before = std::chrono::steady_clock::now();
-    EXPECT_FALSE(table.carries(43, mark));
-    EXPECT_FALSE(table.carries(44, mark));
-    EXPECT_LT(std::chrono::steady_clock::now() - before, ProcessTable::kEnvironmentWait) << "none waited for";
-    EXPECT_FALSE(table.carries(46, mark)) << "an empty environment, once the wait is over";
-
-    // Known from then on: a later look decides it at once while it shows
-    // none. One that showed an environment since, or a later process given
-    // its id (another start time), is waited for again.
-    const auto again = std::chrono::steady_clock::now();
-    EXPECT_FALSE(table.carries(46, mark));
-    EXPECT_LT(std::chrono::steady_clock::now() - again, ProcessTable::kEnvironmentWait) << "waited for again";
-    std::ofstream(proc / "46" / "environ", std::ios::binary) << "HOME=/h" << '\0';
-    EXPECT_FALSE(table.carries(46, mark));
-    for (const bool later : {false, true}) {
-        SCOPED_TRACE(later ? "a later process of that id" : "one that showed an environment since");
-        std::ofstream(proc / "46" / "environ", std::ios::binary) << "";
-        if (later) {
-            EXPECT_FALSE(table.carries(46, mark));  // known again
-            std::string stat = statLine("46", "real", 'S', 40);
-            stat.replace(stat.find(" 4600 "), 6, " 4700 ");
-            std::ofstream(proc / "46" / "stat") << stat;
-        }
-        std::thread starting = appear("46");
-        EXPECT_TRUE(table.carries(46, mark));
-        starting.join();
-    }
-}
-
 namespace {
 
 // A process's "environ" made a named pipe: a table's read of it waits until
@@ -170,11 +100,6 @@ public:
     HeldEnvironment(fs::path file, Answer onRead) : file_(std::move(file)), onRead_(std::move(onRead)) {
         fs::remove(file_);
         EXPECT_EQ(::mkfifo(file_.c_str(), 0600), 0);
-    }
-    // A pipe made elsewhere and put in place later (a process that appears
-    // whole, its folder renamed into the table); until then no read comes.
-    HeldEnvironment(fs::path file, fs::path pipe, Answer onRead) : file_(std::move(file)), onRead_(std::move(onRead)) {
-        EXPECT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     }
     ~HeldEnvironment() {
         if (!answered_) answer("", "");
@@ -214,6 +139,80 @@ void answerReads(std::vector<HeldEnvironment*> held) {
 }
 
 }  // namespace
+
+// A process starting a program shows no environment for a moment (its
+// "stat" line gives the environment's end as 0 until then): the mark it
+// carries is found once its new program's environment is in place. One that
+// runs with an empty environment, has ended or cannot be read is decided at once.
+TEST(ProcessTable, AMarkIsFoundOnAProcessWhoseEnvironmentAppearsAMomentLater) {
+    tests::TemporaryFolder folder;
+    const fs::path proc = folder / "proc";
+    const std::string mark = "QELCLOUDCLIENT_STARTED=cd34";
+    // The "stat" line gives where the environment lies (its 50th and 51st fields).
+    auto process = [&](const std::string& pid, char state, const std::string& from, const std::string& to) {
+        fs::create_directories(proc / pid);
+        std::string stat = statLine(pid, "real", state, 40);
+        stat.pop_back();  // its newline: the fields up to the environment's end follow
+        for (int field = 25; field < 50; ++field) stat += " 0";
+        std::ofstream(proc / pid / "stat") << stat << " " << from << " " << to << " 0\n";
+        std::ofstream(proc / pid / "environ", std::ios::binary) << "";
+    };
+    process("41", 'S', "0", "0");  // its program starting: the environment comes later
+    // Read through a file opened before its program started: it reads as
+    // empty though the new program's environment is in place.
+    process("45", 'S', "140737488345000", "140737488347136");
+    // Its new environment's table being laid out: its ends are equal until it is in place.
+    process("42", 'S', "140737488347136", "140737488347136");
+    process("46", 'S', "140737488347136", "140737488347136");  // runs with an empty environment
+    process("43", 'Z', "0", "0");                              // ended
+    process("44", 'S', "0", "0");                              // its environment cannot be read
+    fs::remove(proc / "44" / "environ");
+    ProcessTable table(proc, ::getuid());
+    // The table's first read finds no environment; the mark is in place for
+    // the next, however long the machine takes between the two.
+    auto startsAProgram = [&](const std::string& pid) {
+        auto environment = std::make_unique<HeldEnvironment>(proc / pid / "environ", [&](HeldEnvironment& read) {
+            read.answer("", std::string("HOME=/h") + '\0' + mark + '\0');
+        });
+        return environment;
+    };
+    auto carriesOnceStarted = [&](const std::string& pid) {
+        const auto starting = startsAProgram(pid);
+        std::thread answering(answerReads, std::vector<HeldEnvironment*>{starting.get()});
+        const bool carries = table.carries(std::stoi(pid), mark);
+        answering.join();
+        return carries;
+    };
+    for (const std::string pid : {"41", "42", "45"}) EXPECT_TRUE(carriesOnceStarted(pid)) << pid;
+    EXPECT_EQ(table.processesMarked(mark), (std::vector<pid_t>{41, 42, 45}));
+    // Decided by one reading: a wait would read the process again.
+    tests::FileOpens opened43(proc / "43"), opened44(proc / "44");
+    EXPECT_FALSE(table.carries(43, mark));
+    EXPECT_FALSE(table.carries(44, mark));
+    EXPECT_EQ(opened43.of("environ"), 1) << "none waited for";
+    EXPECT_EQ(opened44.of("stat"), 1) << "none waited for";
+    EXPECT_FALSE(table.carries(46, mark)) << "an empty environment, once the wait is over";
+
+    // Known from then on: a later look decides it at once while it shows
+    // none. One that showed an environment since, or a later process given
+    // its id (another start time), is waited for again.
+    tests::FileOpens opened46(proc / "46");
+    EXPECT_FALSE(table.carries(46, mark));
+    EXPECT_EQ(opened46.of("environ"), 1) << "waited for again";
+    std::ofstream(proc / "46" / "environ", std::ios::binary) << "HOME=/h" << '\0';
+    EXPECT_FALSE(table.carries(46, mark));
+    for (const bool later : {false, true}) {
+        SCOPED_TRACE(later ? "a later process of that id" : "one that showed an environment since");
+        std::ofstream(proc / "46" / "environ", std::ios::binary) << "";
+        if (later) {
+            EXPECT_FALSE(table.carries(46, mark));  // known again
+            std::string stat = statLine("46", "real", 'S', 40);
+            stat.replace(stat.find(" 4600 "), 6, " 4700 ");
+            std::ofstream(proc / "46" / "stat") << stat;
+        }
+        EXPECT_TRUE(carriesOnceStarted("46"));
+    }
+}
 
 // A look that took longer than the wait (a slow read, a machine under load)
 // still reads again a process that showed no environment while it started
@@ -287,38 +286,39 @@ TEST(ProcessTable, AProcessRefusedItsEnvironmentWhileItShowsRunningHasEnded) {
     answering.join();
 }
 
-// A mark passed down subshells that each take longer than the wait to start
-// the next (a loaded machine) is followed past it while nothing found carries
-// it: the look ended at the wait found nothing, and a second connector was
-// started.
-TEST(ProcessTable, AMarkStillPassedOnAfterTheWaitIsFollowed) {
+// A mark passed down a chain whose links a loaded machine reads slowly: a
+// look read the process it listed, found it ended and read those listed
+// since, and the next (one that started a program, showing no environment
+// yet) was listed only as the wait ran out. It is read all the same, and
+// read again for a wait of its own.
+TEST(ProcessTable, AMarkPassedOnAfterTheWaitRanOutIsFollowedAndItsHolderWaitedFor) {
     tests::TemporaryFolder folder;
-    const fs::path proc = folder / "proc", waiting = folder / "waiting";
-    const std::string mark = "QELCLOUDCLIENT_STARTED=12ef";
-    const std::vector<std::string> subshells{"60", "61", "62", "63"};
-    fs::create_directories(proc);
-    auto process = [&](const fs::path& in, const std::string& pid) {
-        fs::create_directories(in / pid);
-        std::ofstream(in / pid / "stat") << statLine(pid, "sh", 'S', 40);
+    const fs::path proc = folder / "proc", held = folder / "held";
+    const std::string mark = "QELCLOUDCLIENT_STARTED=ef78";
+    fs::create_directories(held);
+    // A process that starts: its environment is held where the test answers it.
+    auto start = [&](const std::string& pid) {
+        fs::create_directories(proc / pid);
+        std::ofstream(proc / pid / "stat") << statLine(pid, "sh", 'S', 40);
+        fs::create_symlink(held / pid, proc / pid / "environ");
     };
-    std::vector<std::unique_ptr<HeldEnvironment>> held;
-    for (size_t at = 0; at < subshells.size(); ++at) {
-        const std::string pid = subshells[at], next = at + 1 < subshells.size() ? subshells[at + 1] : "64";
-        process(at == 0 ? proc : waiting, pid);
-        held.push_back(std::make_unique<HeldEnvironment>(
-            proc / pid / "environ", (at == 0 ? proc : waiting) / pid / "environ", [&, pid, next](HeldEnvironment& read) {
-                std::this_thread::sleep_for(ProcessTable::kEnvironmentWait * 6 / 10);
-                fs::rename(waiting / next, proc / next);  // started the next one
-                std::ofstream(proc / pid / "stat") << statLine(pid, "sh", 'Z', 40);
-                read.answer("", "");
-            }));
-    }
-    process(waiting, "64");  // the real program
-    std::ofstream(waiting / "64/environ", std::ios::binary) << mark << '\0';
-    std::vector<HeldEnvironment*> reads;
-    for (auto& each : held) reads.push_back(each.get());
-    std::thread answering(answerReads, reads);
-    EXPECT_EQ(ProcessTable(proc, ::getuid()).processesMarked(mark), (std::vector<pid_t>{64}));
+    auto end = [&](const std::string& pid) { std::ofstream(proc / pid / "stat") << statLine(pid, "sh", 'Z', 40); };
+    HeldEnvironment first(held / "50", [&](HeldEnvironment& read) {
+        start("51");
+        end("50");
+        read.answer("", "");
+    });
+    HeldEnvironment slow(held / "51", [&](HeldEnvironment& read) {
+        std::this_thread::sleep_for(ProcessTable::kEnvironmentWait * 3 / 2);
+        start("52");
+        end("51");
+        read.answer("", "");
+    });
+    HeldEnvironment starting(held / "52",
+                             [&](HeldEnvironment& read) { read.answer("", std::string("HOME=/h") + '\0' + mark + '\0'); });
+    start("50");
+    std::thread answering(answerReads, std::vector<HeldEnvironment*>{&first, &slow, &starting});
+    EXPECT_EQ(ProcessTable(proc, ::getuid()).processesMarked(mark), (std::vector<pid_t>{52}));
     answering.join();
 }
 

@@ -56,10 +56,23 @@ TEST(CardChanges, EveryWriteOfACardIsFoundByTheNextReadOnFileAndServer) {
         run(head.db, "delete from T_Pos_VipRecord where FCardId = 'K3'");
         const auto second = schema::readCardChanges(head.db, first->mark);
         ASSERT_TRUE(second);
-        EXPECT_EQ(sorted(second->cards), (std::vector<std::string>{"K1", "K2", "K3", "K5", "K6"}));
+        const std::vector<std::string> changed{"K1", "K2", "K3", "K5", "K6"};
         EXPECT_EQ(second->source, first->source);
         EXPECT_LE(first->mark, second->ceiling);
-        EXPECT_TRUE(schema::readCardChanges(head.db, second->mark)->cards.empty()) << "nothing since";
+        const auto third = schema::readCardChanges(head.db, second->mark);
+        if (&head.db == &file.db()) {
+            EXPECT_EQ(sorted(second->cards), changed);
+            EXPECT_TRUE(third->cards.empty()) << "nothing since";
+        } else {
+            // A server's mark is the oldest transaction still running on the
+            // whole server: while another database's writer runs, cards written
+            // before come again (safe: they are compared). The changed ones are
+            // there, and nothing but the head office's cards.
+            auto got = sorted(second->cards);
+            EXPECT_TRUE(std::includes(got.begin(), got.end(), changed.begin(), changed.end())) << testing::PrintToString(got);
+            for (const auto& card : third->cards)
+                EXPECT_TRUE(card.size() == 2 && card[0] == 'K' && card[1] >= '1' && card[1] <= '6') << card;
+        }
     }
 
     // Every card at once: a file's delete names each, a truncate on a server
@@ -88,7 +101,11 @@ TEST(CardChanges, AWriterThatCommitsAfterALaterOneIsFoundByTheNextRead) {
     quick.exec("BEGIN; UPDATE \"T_Pos_VipRecord\" SET \"FVipName\" = 'quick' WHERE \"FCardId\" = 'K2'; COMMIT");
     const auto between = schema::readCardChanges(headOffice.connection(), before->mark);
     ASSERT_TRUE(between);
-    EXPECT_EQ(between->cards, std::vector<std::string>{"K2"});
+    // A mark is the oldest transaction still running on the whole server:
+    // while another database's writer was running at the first read, the
+    // cards written when the head office was made come again. More cards
+    // than changed is safe (they are compared); the quick writer's must be among them.
+    EXPECT_NE(std::find(between->cards.begin(), between->cards.end(), "K2"), between->cards.end());
     slow.exec("COMMIT");
 
     const auto after = schema::readCardChanges(headOffice.connection(), between->mark);

@@ -173,6 +173,21 @@ TEST_P(Batches, ALoneChangeInsideATransactionThatFailsLeavesTheTransactionAsItWa
 // A lone change that fails part way through its rows, inside the caller's
 // transaction: none of its rows stay changed, the caller's earlier change
 // stays, and the transaction goes on.
+// Inside an open transaction each change is refused, the transaction stays
+// open and what `state` reads stays as it was; the commit keeps it so.
+void expectEachRefusedLeavingAsItWas(sqldb::DbConnection& db, const std::vector<std::string>& changes,
+                                     const std::string& state) {
+    const std::string before = render(query(db, state));
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change);
+        EXPECT_THROW(run(db, change), DbError);
+        EXPECT_EQ(db.transactionLevel(), 1);
+        EXPECT_EQ(render(query(db, state)), before);
+    }
+    db.commitTransaction();
+    EXPECT_EQ(render(query(db, state)), before);
+}
+
 TEST_P(Batches, ALoneChangeThatFailsPartWayThroughItsRowsLeavesNoneOfThem) {
     run(*db, "create table t_PartWay (FID int null, FText varchar(8) null, FQty int null, FSmall smallint null)");
     run(*db, "insert into t_PartWay values (1,'1',0,0),(2,'2',0,0),(3,'x',0,0),(4,'4',0,0),(5,'5',0,0)");
@@ -191,18 +206,14 @@ TEST_P(Batches, ALoneChangeThatFailsPartWayThroughItsRowsLeavesNoneOfThem) {
         {"insert into t_PartWay (FID, FSmall) select FID + 10, FID * 10000 from t_PartWay", false},
         {"update t_PartWay set FQty = FID, FText = FText + replicate('y', FID * 2) where FID > 1", true},
     };
-    const std::string before = "1|1|9|0;2|2|0|0;3|x|0|0;4|4|0|0;5|5|0|0";
+    const std::string rows = "select FID, FText, FQty, FSmall from t_PartWay order by FID";
+    std::vector<std::string> changes;
+    for (const auto& [change, onServerToo] : failing)
+        if (onServerToo || !onServer()) changes.emplace_back(change);
     db->beginTransaction();
     run(*db, "update t_PartWay set FQty = 9 where FID = 1");
-    for (const auto& [change, onServerToo] : failing) {
-        if (onServer() && !onServerToo) continue;
-        SCOPED_TRACE(change);
-        EXPECT_THROW(run(*db, change), DbError);
-        EXPECT_EQ(db->transactionLevel(), 1);
-        EXPECT_EQ(render(query(*db, "select FID, FText, FQty, FSmall from t_PartWay order by FID")), before);
-    }
-    db->commitTransaction();
-    EXPECT_EQ(render(query(*db, "select FID, FText, FQty, FSmall from t_PartWay order by FID")), before);
+    EXPECT_EQ(render(query(*db, rows)), "1|1|9|0;2|2|0|0;3|x|0|0;4|4|0|0;5|5|0|0");
+    expectEachRefusedLeavingAsItWas(*db, changes, rows);
 }
 
 // The same where the table's own triggers write another table for each row.
@@ -488,18 +499,12 @@ TEST_P(Batches, ALoneChangeRefusedByAConstraintPartWayLeavesNoneOfItsRows) {
         {"insert into t_Child select FID + 2 from t_Checked", true},
         {"delete from t_Checked where FID <> 4", true},
     };
+    std::vector<std::string> changes;
+    for (const auto& [change, referenceOnly] : failing)
+        if (!referenceOnly || onServer()) changes.emplace_back(change);
     db->beginTransaction();
     run(*db, "update t_Checked set FQty = 2 where FID = 4");
-    const std::string before = render(query(*db, all));
-    for (const auto& [change, referenceOnly] : failing) {
-        if (referenceOnly && !onServer()) continue;
-        SCOPED_TRACE(change);
-        EXPECT_THROW(run(*db, change), DbError);
-        EXPECT_EQ(db->transactionLevel(), 1);
-        EXPECT_EQ(render(query(*db, all)), before);
-    }
-    db->commitTransaction();
-    EXPECT_EQ(render(query(*db, all)), before);
+    expectEachRefusedLeavingAsItWas(*db, changes, all);
 }
 
 TEST_P(Batches, ControlFlowWithWhileBreakContinueAndReturn) {

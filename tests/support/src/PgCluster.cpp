@@ -26,6 +26,7 @@
 
 #include "ScramSecret.h"
 #include "ServerTemplates.h"
+#include "testsupport/OtherDatabaseTransaction.h"
 
 extern char** environ;
 
@@ -342,6 +343,8 @@ void PgCluster::start() {
         admin().exec("ALTER ROLE \"" + user_ + "\" PASSWORD '" + scramSecret(own, 1) + "'");
         password_ = own;
     }
+    if (const char* held = std::getenv("RETAIL_TEST_PG_OLD_TRANSACTION"); held && *held)
+        heldElsewhere_ = std::make_unique<OtherDatabaseTransaction>(*this);
 }
 
 // Each connection costs the server a process of its own: the commands the
@@ -353,6 +356,7 @@ sqldb::PgConnection& PgCluster::admin() {
 
 void PgCluster::stop() {
     if (!running_) return;
+    heldElsewhere_.reset();
     settleBackground();
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -366,6 +370,7 @@ void PgCluster::stop() {
 
 PgCluster::~PgCluster() {
     // What is still being made or dropped goes with the server.
+    heldElsewhere_.reset();
     ahead_.clear();
     dropping_.reset();
     admin_.reset();

@@ -28,6 +28,13 @@
 // wait on the server's disk: from the second copy of a source on, each copy
 // is followed by the next copy of the same source, made by the server while
 // the test goes on, and a database is dropped the same way.
+//
+// With $RETAIL_TEST_PG_OLD_TRANSACTION set (not empty), each start of the
+// server also opens a transaction in a database of its own and holds it until
+// the server stops (OtherDatabaseTransaction): every test of the program then
+// runs beside a long writer of another database, as on a server shared with
+// other programs. A test whose expectation breaks under it depends on what
+// other databases do.
 
 #include <sys/types.h>
 
@@ -42,6 +49,8 @@
 #include "sqldb/PgConnection.h"
 
 namespace testsupport {
+
+class OtherDatabaseTransaction;
 
 class PgCluster {
 public:
@@ -130,6 +139,8 @@ private:
     // The connection the commands the test waits for run on (under mutex_).
     std::unique_ptr<sqldb::PgConnection> admin_;
     sqldb::PgConnection& admin();
+    // The transaction held in another database ($RETAIL_TEST_PG_OLD_TRANSACTION).
+    std::unique_ptr<OtherDatabaseTransaction> heldElsewhere_;
 };
 
 // Starts the server again, when a test stopped it, however the test ends.

@@ -1,6 +1,7 @@
 #include "schema/CardChanges.h"
 
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <random>
 
@@ -130,15 +131,28 @@ std::string serverRecord(const std::string& schema) {
            s + "\"T_Pos_VipRecord\" FOR EACH STATEMENT EXECUTE FUNCTION " + s +
            "pos_cards_truncated();\n"
            // One statement under the calling query's snapshot (a stable
-           // function): its oldest unfinished transaction is the mark, its
-           // next transaction id the ceiling, with the rows the record holds.
+           // function): the mark is its oldest unfinished transaction that
+           // may be of this database, its next transaction id the ceiling,
+           // with the rows the record holds. A transaction is of one
+           // database: one the server names as another database's (a
+           // session's, a prepared one's) writes no card here, and a long
+           // writer elsewhere on the server (another account set, the
+           // catalogue, a tool) would otherwise hold every branch's mark back
+           // and have each sync compare every card changed since it began.
+           // One the server no longer names is counted: it may be of this
+           // database.
            // A read of its own name: the earlier read without the count
            // stays, for the branches of the earlier version that still ask it.
            "CREATE OR REPLACE FUNCTION " +
            s +
            "pos_card_changes_read(since bigint) RETURNS TABLE (card text, stamp bigint, ceiling bigint, source text, "
            "held bigint) LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $body$\n"
-           "  SELECT NULL::text, txid_snapshot_xmin(txid_current_snapshot()), "
+           "  WITH elsewhere AS (SELECT a.backend_xid::text::bigint AS xid FROM pg_stat_activity a WHERE "
+           "a.backend_xid IS NOT NULL AND a.datid IS NOT NULL AND a.datid <> (SELECT oid FROM pg_database WHERE "
+           "datname = current_database()) UNION ALL SELECT p.transaction::text::bigint FROM pg_prepared_xacts p "
+           "WHERE p.database <> current_database())\n"
+           "  SELECT NULL::text, coalesce((SELECT min(x) FROM txid_snapshot_xip(txid_current_snapshot()) x WHERE "
+           "x % 4294967296 NOT IN (SELECT xid FROM elsewhere)), txid_snapshot_xmax(txid_current_snapshot())), "
            "txid_snapshot_xmax(txid_current_snapshot()), (SELECT \"FSource\" || '/' || (SELECT oid::text FROM "
            "pg_database WHERE datname = current_database()) FROM " +
            s +
@@ -158,6 +172,16 @@ constexpr const char* kServerKept =
     "(SELECT count(*) FROM pg_catalog.pg_proc WHERE proname IN ('pos_card_changes_read', 'pos_card_changed', "
     "'pos_cards_truncated')) + (SELECT count(*) FROM "
     "pg_catalog.pg_class WHERE relname IN ('T_Pos_CardChange', 'T_Pos_CardChangeSource'))";
+
+// 1 where the server keeps the record and its read passes over other
+// databases' transactions (a record an earlier version made reads from the
+// oldest transaction on the whole server, and is made again), in one look.
+const std::string& serverKeptAndCurrent() {
+    static const std::string text = std::string("SELECT ((") + (kServerKept + std::strlen("SELECT ")) +
+                                    ") = 7 AND EXISTS (SELECT 1 FROM pg_catalog.pg_proc WHERE proname = "
+                                    "'pos_card_changes_read' AND prosrc LIKE '%pg_prepared_xacts%'))::int";
+    return text;
+}
 
 // The rows of a read: the mark's (card Null: the mark, the ceiling, the
 // source), then a card each.
@@ -185,7 +209,7 @@ bool keepsCardChanges(sqldb::DbConnection& db) {
 }
 
 void keepCardChanges(sqldb::DbConnection& db) {
-    if (keepsCardChanges(db)) return;
+    if (onServer(db) ? db.query(serverKeptAndCurrent()).at(0, 0).toInteger() == 1 : keepsCardChanges(db)) return;
     sqldb::BatchUnit unit(db, sqldb::BatchUnit::Mode::Immediate);
     if (onServer(db)) {
         const std::string schema = quotedName(cardsSchema(db));

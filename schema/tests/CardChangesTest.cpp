@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "schema/CardChanges.h"
 #include "sqldb/PgConnection.h"
+#include "testsupport/OtherDatabaseTransaction.h"
 #include "testsupport/PgCluster.h"
 #include "testsupport/ServerDatabase.h"
 #include "testsupport/TestDatabase.h"
@@ -112,6 +114,37 @@ TEST(CardChanges, AWriterThatCommitsAfterALaterOneIsFoundByTheNextRead) {
     ASSERT_TRUE(after);
     EXPECT_NE(std::find(after->cards.begin(), after->cards.end(), "K1"), after->cards.end())
         << "the slow writer's card, committed after the read that saw the quick one";
+}
+
+// A writer in another database of the server (another account set, the
+// catalogue, a tool left in a transaction) writes no card of head office's:
+// it holds no read's mark back, or every read while it runs would bring
+// every card written since it began.
+TEST(CardChanges, ALongWriterInAnotherDatabaseHoldsNoMarkBack) {
+    auto& cluster = testsupport::PgCluster::shared();
+    testsupport::OtherDatabaseTransaction elsewhere(cluster);
+    auto headOffice = testsupport::ServerDatabase::headOffice(cluster, kCards);
+    const auto first = schema::readCardChanges(headOffice.connection(), std::nullopt);
+    ASSERT_TRUE(first);
+    EXPECT_GT(first->mark, elsewhere.id());
+    run(headOffice.connection(), "update T_Pos_VipRecord set FVipName = 'x' where FCardId = 'K1'");
+    const auto second = schema::readCardChanges(headOffice.connection(), first->mark);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->cards, std::vector<std::string>{"K1"}) << "the cards written before the first read stay out";
+
+    // A head office an earlier version made reads from the oldest
+    // transaction on the whole server: its upgrade makes the read anew.
+    auto& db = headOffice.connection();
+    std::string earlier = db.query("SELECT pg_get_functiondef('pos_card_changes_read'::regproc)").at(0, 0).toText();
+    earlier = std::regex_replace(earlier, std::regex("WITH elsewhere AS \\([^\\n]*\\n"), "");
+    earlier = std::regex_replace(
+        earlier, std::regex("coalesce\\(\\(SELECT min\\(x\\).*?txid_snapshot_xmax\\(txid_current_snapshot\\(\\)\\)\\)"),
+        "txid_snapshot_xmin(txid_current_snapshot())");
+    db.exec(earlier);
+    ASSERT_LE(schema::readCardChanges(db, std::nullopt)->mark, elsewhere.id()) << earlier;
+    schema::keepCardChanges(db);
+    EXPECT_GT(schema::readCardChanges(db, std::nullopt)->mark, elsewhere.id());
+    EXPECT_EQ(schema::readCardChanges(db, second->mark)->source, second->source) << "the same record";
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "QelMCardManage/HeadOfficeAlignment.h"
 #include "schema/CardChanges.h"
 #include "schema/DatabaseCreator.h"
+#include "testsupport/OtherDatabaseTransaction.h"
+#include "testsupport/PgCluster.h"
 #include "testsupport/TestDatabase.h"
 
 namespace {
@@ -22,7 +24,10 @@ using QelMCardManage::HeadOfficeAlignment;
 constexpr const char* kMark = "select FValue from t_SystemProfile where FCategory = 'VIP' and FKey = 'CardChangesRead'";
 
 struct Branch {
-    MemberTier tier{testsupport::ShopRole::BranchSharedOnline, memberRows(), memberRows()};
+    // Head office a file, or a database of the server given.
+    explicit Branch(testsupport::PgCluster* server = nullptr)
+        : tier(testsupport::ShopRole::BranchSharedOnline, memberRows(), memberRows(), 16394, server) {}
+    MemberTier tier;
 
     std::string nameAtBranch(const char* card) {
         return tier.shopValue(std::string("select FVipName from T_Pos_VipRecord where FCardId = '") + card + "'")
@@ -132,6 +137,24 @@ TEST(HeadOfficeChangedCards, AHeadOfficeOfAnEarlierVersionIsComparedWholeUntilIt
     branch.changeByHand();
     branch.sync();
     EXPECT_EQ(branch.nameAtBranch("C002"), "本店改") << "then only what changed";
+}
+
+// Head office on a server that another program shares, whose writer stays
+// in a transaction in a database of its own the whole time: a sync compares
+// what head office changed since the last one, not every card written since
+// that writer began.
+TEST(HeadOfficeChangedCards, ALongWriterInAnotherDatabaseOfTheServerMakesNoSyncCompareMore) {
+    auto& server = testsupport::PgCluster::shared();
+    testsupport::OtherDatabaseTransaction elsewhere(server);
+    Branch branch(&server);
+    branch.sync();
+    branch.changeByHand();
+    branch.tier.shop().runOnHeadOffice("update T_Pos_VipRecord set FVipName = '张三丰' where FCardId = 'C001'");
+    const auto inLine = branch.sync();
+    EXPECT_EQ(branch.nameAtBranch("C001"), "张三丰");
+    EXPECT_EQ(inLine.compared, 1);
+    EXPECT_EQ(branch.nameAtBranch("C002"), "本店改") << "a card head office did not change is not read";
+    EXPECT_EQ(branch.sync().compared, 0) << "nothing new";
 }
 
 }  // namespace

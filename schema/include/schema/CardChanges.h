@@ -10,9 +10,13 @@
 //   if (read && read->source == source && lastMark <= read->ceiling && lastHeld <= read->held) { /* read->cards changed */ }
 //
 // The stamps on a server are the writing transactions' ids, and a read's mark
-// is the oldest transaction its snapshot did not see finished: a writer that
-// took its stamp before the read and committed after it holds a stamp at or
-// above the mark, and is found by the next read. In a file the one writer at
+// is the oldest transaction its snapshot did not see finished, passing over
+// those the server names as another database's (which write no card here): a
+// writer that took its stamp before the read and committed after it holds a
+// stamp at or above the mark, and is found by the next read. A transaction of
+// another database that ended as the read began may still hold one read's
+// mark back: its next read then brings cards that did not change, which are
+// compared like the rest. In a file the one writer at
 // a time takes the next stamp under the write lock, in commit order.
 #include <cstdint>
 #include <optional>

@@ -14,8 +14,7 @@ OtherDatabaseTransaction::~OtherDatabaseTransaction() {
     // The server may have been stopped meanwhile: the transaction went with it.
     try {
         if (connection_.isOpen()) connection_.exec("ROLLBACK");
-    } catch (...) {
-    }
+    } catch (...) {}
     server_.dropDatabase(database_);
 }
 

@@ -149,7 +149,7 @@ TEST_F(ItemPriceSaving, TheEndOfTheFileDecidesWhetherTheRowsBeforeItAreSaved) {
         if (c.broken) {
             EXPECT_THROW(import.readAndSave(file.string()), workbook::WorkbookError);
             EXPECT_EQ(savedPrices(), before);
-            EXPECT_EQ(rows("select FBarCode, FSalePrice, FVipPrice, FTradePrice from t_ItemPrice"), "OLD|9|8|7");
+            EXPECT_EQ(rows("select FBarCode, FSalePrice, FVipPrice, FTradePrice from t_ItemPrice where FItemID = 1000"), "OLD|9|8|7");
         } else {
             EXPECT_EQ(import.readAndSave(file.string()).accepted.size(), 1202u);
             EXPECT_EQ(savedPrices(), c.saved);

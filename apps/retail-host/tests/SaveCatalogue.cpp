@@ -984,7 +984,9 @@ void addRunsAndCommands(Catalogue& c) {
                  "reasons; a failed write is told by its cause and saves no row",
          .journal = "",
          .writers = "ItemPriceWorkTable::setAll",
-         .provedBy = "ItemPriceWindow.TheGoodRowsAreImportedAndTheBadOnesHandedOverWithTheirReasons"});
+         .provedBy = "ItemPriceWindow.TheGoodRowsAreImportedAndTheBadOnesHandedOverWithTheirReasons, "
+                     "ItemPriceSaving.TheEndOfTheFileDecidesWhetherTheRowsBeforeItAreSaved, "
+                     "ItemPriceSaving.AnItemRemovedAfterTheCatalogueWasReadIsRefusedAtTheWrite"});
     c.entries.push_back(
         {.key = "hook",
          .run = "hook",

@@ -3,7 +3,8 @@
 // and only set once it has been read to its end. Every accepted row is
 // saved once, whichever chunk it fell in; a file that turns out broken part
 // way saves nothing, one that has to be read again whole saves its rows
-// once; an item removed after the catalogue was read is refused at the write.
+// once; an item removed after the catalogue was read is refused at the write;
+// the rows are gathered without holding the shop's tables.
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -12,6 +13,8 @@
 
 #include "ExchangeFixture.h"
 #include "ItemPriceImport.h"
+#include "ItemPriceWorkTable.h"
+#include "sqldb/Database.h"
 #include "testsupport/TemporaryDirectory.h"
 #include "workbook/Workbook.h"
 
@@ -170,6 +173,22 @@ TEST_F(ItemPriceSaving, AnItemRemovedAfterTheCatalogueWasReadIsRefusedAtTheWrite
     run("delete from t_ICItem where FItemID = 1500");
     EXPECT_ANY_THROW(import.readAndSave(file.string()));
     EXPECT_EQ(savedPrices(), "1|9");
+}
+
+// The work table is the connection's own (temporary): filling it takes no
+// lock on the shop's tables, so it goes on while another desk writes; only
+// setting the prices waits for the shop.
+TEST_F(ItemPriceSaving, TheWorkTableIsFilledWhileAnotherDeskHoldsTheShop) {
+    sqldb::Database other(shop_.path().string());
+    other.exec("BEGIN IMMEDIATE");
+    other.exec("update t_ItemPrice set FTradePrice = 6 where FItemID = 1000");
+    QelBusinessExchange::ItemPriceWorkTable table("");
+    const std::vector<QelBusinessExchange::ItemPriceEntry> prices{{1001, 901, "6901", 3, 2}, {1001, 902, "6902", 30, 20}};
+    EXPECT_NO_THROW(table.gather(prices));
+    other.exec("COMMIT");
+    table.setAll();
+    EXPECT_EQ(rows("select FItemID, FUnitID, FBarCode, FSalePrice, FVipPrice, FTradePrice from t_ItemPrice order by 1, 2"),
+              "1000|901|OLD|9|8|6;1001|901|6901|3|2|0;1001|902|6902|30|20|0");
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The item price import over a 50,000-row workbook (25,000 items in two
 // units each, half of them priced already, with trade prices the workbook
 // does not carry): reading the items and units, reading the file, checking
-// every row and saving the prices in one transaction, as the clerk waits for
-// it; against plain SQLite setting the same price rows (update, or insert
+// every row and saving the prices in one transaction (the file read on a
+// thread of its own while the rows it hands over are gathered), as the clerk
+// waits for it; against plain SQLite setting the same price rows (update, or insert
 // where the row is missing) in one transaction with prepared statements.
 // Every round starts from the same price table. Prints the medians of the
 // rounds, rows per second and the ratio with the aim it is measured against,
@@ -193,17 +194,19 @@ int main(int argc, char** argv) {
     std::vector<std::string> imported, plainRows;  // the price rows each road left, in the last round
     for (int round = 0; round < rounds; ++round) {
         restorePrices(shop);
-        double readSeconds = 0;
         imports.push_back(benchsupport::seconds([&] {
             QelBusinessExchange::ItemPriceImport import(props);
             if (!import.loadCatalog()) std::exit(2);
-            QelBusinessExchange::ItemPriceReadResult result;
-            readSeconds = benchsupport::seconds([&] { result = import.read(file.string()); });
+            QelBusinessExchange::ItemPriceReadResult result = import.readAndSave(file.string());
             if (!result.rejected.empty()) std::fprintf(stderr, "%zu rows rejected\n", result.rejected.size());
-            import.save(result.accepted);
             accepted = std::move(result.accepted);
         }));
-        readings.push_back(readSeconds);
+        // The reading overlaps the save in the import: timed on its own, outside it.
+        {
+            QelBusinessExchange::ItemPriceImport import(props);
+            if (!import.loadCatalog()) std::exit(2);
+            readings.push_back(benchsupport::seconds([&] { (void)import.read(file.string()); }));
+        }
         if (round == rounds - 1) imported = priceRows(shop);
         restorePrices(shop);
         plains.push_back(plainSave(shop, accepted));
@@ -214,7 +217,8 @@ int main(int argc, char** argv) {
     const double import = benchsupport::median(imports), reading = benchsupport::median(readings),
                  plain = benchsupport::median(plains);
     std::printf(
-        "item price import of %d rows, median of %d rounds: %.3f s (reading and checking the workbook %.3f s), "
+        "item price import of %d rows, median of %d rounds: %.3f s (reading and checking the workbook, "
+        "on a thread of its own beside the save, alone %.3f s), "
         "%.0f rows/s\n",
         rows, rounds, import, reading, n / import);
     std::printf("plain SQLite, same rows in one transaction: %.3f s, %.0f rows/s\n", plain, n / plain);

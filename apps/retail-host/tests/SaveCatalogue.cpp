@@ -983,8 +983,10 @@ void addRunsAndCommands(Catalogue& c) {
          .told = "how many rows were imported and how many were not, the rejected rows handed over with their "
                  "reasons; a failed write is told by its cause and saves no row",
          .journal = "",
-         .writers = "ItemPriceImport::save",
-         .provedBy = "ItemPriceWindow.TheGoodRowsAreImportedAndTheBadOnesHandedOverWithTheirReasons"});
+         .writers = "ItemPriceWorkTable::setAll",
+         .provedBy = "ItemPriceWindow.TheGoodRowsAreImportedAndTheBadOnesHandedOverWithTheirReasons, "
+                     "ItemPriceSaving.TheEndOfTheFileDecidesWhetherTheRowsBeforeItAreSaved, "
+                     "ItemPriceSaving.AnItemRemovedAfterTheCatalogueWasReadIsRefusedAtTheWrite"});
     c.entries.push_back(
         {.key = "hook",
          .run = "hook",

@@ -1,16 +1,15 @@
 #include "ItemPriceImport.h"
 
 #include <algorithm>
+#include <exception>
+#include <optional>
+#include <span>
+#include <thread>
 
 #include "ItemPriceChecker.h"
 #include "ItemPriceSheet.h"
-#include "ado/Connection.h"
-#include "host/AccountSet.h"
-#include "host/BulkWrites.h"
-#include "host/WriteTransaction.h"
-#include "modPublic.h"
-#include "sqldb/Database.h"
-#include "sqldb/Value.h"
+#include "ItemPriceRowHandover.h"
+#include "ItemPriceWorkTable.h"
 #include "ui/Texts.h"
 #include "workbook/Reading.h"
 #include "workbook/Workbook.h"
@@ -19,7 +18,6 @@ namespace QelBusinessExchange {
 
 namespace {
 
-constexpr std::size_t kPriceRowsPerBatch = 100;
 constexpr int kReasonColumn = 9;
 
 }  // namespace
@@ -48,7 +46,10 @@ bool holdsAnything(const SheetRow& row) {
 
 }  // namespace
 
-ItemPriceReadResult ItemPriceImport::read(const std::string& path) const {
+ItemPriceReadResult ItemPriceImport::read(const std::string& path) const { return readRows(path, {}, nullptr); }
+
+ItemPriceReadResult ItemPriceImport::readRows(const std::string& path, const AcceptedRowsWatcher& watch,
+                                             bool* readWhole) const {
     // Row by row, holding one row of the sheet at a time: the rows from 2
     // down to the first without an item number are checked; below it, rows
     // are only looked at for anything left unread.
@@ -72,9 +73,13 @@ ItemPriceReadResult ItemPriceImport::read(const std::string& path) const {
             return;
         }
         if (!checker.check(r, row)) result.rejected.push_back(std::move(r));
+        else if (watch) watch(checker.accepted());
         ++next;
     });
-    if (!book) return readWhole(path);
+    if (!book) {
+        if (readWhole) *readWhole = true;
+        return this->readWhole(path);
+    }
     if (result.endRow == 0) result.endRow = next;
     keepItemPriceSourceLook(book->sheet(0), result);
     result.accepted = checker.takeAccepted();
@@ -115,66 +120,86 @@ std::string ItemPriceImport::outcomeText(const ItemPriceReadResult& result) {
     return text;
 }
 
+void ItemPriceImport::save(const std::vector<ItemPriceEntry>& accepted) const {
+    if (accepted.empty()) return;
+    ItemPriceWorkTable table(props_);
+    table.gather(accepted);
+    table.setAll();
+}
+
 namespace {
 
-// The prices to set are first gathered in a work table, many rows to a
-// statement, and then set with one statement over all of them, which changes
-// the price row of an item and unit in place where there is one, so that the
-// columns the sheet does not carry (the trade price among them) keep their
-// values, and makes it where there is none: the engine runs a few hundred
-// statements for the whole import instead of two statements and a condition
-// for every row, and each row is looked up once. The work table's columns are
-// those of t_ItemPrice, so that the barcode and the prices are fitted to them
-// as they are gathered.
-constexpr const char* kItemPriceWorkTable =
-    "If Object_ID('tempdb..#ItemPrices') Is Not Null Drop Table #ItemPrices\r\n"
-    "Create Table #ItemPrices(FItemID int Not Null,FUnitID int Not Null,FBarcode varchar(80) Null,"
-    "FSalePrice decimal(28,10) Null,FVipPrice decimal(28,10) Null,Primary Key(FItemID,FUnitID))";
+// The checked rows go to the saving thread this many at a time.
+constexpr std::size_t kPriceRowsPerHandover = 500;
 
-constexpr const char* kItemPriceSetAll =
-    "Set NoCount On\r\n"
-    "Merge Into t_ItemPrice As P Using #ItemPrices As N On P.FItemID=N.FItemID And P.FUnitID=N.FUnitID\r\n"
-    "When Matched Then Update Set FBarcode=N.FBarcode,FSalePrice=N.FSalePrice,FVipPrice=N.FVipPrice\r\n"
-    "When Not Matched Then Insert (FItemID,FBarcode,FUnitID,FSalePrice,FVipPrice)\r\n"
-    "Values (N.FItemID,N.FBarcode,N.FUnitID,N.FSalePrice,N.FVipPrice);\r\n"
-    "Drop Table #ItemPrices";
+// Joins the reading thread however the saving thread leaves.
+class JoinedReader {
+public:
+    explicit JoinedReader(std::thread& reader) : reader_(reader) {}
+    ~JoinedReader() {
+        if (reader_.joinable()) reader_.join();
+    }
+    JoinedReader(const JoinedReader&) = delete;
+    JoinedReader& operator=(const JoinedReader&) = delete;
 
-// The statement gathering `rows` rows; the values are its parameters, five
-// a row, so the text is the same for every batch of that length and the
-// engine reads and plans it once for the whole import.
-std::string itemPriceGatherText(std::size_t rows) {
-    std::string s = "Insert Into #ItemPrices(FItemID,FUnitID,FBarcode,FSalePrice,FVipPrice) Values";
-    for (std::size_t i = 0; i < rows; ++i) s += i ? ",(?,?,?,?,?)" : "(?,?,?,?,?)";
-    return s;
-}
+private:
+    std::thread& reader_;
+};
 
 }  // namespace
 
-void ItemPriceImport::save(const std::vector<ItemPriceEntry>& accepted) const {
-    if (accepted.empty()) return;
-    // The work table and the statement journals stay in memory.
-    auto connection = host::openForBulkWrites(props_.empty() ? GetPropsString() : props_);
-    host::WriteTransaction unit(connection);
-    ado::Connection& db = *unit.connection();
-    host::runSql(db, kItemPriceWorkTable);
-    const std::string full = itemPriceGatherText(kPriceRowsPerBatch);
-    std::vector<sqldb::Value> params;
-    params.reserve(kPriceRowsPerBatch * 5);
-    for (std::size_t first = 0; first < accepted.size(); first += kPriceRowsPerBatch) {
-        const std::size_t rows = std::min(kPriceRowsPerBatch, accepted.size() - first);
-        params.clear();
-        for (std::size_t i = first; i < first + rows; ++i) {
-            const ItemPriceEntry& e = accepted[i];
-            params.emplace_back(static_cast<std::int64_t>(e.FItemID));
-            params.emplace_back(static_cast<std::int64_t>(e.FUnitID));
-            params.emplace_back(e.Barcode);
-            params.emplace_back(e.SalePrice);
-            params.emplace_back(e.VipPrice);
+ItemPriceReadResult ItemPriceImport::readAndSave(const std::string& path) const {
+    ItemPriceRowHandover handover;
+    ItemPriceReadResult result;
+    std::exception_ptr readFailure;
+    bool readWhole = false;
+    std::thread reader([&] {
+        try {
+            std::size_t handed = 0;
+            result = readRows(
+                path,
+                [&](const std::vector<ItemPriceEntry>& accepted) {
+                    handover.checkGoingOn();
+                    if (accepted.size() - handed < kPriceRowsPerHandover) return;
+                    handover.give({accepted.begin() + static_cast<std::ptrdiff_t>(handed), accepted.end()});
+                    handed = accepted.size();
+                },
+                &readWhole);
+        } catch (const ItemPriceRowHandover::Stopped&) {
+            // The saver failed: its failure is the one told.
+        } catch (...) {
+            readFailure = std::current_exception();
         }
-        host::runSql(db, rows == kPriceRowsPerBatch ? full : itemPriceGatherText(rows), params);
+        handover.finish();
+    });
+    std::optional<ItemPriceWorkTable> table;
+    std::size_t taken = 0;
+    {
+        JoinedReader joined(reader);
+        try {
+            while (auto rows = handover.take()) {
+                if (!table) table.emplace(props_);
+                table->gather(*rows);
+                taken += rows->size();
+            }
+        } catch (...) {
+            handover.stop();
+            throw;
+        }
     }
-    host::runSql(db, kItemPriceSetAll);
-    unit.commit();
+    // A broken file saves nothing, whatever rows it gave before.
+    if (readFailure) std::rethrow_exception(readFailure);
+    if (readWhole && taken > 0) {
+        // The file was read again whole: its rows come again, all of them.
+        table->clear();
+        taken = 0;
+    }
+    if (taken < result.accepted.size()) {
+        if (!table) table.emplace(props_);
+        table->gather(std::span(result.accepted).subspan(taken));
+    }
+    if (table) table->setAll();
+    return result;
 }
 
 workbook::Workbook ItemPriceImport::rejectBook(const ItemPriceReadResult& result) {

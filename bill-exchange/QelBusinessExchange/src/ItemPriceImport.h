@@ -10,9 +10,15 @@
 //
 //     ItemPriceImport import(props);
 //     if (!import.loadCatalog()) return;               // query failed (shown) or no items/units
-//     auto result = import.read(path);                 // throws workbook::WorkbookError
-//     import.save(result.accepted);                    // raises; nothing saved then
+//     auto result = import.readAndSave(path);          // throws workbook::WorkbookError; raises;
+//                                                      // nothing saved then
 //     tell(ItemPriceImport::outcomeText(result));      // rows imported and not, rows not read
+//
+// readAndSave() does what read() and then save(result.accepted) do, the two
+// at once: the file is read and checked on a thread of its own, which only
+// reads the catalogue and hands the rows it accepts over in chunks, while
+// the calling thread (the only one using the connection) gathers them in
+// the work table; the prices are set once the reading has ended.
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,8 +55,14 @@ public:
     // The same from the sheet read whole, for a file whose rows are out of order.
     ItemPriceReadResult readWhole(const std::string& path) const;
     // Saves every row in one transaction: gathered 100 rows to a statement
-    // in a work table, then set with one statement that changes or makes each row.
+    // in a work table, then set with one statement that changes or makes
+    // each row (ItemPriceWorkTable).
     void save(const std::vector<ItemPriceEntry>& accepted) const;
+    // Reads the file and saves its accepted rows, reading and gathering at
+    // once. A file that turns out broken part way (workbook::WorkbookError)
+    // or any other failure saves nothing and goes on as read() or save()
+    // would throw it; the outcome is read()'s.
+    ItemPriceReadResult readAndSave(const std::string& path) const;
 
     // What the clerk is told of an import: how many rows were imported and,
     // when any were rejected, how many and where they are; in either case,
@@ -64,6 +76,13 @@ public:
     static workbook::Workbook rejectBook(const ItemPriceReadResult& result);
 
 private:
+    // Called after each accepted row with the rows accepted so far.
+    using AcceptedRowsWatcher = std::function<void(const std::vector<ItemPriceEntry>&)>;
+    // read(), telling `watch` of the rows as they are accepted; *readWhole is
+    // set when the file turned out to need reading whole, its rows then
+    // accepted again from the first.
+    ItemPriceReadResult readRows(const std::string& path, const AcceptedRowsWatcher& watch, bool* readWhole) const;
+
     std::string props_;
     ItemPriceCatalog catalog_;
 };

@@ -235,14 +235,10 @@ bool frmSaleInfoExport::ImportFile() {
         ShowProgress("正在初始化导入环境...", 0);
         ItemPriceImport import;
         if (import.loadCatalog()) {
-            ShowProgress("正在读入Excel数据...", 20);
-            ItemPriceReadResult result = import.read(txtFileName.text());
+            ShowProgress("正在读入并保存数据...", 20);
             // The accepted rows are saved whatever the others hold; the
             // rejected ones go back to the clerk with their reasons.
-            if (!result.accepted.empty()) {
-                ShowProgress("正在保存数据...", 80);
-                import.save(result.accepted);
-            }
+            ItemPriceReadResult result = import.readAndSave(txtFileName.text());
             ShowProgress("完成", 100);
             done = true;
             handOverOutcome(result);

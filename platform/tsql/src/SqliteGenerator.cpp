@@ -457,6 +457,7 @@ QueryOutput SqliteGenerator::genQuery(const Query& q, Scope* parent, bool forceN
             a.baseTable.clear();
             a.baseColumn.clear();
             a.key = a.identity = false;
+            a.nullable = a.nullable || b.nullable;
             a.declaredSize = a.declaredSize && b.declaredSize && b.type.isText() && a.type.isText() &&
                              b.type.unicode == a.type.unicode && b.type.size > 0 && b.type.size <= a.type.size;
         }
@@ -592,6 +593,7 @@ std::string SqliteGenerator::genOrderBy(const std::vector<OrderItem>& items, Sco
         std::string term;
         TypeInfo type;
         bool ci = false;
+        bool nullable = true;
         int position = -1;
         if (e.kind == ExprKind::Literal && e.literal == LiteralKind::Integer) {
             position = std::atoi(e.text.c_str()) - 1;
@@ -612,7 +614,7 @@ std::string SqliteGenerator::genOrderBy(const std::vector<OrderItem>& items, Sco
             const GenValue& item = out.values[static_cast<std::size_t>(position)];
             sql += orderByPositionSql(static_cast<std::size_t>(position), item, compound,
                                       item.type.isText() && !item.caseInsensitive);
-            if (items[i].descending) sql += " DESC";
+            sql += directionSql(items[i].descending, item.nullable);
             continue;
         } else {
             if (compound || !scope)
@@ -626,18 +628,23 @@ std::string SqliteGenerator::genOrderBy(const std::vector<OrderItem>& items, Sco
                 if (out.values[k].sql == "rtrim(" + v.sql + ")") position = static_cast<int>(k);
             if (position >= 0) {
                 sql += orderByPositionSql(static_cast<std::size_t>(position), out.values[position], compound, true);
-                if (items[i].descending) sql += " DESC";
+                sql += directionSql(items[i].descending, out.values[position].nullable);
                 continue;
             }
             term = v.sql;
             type = v.type;
             ci = v.caseInsensitive;
+            nullable = v.nullable;
         }
         sql += term;
         if (type.isText() && !ci) sql += collateSql();
-        if (items[i].descending) sql += " DESC";
+        sql += directionSql(items[i].descending, nullable);
     }
     return sql;
+}
+
+std::string SqliteGenerator::directionSql(bool descending, bool nullable) const {
+    return std::string(descending ? " DESC" : "") + (nullable ? nullsOrderSql(descending) : std::string());
 }
 
 std::string SqliteGenerator::genFrom(const std::vector<TableRefPtr>& from, Scope& scope) {
@@ -706,12 +713,18 @@ std::string SqliteGenerator::genTableRef(const TableRef& ref, Scope& scope) {
             return "(" + out.sql + ") AS " + quote(ref.alias);
         }
         case TableRef::Kind::Join: {
+            const std::size_t before = scope.sources.size();
             std::string left = genTableRef(*ref.left, scope);
             std::size_t leftCount = scope.sources.size();
             std::string right = genTableRef(*ref.right, scope);
-            if (ref.join == JoinType::Left || ref.join == JoinType::Full)
-                for (std::size_t i = leftCount; i < scope.sources.size(); ++i)
+            // The side an outer join may find no row of gives NULL there.
+            auto mayBeNull = [&](std::size_t from, std::size_t to) {
+                for (std::size_t i = from; i < to; ++i)
                     for (auto& c : scope.sources[i].columns) c.value.nullable = true;
+            };
+            if (ref.join == JoinType::Left || ref.join == JoinType::Full)
+                mayBeNull(leftCount, scope.sources.size());
+            if (ref.join == JoinType::Right || ref.join == JoinType::Full) mayBeNull(before, leftCount);
             const char* kw = "JOIN";
             switch (ref.join) {
                 case JoinType::Inner: kw = "JOIN"; break;
@@ -736,6 +749,8 @@ GenValue SqliteGenerator::genSubquery(const Query& q, Scope& scope) {
                       "introduced with EXISTS.",
                       116, q.line, q.column);
     GenValue v = out.values[0];
+    // No row found is NULL, whatever the item.
+    v.nullable = true;
     v.literal = nullptr;
     v.aggregate = false;
     v.baseTable.clear();
@@ -1478,8 +1493,7 @@ std::string SqliteGenerator::overSql(const Expr& call, Scope& scope) {
         // running total by peers counts them.
         if (v.type.isText()) sql += blanksIgnoredSql(v.sql) + collateSql();
         else sql += v.sql;
-        if (item.descending) sql += " DESC";
-        sql += nullsOrderSql(item.descending);
+        sql += directionSql(item.descending, v.nullable);
     }
     if (w.rowsFrame)
         sql += " ROWS BETWEEN UNBOUNDED PRECEDING AND " +

@@ -154,8 +154,13 @@ public:
     // True where the backend builds an index of a short list of values for
     // each run of a statement (see shortListCompares).
     virtual bool comparesShortListsInPlace() const { return true; }
-    // After a window's ORDER BY term: NULL orders below every value.
+    // After an ORDER BY term (of a query or a window) whose value may be
+    // NULL: NULL orders below every value, first ascending and last
+    // descending. A term that cannot be NULL gets nothing, so that the
+    // backend may still read an index in its order.
     virtual std::string nullsOrderSql(bool /*descending*/) const { return ""; }
+    // " DESC" where descending, and where the term may be NULL where NULL orders.
+    std::string directionSql(bool descending, bool nullable) const;
     // A GROUP BY term: texts equal without case and trailing blanks make one group.
     virtual std::string groupKeySql(const GenValue& key) const;
     // True where a grouped text is grouped in another form than it is

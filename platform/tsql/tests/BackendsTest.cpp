@@ -646,6 +646,56 @@ TEST_P(EmptyDatabase, WindowsNumberAndTotalRowsAlike) {
     }
 }
 
+// NULL orders first ascending and last descending on both backends, in
+// every form an order takes: the rows shown, the rows TOP keeps and the
+// identities an INSERT ... SELECT draws all follow it.
+TEST_P(EmptyDatabase, NullOrdersFirstAscendingAndLastDescending) {
+    if (pg) SKIP_ON_SERVER_WITHOUT_ENGINE_FUNCTIONS();
+    fixture::run(*db,
+                 "create table T_Item (FID int identity(1,1) primary key, FCode varchar(10) not null, "
+                 "FQty int null, FNote varchar(10) null, FDate datetime null)\n"
+                 "insert into T_Item (FCode, FQty, FNote, FDate) values ('b', 3, 'x', '2026-01-02'), "
+                 "('a', null, null, null), ('c', 1, 'y', '2026-01-01'), ('d', null, 'x', null)\n"
+                 "create table T_Price (FItemID int not null, FPrice int not null)\n"
+                 "insert into T_Price values (1, 10), (3, 30)");
+    struct {
+        const char* batch;
+        const char* expected;
+    } cases[] = {
+        // a column, an alias, a position, an expression, of numbers, texts and dates
+        {"select FID from T_Item order by FQty, FID", "2;4;3;1\n"},
+        {"select FID from T_Item order by FQty desc, FID", "1;3;2;4\n"},
+        {"select FID, FQty q from T_Item order by q desc, FID", "1|3;3|1;2|NULL;4|NULL\n"},
+        {"select FQty, FID from T_Item order by 1, 2", "NULL|2;NULL|4;1|3;3|1\n"},
+        {"select FID from T_Item order by FQty * 2 desc, FID", "1;3;2;4\n"},
+        {"select FID from T_Item order by FNote, FID", "2;1;4;3\n"},
+        {"select FID from T_Item order by FNote desc, FID", "3;1;4;2\n"},
+        {"select FID from T_Item order by FDate, FID", "2;4;3;1\n"},
+        {"select distinct FQty from T_Item order by FQty desc", "3;1;NULL\n"},
+        {"select FNote, count(*) from T_Item group by FNote order by FNote desc", "y|1;x|2;NULL|1\n"},
+        // TOP keeps the rows the order puts first, in a derived table too
+        {"select top 2 FID from T_Item order by FQty, FID", "2;4\n"},
+        {"select top 1 FCode from T_Item order by FNote desc", "c\n"},
+        {"select count(*), min(d.FID) from (select top 2 FID from T_Item order by FQty desc) d", "2|1\n"},
+        // UNION orders by position; a NULL of a later select counts
+        {"select FQty from T_Item union select 2 order by 1", "NULL;1;2;3\n"},
+        {"select FID from T_Item union all select null order by 1 desc", "4;3;2;1;NULL\n"},
+        // a column that holds no NULL may give one through an outer join or a subquery
+        {"select i.FID, p.FPrice from T_Item i left join T_Price p on p.FItemID = i.FID order by p.FPrice desc, "
+         "i.FID",
+         "3|30;1|10;2|NULL;4|NULL\n"},
+        {"select p.FPrice, i.FID from T_Price p right join T_Item i on i.FID = p.FItemID order by p.FPrice, i.FID",
+         "NULL|2;NULL|4;10|1;30|3\n"},
+        {"select FID from T_Item i order by (select p.FPrice from T_Price p where p.FItemID = i.FID), FID",
+         "2;4;1;3\n"},
+        // identities drawn in the order of the rows inserted
+        {"create table #n (k int identity(1,1), v int null)\ninsert into #n (v) select FQty from T_Item order by "
+         "FQty desc\nselect k, v from #n order by k\ndrop table #n",
+         "1|3;2|1;3|NULL;4|NULL\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(answers(c.batch), c.expected) << c.batch;
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, EmptyDatabase, ::testing::Values(EmptyBackend::Sqlite, EmptyBackend::Postgres),
                          [](const auto& info) { return info.param == EmptyBackend::Sqlite ? "SQLite" : "PostgreSQL"; });
 

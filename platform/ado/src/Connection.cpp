@@ -453,7 +453,8 @@ int32_t Connection::beginTrans() {
     applyTimeout(-1);
     guardDb(errors_.get(), [&] { db.beginTransaction(); });
     // A stop asked from outside tells whether a save was in flight (automation/StopRequest.h).
-    if (db.transactionLevel() == 1) automation::transactionBegun(this);
+    // Counted once the write lock is held: a wait for it is told as a wait.
+    if (db.transactionLevel() == 1) db.whenWriteLockTaken([owner = this] { automation::transactionBegun(owner); });
     return db.transactionLevel();
 }
 

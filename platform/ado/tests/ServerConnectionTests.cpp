@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #ifdef ADO_TESTS_WITH_TSQL
 
 #include <chrono>
@@ -19,6 +21,8 @@
 #include "ado/Recordset.h"
 #include "automation/Error.h"
 #include "automation/SafeArray.h"
+#include "automation/StopRequest.h"
+#include "sqldb/PgConnection.h"
 #include "sqldb/ProcedureRegistry.h"
 #include "system/SettingsStore.h"
 #include "system/TemporarySettings.h"
@@ -153,6 +157,38 @@ TEST_F(ServerConnection, TheProgramsLockWaitBoundsTheWaitForAnotherWriter) {
         << "it waited as long as a command without a limit";
     EXPECT_EQ(refused.get(), std::to_string(ado::err::Timeout) + " Lock request time out period exceeded.");
     holder->rollbackTrans();
+}
+
+// A save whose first statement waits for another writer, stopped: the wait
+// ends, and the save is told as one that had not begun (its write lock goes
+// with that statement, which never ran); the other writer's work stands.
+TEST_F(ServerConnection, AStopWhileASavesFirstStatementWaitsForAnotherWriterTellsAWait) {
+    automation::clearStopRequest();
+    auto saver = opened(forms()[0]);
+    saver->execute("create table waited (a int)");
+    saver->execute("insert into waited values (0)");  // the connection has found the counter read with the lock
+    // The other writer is another program's: its transaction is none of this one's saves.
+    sqldb::PgConnection holder(testsupport::PgCluster::shared().parameters(database_));
+    holder.beginTransaction();
+    holder.run("insert into waited values (1)");
+    saver->beginTrans();
+    auto stopped = std::async(std::launch::async, [&] {
+        try {
+            saver->execute("insert into waited values (2)");
+            return std::string("it wrote");
+        } catch (const automation::AutomationError& e) {
+            return e.description();
+        }
+    });
+    EXPECT_TRUE(testsupport::PgCluster::shared().waitForALockWait(database_, {}));
+    automation::requestStop(SIGINT);
+    EXPECT_EQ(stopped.get(), "Lock request time out period exceeded.");
+    EXPECT_EQ(automation::saveInFlight(), automation::SaveInFlight::Waiting);
+    saver->rollbackTrans();
+    EXPECT_EQ(automation::saveInFlight(), automation::SaveInFlight::Waiting);
+    automation::clearStopRequest();
+    holder.commitTransaction();
+    EXPECT_EQ(saver->execute("select count(*) from waited")->value(0).toLong(), 2);
 }
 
 TEST_F(ServerConnection, AWrongPasswordIsRefusedWithoutRepeatingIt) {

@@ -178,6 +178,9 @@ void PgConnection::close() {
     counterChecked_.reset();
     deferred_.clear();
     deferredBegin_ = false;
+    lockPending_ = false;
+    counterSeen_ = false;
+    whenLockTaken_ = nullptr;
     writeLocked_ = false;
     level_ = 0;
     lost_ = false;
@@ -217,7 +220,7 @@ void PgConnection::failClosed() const {
 int PgConnection::transactionStatus() const {
     if (!conn_) return PQTRANS_UNKNOWN;
     auto status = PQtransactionStatus(conn_);
-    return status == PQTRANS_IDLE && deferredBegin_ ? PQTRANS_INTRANS : status;
+    return status == PQTRANS_IDLE && (deferredBegin_ || lockPending_) ? PQTRANS_INTRANS : status;
 }
 
 bool PgConnection::inTransaction() const {
@@ -255,6 +258,8 @@ void PgConnection::defer(std::string sql) {
 }
 
 void PgConnection::simple(const std::string& sql) {
+    // Nothing of a text goes before the lock it is to run under.
+    if (lockPending_) takePendingLock();
     std::string text;
     for (const auto& command : deferred_) text += command + "; ";
     text += sql;
@@ -440,8 +445,18 @@ PgConnection::Pipeline PgConnection::pipelined(std::span<Outgoing> statements) {
     std::vector<std::string> commands;
     commands.swap(deferred_);
     deferredBegin_ = false;
+    // The transaction's BEGIN and lock go after the settings they are to
+    // run under and before everything else.
+    std::size_t lockAt = commands.size();
+    const bool takesLock = std::exchange(lockPending_, false);
+    if (takesLock) {
+        auto firstOther = std::find_if(commands.begin(), commands.end(),
+                                       [](const std::string& command) { return !command.starts_with("SET "); });
+        lockAt = static_cast<std::size_t>(firstOther - commands.begin()) + 1;
+        commands.insert(commands.begin() + static_cast<std::ptrdiff_t>(lockAt - 1), {"BEGIN", takeLock_});
+    }
     // What each command sent is, in order: its results end with a null.
-    enum class Kind { Deferred, ProbeParse, Probe, Parse, Statement };
+    enum class Kind { Deferred, Lock, ProbeParse, Probe, Parse, Statement };
     struct Sent {
         Kind kind;
         Outgoing* statement = nullptr;
@@ -459,7 +474,8 @@ PgConnection::Pipeline PgConnection::pipelined(std::span<Outgoing> statements) {
     // each time. Settings, whose values vary, go as they stand.
     std::vector<Outgoing> transactionCommands;
     transactionCommands.reserve(commands.size());
-    for (const auto& command : commands) {
+    for (std::size_t at = 0; at < commands.size(); ++at) {
+        const std::string& command = commands[at];
         if (command.starts_with("SET ")) {
             sent = sent && PQsendQueryParams(conn_, command.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
             sentOrder.push_back({Kind::Deferred});
@@ -471,7 +487,7 @@ PgConnection::Pipeline PgConnection::pipelined(std::span<Outgoing> statements) {
             sentOrder.push_back({Kind::Parse, &prepared});
         }
         sent = sent && PQsendQueryPrepared(conn_, prepared.name.c_str(), 0, nullptr, nullptr, nullptr, 0) == 1;
-        sentOrder.push_back({Kind::Deferred});
+        sentOrder.push_back({takesLock && at == lockAt ? Kind::Lock : Kind::Deferred});
     }
     if (!probe.empty()) {
         if (probe != statementProbeReady_) {
@@ -503,7 +519,8 @@ PgConnection::Pipeline PgConnection::pipelined(std::span<Outgoing> statements) {
     // Each command's results end with a null, and the sync ends them all.
     // The last statement's result comes last; the first failure is the one
     // to tell (the commands after it were skipped).
-    Pipeline out{ResultPtr(nullptr, PQclear), ResultPtr(nullptr, PQclear)};
+    Pipeline out{ResultPtr(nullptr, PQclear), ResultPtr(nullptr, PQclear), false, false, ResultPtr(nullptr, PQclear)};
+    out.tookPendingLock = takesLock;
     std::size_t command = 0;
     while (sent) {
         awaitAnswer();
@@ -524,6 +541,8 @@ PgConnection::Pipeline PgConnection::pipelined(std::span<Outgoing> statements) {
         const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
         if (status == PGRES_FATAL_ERROR && !out.failure) {
             out.failure.reset(r);
+        } else if (ok && what.kind == Kind::Lock) {
+            out.lock.reset(r);
         } else if (ok && what.kind == Kind::ProbeParse) {
             statementProbeReady_ = probe;
             PQclear(r);
@@ -574,7 +593,7 @@ std::optional<std::int64_t> PgConnection::takeStatementProbe() {
 
 PgConnection::ResultPtr PgConnection::submitOnce(std::string_view sql, std::span<const Value> params) {
     Outgoing statement = outgoing(sql, params);
-    if (statement.parse.empty() && deferred_.empty() && statementProbe_.empty()) {
+    if (statement.parse.empty() && deferred_.empty() && statementProbe_.empty() && !lockPending_) {
         PgParameters wire(params);
         untouched_ = false;
         ++roundTrips_;
@@ -590,8 +609,13 @@ PgConnection::ResultPtr PgConnection::submitOnce(std::string_view sql, std::span
         return r;
     }
     // A new text is parsed in the same round trip as it runs, after the
-    // commands that waited for it.
-    return checkedAnswer(pipelined({&statement, 1}));
+    // commands that waited for it (and the transaction's BEGIN and lock).
+    Pipeline done = pipelined({&statement, 1});
+    if (done.tookPendingLock && settlePendingLock(done)) {
+        Outgoing again = outgoing(sql, params);
+        return checkedAnswer(pipelined({&again, 1}));
+    }
+    return checkedAnswer(std::move(done));
 }
 
 PgConnection::ResultPtr PgConnection::checkedAnswer(Pipeline done) {
@@ -708,10 +732,12 @@ void PgConnection::endTransaction(const char* sql) {
     // ended after it (a text whose COMMIT TRAN ended the transaction a text
     // before it began) has nothing left to release or undo.
     for (auto& unit : units_) unit.alive = false;
-    if (deferredBegin_ && PQtransactionStatus(conn_) == PQTRANS_IDLE) {
+    if ((deferredBegin_ || lockPending_) && PQtransactionStatus(conn_) == PQTRANS_IDLE) {
         // Settings deferred with it are not made either.
         deferred_.clear();
         deferredBegin_ = false;
+        lockPending_ = false;
+        whenLockTaken_ = nullptr;
         afterRollback();
         return;
     }
@@ -723,9 +749,11 @@ void PgConnection::endTransaction(const char* sql) {
 
 void PgConnection::abandonTransaction() {
     writeLocked_ = false;
-    if (deferredBegin_ && PQtransactionStatus(conn_) == PQTRANS_IDLE) {
+    if ((deferredBegin_ || lockPending_) && PQtransactionStatus(conn_) == PQTRANS_IDLE) {
         deferred_.clear();
         deferredBegin_ = false;
+        lockPending_ = false;
+        whenLockTaken_ = nullptr;
         afterRollback();
     } else if (inTransaction()) {
         deferred_.clear();
@@ -787,20 +815,11 @@ void PgConnection::beginWriting(const std::string& start, const std::string& und
         if (!readCounter_.empty()) {
             if (PQntuples(taken.get()) == 0) {
                 // No row to read, so the lock was not taken with it.
+                counterSeen_ = false;
                 Outgoing alone = outgoing(takeWriteLockAlone(), {});
                 checkedAnswer(pipelined({&alone, 1}));
-            } else if (auto row = counterRowOf(taken.get())) {
-                // Its xmax is read after the lock: a row that no transaction
-                // changed or locked by then is the newest, as every writer
-                // that changes it holds the lock, which this one holds now.
-                if (row->xmax == "0" ||
-                    (counterChecked_ && counterChecked_->value == row->value && counterChecked_->xmax == row->xmax)) {
-                    counter = row->value;
-                } else {
-                    Outgoing read = outgoing(readCounter_, {});
-                    counterChecked_ = counterRowOf(checkedAnswer(pipelined({&read, 1})).get());
-                    if (counterChecked_) counter = counterChecked_->value;
-                }
+            } else {
+                counter = counterTakenWithLock(taken.get());
             }
         }
     } catch (const DbError& e) {
@@ -821,12 +840,102 @@ void PgConnection::beginWriting(const std::string& start, const std::string& und
     counterAtLock_ = counter;
 }
 
+std::optional<std::int64_t> PgConnection::counterTakenWithLock(pg_result* taken) {
+    auto row = counterRowOf(taken);
+    if (!row) return std::nullopt;
+    counterSeen_ = true;
+    // Its xmax is read after the lock: a row that no transaction changed or
+    // locked by then is the newest, as every writer that changes it holds
+    // the lock, which this one holds now.
+    if (row->xmax == "0" ||
+        (counterChecked_ && counterChecked_->value == row->value && counterChecked_->xmax == row->xmax))
+        return row->value;
+    Outgoing read = outgoing(readCounter_, {});
+    counterChecked_ = counterRowOf(checkedAnswer(pipelined({&read, 1})).get());
+    return counterChecked_ ? std::optional<std::int64_t>(counterChecked_->value) : std::nullopt;
+}
+
+bool PgConnection::mayDeferLock() const {
+    return (readCounter_.empty() || counterSeen_) &&
+           std::all_of(deferred_.begin(), deferred_.end(),
+                       [](const std::string& command) { return command.starts_with("SET "); });
+}
+
+void PgConnection::takePendingLock() {
+    // The wait is bounded as beginWriting bounds it.
+    const bool limited = deadline_ != Clock::time_point::max();
+    applyLimits(false, true);
+    Pipeline done = pipelined({});
+    try {
+        settlePendingLock(done);
+    } catch (const DbError& e) {
+        if (e.code() == ErrorCode::Timeout && !limited) {
+            WriterWait::ranOut();
+            throw pgError("55P03", "");
+        }
+        throw;
+    }
+}
+
+void PgConnection::whenWriteLockTaken(std::function<void()> then) {
+    if (lockPending_) whenLockTaken_ = std::move(then);
+    else then();
+}
+
+bool PgConnection::settlePendingLock(Pipeline& done) {
+    if (PQstatus(conn_) != CONNECTION_OK) {
+        whenLockTaken_ = nullptr;
+        failConnection(kConnectionBroke);
+    }
+    if (done.lock) {
+        if (!readCounter_.empty() && PQntuples(done.lock.get()) == 0) {
+            // The counter's row was gone, and the lock (taken as the row is
+            // read) with it: what ran behind it ran without the lock. It is
+            // undone, and the transaction begins again with the lock taken
+            // as beginWriting takes it (alone, where no row is read), for
+            // the caller to send its statements again.
+            counterSeen_ = false;
+            if (PQtransactionStatus(conn_) != PQTRANS_IDLE) simple("ROLLBACK");
+            afterRollback();
+            try {
+                beginWriting("BEGIN", "ROLLBACK");
+            } catch (const DbError&) {
+                lockPending_ = true;
+                writeLocked_ = true;
+                untouched_ = true;
+                throw;
+            }
+            if (auto taken = std::exchange(whenLockTaken_, nullptr)) taken();
+            return true;
+        }
+        if (auto taken = std::exchange(whenLockTaken_, nullptr)) taken();
+        // A statement that failed behind the lock aborted the transaction:
+        // the counter is read again as it begins again.
+        counterAtLock_ = readCounter_.empty() || done.failure ? std::nullopt : counterTakenWithLock(done.lock.get());
+        return false;
+    }
+    if (!done.failure) failConnection(kNoAnswer);
+    // BEGIN or the lock failed, and what came after it was skipped: the
+    // transaction is begun again, empty, its BEGIN and lock waiting for the
+    // next statement.
+    ResultPtr failure = std::move(done.failure);
+    if (PQtransactionStatus(conn_) != PQTRANS_IDLE) simple("ROLLBACK");
+    afterRollback();
+    lockPending_ = true;
+    writeLocked_ = true;
+    untouched_ = true;
+    lockSavepoint_.clear();
+    counterAtLock_.reset();
+    fail(failure.release());
+}
+
 void PgConnection::setLockCounter(const std::string& table, const std::string& column) {
     // The lock in the scan's filter: it is taken as the row is read, before
     // the row's xmax is (which tells whether the row read is the newest).
     takeLock_ = "SELECT " + column + ", xmax FROM " + table + " WHERE " + kWriteLock + " IS NOT NULL";
     readCounter_ = "SELECT " + column + ", xmax FROM " + table + " LIMIT 1";
     counterChecked_.reset();
+    counterSeen_ = false;
 }
 
 std::optional<PgConnection::CounterRow> PgConnection::counterRowOf(pg_result* result) {
@@ -837,7 +946,7 @@ std::optional<PgConnection::CounterRow> PgConnection::counterRowOf(pg_result* re
 
 bool PgConnection::beginsAgainHere() const {
     return untouched_ && writeLocked_ && lockSavepoint_.empty() && level_ > 0 && !explicitIsSavepoint_ &&
-           units_.empty() && PQtransactionStatus(conn_) == PQTRANS_INTRANS;
+           units_.empty() && transactionStatus() == PQTRANS_INTRANS;
 }
 
 void PgConnection::beginAgain() {
@@ -863,7 +972,17 @@ void PgConnection::beginTransaction() {
     if (level_ == 0) {
         if (!inTransaction()) {
             // An explicit transaction writes, as BEGIN IMMEDIATE on a file.
-            beginWriting("BEGIN", "ROLLBACK");
+            // Its BEGIN and lock go with its first statement where they can.
+            if (mayDeferLock()) {
+                lockPending_ = true;
+                writeLocked_ = true;
+                lockSavepoint_.clear();
+                untouched_ = true;
+                ++lockNumber_;
+                counterAtLock_.reset();
+            } else {
+                beginWriting("BEGIN", "ROLLBACK");
+            }
             explicitIsSavepoint_ = false;
         } else {
             defer("SAVEPOINT sqldb_tran");

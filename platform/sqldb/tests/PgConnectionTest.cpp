@@ -6,6 +6,7 @@
 #include <future>
 #include <limits>
 #include <optional>
+#include <thread>
 
 #include "sqldb/Database.h"
 #include "sqldb/Deadline.h"
@@ -135,14 +136,14 @@ TEST_F(PgConnectionTest, TransactionCommandsTravelWithTheNextCommand) {
         return Cost{pg->roundTrips() - trips, pg->commandsSent() - commands};
     };
     pg->run("INSERT INTO t VALUES ($1, $2)", std::vector<Value>{Value(1), Value("x")});  // prepared, limits set
-    // BEGIN with the write lock, the statement, COMMIT: the first statement
-    // after the lock needs no savepoint.
+    // BEGIN and the write lock travel with the first statement, which needs
+    // no savepoint; then COMMIT.
     EXPECT_EQ(costOf([&] {
                   pg->beginTransaction();
                   pg->run("INSERT INTO t VALUES ($1, $2)", std::vector<Value>{Value(2), Value("y")});
                   pg->commitTransaction();
               }),
-              Cost(3, 4));
+              Cost(2, 4));
     // A batch unit inside a transaction that holds the lock adds no round
     // trip, nor a savepoint where it comes first; the second statement's
     // savepoint travels with it, and COMMIT releases it.
@@ -155,14 +156,14 @@ TEST_F(PgConnectionTest, TransactionCommandsTravelWithTheNextCommand) {
                   }
                   pg->commitTransaction();
               }),
-              Cost(3, 4));
+              Cost(2, 4));
     EXPECT_EQ(costOf([&] {
                   pg->beginTransaction();
                   pg->run("INSERT INTO t VALUES ($1, $2)", std::vector<Value>{Value(4), Value("z")});
                   pg->run("INSERT INTO t VALUES ($1, $2)", std::vector<Value>{Value(5), Value("z")});
                   pg->commitTransaction();
               }),
-              Cost(4, 6));
+              Cost(3, 6));
     // A reading unit begins with its first statement; one that sent nothing costs nothing.
     EXPECT_EQ(costOf([&] {
                   BatchUnit unit(*pg, BatchUnit::Mode::Deferred);
@@ -175,6 +176,15 @@ TEST_F(PgConnectionTest, TransactionCommandsTravelWithTheNextCommand) {
                   unit.commit();
               }),
               Cost(0, 0));
+    // A transaction that ran nothing ends without a word, committed or not.
+    for (bool commit : {true, false})
+        EXPECT_EQ(costOf([&] {
+                      pg->beginTransaction();
+                      EXPECT_NE(pg->writeLockNumber(), 0u);
+                      commit ? pg->commitTransaction() : pg->rollbackTransaction();
+                      EXPECT_FALSE(pg->inTransaction());
+                  }),
+                  Cost(0, 0));
 }
 
 TEST_F(PgConnectionTest, TheCounterIsReadWithTheWriteLockAsItHeldOnceTheLockWasHad) {
@@ -182,13 +192,16 @@ TEST_F(PgConnectionTest, TheCounterIsReadWithTheWriteLockAsItHeldOnceTheLockWasH
     auto other = connect();
     pg->setLockCounter("c", "v");
     other->setLockCounter("c", "v");
+    // A transaction begun and its first statement (which takes the lock once
+    // the counter's row was found).
     auto begin = [&] {
         const auto before = pg->roundTrips();
         pg->beginTransaction();
+        pg->query("SELECT 1");
         return pg->roundTrips() - before;
     };
     EXPECT_EQ(pg->writeLockNumber(), 0u);
-    EXPECT_EQ(begin(), 1u);
+    EXPECT_EQ(begin(), 2u);
     const auto first = pg->writeLockNumber();
     EXPECT_NE(first, 0u);
     EXPECT_EQ(pg->counterAtLock(), 1);
@@ -206,6 +219,7 @@ TEST_F(PgConnectionTest, TheCounterIsReadWithTheWriteLockAsItHeldOnceTheLockWasH
     // lock: the change is told (the row read before the wait was older).
     other->beginTransaction();
     other->run("UPDATE c SET v = v + 1");
+    EXPECT_EQ(other->counterAtLock(), 1);
     auto waited = std::async(std::launch::async, begin);
     EXPECT_TRUE(waitForALockWaiter());
     other->commitTransaction();
@@ -222,14 +236,22 @@ TEST_F(PgConnectionTest, TheCounterIsReadWithTheWriteLockAsItHeldOnceTheLockWasH
         EXPECT_EQ(pg->counterAtLock(), 2);
         pg->commitTransaction();
     }
-    // Without a row to read the lock is taken all the same.
+    // Without a row to read the lock is taken all the same: the statement
+    // that went behind the lock's read is undone and sent again once the
+    // lock is held, and the next transaction takes the lock first.
     pg->run("DELETE FROM c");
-    begin();
+    pg->beginTransaction();
+    pg->run("INSERT INTO t VALUES (1, 'x')");
     EXPECT_EQ(pg->counterAtLock(), std::nullopt);
     other->setBusyTimeout(100ms);
-    auto busy = pgErrorOf([&] { other->beginTransaction(); });
+    other->beginTransaction();
+    auto busy = pgErrorOf([&] { other->run("INSERT INTO t VALUES (2, 'y')"); });
     ASSERT_TRUE(busy);
     EXPECT_EQ(busy->code(), ErrorCode::Busy);
+    other->rollbackTransaction();
+    pg->commitTransaction();
+    EXPECT_EQ(rowsOf(*other), 1);
+    EXPECT_EQ(begin(), 3u);  // the lock with the read, then alone, then the statement
     pg->commitTransaction();
 }
 
@@ -353,19 +375,32 @@ TEST_F(PgConnectionTest, WritersTakeTurnsSoThatAValueReadAndWrittenOverLosesNoCh
     first.get();
     EXPECT_EQ(pg->query("SELECT a FROM t WHERE id = 1").at(0, 0).text(), "2");
 
-    // A reading unit takes no lock: it reads beside a writer.
+    // A reading unit takes no lock: it reads beside a writer (whose lock
+    // went with its first statement).
     pg->beginTransaction();
+    EXPECT_EQ(rowsOf(*pg), 1);
     auto reading = other->openUnit(DbConnection::UnitMode::Deferred);
     EXPECT_EQ(rowsOf(*other), 1);
     other->commitUnit(reading);
-    // A writer that cannot have the lock in its busy time is Busy, and holds nothing.
+    // A writer that cannot have the lock in its busy time is Busy at its
+    // first statement, which did not run; its transaction stays begun and
+    // empty (the next statement waits again), and holds nothing.
     other->setBusyTimeout(100ms);
-    auto busy = pgErrorOf([&] { other->beginTransaction(); });
-    ASSERT_TRUE(busy);
-    EXPECT_EQ(busy->code(), ErrorCode::Busy);
-    EXPECT_EQ(busy->nativeError(), 1222);
+    other->beginTransaction();
+    std::optional<DbError> busy;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        busy = pgErrorOf([&] { other->run("UPDATE t SET a = 'lost' WHERE id = 1"); });
+        ASSERT_TRUE(busy);
+        EXPECT_EQ(busy->code(), ErrorCode::Busy);
+        EXPECT_EQ(busy->nativeError(), 1222);
+        EXPECT_EQ(other->transactionLevel(), 1);
+        EXPECT_FALSE(other->transactionLost());
+    }
+    const auto trips = other->roundTrips();
+    other->rollbackTransaction();
+    EXPECT_EQ(other->roundTrips(), trips);
     EXPECT_FALSE(other->inTransaction());
-    EXPECT_EQ(other->transactionLevel(), 0);
+    EXPECT_EQ(pg->query("SELECT a FROM t WHERE id = 1").at(0, 0).text(), "2");
     busy = pgErrorOf([&] { other->openUnit(DbConnection::UnitMode::Immediate); });
     ASSERT_TRUE(busy);
     EXPECT_EQ(busy->code(), ErrorCode::Busy);
@@ -376,9 +411,11 @@ TEST_F(PgConnectionTest, WritersTakeTurnsSoThatAValueReadAndWrittenOverLosesNoCh
         Deadline limit(*other, 100ms);
         EXPECT_EQ(other->query("SELECT 1").at(0, 0).integer(), 1);
     }
-    busy = pgErrorOf([&] { other->beginTransaction(); });
+    other->beginTransaction();
+    busy = pgErrorOf([&] { other->run("UPDATE t SET a = 'lost' WHERE id = 1"); });
     ASSERT_TRUE(busy);
     EXPECT_EQ(busy->code(), ErrorCode::Busy) << busy->message();
+    other->rollbackTransaction();
     EXPECT_FALSE(other->inTransaction());
     pg->commitTransaction();
     other->beginTransaction();
@@ -387,17 +424,37 @@ TEST_F(PgConnectionTest, WritersTakeTurnsSoThatAValueReadAndWrittenOverLosesNoCh
 
 TEST_F(PgConnectionTest, AFailureRightAfterTheLockBeginsTheTransactionAgainBehindAWriterThatCameMeanwhile) {
     pg->run("INSERT INTO t VALUES (1, 'a')");
-    auto other = connect();
-    // The other writer waits for the lock; undoing the failed first
-    // statement hands the lock to it, and the transaction goes on after it.
-    pg->beginTransaction();
+    // The first statement, which takes the lock, fails once a flag is set:
+    // until then it runs (no lock wait), so that another writer can come
+    // and wait for the lock meanwhile.
+    pg->exec(
+        "DROP TABLE IF EXISTS f; CREATE TABLE f(x int); CREATE OR REPLACE FUNCTION wait_for_f() RETURNS boolean "
+        "LANGUAGE plpgsql AS $$ BEGIN WHILE NOT EXISTS (SELECT 1 FROM f) LOOP PERFORM pg_sleep(0.01); END LOOP; "
+        "RETURN true; END $$");
+    auto other = connect(), watcher = connect();
+    auto failingFirstStatement = [&] {
+        watcher->exec("DELETE FROM f");
+        pg->beginTransaction();
+        auto failing = std::async(std::launch::async, [&] {
+            return pgErrorOf([&] { pg->run("INSERT INTO t SELECT 1, 'again' WHERE wait_for_f()"); });
+        });
+        while (watcher->query("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND granted")
+                   .at(0, 0)
+                   .integer() == 0)
+            std::this_thread::sleep_for(5ms);
+        return failing;
+    };
+    // Undoing the failed first statement hands the lock to the other
+    // writer, and the transaction goes on after it.
+    auto failing = failingFirstStatement();
     auto between = std::async(std::launch::async, [&] {
         other->beginTransaction();
         other->run("INSERT INTO t VALUES (2, 'between')");
         other->commitTransaction();
     });
     EXPECT_TRUE(waitForALockWaiter());
-    auto failed = pgErrorOf([&] { pg->run("INSERT INTO t VALUES (1, 'again')"); });
+    watcher->exec("INSERT INTO f VALUES (1)");
+    auto failed = failing.get();
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->code(), ErrorCode::Constraint);
     EXPECT_NE(pg->writeLockNumber(), 0u);
@@ -410,15 +467,17 @@ TEST_F(PgConnectionTest, AFailureRightAfterTheLockBeginsTheTransactionAgainBehin
     // When the other writer keeps the lock past the busy time, the
     // statement's own error is told and the transaction is lost.
     pg->setBusyTimeout(100ms);
-    pg->beginTransaction();
+    failing = failingFirstStatement();
     std::promise<void> done;
     auto holding = std::async(std::launch::async, [&] {
         other->beginTransaction();
+        other->query("SELECT 1");
         done.get_future().wait();
         other->commitTransaction();
     });
     EXPECT_TRUE(waitForALockWaiter());
-    failed = pgErrorOf([&] { pg->run("INSERT INTO t VALUES (1, 'again')"); });
+    watcher->exec("INSERT INTO f VALUES (1)");
+    failed = failing.get();
     done.set_value();
     holding.get();
     ASSERT_TRUE(failed);

@@ -89,6 +89,8 @@ bool Catalog::checkWithFirstStatement() {
     return schemaVersion_ != -1 && source_->readVersionWithNextStatement();
 }
 
+bool Catalog::checkWithWriteLock() { return schemaVersion_ != -1 && source_->readVersionWithLock(); }
+
 bool Catalog::checkedWithStatement() {
     auto read = source_->versionReadWithStatement();
     // Nothing reached the database (the text was answered, or refused, from

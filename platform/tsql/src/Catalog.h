@@ -59,6 +59,12 @@ public:
     // The number as read with that statement, before it ran; nullopt when no
     // statement was sent. Forgets the request either way.
     virtual std::optional<std::int64_t> versionReadWithStatement() { return std::nullopt; }
+    // Where the transaction's write lock is yet to be taken, by the next
+    // statement sent, and reads the number as it is taken: has that read
+    // serve as the look (true), for versionReadWithStatement() to tell
+    // afterwards; what ran before it is told can be undone by undoing the
+    // batch unit it ran in. False: read it before.
+    virtual bool readVersionWithLock() { return false; }
 };
 
 std::unique_ptr<CatalogSource> makeSqliteCatalogSource(sqldb::Database& db);
@@ -90,6 +96,11 @@ public:
     // forgotten, and the text's answer (or error) is to be thrown away and
     // the text run again.
     bool checkWithFirstStatement();
+    // The same for a text that writes in a batch unit inside a transaction
+    // whose write lock is taken by the text's first statement: the look
+    // travels with the lock. When the definitions were not current, the
+    // unit is to be rolled back and the text run again.
+    bool checkWithWriteLock();
     bool checkedWithStatement();
 
     // The number object_id() answers for a table: stable for its name.

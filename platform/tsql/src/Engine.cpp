@@ -267,11 +267,13 @@ sqldb::BatchResult Engine::run(sqldb::DbConnection& db, std::string_view text, s
     // would abort the transaction instead). Its unit is taken only when the
     // plan turns out to have more steps.
     const bool loneChange = sqlite && !lockWhereWritten && isLoneChange(*program) && db.inTransaction();
+    std::optional<sqldb::BatchUnit::Mode> unitMode;
     if (!loneChange && program->writesDatabase && !lockWhereWritten)
-        unit.emplace(db, sqldb::BatchUnit::Mode::Immediate);
+        unitMode = sqldb::BatchUnit::Mode::Immediate;
     else if (!loneChange && (program->writesDatabase || program->writesTemp || program->controlsTransactions ||
                              program->statements.size() > 1))
-        unit.emplace(db, sqldb::BatchUnit::Mode::Deferred);
+        unitMode = sqldb::BatchUnit::Mode::Deferred;
+    if (unitMode) unit.emplace(db, *unitMode);
     // Procedures that the batch calls run their texts through this engine too.
     sqldb::DbConnection::RunningText running(db, *this);
     try {
@@ -287,7 +289,14 @@ sqldb::BatchResult Engine::run(sqldb::DbConnection& db, std::string_view text, s
         const bool lookWithStatement = !nested && !program->settingsOnly && !unit && program->statements.size() == 1 &&
                                        program->statements.front()->kind == StmtKind::Select &&
                                        session.catalog.checkWithFirstStatement();
-        if (!nested && !program->settingsOnly && !lookWithStatement) session.catalog.checkExternalChanges();
+        // Inside a transaction whose write lock is still to be taken (it
+        // goes with the first statement), the look travels with the lock: a
+        // text made from definitions that turn out to have changed is undone
+        // with its unit, the transaction's first work, and runs again.
+        const bool lookWithLock = !nested && !program->settingsOnly && !lookWithStatement && unit &&
+                                  session.catalog.checkWithWriteLock();
+        if (!nested && !program->settingsOnly && !lookWithStatement && !lookWithLock)
+            session.catalog.checkExternalChanges();
         auto interpret = [&] {
             Interpreter interpreter(
                 db, session, session.dialect, program, params, *literals, result,
@@ -302,7 +311,21 @@ sqldb::BatchResult Engine::run(sqldb::DbConnection& db, std::string_view text, s
                 });
             interpreter.run();
         };
-        if (!lookWithStatement) {
+        if (lookWithLock) {
+            if (!ranOnCurrentDefinitions(session.catalog, interpret)) {
+                if (writing) {
+                    writing->rollback();
+                    writing.reset();
+                }
+                unit->rollback();
+                unit.reset();
+                unit.emplace(db, *unitMode);
+                // The lock was taken again as the transaction began again.
+                session.catalog.checkExternalChanges();
+                result = sqldb::BatchResult();
+                interpret();
+            }
+        } else if (!lookWithStatement) {
             interpret();
         } else if (!ranOnCurrentDefinitions(session.catalog, interpret)) {
             result = sqldb::BatchResult();

@@ -3,6 +3,7 @@
 // stores every value in the kind the engine computes with: see PgGenerator.h).
 
 #include <optional>
+#include <utility>
 
 #include "Catalog.h"
 #include "PgGenerator.h"
@@ -118,7 +119,21 @@ public:
         return true;
     }
 
-    std::optional<std::int64_t> versionReadWithStatement() override { return pg_.takeStatementProbe(); }
+    // The counter is read by the statement that takes the write lock.
+    bool readVersionWithLock() override {
+        if (!counted_ || !*counted_ || !pg_.lockGoesWithNextStatement()) return false;
+        withLock_ = true;
+        return true;
+    }
+
+    std::optional<std::int64_t> versionReadWithStatement() override {
+        if (std::exchange(withLock_, false)) {
+            // Still waiting: nothing was sent.
+            if (pg_.lockGoesWithNextStatement()) return std::nullopt;
+            return pg_.counterAtLock();
+        }
+        return pg_.takeStatementProbe();
+    }
 
 private:
     sqldb::PgConnection& pg_;
@@ -128,6 +143,7 @@ private:
     std::optional<bool> counted_;  // whether the server counts definition changes
     std::int64_t lastVersion_ = 0;
     std::uint64_t lookedAtLock_ = 0;  // the write lock held at the last look (0: none)
+    bool withLock_ = false;           // the look travels with the write lock (readVersionWithLock)
 };
 
 }  // namespace

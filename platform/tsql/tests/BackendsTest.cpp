@@ -345,6 +345,10 @@ TEST_P(EmptyDatabase, DefinitionsAnotherConnectionChangesAreSeen) {
         EXPECT_EQ(answersOn(*first, "select * from T_Probe"), "1\n");
         fixture::run(*second, "alter table T_Probe add b int null\nupdate T_Probe set b = 2");
         EXPECT_EQ(answersOn(*first, "select * from T_Probe"), "1|2\n");
+        // A write after the first look: on the server the connection now
+        // reads the counter with its write lock, and a transaction's lock
+        // goes with its first statement, the look with it.
+        fixture::run(*first, "update T_Probe set a = 1");
         // Another connection's temporary table of the same name is its own.
         fixture::run(*second, "create table #T_Probe (z int)");
         fixture::run(*second, "alter table T_Probe add c int null");

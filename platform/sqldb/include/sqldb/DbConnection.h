@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -117,6 +118,12 @@ public:
     // True when the backend undid the explicit transaction under way on its
     // own (see Database::transactionLost).
     virtual bool transactionLost() const = 0;
+    // Runs `then` once the explicit transaction just begun holds the write
+    // lock: at once where beginTransaction took it, else when the statement
+    // it waits for took it (never, when the transaction ends before). A
+    // caller that tells whether a save is under way counts it from then, so
+    // that a wait for another writer before it is told as a wait.
+    virtual void whenWriteLockTaken(std::function<void()> then) { then(); }
 
     // Batch units: all or nothing for one text. Outside a transaction a unit
     // begins one; inside one it takes a savepoint. Answers the unit's number

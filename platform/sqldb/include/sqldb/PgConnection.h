@@ -54,14 +54,21 @@
 // one string), as does a new statement's text to be parsed; a transaction
 // that sent nothing ends without a word to the server, and a release that
 // only the end of the transaction follows is not sent at all (COMMIT and
-// ROLLBACK release every savepoint). Only taking the
-// write lock is a round trip of its own (its wait must end as the
-// transaction or unit begins), and a batch unit inside a transaction that
-// holds the lock does not take it again. A single-row commit in an explicit
-// transaction then costs three round trips (BEGIN with the lock, the
-// statement, COMMIT), as the same work written directly against libpq does,
-// while each statement in a transaction is still guarded by its own
-// savepoint and each batch unit by its own.
+// ROLLBACK release every savepoint). An explicit transaction's BEGIN and
+// write lock wait for its first statement and travel ahead of it in its
+// round trip: the server runs them in order, so nothing of the transaction
+// runs before the lock is held, and a BEGIN or lock that fails (another
+// writer kept it past the busy timeout, a stop asked while waiting) skips
+// the statement, whose error it then is; the server's transaction is rolled
+// back and the explicit one stays begun and empty, its BEGIN and lock
+// waiting for the next statement again. A transaction that runs nothing
+// ends without a word to the server. A plain text (exec) takes the lock
+// first, in a round trip of its own. A batch unit that begins a transaction
+// takes the lock as it begins (a round trip of its own), and a unit inside
+// a transaction that holds the lock does not take it again. A single-row
+// commit in an explicit transaction then costs two round trips (BEGIN, the
+// lock and the statement; COMMIT), while each statement in a transaction is
+// still guarded by its own savepoint and each batch unit by its own.
 
 #include <chrono>
 #include <cstdint>
@@ -151,7 +158,13 @@ public:
     // own for each time it was taken, 0 when none is held. While one is
     // held no other connection that takes it (every writer through this
     // class) commits anything.
+    // A lock waiting to travel with the next statement counts as held: it is
+    // taken before anything else of the transaction runs.
     std::uint64_t writeLockNumber() const { return writeLocked_ && inTransaction() ? lockNumber_ : 0; }
+    // The explicit transaction's BEGIN and write lock wait for its next
+    // statement (see above); counterAtLock() tells the counter once it went.
+    bool lockGoesWithNextStatement() const { return lockPending_; }
+    void whenWriteLockTaken(std::function<void()> then) override;
     // For tests of what a connection broken during COMMIT leaves behind: the
     // next COMMIT of an explicit transaction (BEGIN TRANSACTION, ADO's
     // BeginTrans) of a connection of this process to `database` breaks the
@@ -233,6 +246,11 @@ private:
         ResultPtr statement;
         ResultPtr failure;
         bool answered = false;  // the server answered to the end
+        // The transaction's BEGIN and write lock went ahead of the statements
+        // (lockPending_), and what the lock's statement answered when it
+        // took the lock (null: it failed, or a command before it did).
+        bool tookPendingLock = false;
+        ResultPtr lock;
     };
     // The statement prepared for the text (by text and parameter kinds), or
     // a new name with the text to parse.
@@ -274,6 +292,24 @@ private:
     // lock; when the lock cannot be had in time, `undo` ends what `start`
     // began and the error goes on.
     void beginWriting(const std::string& start, const std::string& undo);
+    // Whether an explicit transaction's BEGIN and lock may wait for its
+    // first statement: no counter read with the lock, or one whose row was
+    // found before (the lock's statement takes the lock as it reads it).
+    bool mayDeferLock() const;
+    // Sends the BEGIN and lock that wait for a statement, alone (a plain
+    // text follows, or nothing of the pipeline may go before the lock).
+    void takePendingLock();
+    // After a pipeline that carried the pending BEGIN and lock: on success
+    // the lock is held and the counter read with it kept; on failure the
+    // server's transaction is rolled back and BEGIN and the lock wait again.
+    // Throws the failure of BEGIN or the lock, or the connection's. True
+    // when the lock turned out not taken (the counter's row gone): what the
+    // pipeline ran is undone, the lock is held now, and its statements are
+    // to be sent again.
+    bool settlePendingLock(Pipeline& done);
+    // What the counter read by the lock's statement tells (the row's xmax
+    // decides whether it is read again after the lock).
+    std::optional<std::int64_t> counterTakenWithLock(pg_result* taken);
     // Whether what comes next in the explicit transaction needs no savepoint:
     // the transaction has run nothing since its write lock, so undoing it is
     // beginning the transaction again (beginAgain).
@@ -326,6 +362,13 @@ private:
     std::string lockSavepoint_;
     // Nothing was sent since the write lock was taken with BEGIN.
     bool untouched_ = false;
+    // The explicit transaction's BEGIN and write lock wait for the next
+    // statement (nothing of the transaction reached the server yet).
+    bool lockPending_ = false;
+    // The counter's row was found by the lock's statement on this connection.
+    bool counterSeen_ = false;
+    // What whenWriteLockTaken was given while the lock waited.
+    std::function<void()> whenLockTaken_;
     // A cancel was sent for a stop: the statement's cancellation is told as
     // a wait that ran out.
     bool cancelledForStop_ = false;

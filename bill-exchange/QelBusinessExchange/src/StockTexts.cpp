@@ -59,23 +59,33 @@ void opening(Text& t, const std::string& interId, bool returnBill) {
 }
 
 // What the bill needs per warehouse, item and auxiliary property, with the
-// positive stock there and the number of stock rows.
-void stockNeed(Text& t) {
+// positive stock there and the number of stock rows. Summed from the rows
+// the entries were just written from (billRows) where the batch has them:
+// a narrow work table read in order, rather than each wide entry looked up
+// again through the bill's index.
+void stockNeed(Text& t, const std::string& billRows) {
     t.raw(KeptWorkTableSql("#StockNeed",
                            "FStockID Int,FItemID Int,FAuxPropID Int,FQty Decimal(28,10),FPlain Int,"
                            "FStore Decimal(28,10),FRows Int"));
     // The stock of each group is looked up as the group is written, not by
     // a second pass over the work table.
+    const std::string stock = billRows.empty() ? "B.FDCStockID" : "B.FStockID";
+    const std::string qty = billRows.empty() ? "B.FQty" : "B.FSaleQty";
     t("Insert Into #StockNeed(FStockID,FItemID,FAuxPropID,FQty,FPlain,FStore,FRows)");
-    t("Select B.FDCStockID As FStockID,B.FItemID,B.FAuxPropID,Sum(B.FQty) As FQty,");
+    t("Select " + stock + " As FStockID,B.FItemID,B.FAuxPropID,Sum(" + qty + ") As FQty,");
     t("Max(Case When IsNull(C.FBatchManager,0)=0 And IsNull(C.FISKFPeriod,0)=0 Then 1 Else 0 End) As FPlain,");
-    t("IsNull((Select Sum(V.FQty) From ICInventory V Where V.FStockID=B.FDCStockID And V.FItemID=B.FItemID And "
-      "V.FAuxPropID=B.FAuxPropID And V.FQty>0),0) As FStore,");
-    t("(Select Count(*) From ICInventory V Where V.FStockID=B.FDCStockID And V.FItemID=B.FItemID And "
-      "V.FAuxPropID=B.FAuxPropID) As FRows");
-    t("From ICStockBillEntry B Inner Join t_ICItem C On B.FItemID=C.FItemID");
-    t("Where B.FInterID=@FInterID And B.FQty<>0");
-    t("Group By B.FDCStockID,B.FItemID,B.FAuxPropID");
+    t("IsNull((Select Sum(V.FQty) From ICInventory V Where V.FStockID=" + stock +
+      " And V.FItemID=B.FItemID And V.FAuxPropID=B.FAuxPropID And V.FQty>0),0) As FStore,");
+    t("(Select Count(*) From ICInventory V Where V.FStockID=" + stock +
+      " And V.FItemID=B.FItemID And V.FAuxPropID=B.FAuxPropID) As FRows");
+    if (billRows.empty()) {
+        t("From ICStockBillEntry B Inner Join t_ICItem C On B.FItemID=C.FItemID");
+        t("Where B.FInterID=@FInterID And B.FQty<>0");
+    } else {
+        t("From " + billRows + " B Inner Join t_ICItem C On B.FItemID=C.FItemID");
+        t("Where B.FSaleQty<>0");
+    }
+    t("Group By " + stock + ",B.FItemID,B.FAuxPropID");
 }
 
 void refuseShortage(Text& t) {
@@ -408,7 +418,7 @@ std::string KeptWorkTableSql(const std::string& name, const std::string& columns
 std::string BuildOtherOutStockSql(int32_t interId) {
     Text t;
     opening(t, std::to_string(interId), false);
-    stockNeed(t);
+    stockNeed(t, {});
     refuseShortage(t);
     batchEntries(t, false, {});
     t("Truncate Table #StockNeed");
@@ -416,13 +426,14 @@ std::string BuildOtherOutStockSql(int32_t interId) {
 }
 
 std::string BuildSaleStockSql(int32_t interId, bool refuse) {
-    return BuildSaleStockSql(std::to_string(interId), refuse, {});
+    return BuildSaleStockSql(std::to_string(interId), refuse, {}, {});
 }
 
-std::string BuildSaleStockSql(const std::string& interId, bool refuse, const std::string& orderedEntries) {
+std::string BuildSaleStockSql(const std::string& interId, bool refuse, const std::string& orderedEntries,
+                              const std::string& billRows) {
     Text t;
     opening(t, interId, false);
-    stockNeed(t);
+    stockNeed(t, billRows);
     if (refuse) refuseShortage(t);
     plainItems(t);
     batchEntries(t, true, orderedEntries);

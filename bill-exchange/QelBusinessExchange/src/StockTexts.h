@@ -42,7 +42,11 @@ std::string BuildReturnStockSql(int32_t interId);
 // orderedEntries, when given, is an expression of the batch: the bill's
 // entries are numbered 1 to n, but only that many first ones in the order
 // they were written; the rest are those expected to be split by batch.
-std::string BuildSaleStockSql(const std::string& interId, bool refuseShortage, const std::string& orderedEntries);
+// billRows, when given, names the work table the entries were just written
+// from, one entry a row (FStockID, FItemID, FAuxPropID, FSaleQty): what the
+// bill needs of each stock is summed from it.
+std::string BuildSaleStockSql(const std::string& interId, bool refuseShortage, const std::string& orderedEntries,
+                              const std::string& billRows);
 std::string BuildReturnStockSql(const std::string& interId);
 
 }  // namespace QelBusinessExchange

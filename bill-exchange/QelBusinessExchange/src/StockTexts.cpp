@@ -348,10 +348,14 @@ void setParts(Text& t, bool batchItemsOnly) {
 // Entries taken batch by batch and split into one entry per batch.
 void batchEntries(Text& t, bool batchItemsOnly, const std::string& orderedEntries) {
     t("--临时表，用于记录每个商品的扣批次明细");
+    // Looked up by entry: what each entry's parts come to, whether an entry
+    // already has a part of a batch; each bill's few parts kept in order of
+    // their entry.
     t.raw(KeptWorkTableSql("#OutDetail",
                            "FIndex Int Identity(1,1),FDetailID Int,FItemID Int,FSPID Int,FBatchNO nvarchar(200),"
                            "FKFDate varchar(20),FKFPeriod Int,FPDate varchar(20),FSQty decimal(28,10),"
-                           "FQty decimal(28,10)"));
+                           "FQty decimal(28,10)",
+                           "FDetailID"));
     t("If Exists(Select 1 From ICStockBillEntry B Inner Join t_ICItem C On B.FItemID=C.FItemID Where " +
       takenEntries(batchItemsOnly) + " And B.FQty<0)");
     t("Begin");
@@ -410,9 +414,13 @@ void batchEntries(Text& t, bool batchItemsOnly, const std::string& orderedEntrie
 
 }  // namespace
 
-std::string KeptWorkTableSql(const std::string& name, const std::string& columns) {
-    return "If Object_ID('tempdb.." + name + "') Is Null Create Table " + name + "(" + columns + ")\r\n" +
-           "Truncate Table " + name + "\r\n";
+std::string KeptWorkTableSql(const std::string& name, const std::string& columns, const std::string& indexed) {
+    const std::string create = "Create Table " + name + "(" + columns + ")";
+    if (indexed.empty())
+        return "If Object_ID('tempdb.." + name + "') Is Null " + create + "\r\n" + "Truncate Table " + name + "\r\n";
+    return "If Object_ID('tempdb.." + name + "') Is Null\r\nBegin\r\n" + create + "\r\nCreate Index IX_" +
+           name.substr(1) + "_" + indexed + " On " + name + "(" + indexed + ")\r\nEnd\r\nTruncate Table " + name +
+           "\r\n";
 }
 
 std::string BuildOtherOutStockSql(int32_t interId) {
@@ -437,9 +445,14 @@ std::string BuildSaleStockSql(const std::string& interId, bool refuse, const std
     if (refuse) refuseShortage(t);
     plainItems(t);
     batchEntries(t, true, orderedEntries);
-    t("UPDATE b set b.FKFDate=NULL");
-    t("from ICStockBillEntry B Inner Join t_ICItem  C On B.FItemID=C.FItemID");
-    t("Where B.FInterID=@FInterID And isnull(C.FISKFPeriod,0)=0 AND b.FKFDate=''");
+    // Entries written from the bill's rows carry no production date, and
+    // their parts by batch none that is empty (an empty one was made NULL
+    // above): none can hold ''.
+    if (billRows.empty()) {
+        t("UPDATE b set b.FKFDate=NULL");
+        t("from ICStockBillEntry B Inner Join t_ICItem  C On B.FItemID=C.FItemID");
+        t("Where B.FInterID=@FInterID And isnull(C.FISKFPeriod,0)=0 AND b.FKFDate=''");
+    }
     t("Truncate Table #StockNeed");
     return t.str();
 }

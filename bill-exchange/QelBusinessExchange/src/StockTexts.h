@@ -27,7 +27,8 @@ namespace QelBusinessExchange {
 // time after: a table made and dropped per bill would change the schema at
 // every bill and make the engine plan every statement of the connection
 // afresh.
-std::string KeptWorkTableSql(const std::string& name, const std::string& columns);
+// indexed, when given, is a column list the table is indexed on when made.
+std::string KeptWorkTableSql(const std::string& name, const std::string& columns, const std::string& indexed = {});
 
 // Other stock-issue bills (gift redemptions): every entry split by batch;
 // a shortage is always refused.

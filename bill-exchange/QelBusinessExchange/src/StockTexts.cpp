@@ -346,7 +346,7 @@ void setParts(Text& t, bool batchItemsOnly) {
 }
 
 // Entries taken batch by batch and split into one entry per batch.
-void batchEntries(Text& t, bool batchItemsOnly, const std::string& orderedEntries) {
+void batchEntries(Text& t, bool batchItemsOnly, const std::string& orderedEntries, const std::string& billRows) {
     t("--临时表，用于记录每个商品的扣批次明细");
     // Looked up by entry: what each entry's parts come to, whether an entry
     // already has a part of a batch; each bill's few parts kept in order of
@@ -356,8 +356,16 @@ void batchEntries(Text& t, bool batchItemsOnly, const std::string& orderedEntrie
                            "FKFDate varchar(20),FKFPeriod Int,FPDate varchar(20),FSQty decimal(28,10),"
                            "FQty decimal(28,10)",
                            "FDetailID"));
-    t("If Exists(Select 1 From ICStockBillEntry B Inner Join t_ICItem C On B.FItemID=C.FItemID Where " +
-      takenEntries(batchItemsOnly) + " And B.FQty<0)");
+    // A negative entry taken batch by batch; asked of the rows the entries
+    // were written from where the batch has them (a narrow table, the item
+    // looked up for a negative row only).
+    if (billRows.empty())
+        t("If Exists(Select 1 From ICStockBillEntry B Inner Join t_ICItem C On B.FItemID=C.FItemID Where " +
+          takenEntries(batchItemsOnly) + " And B.FQty<0)");
+    else
+        t("If Exists(Select 1 From " + billRows +
+          " B Inner Join t_ICItem C On B.FItemID=C.FItemID Where B.FSaleQty<0" +
+          (batchItemsOnly ? " and (isnull(C.FBatchManager,0)=1 or isnull(C.FISKFPeriod,0)=1)" : "") + ")");
     t("Begin");
     cursorParts(t, batchItemsOnly);
     t("End");
@@ -428,7 +436,7 @@ std::string BuildOtherOutStockSql(int32_t interId) {
     opening(t, std::to_string(interId), false);
     stockNeed(t, {});
     refuseShortage(t);
-    batchEntries(t, false, {});
+    batchEntries(t, false, {}, {});
     t("Truncate Table #StockNeed");
     return t.str();
 }
@@ -444,7 +452,7 @@ std::string BuildSaleStockSql(const std::string& interId, bool refuse, const std
     stockNeed(t, billRows);
     if (refuse) refuseShortage(t);
     plainItems(t);
-    batchEntries(t, true, orderedEntries);
+    batchEntries(t, true, orderedEntries, billRows);
     // Entries written from the bill's rows carry no production date, and
     // their parts by batch none that is empty (an empty one was made NULL
     // above): none can hold ''.

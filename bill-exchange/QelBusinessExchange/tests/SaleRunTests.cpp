@@ -232,6 +232,18 @@ TEST_F(SaleRun, ABatchItemsRowLeftWholeKeepsItsPlace) {
     EXPECT_EQ(rows("select FEntryID, FItemID, FQty from ICStockBillEntry order by FDetailID"), "1|11|-1;2|10|1");
 }
 
+// A sale ticket's negative row of a batch item (a row taken back) gives its
+// quantity back to the first-expiring batch, and the bill's other rows take
+// theirs as usual.
+TEST_F(SaleRun, ANegativeBatchRowOfASaleGoesBackOnTheFirstBatch) {
+    sell(
+        "(1, '0100009', '2024-05-05 09:00', 1, 11, 901, -2, 2, -4, -2, 2, 'A'), "
+        "(2, '0100009', '2024-05-05 09:00', 1, 11, 901, 6, 2, 12, 6, 2, 'A')");
+    EXPECT_EQ(convert("2024-05-05", "2024-05-06").written, 1);
+    EXPECT_EQ(rows("select FKFDate, FQty from ICInventory where FItemID=11 order by FKFDate"), "2024-04-01|0;2024-04-20|10");
+    EXPECT_EQ(rows("select FEntryID, FKFDate, FQty from ICStockBillEntry order by FEntryID"), "1|2024-04-01|-2;2|2024-04-01|6");
+}
+
 // The batch item's amount, split over three batches, comes to 0.00 in each
 // part: the bill gets no invoice, and none of its entries keeps an
 // invoiced quantity or hook figures.

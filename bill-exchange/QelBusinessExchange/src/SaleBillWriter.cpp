@@ -191,7 +191,7 @@ std::string SaleBillWriter::batchText(int16_t rob, std::size_t ticketSlots) cons
     line("DealLocate NoteList");
     line("If @Notes<>'' UpDate ICStockBill Set FExplanation=FExplanation + ' ' + @Notes Where FInterID=@BillInterID");
     line("");
-    s += rob == 1 ? BuildSaleStockSql("@BillInterID", refuseShortage_, "@BillOrdered")
+    s += rob == 1 ? BuildSaleStockSql("@BillInterID", refuseShortage_, "@BillOrdered", "#BillRows")
                   : BuildReturnStockSql("@BillInterID");
     s += CrLf;
     s += CrLf;

@@ -59,23 +59,33 @@ void opening(Text& t, const std::string& interId, bool returnBill) {
 }
 
 // What the bill needs per warehouse, item and auxiliary property, with the
-// positive stock there and the number of stock rows.
-void stockNeed(Text& t) {
+// positive stock there and the number of stock rows. Summed from the rows
+// the entries were just written from (billRows) where the batch has them:
+// a narrow work table read in order, rather than each wide entry looked up
+// again through the bill's index.
+void stockNeed(Text& t, const std::string& billRows) {
     t.raw(KeptWorkTableSql("#StockNeed",
                            "FStockID Int,FItemID Int,FAuxPropID Int,FQty Decimal(28,10),FPlain Int,"
                            "FStore Decimal(28,10),FRows Int"));
     // The stock of each group is looked up as the group is written, not by
     // a second pass over the work table.
+    const std::string stock = billRows.empty() ? "B.FDCStockID" : "B.FStockID";
+    const std::string qty = billRows.empty() ? "B.FQty" : "B.FSaleQty";
     t("Insert Into #StockNeed(FStockID,FItemID,FAuxPropID,FQty,FPlain,FStore,FRows)");
-    t("Select B.FDCStockID As FStockID,B.FItemID,B.FAuxPropID,Sum(B.FQty) As FQty,");
+    t("Select " + stock + " As FStockID,B.FItemID,B.FAuxPropID,Sum(" + qty + ") As FQty,");
     t("Max(Case When IsNull(C.FBatchManager,0)=0 And IsNull(C.FISKFPeriod,0)=0 Then 1 Else 0 End) As FPlain,");
-    t("IsNull((Select Sum(V.FQty) From ICInventory V Where V.FStockID=B.FDCStockID And V.FItemID=B.FItemID And "
-      "V.FAuxPropID=B.FAuxPropID And V.FQty>0),0) As FStore,");
-    t("(Select Count(*) From ICInventory V Where V.FStockID=B.FDCStockID And V.FItemID=B.FItemID And "
-      "V.FAuxPropID=B.FAuxPropID) As FRows");
-    t("From ICStockBillEntry B Inner Join t_ICItem C On B.FItemID=C.FItemID");
-    t("Where B.FInterID=@FInterID And B.FQty<>0");
-    t("Group By B.FDCStockID,B.FItemID,B.FAuxPropID");
+    t("IsNull((Select Sum(V.FQty) From ICInventory V Where V.FStockID=" + stock +
+      " And V.FItemID=B.FItemID And V.FAuxPropID=B.FAuxPropID And V.FQty>0),0) As FStore,");
+    t("(Select Count(*) From ICInventory V Where V.FStockID=" + stock +
+      " And V.FItemID=B.FItemID And V.FAuxPropID=B.FAuxPropID) As FRows");
+    if (billRows.empty()) {
+        t("From ICStockBillEntry B Inner Join t_ICItem C On B.FItemID=C.FItemID");
+        t("Where B.FInterID=@FInterID And B.FQty<>0");
+    } else {
+        t("From " + billRows + " B Inner Join t_ICItem C On B.FItemID=C.FItemID");
+        t("Where B.FSaleQty<>0");
+    }
+    t("Group By " + stock + ",B.FItemID,B.FAuxPropID");
 }
 
 void refuseShortage(Text& t) {
@@ -336,14 +346,26 @@ void setParts(Text& t, bool batchItemsOnly) {
 }
 
 // Entries taken batch by batch and split into one entry per batch.
-void batchEntries(Text& t, bool batchItemsOnly, const std::string& orderedEntries) {
+void batchEntries(Text& t, bool batchItemsOnly, const std::string& orderedEntries, const std::string& billRows) {
     t("--临时表，用于记录每个商品的扣批次明细");
+    // Looked up by entry: what each entry's parts come to, whether an entry
+    // already has a part of a batch; each bill's few parts kept in order of
+    // their entry.
     t.raw(KeptWorkTableSql("#OutDetail",
                            "FIndex Int Identity(1,1),FDetailID Int,FItemID Int,FSPID Int,FBatchNO nvarchar(200),"
                            "FKFDate varchar(20),FKFPeriod Int,FPDate varchar(20),FSQty decimal(28,10),"
-                           "FQty decimal(28,10)"));
-    t("If Exists(Select 1 From ICStockBillEntry B Inner Join t_ICItem C On B.FItemID=C.FItemID Where " +
-      takenEntries(batchItemsOnly) + " And B.FQty<0)");
+                           "FQty decimal(28,10)",
+                           "FDetailID"));
+    // A negative entry taken batch by batch; asked of the rows the entries
+    // were written from where the batch has them (a narrow table, the item
+    // looked up for a negative row only).
+    if (billRows.empty())
+        t("If Exists(Select 1 From ICStockBillEntry B Inner Join t_ICItem C On B.FItemID=C.FItemID Where " +
+          takenEntries(batchItemsOnly) + " And B.FQty<0)");
+    else
+        t("If Exists(Select 1 From " + billRows +
+          " B Inner Join t_ICItem C On B.FItemID=C.FItemID Where B.FSaleQty<0" +
+          (batchItemsOnly ? " and (isnull(C.FBatchManager,0)=1 or isnull(C.FISKFPeriod,0)=1)" : "") + ")");
     t("Begin");
     cursorParts(t, batchItemsOnly);
     t("End");
@@ -400,35 +422,45 @@ void batchEntries(Text& t, bool batchItemsOnly, const std::string& orderedEntrie
 
 }  // namespace
 
-std::string KeptWorkTableSql(const std::string& name, const std::string& columns) {
-    return "If Object_ID('tempdb.." + name + "') Is Null Create Table " + name + "(" + columns + ")\r\n" +
-           "Truncate Table " + name + "\r\n";
+std::string KeptWorkTableSql(const std::string& name, const std::string& columns, const std::string& indexed) {
+    const std::string create = "Create Table " + name + "(" + columns + ")";
+    if (indexed.empty())
+        return "If Object_ID('tempdb.." + name + "') Is Null " + create + "\r\n" + "Truncate Table " + name + "\r\n";
+    return "If Object_ID('tempdb.." + name + "') Is Null\r\nBegin\r\n" + create + "\r\nCreate Index IX_" +
+           name.substr(1) + "_" + indexed + " On " + name + "(" + indexed + ")\r\nEnd\r\nTruncate Table " + name +
+           "\r\n";
 }
 
 std::string BuildOtherOutStockSql(int32_t interId) {
     Text t;
     opening(t, std::to_string(interId), false);
-    stockNeed(t);
+    stockNeed(t, {});
     refuseShortage(t);
-    batchEntries(t, false, {});
+    batchEntries(t, false, {}, {});
     t("Truncate Table #StockNeed");
     return t.str();
 }
 
 std::string BuildSaleStockSql(int32_t interId, bool refuse) {
-    return BuildSaleStockSql(std::to_string(interId), refuse, {});
+    return BuildSaleStockSql(std::to_string(interId), refuse, {}, {});
 }
 
-std::string BuildSaleStockSql(const std::string& interId, bool refuse, const std::string& orderedEntries) {
+std::string BuildSaleStockSql(const std::string& interId, bool refuse, const std::string& orderedEntries,
+                              const std::string& billRows) {
     Text t;
     opening(t, interId, false);
-    stockNeed(t);
+    stockNeed(t, billRows);
     if (refuse) refuseShortage(t);
     plainItems(t);
-    batchEntries(t, true, orderedEntries);
-    t("UPDATE b set b.FKFDate=NULL");
-    t("from ICStockBillEntry B Inner Join t_ICItem  C On B.FItemID=C.FItemID");
-    t("Where B.FInterID=@FInterID And isnull(C.FISKFPeriod,0)=0 AND b.FKFDate=''");
+    batchEntries(t, true, orderedEntries, billRows);
+    // Entries written from the bill's rows carry no production date, and
+    // their parts by batch none that is empty (an empty one was made NULL
+    // above): none can hold ''.
+    if (billRows.empty()) {
+        t("UPDATE b set b.FKFDate=NULL");
+        t("from ICStockBillEntry B Inner Join t_ICItem  C On B.FItemID=C.FItemID");
+        t("Where B.FInterID=@FInterID And isnull(C.FISKFPeriod,0)=0 AND b.FKFDate=''");
+    }
     t("Truncate Table #StockNeed");
     return t.str();
 }

@@ -27,7 +27,8 @@ namespace QelBusinessExchange {
 // time after: a table made and dropped per bill would change the schema at
 // every bill and make the engine plan every statement of the connection
 // afresh.
-std::string KeptWorkTableSql(const std::string& name, const std::string& columns);
+// indexed, when given, is a column list the table is indexed on when made.
+std::string KeptWorkTableSql(const std::string& name, const std::string& columns, const std::string& indexed = {});
 
 // Other stock-issue bills (gift redemptions): every entry split by batch;
 // a shortage is always refused.
@@ -42,7 +43,11 @@ std::string BuildReturnStockSql(int32_t interId);
 // orderedEntries, when given, is an expression of the batch: the bill's
 // entries are numbered 1 to n, but only that many first ones in the order
 // they were written; the rest are those expected to be split by batch.
-std::string BuildSaleStockSql(const std::string& interId, bool refuseShortage, const std::string& orderedEntries);
+// billRows, when given, names the work table the entries were just written
+// from, one entry a row (FStockID, FItemID, FAuxPropID, FSaleQty): what the
+// bill needs of each stock is summed from it.
+std::string BuildSaleStockSql(const std::string& interId, bool refuseShortage, const std::string& orderedEntries,
+                              const std::string& billRows);
 std::string BuildReturnStockSql(const std::string& interId);
 
 }  // namespace QelBusinessExchange

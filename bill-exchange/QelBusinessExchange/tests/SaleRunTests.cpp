@@ -179,6 +179,20 @@ TEST_F(SaleRun, AnInvoiceNoteTakesTheStartOfALongExplanation) {
               "收银机:03 " + summary + "|收银机:03 " + summary.substr(0, 245) + "|39");
 }
 
+// A ticket sold in a larger unit (boxes of 12): the stock, its shortage
+// check included, counts the base unit's quantity, not the boxes.
+TEST_F(SaleRun, StockCountsTheBaseUnitOfATicketSoldInBoxes) {
+    sell("(1, '0300001', '2024-05-02 12:00', 1, 10, 901, 24, 19.5, 468, 2, 234, 'A'),"
+         "(1, '0400001', '2024-05-03 09:00', 1, 12, 901, 24, 5, 120, 2, 60, 'A')");
+    std::vector<std::string> failures;
+    EXPECT_EQ(convert("2024-05-02", "2024-05-04", true, &failures).written, 5);
+    EXPECT_EQ(rows("select FQty from ICInventory where FItemID=10"), "73");
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("仓库[一店仓]的货品[B12 饼干]库存不足：需要24.00，库存18.00"), std::string::npos)
+        << failures[0];
+    EXPECT_EQ(rows("select FQty from ICInventory where FItemID=12"), "18");
+}
+
 TEST_F(SaleRun, ATicketPastMidnightStaysWithTheDayItBegan) {
     sell(
         "(1, '0100009', '2024-05-02 23:58', 1, 10, 901, 1, 39, 39, 1, 39, 'A'), "
@@ -216,6 +230,18 @@ TEST_F(SaleRun, ABatchItemsRowLeftWholeKeepsItsPlace) {
         "(2, '0100009', '2024-05-05 09:00', 1, 10, 901, 1, 39, 39, 1, 39, 'A')");
     EXPECT_EQ(convert("2024-05-05", "2024-05-06").written, 1);
     EXPECT_EQ(rows("select FEntryID, FItemID, FQty from ICStockBillEntry order by FDetailID"), "1|11|-1;2|10|1");
+}
+
+// A sale ticket's negative row of a batch item (a row taken back) gives its
+// quantity back to the first-expiring batch, and the bill's other rows take
+// theirs as usual.
+TEST_F(SaleRun, ANegativeBatchRowOfASaleGoesBackOnTheFirstBatch) {
+    sell(
+        "(1, '0100009', '2024-05-05 09:00', 1, 11, 901, -2, 2, -4, -2, 2, 'A'), "
+        "(2, '0100009', '2024-05-05 09:00', 1, 11, 901, 6, 2, 12, 6, 2, 'A')");
+    EXPECT_EQ(convert("2024-05-05", "2024-05-06").written, 1);
+    EXPECT_EQ(rows("select FKFDate, FQty from ICInventory where FItemID=11 order by FKFDate"), "2024-04-01|0;2024-04-20|10");
+    EXPECT_EQ(rows("select FEntryID, FKFDate, FQty from ICStockBillEntry order by FEntryID"), "1|2024-04-01|-2;2|2024-04-01|6");
 }
 
 // The batch item's amount, split over three batches, comes to 0.00 in each

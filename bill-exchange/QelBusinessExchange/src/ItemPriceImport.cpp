@@ -165,9 +165,9 @@ ItemPriceReadResult ItemPriceImport::readAndSave(const std::string& path) const 
                     handed = accepted.size();
                 },
                 &readWhole);
-        } catch (const ItemPriceRowHandover::Stopped&) {
-            // The saver failed: its failure is the one told.
         } catch (...) {
+            // A stop asked by the saver comes here too; the saver's own
+            // failure is the one raised then, and this one is never read.
             readFailure = std::current_exception();
         }
         handover.finish();

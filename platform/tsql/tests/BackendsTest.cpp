@@ -366,25 +366,32 @@ TEST_P(EmptyDatabase, DefinitionsAnotherConnectionChangesAreSeen) {
 
 // A text that ends the transaction it runs in, sent first in a transaction
 // whose write lock is still to be taken, after another connection changed a
-// definition: what it wrote is written once and the commit is told as done.
-TEST_P(EmptyDatabase, ATextThatCommitsItsTransactionRunsOnceAfterAnotherConnectionsChange) {
+// definition: it runs once, and its end is told as it went.
+TEST_P(EmptyDatabase, ATextThatEndsItsTransactionRunsOnceAfterAnotherConnectionsChange) {
     if (pg) SKIP_ON_SERVER_WITHOUT_ENGINE_FUNCTIONS();
-    auto first = other(), second = other();
-    fixture::run(*first, "create table T_Probe (a int)\ninsert into T_Probe values (1)");
-    EXPECT_EQ(answersOn(*first, "select * from T_Probe"), "1\n");
-    fixture::run(*first, "update T_Probe set a = 1");
-    fixture::run(*second, "alter table T_Probe add b int null");
-    first->beginTransaction();
-    std::string error = "(none)";
-    try {
-        fixture::run(*first, "insert into T_Probe (a) values (5)\ncommit tran");
-    } catch (const sqldb::DbError& e) {
-        error = e.message();
+    struct {
+        const char* end;
+        const char* written;
+    } cases[] = {{"commit tran", "1\n"}, {"rollback tran", "0\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.end);
+        auto first = other(), second = other();
+        fixture::run(*first, "create table T_Probe (a int)\ninsert into T_Probe values (1)");
+        EXPECT_EQ(answersOn(*first, "select * from T_Probe"), "1\n");
+        fixture::run(*first, "update T_Probe set a = 1");
+        fixture::run(*second, "alter table T_Probe add b int null");
+        first->beginTransaction();
+        std::string error = "(none)";
+        try {
+            fixture::run(*first, std::string("insert into T_Probe (a) values (5)\n") + c.end);
+        } catch (const sqldb::DbError& e) {
+            error = e.message();
+        }
+        EXPECT_EQ(error, "(none)");
+        EXPECT_FALSE(first->inTransaction());
+        EXPECT_EQ(answersOn(*second, "select count(*) from T_Probe where a = 5"), c.written);
+        fixture::run(*first, "drop table T_Probe");
     }
-    EXPECT_EQ(error, "(none)");
-    EXPECT_FALSE(first->inTransaction());
-    EXPECT_EQ(answersOn(*second, "select count(*) from T_Probe where a = 5"), "1\n");
-    fixture::run(*first, "drop table T_Probe");
 }
 
 // A query on its own reads the other connections' changes of definitions in

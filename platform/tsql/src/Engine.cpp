@@ -293,8 +293,10 @@ sqldb::BatchResult Engine::run(sqldb::DbConnection& db, std::string_view text, s
         // goes with the first statement), the look travels with the lock: a
         // text made from definitions that turn out to have changed is undone
         // with its unit, the transaction's first work, and runs again.
+        // Not for a text that begins or ends transactions: what it ends
+        // cannot be undone with its unit, nor run again.
         const bool lookWithLock = !nested && !program->settingsOnly && !lookWithStatement && unit &&
-                                  session.catalog.checkWithWriteLock();
+                                  !program->controlsTransactions && session.catalog.checkWithWriteLock();
         if (!nested && !program->settingsOnly && !lookWithStatement && !lookWithLock)
             session.catalog.checkExternalChanges();
         auto interpret = [&] {

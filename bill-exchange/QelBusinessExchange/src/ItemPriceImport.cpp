@@ -120,13 +120,6 @@ std::string ItemPriceImport::outcomeText(const ItemPriceReadResult& result) {
     return text;
 }
 
-void ItemPriceImport::save(const std::vector<ItemPriceEntry>& accepted) const {
-    if (accepted.empty()) return;
-    ItemPriceWorkTable table(props_);
-    table.gather(accepted);
-    table.setAll();
-}
-
 namespace {
 
 // The checked rows go to the saving thread this many at a time.

@@ -14,7 +14,7 @@
 //                                                      // nothing saved then
 //     tell(ItemPriceImport::outcomeText(result));      // rows imported and not, rows not read
 //
-// readAndSave() does what read() and then save(result.accepted) do, the two
+// readAndSave() reads as read() does and saves the accepted rows, the two
 // at once: the file is read and checked on a thread of its own, which only
 // reads the catalogue and hands the rows it accepts over in chunks, while
 // the calling thread (the only one using the connection) gathers them in
@@ -54,14 +54,12 @@ public:
     ItemPriceReadResult read(const std::string& path) const;
     // The same from the sheet read whole, for a file whose rows are out of order.
     ItemPriceReadResult readWhole(const std::string& path) const;
-    // Saves every row in one transaction: gathered 100 rows to a statement
-    // in a work table, then set with one statement that changes or makes
-    // each row (ItemPriceWorkTable).
-    void save(const std::vector<ItemPriceEntry>& accepted) const;
-    // Reads the file and saves its accepted rows, reading and gathering at
-    // once. A file that turns out broken part way (workbook::WorkbookError)
-    // or any other failure saves nothing and goes on as read() or save()
-    // would throw it; the outcome is read()'s.
+    // Reads the file and saves its accepted rows in one transaction,
+    // reading and gathering at once: gathered 100 rows to a statement in a
+    // work table, then set with one statement that changes or makes each
+    // row (ItemPriceWorkTable). A file that turns out broken part way
+    // (workbook::WorkbookError) or any other failure saves nothing and goes
+    // on as it was thrown; the outcome is read()'s.
     ItemPriceReadResult readAndSave(const std::string& path) const;
 
     // What the clerk is told of an import: how many rows were imported and,

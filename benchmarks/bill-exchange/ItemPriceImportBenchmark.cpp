@@ -2,7 +2,8 @@
 // units each, half of them priced already, with trade prices the workbook
 // does not carry): reading the items and units, reading the file, checking
 // every row and saving the prices in one transaction (the file read on a
-// thread of its own while the rows it hands over are gathered), as the clerk
+// thread of its own, begun while the catalogue is read, while the rows it
+// hands over are gathered), as the clerk
 // waits for it; against plain SQLite setting the same price rows (update, or insert
 // where the row is missing) in one transaction with prepared statements.
 // Every round starts from the same price table. Prints the medians of the
@@ -196,8 +197,9 @@ int main(int argc, char** argv) {
         restorePrices(shop);
         imports.push_back(benchsupport::seconds([&] {
             QelBusinessExchange::ItemPriceImport import(props);
-            if (!import.loadCatalog()) std::exit(2);
-            QelBusinessExchange::ItemPriceReadResult result = import.readAndSave(file.string());
+            auto loaded = import.importFile(file.string());
+            if (!loaded) std::exit(2);
+            QelBusinessExchange::ItemPriceReadResult& result = *loaded;
             if (!result.rejected.empty()) std::fprintf(stderr, "%zu rows rejected\n", result.rejected.size());
             accepted = std::move(result.accepted);
         }));

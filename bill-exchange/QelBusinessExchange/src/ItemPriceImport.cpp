@@ -6,6 +6,7 @@
 #include <span>
 #include <thread>
 
+#include "ItemPriceCatalogGate.h"
 #include "ItemPriceChecker.h"
 #include "ItemPriceSheet.h"
 #include "ItemPriceRowHandover.h"
@@ -49,13 +50,39 @@ bool holdsAnything(const SheetRow& row) {
 ItemPriceReadResult ItemPriceImport::read(const std::string& path) const { return readRows(path, {}, nullptr); }
 
 ItemPriceReadResult ItemPriceImport::readRows(const std::string& path, const AcceptedRowsWatcher& watch,
-                                             bool* readWhole) const {
+                                             bool* readWhole, ItemPriceCatalogGate* gate) const {
     // Row by row, holding one row of the sheet at a time: the rows from 2
     // down to the first without an item number are checked; below it, rows
     // are only looked at for anything left unread.
     ItemPriceReadResult result;
-    ItemPriceChecker checker(catalog_);
-    checker.reserve(catalog_.itemCount());
+    // Made once the catalogue is there; until then the rows to check wait
+    // in `waiting`, in their order, and are checked first once it is.
+    std::optional<ItemPriceChecker> checker;
+    std::vector<std::pair<SheetRow, int>> waiting;
+    auto checkRow = [&](SheetRow& r, int row) {
+        if (!checker->check(r, row)) result.rejected.push_back(std::move(r));
+        else if (watch) watch(checker->accepted());
+    };
+    auto startChecking = [&] {
+        checker.emplace(catalog_);
+        checker->reserve(catalog_.itemCount());
+        for (auto& [r, row] : waiting) checkRow(r, row);
+        waiting = {};
+    };
+    // Whether the rows can be checked now (without waiting for the catalogue).
+    auto canCheck = [&] {
+        if (checker) return true;
+        if (gate) {
+            const auto state = gate->state();
+            if (state == ItemPriceCatalogGate::State::Failed) throw ItemPriceCatalogGate::Shut{};
+            if (state == ItemPriceCatalogGate::State::Loading) return false;
+        }
+        startChecking();
+        return true;
+    };
+    auto waitForCatalogue = [&] {
+        if (gate && !gate->wait()) throw ItemPriceCatalogGate::Shut{};
+    };
     int next = 2;  // the row to check next
     auto book = workbook::readFirstSheetRows(path, [&](const workbook::RowCells& cells, int row) {
         if (row == 1) {
@@ -72,17 +99,19 @@ ItemPriceReadResult ItemPriceImport::readRows(const std::string& path, const Acc
             if (result.firstUnreadRow == 0 && holdsAnything(r)) result.firstUnreadRow = row;
             return;
         }
-        if (!checker.check(r, row)) result.rejected.push_back(std::move(r));
-        else if (watch) watch(checker.accepted());
         ++next;
+        if (canCheck()) checkRow(r, row);
+        else waiting.emplace_back(std::move(r), row);
     });
+    waitForCatalogue();
     if (!book) {
         if (readWhole) *readWhole = true;
         return this->readWhole(path);
     }
+    if (!checker) startChecking();
     if (result.endRow == 0) result.endRow = next;
     keepItemPriceSourceLook(book->sheet(0), result);
-    result.accepted = checker.takeAccepted();
+    result.accepted = checker->takeAccepted();
     return result;
 }
 
@@ -142,6 +171,16 @@ private:
 }  // namespace
 
 ItemPriceReadResult ItemPriceImport::readAndSave(const std::string& path) const {
+    return *readAndSave(path, nullptr, {});
+}
+
+std::optional<ItemPriceReadResult> ItemPriceImport::importFile(const std::string& path) {
+    ItemPriceCatalogGate gate;
+    return readAndSave(path, &gate, [&] { return catalog_.load(props_); });
+}
+
+std::optional<ItemPriceReadResult> ItemPriceImport::readAndSave(const std::string& path, ItemPriceCatalogGate* gate,
+                                                                const std::function<bool()>& loadCatalogue) const {
     ItemPriceRowHandover handover;
     ItemPriceReadResult result;
     std::exception_ptr readFailure;
@@ -157,7 +196,7 @@ ItemPriceReadResult ItemPriceImport::readAndSave(const std::string& path) const 
                     handover.give({accepted.begin() + static_cast<std::ptrdiff_t>(handed), accepted.end()});
                     handed = accepted.size();
                 },
-                &readWhole);
+                &readWhole, gate);
         } catch (...) {
             // A stop asked by the saver comes here too; the saver's own
             // failure is the one raised then, and this one is never read.
@@ -170,6 +209,15 @@ ItemPriceReadResult ItemPriceImport::readAndSave(const std::string& path) const 
     {
         JoinedReader joined(reader);
         try {
+            // The catalogue is loaded on this thread (it uses the connection)
+            // while the reader reads on; it checks rows once it is there.
+            if (gate) {
+                if (!loadCatalogue()) {
+                    gate->shut();
+                    return std::nullopt;
+                }
+                gate->open();
+            }
             while (auto rows = handover.take()) {
                 if (!table) table.emplace(props_);
                 table->gather(*rows);
@@ -177,6 +225,7 @@ ItemPriceReadResult ItemPriceImport::readAndSave(const std::string& path) const 
             }
         } catch (...) {
             handover.stop();
+            if (gate) gate->shut();
             throw;
         }
     }

@@ -9,10 +9,14 @@
 // rows afterwards is harmless.
 //
 //     ItemPriceImport import(props);
-//     if (!import.loadCatalog()) return;               // query failed (shown) or no items/units
-//     auto result = import.readAndSave(path);          // throws workbook::WorkbookError; raises;
+//     auto result = import.importFile(path);           // throws workbook::WorkbookError; raises;
 //                                                      // nothing saved then
-//     tell(ItemPriceImport::outcomeText(result));      // rows imported and not, rows not read
+//     if (!result) return;                             // catalogue query failed (shown) or no items/units
+//     tell(ItemPriceImport::outcomeText(*result));     // rows imported and not, rows not read
+//
+// importFile() is loadCatalog() and then readAndSave(path), the reading begun
+// while the catalogue is loaded on the calling thread: the reader inflates
+// and scans the rows meanwhile and checks them once the catalogue is there.
 //
 // readAndSave() reads as read() does and saves the accepted rows, the two
 // at once: the file is read and checked on a thread of its own, which only
@@ -20,6 +24,7 @@
 // the calling thread (the only one using the connection) gathers them in
 // the work table; the prices are set once the reading has ended.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +33,8 @@
 #include "workbook/Workbook.h"
 
 namespace QelBusinessExchange {
+
+class ItemPriceCatalogGate;
 
 struct ItemPriceReadResult {
     std::vector<ItemPriceEntry> accepted;
@@ -61,6 +68,11 @@ public:
     // (workbook::WorkbookError) or any other failure saves nothing and goes
     // on as it was thrown; the outcome is read()'s.
     ItemPriceReadResult readAndSave(const std::string& path) const;
+    // Loads the catalogue and reads and saves the file, the reading begun
+    // beside the load. Nothing when the catalogue could not be loaded (as
+    // loadCatalog() tells it; the file's own faults are not told then);
+    // otherwise readAndSave()'s outcome and failures.
+    std::optional<ItemPriceReadResult> importFile(const std::string& path);
 
     // What the clerk is told of an import: how many rows were imported and,
     // when any were rejected, how many and where they are; in either case,
@@ -78,8 +90,15 @@ private:
     using AcceptedRowsWatcher = std::function<void(const std::vector<ItemPriceEntry>&)>;
     // read(), telling `watch` of the rows as they are accepted; *readWhole is
     // set when the file turned out to need reading whole, its rows then
-    // accepted again from the first.
-    ItemPriceReadResult readRows(const std::string& path, const AcceptedRowsWatcher& watch, bool* readWhole) const;
+    // accepted again from the first. With a gate, the catalogue is being
+    // loaded meanwhile: rows are kept until it is there and checked then;
+    // a shut gate stops the reading (ItemPriceCatalogGate::Shut).
+    ItemPriceReadResult readRows(const std::string& path, const AcceptedRowsWatcher& watch, bool* readWhole,
+                                 ItemPriceCatalogGate* gate = nullptr) const;
+    // readAndSave(); with a gate, `loadCatalogue` is called on this thread
+    // once the reader has begun and opens or shuts it; nothing when it failed.
+    std::optional<ItemPriceReadResult> readAndSave(const std::string& path, ItemPriceCatalogGate* gate,
+                                                   const std::function<bool()>& loadCatalogue) const;
 
     std::string props_;
     ItemPriceCatalog catalog_;

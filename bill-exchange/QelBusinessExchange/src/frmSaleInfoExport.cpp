@@ -232,16 +232,15 @@ bool frmSaleInfoExport::ImportFile() {
     SetProgressVisible(true);
     try {
         // The items and units are read at every import: one made meanwhile is found.
-        ShowProgress("正在初始化导入环境...", 0);
+        ShowProgress("正在读入并保存数据...", 0);
         ItemPriceImport import;
-        if (import.loadCatalog()) {
-            ShowProgress("正在读入并保存数据...", 20);
-            // The accepted rows are saved whatever the others hold; the
-            // rejected ones go back to the clerk with their reasons.
-            ItemPriceReadResult result = import.readAndSave(txtFileName.text());
+        // The file is read while the items and units are loaded. The
+        // accepted rows are saved whatever the others hold; the rejected
+        // ones go back to the clerk with their reasons.
+        if (auto result = import.importFile(txtFileName.text())) {
             ShowProgress("完成", 100);
             done = true;
-            handOverOutcome(result);
+            handOverOutcome(*result);
         }
     } catch (const workbook::WorkbookError& e) {
         // The clerk reads what went wrong; the reader's own text stays as the detail.

@@ -4,12 +4,17 @@
 // saved once, whichever chunk it fell in; a file that turns out broken part
 // way saves nothing, one that has to be read again whole saves its rows
 // once; an item removed after the catalogue was read is refused at the write;
-// the rows are gathered without holding the shop's tables.
+// the rows are gathered without holding the shop's tables. The file may be
+// read while the catalogue is still loading: its rows are checked, in their
+// order, once it is there, and a catalogue that cannot be loaded stops the
+// reading and is what the clerk is told.
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "ExchangeFixture.h"
 #include "ItemPriceImport.h"
@@ -189,6 +194,65 @@ TEST_F(ItemPriceSaving, TheWorkTableIsFilledWhileAnotherDeskHoldsTheShop) {
     table.setAll();
     EXPECT_EQ(rows("select FItemID, FUnitID, FBarCode, FSalePrice, FVipPrice, FTradePrice from t_ItemPrice order by 1, 2"),
               "1000|901|OLD|9|8|6;1001|901|6901|3|2|0;1001|902|6902|30|20|0");
+}
+
+// Another desk holds the shop whole for a moment, so that the catalogue
+// waits for it while the reader reads every row: the rows kept meanwhile
+// are checked against the catalogue once it is there, in the file's order,
+// and saved as if it had been loaded first.
+TEST_F(ItemPriceSaving, RowsReadBeforeTheCatalogueIsThereAreCheckedOnceItIs) {
+    std::string sheet;
+    long long doubledSum = 0;
+    for (int row = 2; row <= 1201; ++row) {
+        const bool refused = row % 97 == 50;
+        sheet += priceRow(row, refused);
+        if (!refused) doubledSum += 2LL * row + 1;
+    }
+    const auto file = books_.path() / "prices.xlsx";
+    writePriceBook(file, sheet + "</sheetData>");
+    sqldb::Database other(shop_.path().string());
+    other.exec("BEGIN EXCLUSIVE");
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.exec("COMMIT");
+    });
+    QelBusinessExchange::ItemPriceImport import;
+    std::optional<QelBusinessExchange::ItemPriceReadResult> result;
+    EXPECT_NO_THROW(result = import.importFile(file.string()));
+    release.join();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->accepted.size(), 1188u);
+    ASSERT_EQ(result->rejected.size(), 12u);
+    for (std::size_t i = 0; i < result->rejected.size(); ++i)
+        EXPECT_EQ(result->rejected[i].col(6), "69" + std::to_string(50 + 97 * i));
+    EXPECT_EQ(result->endRow, 1202);
+    EXPECT_EQ(savedPrices(), "1188|" + std::to_string(doubledSum / 2) + (doubledSum % 2 ? ".5" : ""));
+}
+
+// A catalogue that cannot be loaded (no units) stops the reading, whatever
+// the file holds: nothing is saved, and a broken file's fault is not what
+// the clerk is told, as the file would not have been read at all.
+TEST_F(ItemPriceSaving, ACatalogueThatCannotBeLoadedStopsTheReading) {
+    run("delete from t_MeasureUnit");
+    std::string good;
+    for (int row = 2; row <= 1201; ++row) good += priceRow(row);
+    const struct {
+        const char* name;
+        std::string sheetData;
+    } files[] = {
+        {"good", good + "</sheetData>"},
+        {"broken part way", good + "<row r=\"1202\"><c r=\"A1202\" t=\"inlineStr\"><is><t>N1</is></c></row>"},
+    };
+    for (const auto& [name, sheetData] : files) {
+        SCOPED_TRACE(name);
+        const auto file = books_.path() / (std::string(name) + ".xlsx");
+        writePriceBook(file, sheetData);
+        QelBusinessExchange::ItemPriceImport import;
+        EXPECT_FALSE(import.importFile(file.string()));
+        EXPECT_EQ(savedPrices(), "1|9");
+    }
+    QelBusinessExchange::ItemPriceImport import;
+    EXPECT_FALSE(import.importFile((books_.path() / "no such file.xlsx").string()));
 }
 
 }  // namespace

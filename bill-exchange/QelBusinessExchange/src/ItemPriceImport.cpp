@@ -21,6 +21,13 @@ namespace {
 
 constexpr int kReasonColumn = 9;
 
+// Rows read ahead of the catalogue at most: about what reading them costs
+// is what loading a catalogue of some 25,000 items does, so the reader
+// waits no longer than that; a catalogue kept waiting by another desk holds
+// no more than these rows, and on one processor the reader takes no more
+// from the load's statement than that.
+constexpr std::size_t kRowsKeptForTheCatalogue = 8192;
+
 }  // namespace
 
 bool ItemPriceImport::loadCatalog() { return catalog_.load(props_); }
@@ -100,7 +107,11 @@ ItemPriceReadResult ItemPriceImport::readRows(const std::string& path, const Acc
             return;
         }
         ++next;
-        if (canCheck()) checkRow(r, row);
+        if (!canCheck() && waiting.size() >= kRowsKeptForTheCatalogue) {
+            waitForCatalogue();
+            startChecking();
+        }
+        if (checker) checkRow(r, row);
         else waiting.emplace_back(std::move(r), row);
     });
     waitForCatalogue();

@@ -21,12 +21,13 @@ namespace {
 
 constexpr int kReasonColumn = 9;
 
-// Rows read ahead of the catalogue at most: about what reading them costs
-// is what loading a catalogue of some 25,000 items does, so the reader
-// waits no longer than that; a catalogue kept waiting by another desk holds
-// no more than these rows, and on one processor the reader takes no more
-// from the load's statement than that.
-constexpr std::size_t kRowsKeptForTheCatalogue = 8192;
+// Rows read ahead of the catalogue at most. Reading this many takes about
+// as long as loading a catalogue of some 25,000 items (the reading runs
+// about twice as many instructions a second as the database's), so the
+// reader seldom waits; yet a catalogue kept waiting by another desk holds
+// no more than these rows (some 10 MB), and on one processor the reader
+// takes no more than that from the load's statement and its time limit.
+constexpr std::size_t kRowsKeptForTheCatalogue = 20000;
 
 }  // namespace
 

@@ -113,7 +113,11 @@ ItemPriceReadResult ItemPriceImport::readRows(const std::string& path, const Acc
             startChecking();
         }
         if (checker) checkRow(r, row);
-        else waiting.emplace_back(std::move(r), row);
+        else {
+            // Room for all it may keep at once: the kept rows are not moved again as it grows.
+            if (waiting.empty()) waiting.reserve(kRowsKeptForTheCatalogue);
+            waiting.emplace_back(std::move(r), row);
+        }
     });
     waitForCatalogue();
     if (!book) {

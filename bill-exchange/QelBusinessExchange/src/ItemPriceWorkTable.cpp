@@ -29,8 +29,7 @@ constexpr const char* kSetItemPricesFromWorkTable =
     "Merge Into t_ItemPrice As P Using #ItemPrices As N On P.FItemID=N.FItemID And P.FUnitID=N.FUnitID\r\n"
     "When Matched Then Update Set FBarcode=N.FBarcode,FSalePrice=N.FSalePrice,FVipPrice=N.FVipPrice\r\n"
     "When Not Matched Then Insert (FItemID,FBarcode,FUnitID,FSalePrice,FVipPrice)\r\n"
-    "Values (N.FItemID,N.FBarcode,N.FUnitID,N.FSalePrice,N.FVipPrice);\r\n"
-    "Drop Table #ItemPrices";
+    "Values (N.FItemID,N.FBarcode,N.FUnitID,N.FSalePrice,N.FVipPrice);";
 
 // The statement gathering `rows` rows; the values are its parameters, five
 // a row, so the text is the same for every batch of that length and the
@@ -51,7 +50,19 @@ ItemPriceWorkTable::ItemPriceWorkTable(const std::string& props)
     host::runSql(*connection_, kMakeItemPriceWorkTable);
 }
 
-ItemPriceWorkTable::~ItemPriceWorkTable() = default;
+ItemPriceWorkTable::~ItemPriceWorkTable() {
+    // A connection of the table's own takes its temporary tables with it as
+    // it closes, which costs nothing; dropping the table row by row inside
+    // the write transaction held the shop's lock for it. A connection shared
+    // with a save under way (a unit of work's, or one kept open for the log)
+    // lives on, so the table is dropped there.
+    if (connection_.use_count() == 1) return;
+    try {
+        host::runSql(*connection_, "If Object_ID('tempdb..#ItemPrices') Is Not Null Drop Table #ItemPrices");
+    } catch (...) {
+        // A destructor lets nothing go on: the table stays till the connection closes, the next import drops it.
+    }
+}
 
 void ItemPriceWorkTable::gather(std::span<const ItemPriceEntry> rows) {
     for (std::size_t first = 0; first < rows.size(); first += kWorkRowsPerStatement) {

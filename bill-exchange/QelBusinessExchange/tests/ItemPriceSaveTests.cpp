@@ -7,7 +7,8 @@
 // the rows are gathered without holding the shop's tables. The file may be
 // read while the catalogue is still loading: its rows are checked, in their
 // order, once it is there, and a catalogue that cannot be loaded stops the
-// reading and is what the clerk is told.
+// reading and is what the clerk is told. The work table goes with a
+// connection of its own; on one a save under way shares, it is dropped.
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -19,6 +20,9 @@
 #include "ExchangeFixture.h"
 #include "ItemPriceImport.h"
 #include "ItemPriceWorkTable.h"
+#include "host/AccountSet.h"
+#include "host/WriteTransaction.h"
+#include "modPublic.h"
 #include "sqldb/Database.h"
 #include "testsupport/TemporaryDirectory.h"
 #include "workbook/Workbook.h"
@@ -253,6 +257,24 @@ TEST_F(ItemPriceSaving, ACatalogueThatCannotBeLoadedStopsTheReading) {
     }
     QelBusinessExchange::ItemPriceImport import;
     EXPECT_FALSE(import.importFile((books_.path() / "no such file.xlsx").string()));
+}
+
+// An import inside a save under way gathers and sets its rows on that
+// save's connection, which lives on after it: the work table is dropped
+// there, not left holding the rows till the connection closes.
+TEST_F(ItemPriceSaving, AnImportInsideASaveUnderWayLeavesNoWorkTableBehind) {
+    std::string sheet;
+    for (int row = 2; row <= 601; ++row) sheet += priceRow(row);
+    const auto file = books_.path() / "prices.xlsx";
+    writePriceBook(file, sheet + "</sheetData>");
+    auto connection = host::AccountSet::open(GetPropsString());
+    host::WriteTransaction unit(connection);
+    QelBusinessExchange::ItemPriceImport import;
+    ASSERT_TRUE(import.loadCatalog());
+    EXPECT_EQ(import.readAndSave(file.string()).accepted.size(), 600u);
+    EXPECT_NO_THROW(host::runSql(*connection, "Create Table #ItemPrices(FItemID int)"));
+    unit.commit();
+    EXPECT_EQ(savedPrices(), "600|" + std::to_string((2 + 601) * 600 / 2 + 300));
 }
 
 }  // namespace

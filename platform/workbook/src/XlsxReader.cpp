@@ -14,6 +14,7 @@
 #include "XmlEvents.h"
 #include "XmlScanner.h"
 #include "ZipArchive.h"
+#include "ZipMemberReadAhead.h"
 #include "workbook/NumberText.h"
 
 namespace workbook {
@@ -568,7 +569,16 @@ bool xlsxSheetCells(ZipArchive& zip, const std::string& part, const XlsxSharedSt
     if (!zip.openMember(part)) throw WorkbookError("the workbook has no sheet " + part);
     XlsxSheetCells cells(strings, styles, sheet, eachRow);
     XmlBuffers buffers;
-    parseXmlPieces([&](char* into, std::size_t room) { return zip.readSome(into, room); }, part, cells, buffers);
+    if (eachRow) {
+        // Rows handed one by one: the sheet is inflated on a thread of its
+        // own while they are scanned (a long sheet's inflating and checksum
+        // are a fifth of its reading).
+        ZipMemberReadAhead ahead(zip);
+        parseXmlPieces([&](char* into, std::size_t room) { return ahead.readSome(into, room); }, part, cells,
+                       buffers);
+    } else {
+        parseXmlPieces([&](char* into, std::size_t room) { return zip.readSome(into, room); }, part, cells, buffers);
+    }
     zip.closeMember();
     return cells.inOrder();
 }

@@ -353,6 +353,76 @@ TEST(WorkbookReading, RefusesASheetThatDoesNotAddUpToItsChecksum) {
     }
 }
 
+// A sheet of many pieces read row by row is inflated ahead of the scanning,
+// on a thread of its own: every row comes once, in order; a reader that
+// stops at a row stops the inflating too; a stream that breaks part way is
+// told as damaged after the rows before the break.
+TEST(WorkbookReading, RowByRowALongSheetIsInflatedAheadOfItsRows) {
+    testsupport::TemporaryDirectory folder;
+    constexpr int kRows = 40000;  // some 3 MB of XML: a dozen of the inflater's pieces
+    std::string sheetData;
+    for (int row = 1; row <= kRows; ++row) {
+        const std::string r = std::to_string(row);
+        sheetData += "<row r=\"" + r + "\"><c r=\"A" + r + "\" t=\"inlineStr\"><is><t>N" + r +
+                     "</t></is></c><c r=\"B" + r + "\"><v>" + std::to_string(row * 7919 % 100003) + "</v></c></row>";
+    }
+    auto file = folder.path() / "long.xlsx";
+    writeReadingFixture(file, readingFixtureParts(sheetData));
+    int next = 1;
+    long long sum = 0;
+    ASSERT_TRUE(workbook::readFirstSheetRows(file, [&](const workbook::RowCells& row, int at) {
+        EXPECT_EQ(at, next++);
+        sum += std::stoll(row.find(2)->text);
+    }));
+    long long expected = 0;
+    for (int row = 1; row <= kRows; ++row) expected += row * 7919 % 100003;
+    EXPECT_EQ(next, kRows + 1);
+    EXPECT_EQ(sum, expected);
+
+    struct Stop {};
+    EXPECT_THROW(workbook::readFirstSheetRows(file, [](const workbook::RowCells&, int at) {
+                     if (at == 2) throw Stop{};
+                 }),
+                 Stop);
+
+    // The sheet's stream carries its first half in stored blocks, then a
+    // block of no type there is: inflating fails there.
+    auto parts = readingFixtureParts(sheetData);
+    const std::string sheet = parts["xl/sheets/first.xml"];
+    parts.erase("xl/sheets/first.xml");
+    auto broken = folder.path() / "broken.xlsx";
+    writeReadingFixture(broken, parts);
+    std::string stream;
+    for (std::size_t at = 0; at < sheet.size() / 2; at += 65535) {
+        const auto n = static_cast<unsigned>(std::min<std::size_t>(65535, sheet.size() / 2 - at));
+        stream += '\0';
+        for (unsigned v : {n, ~n & 0xFFFFu}) stream += {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+        stream.append(sheet, at, n);
+    }
+    stream += '\x07';
+    zipFile zip = zipOpen64(broken.string().c_str(), APPEND_STATUS_ADDINZIP);
+    ASSERT_NE(zip, nullptr);
+    zip_fileinfo info{};
+    ASSERT_EQ(zipOpenNewFileInZip2(zip, "xl/sheets/first.xml", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                   Z_DEFAULT_COMPRESSION, 1),
+              ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(zip, stream.data(), static_cast<unsigned>(stream.size())), ZIP_OK);
+    zipCloseFileInZipRaw(zip, sheet.size(),
+                         crc32(0, reinterpret_cast<const Bytef*>(sheet.data()), static_cast<uInt>(sheet.size())));
+    zipClose(zip, nullptr);
+    file = broken;
+    int handed = 0;
+    try {
+        workbook::readFirstSheetRows(file, [&](const workbook::RowCells&, int) { ++handed; });
+        ADD_FAILURE() << "read";
+    } catch (const workbook::WorkbookError& e) {
+        EXPECT_NE(std::string(e.what()).find("xl/sheets/first.xml in "), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("is damaged"), std::string::npos) << e.what();
+    }
+    EXPECT_GT(handed, 0);
+    EXPECT_LT(handed, kRows);
+}
+
 // What other writers put into the XML parts: references, CDATA, comments,
 // processing instructions, single quotes, namespace prefixes and
 // declarations on any element, line ends of another system.

@@ -39,7 +39,9 @@ using RowReader = std::function<void(const RowCells& cells, int row)>;
 // column widths and formats, the comments). Nothing when the file's rows
 // are not in ascending order with each cell inside its own row, as files
 // of spreadsheet programs always are: the rows handed over may then have
-// missed cells, and the caller reads the sheet whole.
+// missed cells, and the caller reads the sheet whole. An .xlsx sheet is
+// inflated on a thread of its own, a few pieces ahead of the rows; `eachRow`
+// is called on the caller's thread, and an exception from it stops that too.
 std::optional<Workbook> readFirstSheetRows(const std::filesystem::path& file, const RowReader& eachRow);
 
 }  // namespace workbook

@@ -50,7 +50,8 @@ void opening(Text& t, const std::string& interId, bool returnBill) {
     if (!returnBill)
         t.lines({"Declare @FPDate      DateTime", "Declare @CurID       Int", "Declare @Index       Int",
                  "Declare @FEntryID    Int", "Declare @FShortMsg   nvarchar(400)", "Declare @FEntries    Int",
-                 "Declare @FKept       Int", "Declare @FRenumber   Int"});
+                 "Declare @FKept       Int", "Declare @FRenumber   Int", "Declare @FShortage   Int",
+                 "Declare @FPlainRest  Int"});
     t(std::string("Select @FInterID=FInterID,@FDate=FDate From ICStockBill Where ") +
       (returnBill ? "FTranType=21 And " : "") + "FInterID=" + interId);
     t("--产生一个临时批次");
@@ -88,8 +89,17 @@ void stockNeed(Text& t, const std::string& billRows) {
     t("Group By " + stock + ",B.FItemID,B.FAuxPropID");
 }
 
-void refuseShortage(Text& t) {
+// Whether any group is short and whether any plain item has no stock row or
+// several, read in one pass over the work table: the statements for those
+// cases run only when they have something to do.
+void needCases(Text& t) {
+    t("Select @FShortage=Max(Case When FQty>FStore Then 1 Else 0 End),@FPlainRest=Max(Case When FPlain=1 And "
+      "FRows<>1 Then 1 Else 0 End) From #StockNeed");
+}
+
+void refuseShortage(Text& t, bool known) {
     t("--库存不足，不能出库");
+    if (known) t("If @FShortage=1");
     t("Select Top 1 @FShortMsg='仓库['+IsNull(S.FName,Cast(N.FStockID As varchar(20)))+']的货品['+IsNull(I.FNumber,'')+"
       "' '+IsNull(I.FName,'')+']库存不足：需要'+Cast(Convert(Decimal(18,2),N.FQty) As varchar(30))+'，库存'+"
       "Cast(Convert(Decimal(18,2),N.FStore) As varchar(30))");
@@ -134,10 +144,15 @@ void closeBatchStore(Text& t) {
 // and auxiliary property comes off its stock once, first-expiring row first.
 void plainItems(Text& t) {
     t("--先计算无保质期管理，无批号管理，且在即时库存表存在的商品");
-    t("Update A Set A.FQty=A.FQty-N.FQty");
-    t("From ICInventory A Inner Join #StockNeed N On A.FStockID=N.FStockID And A.FItemID=N.FItemID And "
-      "A.FAuxPropID=N.FAuxPropID");
-    t("Where N.FPlain=1 And N.FRows=1");
+    // The stock rows found from the work table through the stock index,
+    // each changed where it is found (no second copy of the table joined
+    // to it by row).
+    t("Update ICInventory Set FQty=ICInventory.FQty-N.FQty");
+    t("From #StockNeed N");
+    t("Where N.FPlain=1 And N.FRows=1 And ICInventory.FStockID=N.FStockID And ICInventory.FItemID=N.FItemID And "
+      "ICInventory.FAuxPropID=N.FAuxPropID");
+    t("If @FPlainRest=1");
+    t("Begin");
     t("--再插入无保质期管理，无批号管理的商品，且在即时库存表不存在的");
     t("INSERT INTO dbo.ICInventory (FBrNo, FItemID, FBatchNo, FStockID, FQty, FBal, FStockPlaceID, FKFPeriod, FKFDate, "
       "FQtyLock, FAuxPropID, FSecQty)");
@@ -172,19 +187,23 @@ void plainItems(Text& t) {
     t("End");
     t("Close PlainList");
     t("DealLocate PlainList");
+    t("End");
 }
 
 // The entries a deduction takes batch by batch (batch and shelf-life items
 // of a sales-out bill, every entry of an other issue), quantity 0 left out.
-std::string takenEntries(bool batchItemsOnly) {
-    return std::string("B.FInterID=@FInterID And B.FQty<>0") +
+// Where the first entries (orderedEntries) are known to be whole ones, only
+// those after them are read, through the bill's index by entry number.
+std::string takenEntries(bool batchItemsOnly, const std::string& orderedEntries) {
+    return std::string("B.FInterID=@FInterID") + (orderedEntries.empty() ? "" : " And B.FEntryID>" + orderedEntries) +
+           " And B.FQty<>0" +
            (batchItemsOnly ? " and (isnull(C.FBatchManager,0)=1 or isnull(C.FISKFPeriod,0)=1)" : "");
 }
 
 // Entry by entry through cursors: kept for bills with a negative entry,
 // which gives stock back to the first positive row instead of taking it,
 // so that the running sums of the set-based form do not describe it.
-void cursorParts(Text& t, bool batchItemsOnly) {
+void cursorParts(Text& t, bool batchItemsOnly, const std::string& orderedEntries) {
     const std::string part =
         "Insert #OutDetail(FDetailID,FItemID,FSPID,FBatchNo,FKFDate,FKFPeriod,FSQty,FQty) Values "
         "(@FDetailID,@FItemID,@FSPID,@FBatchNo,@FKFDate,@FKFPeriod,@FQty,";
@@ -193,7 +212,7 @@ void cursorParts(Text& t, bool batchItemsOnly) {
     t("From ICStockBill            A");
     t("Inner Join ICStockBillEntry B On A.FInterID=B.FInterID");
     t("Inner Join t_ICItem         C On B.FItemID=C.FItemID");
-    t("Where " + takenEntries(batchItemsOnly));
+    t("Where " + takenEntries(batchItemsOnly, orderedEntries));
     t("Order By B.FDetailID");
     t("Open OutList");
     t("Fetch Next From OutList Into @FDetailID,@FItemID,@FAuxPropID,@FStockID,@FQty,@FBatchMgr,@FBzqMgr");
@@ -253,7 +272,7 @@ const char* const kNeedKey = "N.FStockID=S.FStockID And N.FItemID=S.FItemID And 
 // where its stretch meets the rows' stretches, which is what taking the
 // entries one by one, row after row, gives. What no positive row covers
 // falls on the row that expires last, or on stock place 0 without a row.
-void setParts(Text& t, bool batchItemsOnly) {
+void setParts(Text& t, bool batchItemsOnly, const std::string& orderedEntries) {
     t("--每个明细及同一仓库货品在其之前的明细数量");
     t.raw(KeptWorkTableSql("#OutNeed",
                            "FDetailID Int,FItemID Int,FAuxPropID Int,FStockID Int,FQty decimal(28,10),FBatchMgr Int,"
@@ -265,12 +284,13 @@ void setParts(Text& t, bool batchItemsOnly) {
     t("IsNull(Sum(B.FQty) Over (Partition By B.FDCStockID,B.FItemID,B.FAuxPropID Order By B.FDetailID Rows Between "
       "Unbounded Preceding And 1 Preceding),0),0");
     t("From ICStockBillEntry B Inner Join t_ICItem C On B.FItemID=C.FItemID");
-    t("Where " + takenEntries(batchItemsOnly));
+    t("Where " + takenEntries(batchItemsOnly, orderedEntries));
     t("--将对应仓库下所有库存明细列出来，按先后顺序排列");
     t.raw(KeptWorkTableSql("#OutStore",
                            "FIndex Int Identity(1,1),FStockID Int,FItemID Int,FAuxPropID Int,FSPID Int,"
                            "FBatchNo nvarchar(200),FKFDate varchar(20),FKFPeriod Int,FQty decimal(28,10),"
-                           "FBefore decimal(28,10),FTake decimal(28,10)"));
+                           "FBefore decimal(28,10),FTake decimal(28,10)",
+                           "FStockID,FItemID,FAuxPropID"));
     t("Insert Into #OutStore(FStockID,FItemID,FAuxPropID,FSPID,FBatchNo,FKFDate,FKFPeriod,FQty,FBefore,FTake)");
     t("Select V.FStockID,V.FItemID,V.FAuxPropID,V.FStockPlaceID,V.FBatchNo,V.FKFDate,V.FKFPeriod,V.FQty,0,0");
     t("From (Select Distinct FStockID,FItemID,FAuxPropID From #OutNeed) N");
@@ -293,11 +313,11 @@ void setParts(Text& t, bool batchItemsOnly) {
     t("From #OutStore S Inner Join (Select FStockID,FItemID,FAuxPropID,Sum(FQty) As FQty From #OutNeed Group By "
       "FStockID,FItemID,FAuxPropID) N On " +
       std::string(kNeedKey));
-    t("Update V Set FQty=V.FQty-S.FTake");
-    t("From ICInventory V Inner Join #OutStore S On V.FItemID=S.FItemID And V.FAuxPropID=S.FAuxPropID And "
-      "V.FStockID=S.FStockID And V.FStockPlaceID=S.FSPID And V.FBatchNo=S.FBatchNo And V.FKFDate=S.FKFDate And "
-      "V.FKFPeriod=S.FKFPeriod");
-    t("Where S.FTake>0");
+    t("Update ICInventory Set FQty=ICInventory.FQty-S.FTake");
+    t("From #OutStore S");
+    t("Where S.FTake>0 And ICInventory.FItemID=S.FItemID And ICInventory.FAuxPropID=S.FAuxPropID And "
+      "ICInventory.FStockID=S.FStockID And ICInventory.FStockPlaceID=S.FSPID And ICInventory.FBatchNo=S.FBatchNo And "
+      "ICInventory.FKFDate=S.FKFDate And ICInventory.FKFPeriod=S.FKFPeriod");
     t("Update N Set FRest=N.FQty-IsNull((Select Sum(D.FQty) From #OutDetail D Where D.FDetailID=N.FDetailID),0) "
       "From #OutNeed N");
     t("If Exists(Select 1 From #OutNeed Where FRest>0)");
@@ -361,17 +381,17 @@ void batchEntries(Text& t, bool batchItemsOnly, const std::string& orderedEntrie
     // looked up for a negative row only).
     if (billRows.empty())
         t("If Exists(Select 1 From ICStockBillEntry B Inner Join t_ICItem C On B.FItemID=C.FItemID Where " +
-          takenEntries(batchItemsOnly) + " And B.FQty<0)");
+          takenEntries(batchItemsOnly, {}) + " And B.FQty<0)");
     else
         t("If Exists(Select 1 From " + billRows +
           " B Inner Join t_ICItem C On B.FItemID=C.FItemID Where B.FSaleQty<0" +
           (batchItemsOnly ? " and (isnull(C.FBatchManager,0)=1 or isnull(C.FISKFPeriod,0)=1)" : "") + ")");
     t("Begin");
-    cursorParts(t, batchItemsOnly);
+    cursorParts(t, batchItemsOnly, orderedEntries);
     t("End");
     t("Else");
     t("Begin");
-    setParts(t, batchItemsOnly);
+    setParts(t, batchItemsOnly, orderedEntries);
     t("End");
     t("Select @FEntries=Count(*) From ICStockBillEntry Where FInterID=@FInterID");
     // The entries were numbered 1 to n, the first ones (orderedEntries) in
@@ -388,12 +408,13 @@ void batchEntries(Text& t, bool batchItemsOnly, const std::string& orderedEntrie
     t("If Exists(Select * From #OutDetail)");
     t("Begin");
     t("  --处理保质期");
-    t("  Update A Set FPDate=DateAdd(Day,A.FKFPeriod,A.FKFDate)");
-    t("  From #OutDetail A Inner Join t_IcItem B On A.FItemID=B.FItemID");
-    t("  Where B.FISKFPeriod=1 And IsNull(A.FKFDate,'')<>''");
-    t("  Update A Set FKFDate=Null,FPDate=Null");
-    t("  From #OutDetail A Inner Join t_IcItem B On A.FItemID=B.FItemID");
-    t("  Where IsNull(A.FKFDate,'')=''");
+    // The few parts are read in turn and their item looked up, rather than
+    // joined to the items and written back through a copy of their rows.
+    t("  Update #OutDetail Set FPDate=DateAdd(Day,FKFPeriod,FKFDate)");
+    t("  Where IsNull(FKFDate,'')<>'' And Exists(Select 1 From t_IcItem B Where B.FItemID=#OutDetail.FItemID And "
+      "B.FISKFPeriod=1)");
+    t("  Update #OutDetail Set FKFDate=Null,FPDate=Null");
+    t("  Where IsNull(FKFDate,'')='' And Exists(Select 1 From t_IcItem B Where B.FItemID=#OutDetail.FItemID)");
     t("  --处理一行对应多个明细的明细行：每个批次一行，数量和金额按比例");
     t("  Insert Into "
       "ICStockBillEntry(FBrNo,FInterID,FEntryID,FItemID,FAuxPropID,FDCStockID,FDVStockID,FSnListID,FDCSPID,"
@@ -426,16 +447,19 @@ std::string KeptWorkTableSql(const std::string& name, const std::string& columns
     const std::string create = "Create Table " + name + "(" + columns + ")";
     if (indexed.empty())
         return "If Object_ID('tempdb.." + name + "') Is Null " + create + "\r\n" + "Truncate Table " + name + "\r\n";
-    return "If Object_ID('tempdb.." + name + "') Is Null\r\nBegin\r\n" + create + "\r\nCreate Index IX_" +
-           name.substr(1) + "_" + indexed + " On " + name + "(" + indexed + ")\r\nEnd\r\nTruncate Table " + name +
-           "\r\n";
+    // The index is named after its columns ("A,B" gives IX_Table_A_B).
+    std::string indexName = "IX_" + name.substr(1) + "_" + indexed;
+    for (char& c : indexName)
+        if (c == ',') c = '_';
+    return "If Object_ID('tempdb.." + name + "') Is Null\r\nBegin\r\n" + create + "\r\nCreate Index " + indexName +
+           " On " + name + "(" + indexed + ")\r\nEnd\r\nTruncate Table " + name + "\r\n";
 }
 
 std::string BuildOtherOutStockSql(int32_t interId) {
     Text t;
     opening(t, std::to_string(interId), false);
     stockNeed(t, {});
-    refuseShortage(t);
+    refuseShortage(t, false);
     batchEntries(t, false, {}, {});
     t("Truncate Table #StockNeed");
     return t.str();
@@ -450,7 +474,8 @@ std::string BuildSaleStockSql(const std::string& interId, bool refuse, const std
     Text t;
     opening(t, interId, false);
     stockNeed(t, billRows);
-    if (refuse) refuseShortage(t);
+    needCases(t);
+    if (refuse) refuseShortage(t, true);
     plainItems(t);
     batchEntries(t, true, orderedEntries, billRows);
     // Entries written from the bill's rows carry no production date, and

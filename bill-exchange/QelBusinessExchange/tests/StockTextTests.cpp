@@ -3,8 +3,12 @@
 // shortage, each run on one bill of the fixture shop.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ExchangeFixture.h"
 #include "StockTexts.h"
+#include "testsupport/PgCluster.h"
+#include "testsupport/ServerDatabase.h"
 
 namespace {
 
@@ -78,10 +82,10 @@ std::string withLeading(std::string rows, const std::string& value) {
     return rows;
 }
 
-class StockText : public exchangetest::ExchangeTest, public ::testing::WithParamInterface<Case> {};
-
-TEST_P(StockText, ChangesStockAndEntries) {
-    const Case& c = GetParam();
+// One case on a database the two functions reach: run a text, the rows of a
+// query ("|" between fields, ";" between rows).
+void checkCase(const Case& c, const std::function<void(const std::string&)>& run,
+               const std::function<std::string(const std::string&)>& rows) {
     int tranType = c.text == Text::OtherOut ? 29 : 21;
     run("insert into ICStockBill (FInterID, FTranType, FBillNo, FDate, FROB, FCheckerID) values (5001, " +
         std::to_string(tranType) + ", 'T5001', '2024-05-10', " + (c.text == Text::Return ? "-1" : "1") + ", 16394)");
@@ -115,6 +119,43 @@ TEST_P(StockText, ChangesStockAndEntries) {
                    "where FInterID=5001 order by FEntryID"),
               expectedEntries);
 }
+
+// "a|b;c|d" of a result's last set.
+std::string joined(sqldb::BatchResult result) {
+    auto* set = result.lastResultSet();
+    std::string out;
+    if (!set) return out;
+    for (std::size_t r = 0; r < set->rowCount(); ++r) {
+        if (r) out += ";";
+        for (std::size_t c = 0; c < set->columnCount(); ++c) {
+            if (c) out += "|";
+            auto v = set->at(r, c);
+            out += v.isNull() ? "NULL" : v.toText();
+        }
+    }
+    return out;
+}
+
+class StockText : public exchangetest::ExchangeTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(StockText, ChangesStockAndEntries) {
+    checkCase(
+        GetParam(), [&](const std::string& sql) { run(sql); }, [&](const std::string& sql) { return rows(sql); });
+}
+
+// The same texts on the server: the engine writes them for PostgreSQL, with
+// its own forms of the updates through work tables.
+class StockTextOnServer : public ::testing::TestWithParam<Case> {};
+
+TEST_P(StockTextOnServer, ChangesStockAndEntries) {
+    auto shop = testsupport::ServerDatabase::accountSet(testsupport::PgCluster::shared(), exchangetest::kShop);
+    checkCase(
+        GetParam(), [&](const std::string& sql) { shop.run(sql); },
+        [&](const std::string& sql) { return joined(shop.run(sql)); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StockTextOnServer, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Cases, StockText, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });

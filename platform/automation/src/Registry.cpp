@@ -2,7 +2,6 @@
 
 #include <array>
 #include <atomic>
-#include <cstring>
 
 #include "automation/Error.h"
 
@@ -84,9 +83,7 @@ const Registry::Factory& Registry::factoryOf(std::string_view progId) const {
     // points into cannot change meanwhile.
     RecentNames& recent = recentNames();
     for (const RecentName& r : recent.entries)
-        if (r.registry == this && r.generation == generation_ && r.name.size() == progId.size() &&
-            std::memcmp(r.name.data(), progId.data(), progId.size()) == 0)
-            return *r.factory;
+        if (r.registry == this && r.generation == generation_ && r.name == progId) return *r.factory;
     auto it = entries_.find(progId);
     if (it == entries_.end())
         raise(err::CannotCreateObject, "CreateObject", "ActiveX component can't create object: " + std::string(progId));

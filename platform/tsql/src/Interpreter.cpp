@@ -623,7 +623,8 @@ void Interpreter::runSelect(const SelectStmt& s) {
         return;
     }
     const PlanStep& step = plan.steps.back();
-    if (assignsValuesAtHandOnly(*s.query)) {
+    if (s.assignsValuesAtHandOnly < 0) s.assignsValuesAtHandOnly = assignsValuesAtHandOnly(*s.query);
+    if (s.assignsValuesAtHandOnly) {
         // "SELECT @a = ?, @b = 'x'" sets a batch's values into its variables:
         // the one row the database would hand back holds the values bound.
         for (std::size_t i = 0; i < first.items.size(); ++i) {
@@ -641,11 +642,13 @@ void Interpreter::runSelect(const SelectStmt& s) {
     }
     if (!first.items.empty() && !first.items.front().assignTo.empty()) {
         // SELECT @a = x, @b = y FROM ...: the last row wins; no row leaves the values.
-        bool accumulates = false;
-        for (const auto& item : first.items) {
-            variable(item.assignTo, s);
-            accumulates = accumulates || readsAny(*item.expr, first.items);
+        for (const auto& item : first.items) variable(item.assignTo, s);
+        if (s.assignmentReadsItsVariables < 0) {
+            bool reads = false;
+            for (const auto& item : first.items) reads = reads || readsAny(*item.expr, first.items);
+            s.assignmentReadsItsVariables = reads;
         }
+        const bool accumulates = s.assignmentReadsItsVariables;
         long long rows = 0;
         std::size_t n = first.items.size();
         std::vector<Value> last(n);

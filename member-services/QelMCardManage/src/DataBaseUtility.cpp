@@ -1,5 +1,7 @@
 #include "QelMCardManage/DataBaseUtility.h"
 
+#include <typeinfo>
+
 #include "system/DesktopWindow.h"
 
 #include "QelMCardManage/PublicFunctions.h"
@@ -10,6 +12,7 @@
 #include "host/LoginProperties.h"
 #include "host/NoticeGlobal.h"
 #include "host/ProxyGlobal.h"
+#include "host/ShareProps.h"
 #include "lumo/Dictionary.h"
 #include "lumo/Vector.h"
 
@@ -63,7 +66,14 @@ int32_t GetLoginUserID() {
 
 automation::Variant GetSharePropsValue(const std::string& name) {
     auto service = automation::CreateObject(kSharedProperties);
-    automation::Variant answer = service->call("GetProperty", sys::currentProcessId(), name);
+    // The host's own service is asked directly (a late-bound call costs more
+    // than the look-up it makes, several times a save); a stand-in
+    // registered in its place, or a class of its own derived from it, is
+    // asked through its members as ever.
+    automation::Variant answer = typeid(*service) == typeid(host::ShareProps)
+                                     ? static_cast<const host::ShareProps&>(*service).getProperty(
+                                           sys::currentProcessId(), name)
+                                     : service->call("GetProperty", sys::currentProcessId(), name);
     if (answer.isObject()) return answer;
     return answer.value();
 }

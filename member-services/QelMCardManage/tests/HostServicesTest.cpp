@@ -26,6 +26,18 @@ TEST(HostServices, TheLoginPropertiesComeFromTheSharedProperties) {
     MemberTier tier(ShopRole::StandAlone, memberRows());
     EXPECT_EQ(GetPropsString(), tier.loginProperties());
     EXPECT_EQ(tier.plainly()->propsString(), tier.loginProperties());
+
+    // A service put in the shared properties' place is the one asked, by
+    // the process and the name.
+    automation::Registry::Override services;
+    services.add("QelPropsMgr.ShareProps", [] {
+        auto standIn = std::make_shared<automation::DynamicObject>("ShareProps");
+        standIn->on("GetProperty", [](std::span<Variant> args) -> Variant {
+            return "stand-in " + args[1].toString() + " of " + std::to_string(args[0].toLong() > 0);
+        });
+        return standIn;
+    });
+    EXPECT_EQ(GetPropsString(), "stand-in PropsString of 1");
 }
 
 TEST(HostServices, AccessCheckAnswersForTheLoggedInUser) {

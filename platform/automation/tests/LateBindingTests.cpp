@@ -288,3 +288,57 @@ TEST(LateBinding, MonitoredObjectReleasedDuringItsOwnCall) {
     EXPECT_EQ(*holder, nullptr);
     EXPECT_EQ(rec->log, (std::vector<std::string>{"enter Add", "leave Add Counter"}));
 }
+
+namespace {
+Registry::Factory counterOf(int32_t value) {
+    return [value] {
+        auto c = std::make_shared<Counter>();
+        c->setValue(value);
+        return std::static_pointer_cast<Object>(c);
+    };
+}
+int32_t madeBy(const Registry& registry, std::string_view progId) {
+    return static_cast<int32_t>(registry.create(progId)->get("Value").toLong());
+}
+}  // namespace
+
+// Creating by a name already asked for must still find what is registered
+// under it now: a class put there again, a removal, a stand-in and its end.
+TEST(LateBinding, WhatANameStandsForNowIsWhatItCreates) {
+    Registry registry;
+    registry.add("Test.Kind", counterOf(1));
+    EXPECT_EQ(madeBy(registry, "Test.Kind"), 1);
+    EXPECT_EQ(madeBy(registry, "Test.Kind"), 1);
+
+    registry.add("Test.Kind", counterOf(2));
+    EXPECT_EQ(madeBy(registry, "Test.Kind"), 2);
+    EXPECT_EQ(madeBy(registry, "TEST.kind"), 2);
+
+    {
+        Registry::Override scope(registry);
+        scope.add("test.KIND", counterOf(3));
+        EXPECT_EQ(madeBy(registry, "Test.Kind"), 3);
+    }
+    EXPECT_EQ(madeBy(registry, "Test.Kind"), 2);
+
+    // Another registry's class under the same name is its own.
+    Registry other;
+    other.add("Test.Kind", counterOf(4));
+    EXPECT_EQ(madeBy(other, "Test.Kind"), 4);
+    EXPECT_EQ(madeBy(registry, "Test.Kind"), 2);
+
+    registry.remove("Test.Kind");
+    EXPECT_EQ(automation::errorNumberOf([&] { registry.create("Test.Kind"); }), err::CannotCreateObject);
+    EXPECT_FALSE(registry.contains("Test.Kind"));
+
+    // A global object taken out of the registry is not kept alive by it.
+    std::weak_ptr<Object> global;
+    {
+        auto instance = std::make_shared<Counter>();
+        global = instance;
+        registry.addGlobal("Test.Global", instance);
+    }
+    EXPECT_EQ(registry.create("Test.Global").get(), global.lock().get());
+    registry.remove("Test.Global");
+    EXPECT_TRUE(global.expired());
+}

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "sqldb/Database.h"
 #include "sqldb/DbError.h"
@@ -153,27 +154,61 @@ StatementCache::Lease::~Lease() {
     }
 }
 
+namespace {
+
+std::uint64_t nextCacheEpoch() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+}  // namespace
+
+StatementCache::StatementCache(Database& db, std::size_t capacity)
+    : db_(db), capacity_(capacity), epoch_(nextCacheEpoch()) {}
+
+StatementCache::Lease StatementCache::lend(Map::value_type& entry, std::string_view sql) {
+    entry.second.lastUse = ++uses_;
+    if (entry.second.stmt.use_count() == 1) return Lease(entry.second.stmt);
+    return Lease(std::make_shared<Statement>(db_, sql));
+}
+
 StatementCache::Lease StatementCache::acquire(std::string_view sql) {
+    Place unused;
+    return acquire(sql, unused);
+}
+
+StatementCache::Lease StatementCache::acquire(std::string_view sql, Place& place) {
+    if (place.cache_ == this && place.epoch_ == epoch_) {
+        auto& entry = *static_cast<Map::value_type*>(place.entry_);
+        // A place is asked for one text; its length is a cheap guard.
+        if (entry.first.size() == sql.size()) return lend(entry, sql);
+    }
     auto it = map_.find(sql);
-    if (it != map_.end()) {
-        lru_.splice(lru_.begin(), lru_, it->second.order);
-        if (it->second.stmt.use_count() == 1) return Lease(it->second.stmt);
-        return Lease(std::make_shared<Statement>(db_, sql));
+    if (it == map_.end()) {
+        auto stmt = std::make_shared<Statement>(db_, sql);
+        it = map_.emplace(std::string(sql), Entry{std::move(stmt), 0}).first;
+        if (map_.size() > capacity_) dropLeastRecentlyUsed(it->second);
     }
-    auto stmt = std::make_shared<Statement>(db_, sql);
-    std::string key(sql);
-    lru_.push_front(key);
-    map_.emplace(std::move(key), Entry{stmt, lru_.begin()});
-    while (map_.size() > capacity_) {
-        map_.erase(lru_.back());
-        lru_.pop_back();
-    }
-    return Lease(stmt);
+    place.cache_ = this;
+    place.epoch_ = epoch_;
+    place.entry_ = &*it;
+    return lend(*it, sql);
+}
+
+void StatementCache::dropLeastRecentlyUsed(const Entry& kept) {
+    // Only when a text new to a full cache was prepared, which costs far
+    // more than this walk.
+    auto oldest = map_.end();
+    for (auto it = map_.begin(); it != map_.end(); ++it)
+        if (&it->second != &kept && (oldest == map_.end() || it->second.lastUse < oldest->second.lastUse)) oldest = it;
+    if (oldest == map_.end()) return;
+    map_.erase(oldest);
+    epoch_ = nextCacheEpoch();
 }
 
 void StatementCache::clear() {
     map_.clear();
-    lru_.clear();
+    epoch_ = nextCacheEpoch();
 }
 
 }  // namespace sqldb

@@ -199,6 +199,11 @@ using StmtPtr = std::unique_ptr<Stmt>;
 struct SelectStmt : Stmt {
     SelectStmt() : Stmt(StmtKind::Select) {}
     std::shared_ptr<Query> query;
+    // What the interpreter learns of the statement's own shape at its first
+    // run (1 yes, 0 no, -1 not yet asked): a batch run again and again does
+    // not walk its expressions again each time.
+    mutable signed char assignsValuesAtHandOnly = -1;
+    mutable signed char assignmentReadsItsVariables = -1;
 };
 
 struct InsertStmt : Stmt {

@@ -303,7 +303,7 @@ std::vector<Value> Interpreter::slotValues(const PlanStep& step) {
 std::int64_t Interpreter::runStep(const PlanStep& step) {
     if (sqlite_) {
         std::vector<Value> held;
-        auto st = sqlite_->statements().acquire(step.sql);
+        auto st = sqlite_->statements().acquire(step.sql, step.prepared);
         bind(*st, step, held);
         return st->run();
     }
@@ -323,7 +323,7 @@ std::int64_t Interpreter::runOnServer(const PlanStep& step, std::span<const sqld
 sqldb::ResultSet Interpreter::readStep(const PlanStep& step, const std::vector<sqldb::Column>& columns) {
     if (sqlite_) {
         std::vector<Value> held;
-        auto st = sqlite_->statements().acquire(step.sql);
+        auto st = sqlite_->statements().acquire(step.sql, step.prepared);
         bind(*st, step, held);
         return st->readAll(columns);
     }
@@ -340,7 +340,7 @@ Value Interpreter::evaluate(const Stmt& s, std::size_t index, const Expr& e, Typ
     Value v;
     if (sqlite_) {
         std::vector<Value> held;
-        auto st = sqlite_->statements().acquire(step.sql);
+        auto st = sqlite_->statements().acquire(step.sql, step.prepared);
         bind(*st, step, held);
         if (st->step()) v = st->column(0);
     } else {
@@ -623,7 +623,8 @@ void Interpreter::runSelect(const SelectStmt& s) {
         return;
     }
     const PlanStep& step = plan.steps.back();
-    if (assignsValuesAtHandOnly(*s.query)) {
+    if (s.assignsValuesAtHandOnly < 0) s.assignsValuesAtHandOnly = assignsValuesAtHandOnly(*s.query);
+    if (s.assignsValuesAtHandOnly) {
         // "SELECT @a = ?, @b = 'x'" sets a batch's values into its variables:
         // the one row the database would hand back holds the values bound.
         for (std::size_t i = 0; i < first.items.size(); ++i) {
@@ -641,11 +642,13 @@ void Interpreter::runSelect(const SelectStmt& s) {
     }
     if (!first.items.empty() && !first.items.front().assignTo.empty()) {
         // SELECT @a = x, @b = y FROM ...: the last row wins; no row leaves the values.
-        bool accumulates = false;
-        for (const auto& item : first.items) {
-            variable(item.assignTo, s);
-            accumulates = accumulates || readsAny(*item.expr, first.items);
+        for (const auto& item : first.items) variable(item.assignTo, s);
+        if (s.assignmentReadsItsVariables < 0) {
+            bool reads = false;
+            for (const auto& item : first.items) reads = reads || readsAny(*item.expr, first.items);
+            s.assignmentReadsItsVariables = reads;
         }
+        const bool accumulates = s.assignmentReadsItsVariables;
         long long rows = 0;
         std::size_t n = first.items.size();
         std::vector<Value> last(n);
@@ -663,7 +666,7 @@ void Interpreter::runSelect(const SelectStmt& s) {
         };
         if (sqlite_) {
             std::vector<Value> held;
-            auto st = sqlite_->statements().acquire(step.sql);
+            auto st = sqlite_->statements().acquire(step.sql, step.prepared);
             bind(*st, step, held, true);
             while (st->step()) takeRow([&](std::size_t i) { return st->column(static_cast<int>(i)); });
         } else {
@@ -715,7 +718,7 @@ void Interpreter::runInsertExec(const InsertStmt& s) {
             for (std::size_t c = 0; c < rs.columnCount(); ++c)
                 row[c] = valueForColumn(rs.at(r, c), rs.columns()[c].type, plan.valueTypes[c]);
             if (sqlite_) {
-                auto st = sqlite_->statements().acquire(step.sql);
+                auto st = sqlite_->statements().acquire(step.sql, step.prepared);
                 for (std::size_t c = 0; c < row.size(); ++c) st->bind(static_cast<int>(c + 1), row[c]);
                 count += st->run();
             } else {

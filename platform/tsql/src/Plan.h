@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sqldb/ColumnType.h"
+#include "sqldb/Statement.h"
 #include "sqldb/StoredValue.h"
 
 namespace tsql {
@@ -43,6 +44,9 @@ struct PlanStep {
     // An INSERT that answers one row: the rows it inserted and the identity
     // value of the last of them (where the backend cannot tell it afterwards).
     bool answersIdentity = false;
+    // Where the connection's statement cache keeps the prepared form of
+    // `sql`: each run finds it without looking the text up again.
+    mutable sqldb::StatementCache::Place prepared;
 };
 
 struct Dependency {

@@ -2,6 +2,7 @@
 // The registry of programmatic identifiers: creates objects by ProgID
 // ("Project.Class", compared without regard to case), with aliases (one class
 // answering to a Qel... and a Zar... name) and global (application) objects.
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -18,6 +19,8 @@ namespace automation {
 class Registry {
 public:
     using Factory = Callback<ObjectPtr()>;
+
+    Registry();
 
     // The process-wide registry.
     static Registry& instance();
@@ -57,8 +60,14 @@ public:
     };
 
 private:
+    const Factory& factoryOf(std::string_view progId) const;
+
     mutable std::mutex mutex_;
     std::unordered_map<std::string, Factory, CaseInsensitiveHash, CaseInsensitiveEqual> entries_;
+    // Changes with every registration and removal (and is never the same in
+    // two registries), so that a name's entry found before is known to be
+    // the one that is there now.
+    std::uint64_t generation_;
     friend class Override;
 };
 

@@ -86,20 +86,42 @@ public:
         std::shared_ptr<Statement> stmt_;
     };
 
-    StatementCache(Database& db, std::size_t capacity = 256) : db_(db), capacity_(capacity) {}
+    // Where a caller that runs one text again and again (a plan's step) found
+    // its statement last. A long text's look-up reads the text and the key
+    // whole, both long gone from the processor's caches between two runs;
+    // the place finds the entry without reading either. It holds while no
+    // entry has left the cache since it was taken, and only for this cache.
+    class Place {
+    private:
+        friend class StatementCache;
+        const StatementCache* cache_ = nullptr;
+        std::uint64_t epoch_ = 0;
+        void* entry_ = nullptr;
+    };
+
+    StatementCache(Database& db, std::size_t capacity = 256);
     Lease acquire(std::string_view sql);
+    // The same, for a caller that always asks this place for the same text.
+    Lease acquire(std::string_view sql, Place& place);
     void clear();
     std::size_t size() const { return map_.size(); }
 
 private:
     struct Entry {
         std::shared_ptr<Statement> stmt;
-        std::list<std::string>::iterator order;
+        std::uint64_t lastUse = 0;
     };
+    using Map = TextKeyedMap<Entry>;
+    Lease lend(Map::value_type& entry, std::string_view sql);
+    void dropLeastRecentlyUsed(const Entry& kept);
+
     Database& db_;
     std::size_t capacity_;
-    std::list<std::string> lru_;
-    TextKeyedMap<Entry> map_;
+    std::uint64_t uses_ = 0;
+    // Changes whenever an entry leaves the map (never the same in two
+    // caches): a place taken before then may point at a node that is gone.
+    std::uint64_t epoch_;
+    Map map_;
 };
 
 }  // namespace sqldb

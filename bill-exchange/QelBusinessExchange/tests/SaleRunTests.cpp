@@ -367,6 +367,38 @@ TEST_F(SaleRun, ABillWhoseTicketsAnotherRunConvertedMeanwhileIsRefused) {
     EXPECT_EQ(snapshot(), before);
 }
 
+// A bill's rows are read through an In list chosen by its number of
+// tickets: at each list's edge, every row of every ticket is taken, and every
+// ticket recorded, once.
+TEST_F(SaleRun, ABillTakesEveryRowOfEachOfItsTicketsWhateverTheirNumber) {
+    SaleBillWriter writer(props_, false);
+    int next = 0;
+    for (int tickets : {1, 32, 33, 128, 129, 513}) {
+        SCOPED_TRACE(tickets);
+        std::vector<std::string> flowNos;
+        for (int i = 0; i < tickets; ++i, ++next) {
+            flowNos.push_back("05" + std::to_string(10000 + next));
+            sell("(1, '" + flowNos.back() + "', '2024-05-02 12:00', 1, 10, 901, 1, 39, 39, 1, 39, 'A'), (2, '" +
+                 flowNos.back() + "', '2024-05-02 12:00', 1, 10, 901, 2, 39, 78, 2, 39, 'A')");
+        }
+        SaleBillHead head;
+        head.FDate = "2024-05-02";
+        head.FCheckDate = head.FDate;
+        head.FExplanation = "收银机:05";
+        head.FSupplyID = 500;
+        writer.write(head, flowNos);
+        const std::string id = std::to_string(head.FInterID);
+        EXPECT_EQ(rows("select count(*), sum(FQty), min(FEntryID), max(FEntryID) from ICStockBillEntry where FInterID=" +
+                       id),
+                  std::to_string(2 * tickets) + "|" + std::to_string(3 * tickets) + "|1|" + std::to_string(2 * tickets));
+        EXPECT_EQ(rows("select count(*), count(distinct FFlowNo), min(FFlowNo), max(FFlowNo) from T_Pos_Build_Bill "
+                       "where FBillNo='" +
+                       head.FBillNo + "'"),
+                  std::to_string(tickets) + "|" + std::to_string(tickets) + "|" + flowNos.front() + "|" +
+                      flowNos.back());
+    }
+}
+
 TEST_F(SaleRun, StockTakenBetweenCheckAndWriteRefusesTheBillNamingItemAndWarehouse) {
     // The shortage check passed; then someone else takes the biscuits.
     run("update ICInventory set FQty=1 where FItemID=12");

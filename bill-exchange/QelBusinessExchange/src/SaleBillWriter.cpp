@@ -32,12 +32,16 @@ constexpr int32_t kInvoiceTranType = 80;
 // case-insensitive comparisons that a ticket number repeated into it took.
 constexpr std::size_t kTicketSlots = 512;
 // Yet filing 512 slots was most of what a bill of a few tickets cost its
-// rows' statement. So the batch holds that statement three times, over In
-// lists of these sizes and of the full size, and a bill takes the first
-// its tickets fit in: one text and one plan still, and the lists not taken
-// are never filled.
-constexpr std::size_t kShortSlots[] = {32, 128};
-constexpr std::size_t kShortSlotCount = 32 + 128;
+// rows' statement (each slot about a thousand instructions). So the batch
+// holds that statement once for each of these sizes and once for the full
+// one, and a bill takes the first In list its tickets fit in: one text and
+// one plan still, and the lists not taken are never filled.
+constexpr std::size_t kShortSlots[] = {8, 32, 128, 256};
+constexpr std::size_t kShortSlotCount = [] {
+    std::size_t n = 0;
+    for (std::size_t slots : kShortSlots) n += slots;
+    return n;
+}();
 
 // The bill's values, set from the batch's first parameters; the rest of the
 // batch names them, never their values.

@@ -373,7 +373,7 @@ TEST_F(SaleRun, ABillWhoseTicketsAnotherRunConvertedMeanwhileIsRefused) {
 TEST_F(SaleRun, ABillTakesEveryRowOfEachOfItsTicketsWhateverTheirNumber) {
     SaleBillWriter writer(props_, false);
     int next = 0;
-    for (int tickets : {1, 32, 33, 128, 129, 513}) {
+    for (int tickets : {1, 8, 9, 32, 33, 128, 129, 256, 257, 513}) {
         SCOPED_TRACE(tickets);
         std::vector<std::string> flowNos;
         for (int i = 0; i < tickets; ++i, ++next) {

@@ -83,9 +83,17 @@ std::string collectTickets(const PosRange& range) {
                                 " As FFirst,Max(A.FOperDate) As FLast\r\n"
                                 "Into #RunTickets\r\n"
                                 "From T_Pos_SaleList A\r\n";
-    const std::string having = "Having Sum(Case When " + rangeOf("A", range.startDay, range.endNextDay) +
-                               " Then 1 Else 0 End)>0 And Sum(Case When " + earlierInPeriod +
-                               " Then 1 Else 0 End)=0\r\n";
+    // A ticket with a row in the range and none earlier in the period. When
+    // the range begins in the period, that is a ticket whose first row in the
+    // period lies in the range (its rows in the period are all from the
+    // range's first day on, and one is before its end): FFirst, worked out
+    // anyway, answers it without two more sums over every row.
+    const bool rangeInPeriod = range.periodStart.empty() || range.periodStart <= range.startDay;
+    const std::string having =
+        rangeInPeriod ? "Having " + first + ">=" + SqlLiteral(range.startDay) + " And " + first + "<" +
+                            SqlLiteral(range.endNextDay) + "\r\n"
+                      : "Having Sum(Case When " + rangeOf("A", range.startDay, range.endNextDay) +
+                            " Then 1 Else 0 End)>0 And Sum(Case When " + earlierInPeriod + " Then 1 Else 0 End)=0\r\n";
     // Only a ticket with a row in the range passes the Having, so both forms
     // below find the same tickets. A run over a few days of a long table
     // reads only its tickets' rows, found by their numbers from its rows in

@@ -309,6 +309,15 @@ TEST_F(SaleRun, ATicketCountsItsRowsUpToTheEndOfTheNextDay) {
                   "01|0100002|-1|1;01|0100001|1|2;01|0100009|1|2;02|0200001|1|1");
         EXPECT_EQ(rows(PosSelection::ticketsOfDay("2024-05-03")), "01|0100003|1|1");
         EXPECT_EQ(rows(PosSelection::ticketsOfDay("2024-05-04")), "");
+        // The inventory period beginning on the range's first day: the ticket
+        // begun the evening before belongs to that day, with all its rows; the
+        // period beginning a day earlier, it is a ticket of the day before.
+        run(PosSelection::collectTickets(PosRange{"2024-05-02", "2024-05-06", "2024-05-02"}));
+        EXPECT_EQ(rows(PosSelection::ticketsOfDay("2024-05-02")),
+                  "01|0100002|-1|1;01|0100001|1|2;01|0100008|1|2;01|0100009|1|2;02|0200001|1|1");
+        run(PosSelection::collectTickets(PosRange{"2024-05-02", "2024-05-06", "2024-05-01"}));
+        EXPECT_EQ(rows(PosSelection::ticketsOfDay("2024-05-02")),
+                  "01|0100002|-1|1;01|0100001|1|2;01|0100009|1|2;02|0200001|1|1");
         // Tickets of a later day, outside the range, make its rows a few of the table's.
         for (int i = 0; i < 30; ++i)
             run("insert into T_Pos_SaleList (FComNo, FFlowNo, FOperDate, FBranchId, FItemID, FUnitID, FSaleQty, "

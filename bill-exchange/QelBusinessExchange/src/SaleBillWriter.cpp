@@ -260,9 +260,11 @@ std::string SaleBillWriter::batchText(int16_t rob, std::size_t ticketSlots) cons
 std::string SaleBillWriter::SentBatch::logText() const {
     if (!text) return {};
     std::string list;
+    bool first = true;
     auto add = [&](std::size_t i) {
         const auto& v = values[i];
-        list += (list.empty() ? "" : ",") + (v.isText() ? SqlLiteral(v.text(), true, false, false) : v.toText());
+        list += (first ? "" : ",") + (v.isText() ? SqlLiteral(v.text(), true, false, false) : v.toText());
+        first = false;
     };
     for (std::size_t i = 0; i < kBillValueCount && i < values.size(); ++i) add(i);
     for (std::size_t i = ticketsAt; i < ticketsAt + tickets && i < values.size(); ++i) add(i);

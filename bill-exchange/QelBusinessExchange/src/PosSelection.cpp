@@ -68,7 +68,6 @@ std::string unconverted(const std::string& a, const PosRange& range) {
 }
 
 std::string collectTickets(const PosRange& range) {
-    const std::string firstDayPlus2 = "DateAdd(Day,2,Convert(varchar(10),T.FFirst,120))";
     const std::string first =
         range.periodStart.empty()
             ? std::string("Min(A.FOperDate)")
@@ -84,9 +83,17 @@ std::string collectTickets(const PosRange& range) {
                                 " As FFirst,Max(A.FOperDate) As FLast\r\n"
                                 "Into #RunTickets\r\n"
                                 "From T_Pos_SaleList A\r\n";
-    const std::string having = "Having Sum(Case When " + rangeOf("A", range.startDay, range.endNextDay) +
-                               " Then 1 Else 0 End)>0 And Sum(Case When " + earlierInPeriod +
-                               " Then 1 Else 0 End)=0\r\n";
+    // A ticket with a row in the range and none earlier in the period. When
+    // the range begins in the period, that is a ticket whose first row in the
+    // period lies in the range (its rows in the period are all from the
+    // range's first day on, and one is before its end): FFirst, worked out
+    // anyway, answers it without two more sums over every row.
+    const bool rangeInPeriod = range.periodStart.empty() || range.periodStart <= range.startDay;
+    const std::string having =
+        rangeInPeriod ? "Having " + first + ">=" + SqlLiteral(range.startDay) + " And " + first + "<" +
+                            SqlLiteral(range.endNextDay) + "\r\n"
+                      : "Having Sum(Case When " + rangeOf("A", range.startDay, range.endNextDay) +
+                            " Then 1 Else 0 End)>0 And Sum(Case When " + earlierInPeriod + " Then 1 Else 0 End)=0\r\n";
     // Only a ticket with a row in the range passes the Having, so both forms
     // below find the same tickets. A run over a few days of a long table
     // reads only its tickets' rows, found by their numbers from its rows in
@@ -104,23 +111,26 @@ std::string collectTickets(const PosRange& range) {
            "If @RunRows*3>=@AllRows*2\r\n" +
            tickets + "Group By " + direction("A") + ",A.FFlowNo\r\n" + having + "Else\r\n" + tickets +
            "Where A.FFlowNo In(Select R.FFlowNo From T_Pos_SaleList R Where " + inRange + ")\r\nGroup By A.FFlowNo," +
-           direction("A") + "\r\n" + having +
-           // A ticket counts its rows up to the end of the day after its
-           // first row in the period, its rows before the period included
-           // (the bills are cut by these counts).
-           "Update T Set FRows=(Select Count(*) From T_Pos_SaleList A Where A.FFlowNo=T.FFlowNo And " + direction("A") +
-           "=T.FInOut And A.FOperDate<" + firstDayPlus2 + ") From #RunTickets T Where T.FLast>=" + firstDayPlus2 +
-           "\r\n"
-           "Create Index IX_RunTickets_First On #RunTickets(FFirst)";
+           direction("A") + "\r\n" + having + "Create Index IX_RunTickets_First On #RunTickets(FFirst)";
 }
 
 std::string ticketDays() {
-    return "Select Distinct Convert(varchar(10),T.FFirst,120) As FDate From #RunTickets T Where Not " +
-           ticketConverted("T.FFlowNo", "T.FInOut") + " Order By 1";
+    // Every day a ticket begins, converted or not: the day's own question
+    // (ticketsOfDay) leaves the converted ones out, so that each ticket is
+    // looked up in the records of converted tickets once, and as late as can be.
+    return "Select Distinct Convert(varchar(10),T.FFirst,120) As FDate From #RunTickets T Order By 1";
 }
 
 std::string ticketsOfDay(const std::string& day) {
-    return "Select T.FPosNo,T.FFlowNo,T.FInOut,T.FRows From #RunTickets T\r\n"
+    // A ticket counts its rows up to the end of the day after its first row
+    // in the period, its rows before the period included (the bills are cut
+    // by these counts). The day's tickets share that end, so it is a value
+    // of the statement, and only a ticket going on past it is counted again.
+    const std::string end = SqlLiteral(nextDay(nextDay(day)));
+    return "Select T.FPosNo,T.FFlowNo,T.FInOut,Case When T.FLast>=" + end +
+           " Then (Select Count(*) From T_Pos_SaleList A Where A.FFlowNo=T.FFlowNo And " + direction("A") +
+           "=T.FInOut And A.FOperDate<" + end +
+           ") Else T.FRows End As FRows From #RunTickets T\r\n"
            "Where T.FFirst>=" +
            SqlLiteral(day) + " And T.FFirst<" + SqlLiteral(nextDay(day)) + " And Not " +
            ticketConverted("T.FFlowNo", "T.FInOut") + "\r\nOrder By T.FPosNo,T.FInOut,T.FFlowNo";

@@ -32,16 +32,16 @@ std::string direction(const std::string& alias);
 std::string unconverted(const std::string& alias, const PosRange& range);
 // The tickets that begin in the range (one row per ticket and direction) into the
 // connection's #RunTickets: FPosNo, FFlowNo, FInOut, FFirst (its first row
-// in the period) and FRows (its rows up to the end of the day after that).
+// in the period), FLast (its last row) and FRows (all its rows).
 // A ticket belongs to the day of its first row in the period. Grouped once per run, so that each
 // day's question reads tickets, not POS rows.
 std::string collectTickets(const PosRange& range);
-// The days on which unconverted tickets of #RunTickets begin, one column
-// FDate, in order.
+// The days on which tickets of #RunTickets begin, converted or not, one
+// column FDate, in order.
 std::string ticketDays();
 // The unconverted tickets of #RunTickets that begin on the day: FPosNo,
-// FFlowNo, FInOut, FRows, ordered by terminal, direction (returns first)
-// and ticket.
+// FFlowNo, FInOut, FRows (its rows up to the end of the day after the day),
+// ordered by terminal, direction (returns first) and ticket.
 std::string ticketsOfDay(const std::string& day);
 // Per warehouse, item and auxiliary property the net quantity going out
 // (sold minus returned) against the positive stock, where it is short.

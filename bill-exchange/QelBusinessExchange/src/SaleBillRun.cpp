@@ -45,7 +45,6 @@ void SaleBillRun::run(RunCount& count, const FailureReport& onFailure, const Wri
     std::vector<std::string> days;
     for (auto rs = host::lastResultRecordset(reader, PosSelection::ticketDays()); !rs->eof(); rs->moveNext())
         days.push_back(rs->value("FDate").textOrEmpty());
-    count.foundRows = !days.empty();
     SaleBillWriter writer(props_, refuseShortage_);
     std::optional<automation::ErrorState> stop;  // the failure that every later bill would meet
     for (const auto& day : days) {
@@ -59,6 +58,8 @@ void SaleBillRun::run(RunCount& count, const FailureReport& onFailure, const Wri
             t.FRows = longOf(rs->value("FRows"));
             tickets.push_back(std::move(t));
         }
+        // A day whose tickets are all converted has nothing to convert.
+        if (!tickets.empty()) count.foundRows = true;
         auto heads = BuildSaleBillHeads(tickets, choices_);
         std::vector<SaleBill> bills(heads.size());
         for (std::size_t h = 0; h < heads.size(); ++h) bills[h].head = std::move(heads[h]);

@@ -31,6 +31,17 @@ constexpr int32_t kInvoiceTranType = 80;
 // value in the In list's index once per bill, and a NULL goes in without the
 // case-insensitive comparisons that a ticket number repeated into it took.
 constexpr std::size_t kTicketSlots = 512;
+// Yet filing 512 slots was most of what a bill of a few tickets cost its
+// rows' statement (each slot about a thousand instructions). So the batch
+// holds that statement once for each of these sizes and once for the full
+// one, and a bill takes the first In list its tickets fit in: one text and
+// one plan still, and the lists not taken are never filled.
+constexpr std::size_t kShortSlots[] = {8, 32, 128, 256};
+constexpr std::size_t kShortSlotCount = [] {
+    std::size_t n = 0;
+    for (std::size_t slots : kShortSlots) n += slots;
+    return n;
+}();
 
 // The bill's values, set from the batch's first parameters; the rest of the
 // batch names them, never their values.
@@ -41,7 +52,8 @@ const char* const kBillValues[] = {"@BillBrNo nvarchar(max)", "@BillInterID Int"
                                    "@BillCheckerID Int",      "@BillCheckDate nvarchar(max)",
                                    "@BillDeptID Int",         "@BillBillerID Int",
                                    "@BillEmpID Int",          "@BillExplanation nvarchar(max)",
-                                   "@InvoiceInterID Int",     "@InvoiceNo nvarchar(max)"};
+                                   "@InvoiceInterID Int",     "@InvoiceNo nvarchar(max)",
+                                   "@BillTickets Int"};
 constexpr std::size_t kBillValueCount = std::size(kBillValues);
 
 // A text value as the batch took it when values were written into it: trimmed.
@@ -51,6 +63,17 @@ std::size_t ticketSlots(std::size_t tickets) {
     std::size_t slots = kTicketSlots;
     while (slots < tickets) slots *= 2;
     return slots;
+}
+
+// Where a bill's tickets go among the values: after the bill's values, in
+// the first In list they fit in.
+std::size_t ticketsAt(std::size_t tickets) {
+    std::size_t at = kBillValueCount;
+    for (std::size_t slots : kShortSlots) {
+        if (tickets <= slots) return at;
+        at += slots;
+    }
+    return at;
 }
 
 }  // namespace
@@ -80,28 +103,43 @@ std::string SaleBillWriter::batchText(int16_t rob, std::size_t ticketSlots) cons
         "#BillRows",
         "FIndex Int Identity(1,1),FFlowNo varchar(40),FStockID Int,FItemID Int,FAuxPropID Int,FUnitID Int,"
         "FSecSaleQty decimal(28,10),FSaleQty decimal(28,10),FSecSalePrice decimal(28,10),FSourceAmount decimal(28,10)");
-    line(
-        "Insert Into #BillRows(FFlowNo,FStockID,FItemID,FAuxPropID,FUnitID,FSecSaleQty,FSaleQty,FSecSalePrice,"
-        "FSourceAmount)");
-    line("Select A.FFlowNo,A.FBranchId,A.FItemID,A.FAuxPropID,A.FUnitID,A.FSecSaleQty*" + robText + ",A.FSaleQty*" +
-         robText + ",A.FSecSalePrice,A.FSecSalePrice*A.FSecSaleQty*" + robText);
-    line("From T_Pos_SaleList A");
     // The whole ticket, also its rows past the run's range: a ticket is converted once.
-    std::string slots = "?";
-    for (std::size_t i = 1; i < ticketSlots; ++i) slots += ",?";
-    line("Where A.FFlowNo In(" + slots + ") And " + PosSelection::direction("A") + "=" + robText);
-    line("Order By A.FFlowNo,A.FComNo,A.FSaleID");
+    auto billRows = [&](std::size_t slotCount) {
+        std::string slots = "?";
+        for (std::size_t i = 1; i < slotCount; ++i) slots += ",?";
+        line(
+            "   Insert Into #BillRows(FFlowNo,FStockID,FItemID,FAuxPropID,FUnitID,FSecSaleQty,FSaleQty,FSecSalePrice,"
+            "FSourceAmount)");
+        line("   Select A.FFlowNo,A.FBranchId,A.FItemID,A.FAuxPropID,A.FUnitID,A.FSecSaleQty*" + robText +
+             ",A.FSaleQty*" + robText + ",A.FSecSalePrice,A.FSecSalePrice*A.FSecSaleQty*" + robText);
+        line("   From T_Pos_SaleList A");
+        line("   Where A.FFlowNo In(" + slots + ") And " + PosSelection::direction("A") + "=" + robText);
+        line("   Order By A.FFlowNo,A.FComNo,A.FSaleID");
+    };
+    std::string otherwise;
+    for (std::size_t slots : kShortSlots) {
+        line(otherwise + "If @BillTickets<=" + std::to_string(slots));
+        billRows(slots);
+        otherwise = "Else ";
+    }
+    line("Else");
+    billRows(ticketSlots);
     // The rows come ticket by ticket: a ticket's first row stands for it,
-    // without sorting the rows again to find the tickets.
-    const std::string firstOfTicket =
-        "Not Exists(Select 1 From #BillRows Q Where Q.FIndex=R.FIndex-1 And Q.FFlowNo=R.FFlowNo)";
+    // without sorting the rows again to find the tickets. The bill's tickets
+    // are taken once, in the order of their rows, for the questions and
+    // records of tickets below.
+    line("--单据的POS单");
+    s += KeptWorkTableSql("#BillTickets", "FIndex Int Identity(1,1),FFlowNo varchar(40)");
+    line(
+        "Insert Into #BillTickets(FFlowNo) Select R.FFlowNo From #BillRows R Where Not Exists(Select 1 From #BillRows "
+        "Q Where Q.FIndex=R.FIndex-1 And Q.FFlowNo=R.FFlowNo) Order By R.FIndex");
     line("--POS单已由其他任务生成单据时不再生成");
     // Asked ticket by ticket of this bill (index lookups), so that its cost
     // does not grow with the tickets and bills already converted.
-    line("If Exists(Select 1 From #BillRows R Where " + firstOfTicket +
-         " And Exists(Select 1 From T_Pos_Build_Bill P Where P.FFlowNo=R.FFlowNo And Exists(Select 1 From ICStockBill "
-         "S Where S.FBillNo=P.FBillNo And S.FTranType=21 And S.FROB=" +
-         robText + ")))");
+    line(
+        "If Exists(Select 1 From #BillTickets R Where Exists(Select 1 From T_Pos_Build_Bill P Where P.FFlowNo=R.FFlowNo "
+        "And Exists(Select 1 From ICStockBill S Where S.FBillNo=P.FBillNo And S.FTranType=21 And S.FROB=" +
+        robText + ")))");
     line("   RaisError('%s',16,1,'单据中的POS单已生成过单据，本单不再生成')");
     line("If Not Exists(Select 1 From #BillRows) RaisError('%s',16,1,'单据没有可生成的POS明细')");
     line("");
@@ -175,8 +213,8 @@ std::string SaleBillWriter::batchText(int16_t rob, std::size_t ticketSlots) cons
     line("From (");
     line("Select FPayWay,Sum(FPayAmount) As FAmount");
     line("From T_Pos_PayList");
-    // The bill's tickets, recorded after the invoice: those of its rows.
-    line("Where FFlowNo In(Select FFlowNo From #BillRows)");
+    // The bill's tickets (recorded after the invoice).
+    line("Where FFlowNo In(Select FFlowNo From #BillTickets)");
     line("Group By FPayWay");
     line(")A");
     line("Left Join T_Pos_PaymentType B On A.FPayWay=B.FPayWay");
@@ -206,9 +244,9 @@ std::string SaleBillWriter::batchText(int16_t rob, std::size_t ticketSlots) cons
     line("If " + InvoiceCondition("@BillInterID") + " Set @BillInvoiceNo=@InvoiceNo");
     line(
         "Insert Into T_Pos_Build_Bill(FFlowNo,FBillNo,FInvoice) Select R.FFlowNo,@BillNo,@BillInvoiceNo From "
-        "#BillRows R Where " +
-        firstOfTicket + " Order By R.FIndex");
+        "#BillTickets R Order By R.FIndex");
     line("Truncate Table #BillRows");
+    line("Truncate Table #BillTickets");
     // No invoice after all (its split entries' amounts all came to 0): the
     // entries keep no invoiced quantity or hook figures.
     line("If @BillHooked=1 And Not Exists(Select 1 From ICSale Where FInterID=@InvoiceInterID)");
@@ -222,10 +260,14 @@ std::string SaleBillWriter::batchText(int16_t rob, std::size_t ticketSlots) cons
 std::string SaleBillWriter::SentBatch::logText() const {
     if (!text) return {};
     std::string list;
-    for (std::size_t i = 0; i < given; ++i) {
+    bool first = true;
+    auto add = [&](std::size_t i) {
         const auto& v = values[i];
-        list += (i ? "," : "") + (v.isText() ? SqlLiteral(v.text(), true, false, false) : v.toText());
-    }
+        list += (first ? "" : ",") + (v.isText() ? SqlLiteral(v.text(), true, false, false) : v.toText());
+        first = false;
+    };
+    for (std::size_t i = 0; i < kBillValueCount && i < values.size(); ++i) add(i);
+    for (std::size_t i = ticketsAt; i < ticketsAt + tickets && i < values.size(); ++i) add(i);
     return *text + CrLf + "--参数:" + list;
 }
 
@@ -247,10 +289,10 @@ std::vector<sqldb::Value> SaleBillWriter::batchValues(const SaleBillHead& head, 
                                      textValue(head.FExplanation),
                                      invoiceId,
                                      textValue(invoiceNo)};
-    const std::size_t slots = ticketSlots(flowNos.size());
-    values.reserve(kBillValueCount + slots);
-    for (const auto& f : flowNos) values.push_back(textValue(f));
-    values.resize(kBillValueCount + slots);
+    values.emplace_back(static_cast<int32_t>(flowNos.size()));
+    values.resize(kBillValueCount + kShortSlotCount + ticketSlots(flowNos.size()));
+    std::size_t at = ticketsAt(flowNos.size());
+    for (const auto& f : flowNos) values[at++] = textValue(f);
     return values;
 }
 
@@ -277,7 +319,8 @@ void SaleBillWriter::writeInUnit(SaleBillHead& head, const std::vector<std::stri
     std::string invoiceNo = GetNewBillNo(kInvoiceTranType, true, props_);
     sent.text = &batchOf(head.FROB, flowNos.size());
     sent.values = batchValues(head, flowNos, invoiceId, invoiceNo);
-    sent.given = kBillValueCount + flowNos.size();
+    sent.ticketsAt = ticketsAt(flowNos.size());
+    sent.tickets = flowNos.size();
     executeBatchOrRaise(*sent.text, sent.values, props_);
 }
 

@@ -58,11 +58,13 @@ public:
 
 private:
     // What a bill sent: the batch of its direction and its values (the
-    // bill's, then its tickets, then NULL in the slots left).
+    // bill's, then its tickets in the first In list they fit in, NULL in
+    // every other slot).
     struct SentBatch {
         const std::string* text = nullptr;
         std::vector<sqldb::Value> values;
-        std::size_t given = 0;  // the values before the empty slots
+        std::size_t ticketsAt = 0;  // where the bill's tickets are among the values
+        std::size_t tickets = 0;
         // The batch and the values given, for the log of a failed bill.
         std::string logText() const;
     };

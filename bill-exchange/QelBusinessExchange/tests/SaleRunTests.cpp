@@ -309,6 +309,15 @@ TEST_F(SaleRun, ATicketCountsItsRowsUpToTheEndOfTheNextDay) {
                   "01|0100002|-1|1;01|0100001|1|2;01|0100009|1|2;02|0200001|1|1");
         EXPECT_EQ(rows(PosSelection::ticketsOfDay("2024-05-03")), "01|0100003|1|1");
         EXPECT_EQ(rows(PosSelection::ticketsOfDay("2024-05-04")), "");
+        // The inventory period beginning on the range's first day: the ticket
+        // begun the evening before belongs to that day, with all its rows; the
+        // period beginning a day earlier, it is a ticket of the day before.
+        run(PosSelection::collectTickets(PosRange{"2024-05-02", "2024-05-06", "2024-05-02"}));
+        EXPECT_EQ(rows(PosSelection::ticketsOfDay("2024-05-02")),
+                  "01|0100002|-1|1;01|0100001|1|2;01|0100008|1|2;01|0100009|1|2;02|0200001|1|1");
+        run(PosSelection::collectTickets(PosRange{"2024-05-02", "2024-05-06", "2024-05-01"}));
+        EXPECT_EQ(rows(PosSelection::ticketsOfDay("2024-05-02")),
+                  "01|0100002|-1|1;01|0100001|1|2;01|0100009|1|2;02|0200001|1|1");
         // Tickets of a later day, outside the range, make its rows a few of the table's.
         for (int i = 0; i < 30; ++i)
             run("insert into T_Pos_SaleList (FComNo, FFlowNo, FOperDate, FBranchId, FItemID, FUnitID, FSaleQty, "
@@ -365,6 +374,38 @@ TEST_F(SaleRun, ABillWhoseTicketsAnotherRunConvertedMeanwhileIsRefused) {
     }
     EXPECT_EQ(head.FBillNo, "");
     EXPECT_EQ(snapshot(), before);
+}
+
+// A bill's rows are read through an In list chosen by its number of
+// tickets: at each list's edge, every row of every ticket is taken, and every
+// ticket recorded, once.
+TEST_F(SaleRun, ABillTakesEveryRowOfEachOfItsTicketsWhateverTheirNumber) {
+    SaleBillWriter writer(props_, false);
+    int next = 0;
+    for (int tickets : {1, 8, 9, 32, 33, 128, 129, 256, 257, 513}) {
+        SCOPED_TRACE(tickets);
+        std::vector<std::string> flowNos;
+        for (int i = 0; i < tickets; ++i, ++next) {
+            flowNos.push_back("05" + std::to_string(10000 + next));
+            sell("(1, '" + flowNos.back() + "', '2024-05-02 12:00', 1, 10, 901, 1, 39, 39, 1, 39, 'A'), (2, '" +
+                 flowNos.back() + "', '2024-05-02 12:00', 1, 10, 901, 2, 39, 78, 2, 39, 'A')");
+        }
+        SaleBillHead head;
+        head.FDate = "2024-05-02";
+        head.FCheckDate = head.FDate;
+        head.FExplanation = "收银机:05";
+        head.FSupplyID = 500;
+        writer.write(head, flowNos);
+        const std::string id = std::to_string(head.FInterID);
+        EXPECT_EQ(rows("select count(*), sum(FQty), min(FEntryID), max(FEntryID) from ICStockBillEntry where FInterID=" +
+                       id),
+                  std::to_string(2 * tickets) + "|" + std::to_string(3 * tickets) + "|1|" + std::to_string(2 * tickets));
+        EXPECT_EQ(rows("select count(*), count(distinct FFlowNo), min(FFlowNo), max(FFlowNo) from T_Pos_Build_Bill "
+                       "where FBillNo='" +
+                       head.FBillNo + "'"),
+                  std::to_string(tickets) + "|" + std::to_string(tickets) + "|" + flowNos.front() + "|" +
+                      flowNos.back());
+    }
 }
 
 TEST_F(SaleRun, StockTakenBetweenCheckAndWriteRefusesTheBillNamingItemAndWarehouse) {

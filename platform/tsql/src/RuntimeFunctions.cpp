@@ -198,6 +198,19 @@ TypeInfo typeArg(sqlite3_value* spec) {
     return slot.type;
 }
 
+// The type a call's type-name argument names: a name the statement carries
+// as a literal is parsed at its first row and kept with the statement
+// (SQLite keeps what a call leaves with a constant argument until the
+// statement ends), so that the later rows find it without comparing names.
+const TypeInfo& typeArgOf(sqlite3_context* ctx, sqlite3_value** argv, int i, TypeInfo& parsed) {
+    if (const auto* kept = static_cast<const TypeInfo*>(sqlite3_get_auxdata(ctx, i))) return *kept;
+    parsed = typeArg(argv[i]);
+    // SQLite may drop it at once (an argument that is not constant): the
+    // answer is the copy parsed here.
+    sqlite3_set_auxdata(ctx, i, new TypeInfo(parsed), [](void* kept) { delete static_cast<TypeInfo*>(kept); });
+    return parsed;
+}
+
 // A stored date into text in a canonical style (what a report converts every
 // row's date with): the text is the first characters of the stored one, which
 // the general conversion would read digit by digit and write back unchanged.
@@ -267,8 +280,9 @@ void castEntry(sqlite3_context* ctx, int, sqlite3_value** argv) {
             sqlite3_result_null(ctx);
             return;
         }
-        const TypeInfo from = typeArg(argv[1]);
-        const TypeInfo to = typeArg(argv[2]);
+        TypeInfo parsedFrom, parsedTo;
+        const TypeInfo& from = typeArgOf(ctx, argv, 1, parsedFrom);
+        const TypeInfo& to = typeArgOf(ctx, argv, 2, parsedTo);
         if (castsAsItStands(ctx, argv[0], from, to)) return;
         const int style = sqlite3_value_int(argv[3]);
         if (storedDateAsText(ctx, argv[0], from, to, style)) return;

@@ -591,7 +591,7 @@ QueryOutput SqliteGenerator::genCore(const SelectCore& core, Scope* parent, cons
 }
 
 // A query over one derived table that names a column of it computed by the
-// engine's functions more than once (a price used in three columns of the
+// engine's or the system's functions more than once (a price used in three columns of the
 // row written): left as it stands, the backend would copy the column's
 // expression into each place and compute it again there. Only a query that
 // filters none of the derived table's rows (no WHERE of its own, not

@@ -19,6 +19,7 @@
 #include "RuntimeArguments.h"
 #include "SqliteRuntime.h"
 #include "StoredColumns.h"
+#include "TypeCodes.h"
 #include "sqldb/Database.h"
 #include "sqldb/DateTime.h"
 #include "sqldb/SqliteValues.h"
@@ -177,6 +178,8 @@ void atScaleEntry(sqlite3_context* ctx, int, sqlite3_value** argv) {
 // and again) would parse its names at every run. Answered by value: the next
 // name parsed may take the place of this one.
 TypeInfo typeArg(sqlite3_value* spec) {
+    // The type as the statement's whole number (TypeCodes.h), read as it stands.
+    if (sqlite3_value_type(spec) == SQLITE_INTEGER) return typeOfCode(sqlite3_value_int64(spec));
     const std::string_view name = sqliteText(spec);
     // A value's type unknown (a parameter's, a NULL's) is asked on its own:
     // in the few names kept it would push out the types it is cast to.
@@ -196,19 +199,6 @@ TypeInfo typeArg(sqlite3_value* spec) {
     slot.name.assign(name);
     slot.type = sqldb::parseTypeName(name);
     return slot.type;
-}
-
-// The type a call's type-name argument names: a name the statement carries
-// as a literal is parsed at its first row and kept with the statement
-// (SQLite keeps what a call leaves with a constant argument until the
-// statement ends), so that the later rows find it without comparing names.
-const TypeInfo& typeArgOf(sqlite3_context* ctx, sqlite3_value** argv, int i, TypeInfo& parsed) {
-    if (const auto* kept = static_cast<const TypeInfo*>(sqlite3_get_auxdata(ctx, i))) return *kept;
-    parsed = typeArg(argv[i]);
-    // SQLite may drop it at once (an argument that is not constant): the
-    // answer is the copy parsed here.
-    sqlite3_set_auxdata(ctx, i, new TypeInfo(parsed), [](void* kept) { delete static_cast<TypeInfo*>(kept); });
-    return parsed;
 }
 
 // A stored date into text in a canonical style (what a report converts every
@@ -280,9 +270,8 @@ void castEntry(sqlite3_context* ctx, int, sqlite3_value** argv) {
             sqlite3_result_null(ctx);
             return;
         }
-        TypeInfo parsedFrom, parsedTo;
-        const TypeInfo& from = typeArgOf(ctx, argv, 1, parsedFrom);
-        const TypeInfo& to = typeArgOf(ctx, argv, 2, parsedTo);
+        const TypeInfo from = typeArg(argv[1]);
+        const TypeInfo to = typeArg(argv[2]);
         if (castsAsItStands(ctx, argv[0], from, to)) return;
         const int style = sqlite3_value_int(argv[3]);
         if (storedDateAsText(ctx, argv[0], from, to, style)) return;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "Conversions.h"
+#include "TypeCodes.h"
 #include "automation/ErrorTrap.h"
 #include "sqldb/Database.h"
 #include "sqldb/DbError.h"
@@ -1152,8 +1153,15 @@ std::string SqliteGenerator::asText(const GenValue& v) {
 
 std::string SqliteGenerator::castSql(const GenValue& v, const TypeInfo& to, int style) {
     std::string fromSpec = v.type.isKnown() ? v.type.sqlName() : "";
-    return "tsql_cast(" + v.sql + ", " + stringLiteral(fromSpec) + ", " + stringLiteral(to.sqlName()) + ", " +
+    return "tsql_cast(" + v.sql + ", " + typeSpecSql(fromSpec) + ", " + typeSpecSql(to.sqlName()) + ", " +
            std::to_string(style) + ")";
+}
+
+std::string SqliteGenerator::typeSpecSql(const std::string& name) const {
+    if (inStoredText_ || inDefinition_ || inCheck_) return stringLiteral(name);
+    // The type the function would read from the name, as one number.
+    if (const auto code = typeCode(sqldb::parseTypeName(name))) return std::to_string(*code);
+    return stringLiteral(name);
 }
 
 std::string SqliteGenerator::boundDateSql(const GenValue& v) {

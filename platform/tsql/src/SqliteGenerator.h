@@ -189,6 +189,10 @@ public:
     // its values worked out once a row, instead of copying its select list
     // into the query over it wherever that names a column.
     virtual const char* unflattenedSql() const { return " LIMIT -1 OFFSET 0"; }
+    // A type argument of the engine's functions (tsql_cast): SQLite's
+    // functions read it as a number (TypeCodes.h) in the statements run, as
+    // a name in what the database keeps; the server's as a name.
+    virtual std::string typeSpecSql(const std::string& name) const;
     // A literal, variable or parameter read as a date, converted by the engine
     // when it is bound (as tsql_date would), not by a function call of the
     // database for each row; empty for any other value.
@@ -401,6 +405,9 @@ protected:
     bool distinctTextItems_ = false;         // the next select core's text items are compared to remove duplicates
     bool inDefinition_ = false;
     bool inCheck_ = false;
+    // Writing SQL the database keeps (a view): type arguments by name, which
+    // stay readable whatever the engine's numbering of types becomes.
+    bool inStoredText_ = false;
     // The table an INSERT or UPDATE writes and the column being written.
     const CatalogTable* storeTable_ = nullptr;
     const CatalogColumn* storeColumn_ = nullptr;

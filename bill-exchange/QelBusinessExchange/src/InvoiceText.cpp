@@ -103,23 +103,23 @@ std::string BuildInvoiceSql(const std::string& interId, int32_t invoiceTranType,
          "      Inner Join ICStockBillEntry B On A.FInterID=B.FInterID",
          "      Where " + invoiced("A.") + ") X",
          ""});
-    // The head's sale style (and on the bill's side its purchase style) once
-    // a group, as the year and month below: every row of the group carries
-    // the same, checked for its column once instead of at every row.
-    add({"   --勾稽发票明细", "   Declare @FInvoiceSaleStyle Int",
-         "   Select @FInvoiceSaleStyle=IsNull(FSaleStyle,0) From ICSale Where FInterID=@FInvoiceBillID",
+    // The bill's year and month, sale style and purchase style once a group,
+    // not worked out and checked again for every row: the invoice's head
+    // holds the bill's sale style (written from it above).
+    add({"   Declare @FHookYear   Int", "   Declare @FHookPeriod Int", "   Declare @FHookSaleStyle Int",
+         "   Declare @FHookPOStyle Int",
+         "   Select @FHookYear=Year(FDate),@FHookPeriod=Month(FDate),@FHookSaleStyle=IsNull(FSaleStyle,0),"
+         "@FHookPOStyle=IsNull(FPOStyle,0) From ICStockBill Where FInterID=" + id,
+         ""});
+    add({"   --勾稽发票明细",
          "   Insert Into ICHookRelations(FGroupNo,FHookType,FBrNo,FIBTag,FIBInterID,FIBNo,FYear,FPeriod,FTranType,"
          "FEntryID,FHookQty,FItemID,FAuxPropID,FDate,FHookerID,FHookAmount,FCustID,FSaleStyle,FSupplyID,FPostyle)",
          "   Select @FGroupNo,1 As FHookType,A.FBrNo,0 As FIBTag,A.FInterID,A.FBillNo,A.FYear,A.FPeriod,A.FTranType,"
          "B.FEntryID,B.FQty,B.FItemID,B.FAuxPropID,A.FDate,16394 As FHookerID,",
-         "       B.FStdAmount,A.FCustID,@FInvoiceSaleStyle As FSaleStyle,0 As FSupplyID,0 As FPostyle ",
+         "       B.FStdAmount,A.FCustID,@FHookSaleStyle As FSaleStyle,0 As FSupplyID,0 As FPostyle ",
          "   From  ICSale           A", "   Inner Join ICSaleEntry B on A.FInterID=B.FInterID",
          "   Where A.FInterID=@FInvoiceBillID", ""});
-    // The bill's year and month once, not worked out again for every entry.
-    add({"   --勾稽销售单明细", "   Declare @FHookYear   Int", "   Declare @FHookPeriod Int",
-         "   Declare @FHookSaleStyle Int", "   Declare @FHookPOStyle Int",
-         "   Select @FHookYear=Year(FDate),@FHookPeriod=Month(FDate),@FHookSaleStyle=IsNull(FSaleStyle,0),"
-         "@FHookPOStyle=IsNull(FPOStyle,0) From ICStockBill Where FInterID=" + id,
+    add({"   --勾稽销售单明细",
          "   Insert Into ICHookRelations(FGroupNo,FHookType,FBrNo,FIBTag,FIBInterID,FIBNo,FYear,FPeriod,FTranType,"
          "FEntryID,FHookQty,FItemID,FAuxPropID,FDate,FHookerID,FCustID,FSaleStyle,FSupplyID,FPostyle,FHookAmount)",
          "   Select @FGroupNo,1,A.FBrNo,1 As FIBTag,A.FInterID,A.FBillNo,@FHookYear As FYear,@FHookPeriod As "

@@ -57,9 +57,13 @@ std::string BuildInvoiceSql(const std::string& interId, int32_t invoiceTranType,
     // as computed, and the prices without tax are rounded to their columns'
     // places as the update did), so every column ends as the updates left it. A row of quantity 0 gets the price
     // 0: dividing by it would fail the bill at every run.
+    // Each figure is worked out once a row, in the derived table (X), and
+    // named from there by every column that holds it: the price with tax
+    // is also the discounted price and the ground of the price without tax;
+    // the amount without tax is that of the row and of its standard currency
+    // and the ground of the tax; the hook amount fills four columns.
     const std::string taxPrice = "(Case When B.FQty=0 Then 0 Else B.FConsignAmount/B.FQty End)";
     const std::string auxTaxPrice = "(Case When B.FAuxQty=0 Then 0 Else B.FConsignAmount/B.FAuxQty End)";
-    const std::string amount = "Convert(decimal(20,2),B.FConsignAmount/1.17)";
     // The bill's entries that the invoice is written from, one invoice row
     // each with the entry's number (the invoice's key holds them apart). The
     // stock side of the hook group and the bill's hook status are taken from
@@ -77,39 +81,51 @@ std::string BuildInvoiceSql(const std::string& interId, int32_t invoiceTranType,
          "      FAmountincludetax,FStdAmountincludetax,FStdAmtDiscount,",
          "      FAllHookQty,FAllHookAmount,FCurrentHookQty,FCurrentHookAmount,FStdAllHookAmount,FStdCurrentHookAmount,"
          "FHookInterID,FHookStatus)",
-         "   Select A.FBrNo,@FInvoiceBillID As FInterID,B.FEntryID,B.FItemID,B.FAuxPropID,B.FUnitID,",
-         "      17 As FTaxRate,B.FDiscountRate," + taxPrice + " As FTaxPrice,B.FQty," + auxTaxPrice +
-             " As FAuxTaxPrice,B.FAuxQty,B.FConsignAmount,B.FDiscountAmount,",
-         "      B.FKFDate,B.FKFperiod,B.FPeriodDate,B.FBatchNo,B.FNote,A.FBillNo As FSourceBillNo,A.FTranType As "
-         "FSourceTranType,A.FInterID As FSourceInterId,B.FEntryID As FSourceEntryID,",
-         "      Convert(decimal(28,10)," + taxPrice + "/1.17),              --基本单位不含税单价",
-         "      Convert(decimal(28,10)," + auxTaxPrice + "/1.17),        --销售单位不含税单价",
-         "      " + taxPrice + ",        --基本单位折后含税单价",
-         "      " + auxTaxPrice + ",  --销售单位折后含税单价",
-         "      B.FConsignAmount/1.17,B.FConsignAmount/1.17,                  --折后不含税金额(本位币)",
-         "      B.FConsignAmount-B.FConsignAmount/1.17,B.FConsignAmount-B.FConsignAmount/1.17,  --税额(本位币)",
-         "      B.FConsignAmount,B.FConsignAmount,B.FDiscountAmount,",
-         "      B.FQty," + amount + ",B.FQty," + amount + "," + amount + "," + amount + ",@FGroupNo,2",
-         "   From ICStockBill            A",
-         "   Inner Join ICStockBillEntry B On A.FInterID=B.FInterID",
-         "   Where " + invoiced("A."),
+         "   Select X.FBrNo,@FInvoiceBillID As FInterID,X.FEntryID,X.FItemID,X.FAuxPropID,X.FUnitID,",
+         "      17 As FTaxRate,X.FDiscountRate,X.FTaxPrice,X.FQty,X.FAuxTaxPrice,X.FAuxQty,X.FConsignAmount,"
+         "X.FDiscountAmount,",
+         "      X.FKFDate,X.FKFperiod,X.FPeriodDate,X.FBatchNo,X.FNote,X.FBillNo As FSourceBillNo,X.FTranType As "
+         "FSourceTranType,X.FInterID As FSourceInterId,X.FEntryID As FSourceEntryID,",
+         "      Convert(decimal(28,10),X.FTaxPrice/1.17),              --基本单位不含税单价",
+         "      Convert(decimal(28,10),X.FAuxTaxPrice/1.17),        --销售单位不含税单价",
+         "      X.FTaxPrice,        --基本单位折后含税单价",
+         "      X.FAuxTaxPrice,  --销售单位折后含税单价",
+         "      X.FNetAmount,X.FNetAmount,                  --折后不含税金额(本位币)",
+         "      X.FConsignAmount-X.FNetAmount,X.FConsignAmount-X.FNetAmount,  --税额(本位币)",
+         "      X.FConsignAmount,X.FConsignAmount,X.FDiscountAmount,",
+         "      X.FQty,X.FHookAmount,X.FQty,X.FHookAmount,X.FHookAmount,X.FHookAmount,@FGroupNo,2",
+         "   From (Select A.FBrNo,A.FBillNo,A.FTranType,A.FInterID,B.FEntryID,B.FItemID,B.FAuxPropID,B.FUnitID,"
+         "B.FDiscountRate,B.FQty,B.FAuxQty,",
+         "         B.FConsignAmount,B.FDiscountAmount,B.FKFDate,B.FKFperiod,B.FPeriodDate,B.FBatchNo,B.FNote,",
+         "         " + taxPrice + " As FTaxPrice," + auxTaxPrice + " As FAuxTaxPrice,",
+         "         B.FConsignAmount/1.17 As FNetAmount,Convert(decimal(20,2),B.FConsignAmount/1.17) As FHookAmount",
+         "      From ICStockBill            A",
+         "      Inner Join ICStockBillEntry B On A.FInterID=B.FInterID",
+         "      Where " + invoiced("A.") + ") X",
+         ""});
+    // The bill's year and month, sale style and purchase style once a group,
+    // not worked out and checked again for every row: the invoice's head
+    // holds the bill's sale style (written from it above).
+    add({"   Declare @FHookYear   Int", "   Declare @FHookPeriod Int", "   Declare @FHookSaleStyle Int",
+         "   Declare @FHookPOStyle Int",
+         "   Select @FHookYear=Year(FDate),@FHookPeriod=Month(FDate),@FHookSaleStyle=IsNull(FSaleStyle,0),"
+         "@FHookPOStyle=IsNull(FPOStyle,0) From ICStockBill Where FInterID=" + id,
          ""});
     add({"   --勾稽发票明细",
          "   Insert Into ICHookRelations(FGroupNo,FHookType,FBrNo,FIBTag,FIBInterID,FIBNo,FYear,FPeriod,FTranType,"
          "FEntryID,FHookQty,FItemID,FAuxPropID,FDate,FHookerID,FHookAmount,FCustID,FSaleStyle,FSupplyID,FPostyle)",
          "   Select @FGroupNo,1 As FHookType,A.FBrNo,0 As FIBTag,A.FInterID,A.FBillNo,A.FYear,A.FPeriod,A.FTranType,"
          "B.FEntryID,B.FQty,B.FItemID,B.FAuxPropID,A.FDate,16394 As FHookerID,",
-         "       B.FStdAmount,A.FCustID,IsNull(A.FSaleStyle,0),0 As FSupplyID,0 As FPostyle ",
+         "       B.FStdAmount,A.FCustID,@FHookSaleStyle As FSaleStyle,0 As FSupplyID,0 As FPostyle ",
          "   From  ICSale           A", "   Inner Join ICSaleEntry B on A.FInterID=B.FInterID",
          "   Where A.FInterID=@FInvoiceBillID", ""});
-    // The bill's year and month once, not worked out again for every entry.
-    add({"   --勾稽销售单明细", "   Declare @FHookYear   Int", "   Declare @FHookPeriod Int",
-         "   Select @FHookYear=Year(FDate),@FHookPeriod=Month(FDate) From ICStockBill Where FInterID=" + id,
+    add({"   --勾稽销售单明细",
          "   Insert Into ICHookRelations(FGroupNo,FHookType,FBrNo,FIBTag,FIBInterID,FIBNo,FYear,FPeriod,FTranType,"
          "FEntryID,FHookQty,FItemID,FAuxPropID,FDate,FHookerID,FCustID,FSaleStyle,FSupplyID,FPostyle,FHookAmount)",
          "   Select @FGroupNo,1,A.FBrNo,1 As FIBTag,A.FInterID,A.FBillNo,@FHookYear As FYear,@FHookPeriod As "
          "FPeriod,A.FTranType,B.FEntryID,B.FQty,B.FItemID,B.FAuxPropID,A.FDate,16394 As FHookerID,",
-         "       A.FSupplyID As FCustID,IsNull(A.FSaleStyle,0),0 As FSupplyID,IsNull(A.FPostyle,0),0 As FHookAmount",
+         "       A.FSupplyID As FCustID,@FHookSaleStyle As FSaleStyle,0 As FSupplyID,@FHookPOStyle As FPostyle,0 As "
+         "FHookAmount",
          "   From ICStockBill            A ", "   Inner Join ICStockBillEntry B On A.FInterID=B.FInterID",
          "   Where " + invoiced("A."), ""});
     // Every entry of the bill has its invoice row (same bill, same entry

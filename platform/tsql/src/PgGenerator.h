@@ -85,6 +85,8 @@ public:
     // The server would call the function again for every row: a scalar
     // subquery is computed once per statement.
     std::string onceSql(const std::string& sql) const override { return "(SELECT " + sql + ")"; }
+    const char* unflattenedSql() const override { return " OFFSET 0"; }
+    std::string typeSpecSql(const std::string& name) const override { return stringLiteral(name); }
     const char* integerCastSql() const override { return "bigint"; }
     std::string blobLiteral(const std::string& hex) const override { return "'\\x" + hex + "'::bytea"; }
     const char* rowidSql() const override { return "ctid"; }

@@ -19,6 +19,7 @@
 #include "RuntimeArguments.h"
 #include "SqliteRuntime.h"
 #include "StoredColumns.h"
+#include "TypeCodes.h"
 #include "sqldb/Database.h"
 #include "sqldb/DateTime.h"
 #include "sqldb/SqliteValues.h"
@@ -177,6 +178,8 @@ void atScaleEntry(sqlite3_context* ctx, int, sqlite3_value** argv) {
 // and again) would parse its names at every run. Answered by value: the next
 // name parsed may take the place of this one.
 TypeInfo typeArg(sqlite3_value* spec) {
+    // The type as the statement's whole number (TypeCodes.h), read as it stands.
+    if (sqlite3_value_type(spec) == SQLITE_INTEGER) return typeOfCode(sqlite3_value_int64(spec));
     const std::string_view name = sqliteText(spec);
     // A value's type unknown (a parameter's, a NULL's) is asked on its own:
     // in the few names kept it would push out the types it is cast to.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "Conversions.h"
+#include "TypeCodes.h"
 #include "automation/ErrorTrap.h"
 #include "sqldb/Database.h"
 #include "sqldb/DbError.h"
@@ -328,6 +329,7 @@ GenValue SqliteGenerator::resolveColumn(const Expr& e, Scope& scope) {
             if (!qualifier.empty() && found) break;
         }
         if (found) {
+            ++foundColumn->uses;
             GenValue v = foundColumn->value;
             v.sql = (found->sqlName.empty() ? std::string() : quote(found->sqlName) + ".") + quote(foundColumn->name);
             v.literal = nullptr;
@@ -562,6 +564,7 @@ QueryOutput SqliteGenerator::genCore(const SelectCore& core, Scope* parent, cons
     if (&core == rowidCore_ && scope.sources.size() == 1)
         sql += quote(scope.sources[0].sqlName) + "." + rowidSql() + " AS \"__rowid\", ";
     sql += items;
+    const std::size_t fromAt = sql.size() + 6;
     if (!from.empty()) sql += " FROM " + from;
     groupedTexts_ = outerGrouped;  // a row's own values, before grouping
     if (core.where) sql += " WHERE " + gen(*core.where, scope).sql;
@@ -575,6 +578,10 @@ QueryOutput SqliteGenerator::genCore(const SelectCore& core, Scope* parent, cons
         sql += genOrderBy(*orderBy, &scope, out, false);
     }
     groupedTexts_ = outerGrouped;
+    if (namesAComputedValueTwice(core, parent, scope)) {
+        const std::string tail = ") AS " + quote(core.from[0]->alias);
+        sql.insert(fromAt + from.size() - tail.size(), unflattenedSql());
+    }
     if (core.top) {
         GenValue top = gen(*core.top, scope);
         sql += " LIMIT " + top.sql;
@@ -582,6 +589,23 @@ QueryOutput SqliteGenerator::genCore(const SelectCore& core, Scope* parent, cons
     }
     out.sql = sql;
     return out;
+}
+
+// A query over one derived table that names a column of it computed by the
+// engine's or the system's functions more than once (a price used in three columns of the
+// row written): left as it stands, the backend would copy the column's
+// expression into each place and compute it again there. Only a query that
+// filters none of the derived table's rows (no WHERE of its own, not
+// correlated), so that the rows computed are the rows read.
+bool SqliteGenerator::namesAComputedValueTwice(const SelectCore& core, const Scope* parent, const Scope& scope) const {
+    if (parent || core.where || core.from.size() != 1 || core.from[0]->kind != TableRef::Kind::Derived ||
+        scope.sources.size() != 1)
+        return false;
+    const Query& inner = *core.from[0]->query;
+    if (inner.cores.size() != 1 || inner.cores[0].top || !inner.orderBy.empty()) return false;
+    for (const auto& c : scope.sources[0].columns)
+        if (c.computed && c.uses > 1) return true;
+    return false;
 }
 
 std::string SqliteGenerator::genOrderBy(const std::vector<OrderItem>& items, Scope* scope, const QueryOutput& out,
@@ -704,6 +728,8 @@ std::string SqliteGenerator::genTableRef(const TableRef& ref, Scope& scope) {
                 SourceColumn c;
                 c.name = out.names[i];
                 c.value = out.values[i];
+                c.computed = c.value.sql.find("tsql_") != std::string::npos ||
+                             c.value.sql.find("\"(") != std::string::npos;
                 c.value.sql.clear();
                 c.value.literal = nullptr;
                 c.value.aggregate = false;
@@ -1127,8 +1153,15 @@ std::string SqliteGenerator::asText(const GenValue& v) {
 
 std::string SqliteGenerator::castSql(const GenValue& v, const TypeInfo& to, int style) {
     std::string fromSpec = v.type.isKnown() ? v.type.sqlName() : "";
-    return "tsql_cast(" + v.sql + ", " + stringLiteral(fromSpec) + ", " + stringLiteral(to.sqlName()) + ", " +
+    return "tsql_cast(" + v.sql + ", " + typeSpecSql(fromSpec) + ", " + typeSpecSql(to.sqlName()) + ", " +
            std::to_string(style) + ")";
+}
+
+std::string SqliteGenerator::typeSpecSql(const std::string& name) const {
+    if (inStoredText_ || inDefinition_ || inCheck_) return stringLiteral(name);
+    // The type the function would read from the name, as one number.
+    if (const auto code = typeCode(sqldb::parseTypeName(name))) return std::to_string(*code);
+    return stringLiteral(name);
 }
 
 std::string SqliteGenerator::boundDateSql(const GenValue& v) {

@@ -39,6 +39,10 @@ struct GenValue {
 struct SourceColumn {
     std::string name;
     GenValue value;  // type and base information (sql unused)
+    // A derived table's column that calls the engine's or the system's functions, and how
+    // many times the query over it names the column.
+    bool computed = false;
+    mutable std::size_t uses = 0;
 };
 
 struct Source {
@@ -181,6 +185,14 @@ public:
     virtual std::string dateResultSql(const std::string& call) const { return call; }
     // A conversion of a value that is the same for every row (see GenValue::bound).
     virtual std::string onceSql(const std::string& sql) const { return sql; }
+    // Ends a derived table's query so that the backend runs it as it stands,
+    // its values worked out once a row, instead of copying its select list
+    // into the query over it wherever that names a column.
+    virtual const char* unflattenedSql() const { return " LIMIT -1 OFFSET 0"; }
+    // A type argument of the engine's functions (tsql_cast): SQLite's
+    // functions read it as a number (TypeCodes.h) in the statements run, as
+    // a name in what the database keeps; the server's as a name.
+    virtual std::string typeSpecSql(const std::string& name) const;
     // A literal, variable or parameter read as a date, converted by the engine
     // when it is bound (as tsql_date would), not by a function call of the
     // database for each row; empty for any other value.
@@ -267,6 +279,7 @@ protected:
     // queries
     QueryOutput genQuery(const Query& q, Scope* parent, bool forceNames = false);
     QueryOutput genCore(const SelectCore& core, Scope* parent, const std::vector<OrderItem>* orderBy, bool forceNames);
+    bool namesAComputedValueTwice(const SelectCore& core, const Scope* parent, const Scope& scope) const;
     std::string genFrom(const std::vector<TableRefPtr>& from, Scope& scope);
     std::string genTableRef(const TableRef& ref, Scope& scope);
     std::string genOrderBy(const std::vector<OrderItem>& items, Scope* scope, const QueryOutput& out, bool compound);
@@ -392,6 +405,9 @@ protected:
     bool distinctTextItems_ = false;         // the next select core's text items are compared to remove duplicates
     bool inDefinition_ = false;
     bool inCheck_ = false;
+    // Writing SQL the database keeps (a view): type arguments by name, which
+    // stay readable whatever the engine's numbering of types becomes.
+    bool inStoredText_ = false;
     // The table an INSERT or UPDATE writes and the column being written.
     const CatalogTable* storeTable_ = nullptr;
     const CatalogColumn* storeColumn_ = nullptr;

@@ -1069,7 +1069,7 @@ void SqliteGenerator::planCreateView(const CreateViewStmt& s) {
     std::string schema =
         s.name.size() >= 3 && !s.name[s.name.size() - 3].empty() ? catalogSchema(s.name[s.name.size() - 3]) : "main";
     PlanStep& step = beginStep();
-    auto out = genQuery(*s.query, nullptr);
+    auto out = whileSet(inStoredText_, [&] { return genQuery(*s.query, nullptr); });
     if (!step.params.empty())
         failStmt(s, ErrorCode::Syntax, "Variables are not allowed in the CREATE VIEW statement.", 4513);
     std::vector<std::string> seen;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <link.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -40,6 +41,20 @@ std::vector<Range> zeroFilledParts() {
     return out;
 }
 
+#ifndef MADV_POPULATE_READ
+#define MADV_POPULATE_READ 22
+#endif
+
+// Kernels before 5.14 lack the call: the tables then fault page by page as before.
+bool kernelMapsAhead() {
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    void* probe = ::mmap(nullptr, page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (probe == MAP_FAILED) return false;
+    const bool mapped = ::madvise(probe, page, MADV_POPULATE_READ) == 0;
+    ::munmap(probe, page);
+    return mapped;
+}
+
 long minorFaults() {
     rusage usage{};
     ::getrusage(RUSAGE_THREAD, &usage);
@@ -48,6 +63,7 @@ long minorFaults() {
 
 TEST(ZeroPages, TheLeakChecksTablesAreReadWithoutAFaultAPage) {
     if (!__lsan_do_leak_check) GTEST_SKIP() << "a build without the leak check";
+    if (!kernelMapsAhead()) GTEST_SKIP() << "this kernel cannot map pages ahead (before Linux 5.14)";
     const auto parts = zeroFilledParts();
     ASSERT_FALSE(parts.empty()) << "the sanitizer runtimes hold no large zero-filled table";
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));

@@ -558,7 +558,8 @@ TEST_P(EmptyDatabase, AnAliasedTablesOwnNameNamesTheOuterQuerysTable) {
     if (pg) SKIP_ON_SERVER_WITHOUT_ENGINE_FUNCTIONS();
     fixture::run(*db,
                  "create table T_Run (FK int not null, FIndex int not null, FQ int not null, FB int null)\n"
-                 "create table #Run (FK int not null, FIndex int not null, FQ int not null, FB int null)");
+                 "create table #Run (FK int not null, FIndex int not null, FQ int not null, FB int null)\n"
+                 "create table T_Other (FK int not null, FQ int not null)\ninsert into T_Other values (1, 9)");
     struct {
         const char* batch;  // X stands for the table
         const char* expected;
@@ -573,6 +574,11 @@ TEST_P(EmptyDatabase, AnAliasedTablesOwnNameNamesTheOuterQuerysTable) {
         {"delete from X where X.FQ = (select max(N.FQ) from X N where N.FK = X.FK)\n"
          "select FK, FIndex from X order by FK, FIndex",
          "1|2;1|3\n"},
+        // the target named by its table's name, aliased in the FROM
+        {"update X set FB = 1 from X N where N.FK = 2\nselect FB from X order by FK, FIndex", "0;0;0;1\n"},
+        {"update X set FB = M.FQ from X N join T_Other M on M.FK = N.FK\nselect FB from X order by FK, FIndex",
+         "9;9;9;0\n"},
+        {"delete X from X N where N.FQ = 5\nselect FK, FIndex from X order by FK, FIndex", "1|2;1|3;2|1\n"},
         // in a SELECT's list and WHERE, and through a derived table
         {"select X.FIndex, (select count(*) from X N where N.FK = X.FK and N.FIndex <= X.FIndex) from X "
          "order by X.FK, X.FIndex",
@@ -596,25 +602,39 @@ TEST_P(EmptyDatabase, AnAliasedTablesOwnNameNamesTheOuterQuerysTable) {
     for (const std::string table : {"#Run", "T_Run"}) {
         for (const auto& c : cases) {
             fixture::run(*db, "delete from " + table + "\ninsert into " + table + " values " + rows);
-            EXPECT_EQ(answers(named(c.batch, table)), c.expected) << named(c.batch, table);
+            std::string got;
+            try {
+                got = answers(named(c.batch, table));
+            } catch (const sqldb::DbError& e) {
+                got = "refused: " + e.message();
+            }
+            EXPECT_EQ(got, c.expected) << named(c.batch, table);
         }
         // Where the name then names no table, it is refused as the server does.
-        for (const char* refused : {"select count(*) from X N where X.FK = 1",
-                                    "select (select count(*) from X N where N.FK = X.FK) from (select 1 FK) o",
-                                    "select count(*) from X a where a.FQ < (select max(X.FQ) from X b)"}) {
+        // So is a target that names the table the FROM gives twice under aliases.
+        struct {
+            const char* batch;
+            int native;
+        } refused[] = {
+            {"select count(*) from X N where X.FK = 1", 4104},
+            {"select (select count(*) from X N where N.FK = X.FK) from (select 1 FK) o", 4104},
+            {"select count(*) from X a where a.FQ < (select max(X.FQ) from X b)", 4104},
+            {"update X set FB = 1 from X N where X.FK = 1", 4104},
+            {"delete X from X N where X.FQ = 5", 4104},
+            {"select X.* from X N", 107},
+            {"update X set FB = 1 from X N join X M on M.FK = N.FK", 8154},
+            {"delete X from X N join X M on M.FK = N.FK", 8154},
+        };
+        for (const auto& r : refused) {
+            fixture::run(*db, "delete from " + table + "\ninsert into " + table + " values " + rows);
             try {
-                fixture::run(*db, named(refused, table));
-                ADD_FAILURE() << named(refused, table) << " was taken";
+                fixture::run(*db, named(r.batch, table));
+                ADD_FAILURE() << named(r.batch, table) << " was taken";
             } catch (const sqldb::DbError& e) {
-                EXPECT_EQ(e.nativeError(), 4104) << named(refused, table) << ": " << e.message();
-                EXPECT_NE(e.message().find("could not be bound"), std::string::npos) << e.message();
+                EXPECT_EQ(e.nativeError(), r.native) << named(r.batch, table) << ": " << e.message();
+                if (r.native == 4104) EXPECT_NE(e.message().find("could not be bound"), std::string::npos);
             }
-        }
-        try {
-            fixture::run(*db, named("select X.* from X N", table));
-            ADD_FAILURE() << "X.* of an aliased table was taken";
-        } catch (const sqldb::DbError& e) {
-            EXPECT_EQ(e.nativeError(), 107) << e.message();
+            EXPECT_EQ(answers(named("select count(*), sum(FB) from X", table)), "4|0\n");
         }
     }
 }

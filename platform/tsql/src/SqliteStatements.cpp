@@ -446,8 +446,7 @@ const Source* findTargetSource(const Scope& scope, const Statement& s) {
     const Source* found = nullptr;
     for (const auto& src : scope.sources) {
         if (src.derived || !sqldb::equalsIgnoreCase(src.tableName, last)) continue;
-        if (found)
-            throw DbError(ErrorCode::Syntax, "The table '" + last + "' is ambiguous.", 8154, s.line, s.column);
+        if (found) throw DbError(ErrorCode::Syntax, "The table '" + last + "' is ambiguous.", 8154, s.line, s.column);
         found = &src;
     }
     return found;

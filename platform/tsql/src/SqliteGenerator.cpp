@@ -254,11 +254,17 @@ ResolvedTable SqliteGenerator::resolveTable(const Name& name, int line, int colu
     return r;
 }
 
+bool Source::namedBy(const std::string& qualifier) const {
+    if (sqldb::equalsIgnoreCase(refName, qualifier)) return true;
+    return !derived && !aliased && sqldb::equalsIgnoreCase(tableName, qualifier);
+}
+
 Source SqliteGenerator::sourceFor(const ResolvedTable& t, const std::string& alias) {
     Source s;
     s.refName = alias.empty() ? (t.table ? t.table->name : t.special) : alias;
     s.tableName = t.table ? t.table->name : t.special;
     s.sqlName = s.refName;
+    s.aliased = !alias.empty();
     s.schema = t.schema;
     s.table = t.table;
     s.baseTable = t.table && !t.table->isView;
@@ -310,9 +316,7 @@ GenValue SqliteGenerator::resolveColumn(const Expr& e, Scope& scope) {
         const SourceColumn* foundColumn = nullptr;
         bool qualifierMatched = false;
         for (const auto& src : s->sources) {
-            if (!qualifier.empty() && !sqldb::equalsIgnoreCase(src.refName, qualifier) &&
-                !(sqldb::equalsIgnoreCase(src.tableName, qualifier) && !src.derived))
-                continue;
+            if (!qualifier.empty() && !src.namedBy(qualifier)) continue;
             if (!qualifier.empty()) qualifierMatched = true;
             for (const auto& c : src.columns) {
                 if (!sqldb::equalsIgnoreCase(c.name, column)) continue;
@@ -530,9 +534,7 @@ QueryOutput SqliteGenerator::genCore(const SelectCore& core, Scope* parent, cons
             bool any = false;
             std::string qualifier = e.names.empty() ? std::string() : e.names.back();
             for (const auto& src : scope.sources) {
-                if (!qualifier.empty() && !sqldb::equalsIgnoreCase(src.refName, qualifier) &&
-                    !sqldb::equalsIgnoreCase(src.tableName, qualifier))
-                    continue;
+                if (!qualifier.empty() && !src.namedBy(qualifier)) continue;
                 any = true;
                 for (const auto& c : src.columns) {
                     GenValue v = c.value;
@@ -821,9 +823,8 @@ bool SqliteGenerator::pinsWholeNumberKey(const SelectCore& core) {
         if (e.kind != ExprKind::Column) return -1;
         if (e.names.size() >= 2) {
             const std::string& qualifier = e.names[e.names.size() - 2];
-            if (!sqldb::equalsIgnoreCase(qualifier, ref.alias.empty() ? table.name : ref.alias) &&
-                !sqldb::equalsIgnoreCase(qualifier, table.name))
-                return -1;
+            // An aliased table's own name names the outer query's table.
+            if (!sqldb::equalsIgnoreCase(qualifier, ref.alias.empty() ? table.name : ref.alias)) return -1;
         }
         return table.findColumn(e.names.back());
     };

@@ -47,13 +47,19 @@ struct SourceColumn {
 
 struct Source {
     std::string refName;    // how the query names it: alias or table name
-    std::string tableName;  // base table name (also accepted as qualifier)
+    std::string tableName;  // base table name (a qualifier too, while no alias hides it)
     std::string sqlName;    // name emitted in SQL (empty: unqualified)
     std::vector<SourceColumn> columns;
     bool baseTable = false;
     std::string schema;
     std::shared_ptr<const CatalogTable> table;
     bool derived = false;
+    // Given an alias in its FROM: the table's own name then names it nowhere
+    // in this scope, and a column qualified by it belongs to an outer query.
+    bool aliased = false;
+
+    // Whether a column's qualifier names this source in its own scope.
+    bool namedBy(const std::string& qualifier) const;
 };
 
 struct Scope {

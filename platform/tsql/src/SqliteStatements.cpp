@@ -435,22 +435,34 @@ void SqliteGenerator::planInsert(const InsertStmt& s) {
 // ---- UPDATE ----------------------------------------------------------------
 
 namespace {
-const Source* findTargetSource(const Scope& scope, const Name& target) {
-    const std::string& last = target.back();
+// The FROM's source an UPDATE or DELETE changes: the one its target names,
+// else the one table the FROM gives under an alias (named twice, which of
+// them is meant is not known).
+template <typename Statement>
+const Source* findTargetSource(const Scope& scope, const Statement& s) {
+    const std::string& last = s.target.back();
     for (const auto& src : scope.sources)
         if (sqldb::equalsIgnoreCase(src.refName, last)) return &src;
-    for (const auto& src : scope.sources)
-        if (!src.derived && sqldb::equalsIgnoreCase(src.tableName, last)) return &src;
-    return nullptr;
-}
-}  // namespace
-
-namespace {
-const TableRef* findTargetRef(const TableRef& r, const std::string& target) {
-    if (r.kind == TableRef::Kind::Join) {
-        if (auto* f = findTargetRef(*r.left, target)) return f;
-        return findTargetRef(*r.right, target);
+    const Source* found = nullptr;
+    for (const auto& src : scope.sources) {
+        if (src.derived || !sqldb::equalsIgnoreCase(src.tableName, last)) continue;
+        if (found) throw DbError(ErrorCode::Syntax, "The table '" + last + "' is ambiguous.", 8154, s.line, s.column);
+        found = &src;
     }
+    return found;
+}
+
+// The FROM's table reference of that source: by the name it is known by,
+// or (byTableName) a table under an alias by the table's own name.
+const TableRef* findTargetRef(const TableRef& r, const std::string& target, bool byTableName) {
+    if (r.kind == TableRef::Kind::Join) {
+        if (auto* f = findTargetRef(*r.left, target, byTableName)) return f;
+        return findTargetRef(*r.right, target, byTableName);
+    }
+    if (byTableName)
+        return r.kind == TableRef::Kind::Named && !r.alias.empty() && sqldb::equalsIgnoreCase(r.name.back(), target)
+                   ? &r
+                   : nullptr;
     if (r.kind == TableRef::Kind::Derived) return sqldb::equalsIgnoreCase(r.alias, target) ? &r : nullptr;
     if (r.kind != TableRef::Kind::Named) return nullptr;
     if (r.alias.empty() ? sqldb::equalsIgnoreCase(r.name.back(), target) : sqldb::equalsIgnoreCase(r.alias, target))
@@ -461,15 +473,16 @@ const TableRef* findTargetRef(const TableRef& r, const std::string& target) {
 
 void SqliteGenerator::planUpdate(const UpdateStmt& s) {
     PlanStep& step = beginStep();
-    for (const auto& r : s.from)
-        if (!rowidSource_) rowidSource_ = findTargetRef(*r, s.target.back());
+    for (bool byTableName : {false, true})
+        for (const auto& r : s.from)
+            if (!rowidSource_) rowidSource_ = findTargetRef(*r, s.target.back(), byTableName);
     plan_.countsRows = true;
     Scope scope;
     std::string from;
     const Source* inFrom = nullptr;
     if (!s.from.empty()) {
         from = genFrom(s.from, scope);
-        inFrom = findTargetSource(scope, s.target);
+        inFrom = findTargetSource(scope, s);
     }
     ResolvedTable target;
     std::string targetName = "__target";
@@ -830,7 +843,7 @@ void SqliteGenerator::planDelete(const DeleteStmt& s) {
     Scope scope;
     if (!s.from.empty()) {
         std::string from = genFrom(s.from, scope);
-        const Source* inFrom = findTargetSource(scope, s.target);
+        const Source* inFrom = findTargetSource(scope, s);
         if (inFrom) {
             if (inFrom->derived || !inFrom->table || inFrom->table->isView)
                 failStmt(s, ErrorCode::Unsupported, "The construct 'DELETE from a derived table' is not supported.");

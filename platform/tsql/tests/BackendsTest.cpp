@@ -550,6 +550,95 @@ TEST_P(EmptyDatabase, MergeSetsEachRowByItsKey) {
     }
 }
 
+// A table given an alias is known by the alias alone in its FROM's scope:
+// its own name there names the same table of an outer query, or nothing.
+// A running total that compares a row with the others of its own table
+// relies on it, on a temp table as on a stored one.
+TEST_P(EmptyDatabase, AnAliasedTablesOwnNameNamesTheOuterQuerysTable) {
+    if (pg) SKIP_ON_SERVER_WITHOUT_ENGINE_FUNCTIONS();
+    fixture::run(*db,
+                 "create table T_Run (FK int not null, FIndex int not null, FQ int not null, FB int null)\n"
+                 "create table #Run (FK int not null, FIndex int not null, FQ int not null, FB int null)\n"
+                 "create table T_Other (FK int not null, FQ int not null)\ninsert into T_Other values (1, 9)");
+    struct {
+        const char* batch;  // X stands for the table
+        const char* expected;
+    } cases[] = {
+        // the subquery in an UPDATE's SET and WHERE, in a DELETE's WHERE
+        {"update X set FB = isnull((select sum(N.FQ) from X N where N.FK = X.FK and N.FIndex < X.FIndex), 0)\n"
+         "select FB from X order by FK, FIndex",
+         "0;5;8;0\n"},
+        {"update X set FB = 1 where X.FQ > (select min(N.FQ) from X N where N.FK = X.FK)\n"
+         "select FB from X order by FK, FIndex",
+         "1;0;1;0\n"},
+        {"delete from X where X.FQ = (select max(N.FQ) from X N where N.FK = X.FK)\n"
+         "select FK, FIndex from X order by FK, FIndex",
+         "1|2;1|3\n"},
+        // the target named by its table's name, aliased in the FROM
+        {"update X set FB = 1 from X N where N.FK = 2\nselect FB from X order by FK, FIndex", "0;0;0;1\n"},
+        {"update X set FB = M.FQ from X N join T_Other M on M.FK = N.FK\nselect FB from X order by FK, FIndex",
+         "9;9;9;0\n"},
+        {"delete X from X N where N.FQ = 5\nselect FK, FIndex from X order by FK, FIndex", "1|2;1|3;2|1\n"},
+        // in a SELECT's list and WHERE, and through a derived table
+        {"select X.FIndex, (select count(*) from X N where N.FK = X.FK and N.FIndex <= X.FIndex) from X "
+         "order by X.FK, X.FIndex",
+         "1|1;2|2;3|3;1|1\n"},
+        {"select X.FQ from X where exists (select 1 from X N where N.FK = X.FK and N.FIndex > X.FIndex) order by 1",
+         "3;5\n"},
+        {"select X.FK, (select d.s from (select sum(N.FQ) s from X N where N.FK = X.FK) d) from X "
+         "where X.FIndex = 1 order by 1",
+         "1|12;2|7\n"},
+        // named by an alias and by its name in one FROM, and joined to itself
+        {"select count(*) from X N join X on X.FIndex = N.FIndex + 1", "3\n"},
+        {"select count(*) from X join X N on N.FIndex = X.FIndex + 1 where X.FK = 1", "2\n"},
+        {"select a.FIndex, b.FQ from X a join X b on b.FK = a.FK and b.FIndex = a.FIndex + 1 order by 1", "1|3;2|4\n"},
+    };
+    const std::string rows = "(1, 1, 5, 0), (1, 2, 3, 0), (1, 3, 4, 0), (2, 1, 7, 0)";
+    auto named = [](std::string text, const std::string& table) {
+        for (std::size_t at = 0; (at = text.find('X', at)) != std::string::npos; at += table.size())
+            text.replace(at, 1, table);
+        return text;
+    };
+    for (const std::string table : {"#Run", "T_Run"}) {
+        for (const auto& c : cases) {
+            fixture::run(*db, "delete from " + table + "\ninsert into " + table + " values " + rows);
+            std::string got;
+            try {
+                got = answers(named(c.batch, table));
+            } catch (const sqldb::DbError& e) {
+                got = "refused: " + e.message();
+            }
+            EXPECT_EQ(got, c.expected) << named(c.batch, table);
+        }
+        // Where the name then names no table, it is refused as the server does.
+        // So is a target that names the table the FROM gives twice under aliases.
+        struct {
+            const char* batch;
+            int native;
+        } refused[] = {
+            {"select count(*) from X N where X.FK = 1", 4104},
+            {"select (select count(*) from X N where N.FK = X.FK) from (select 1 FK) o", 4104},
+            {"select count(*) from X a where a.FQ < (select max(X.FQ) from X b)", 4104},
+            {"update X set FB = 1 from X N where X.FK = 1", 4104},
+            {"delete X from X N where X.FQ = 5", 4104},
+            {"select X.* from X N", 107},
+            {"update X set FB = 1 from X N join X M on M.FK = N.FK", 8154},
+            {"delete X from X N join X M on M.FK = N.FK", 8154},
+        };
+        for (const auto& r : refused) {
+            fixture::run(*db, "delete from " + table + "\ninsert into " + table + " values " + rows);
+            try {
+                fixture::run(*db, named(r.batch, table));
+                ADD_FAILURE() << named(r.batch, table) << " was taken";
+            } catch (const sqldb::DbError& e) {
+                EXPECT_EQ(e.nativeError(), r.native) << named(r.batch, table) << ": " << e.message();
+                if (r.native == 4104) EXPECT_NE(e.message().find("could not be bound"), std::string::npos);
+            }
+            EXPECT_EQ(answers(named("select count(*), sum(FB) from X", table)), "4|0\n");
+        }
+    }
+}
+
 TEST_P(EmptyDatabase, TempTablesBelongToTheirConnection) {
     auto second = other();
     fixture::run(*db, "create table #work (a int)\ninsert into #work values (1)");

@@ -4,6 +4,7 @@
 // read around it.
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -63,6 +64,36 @@ int xlsxNumberOf(std::string_view text, int otherwise = 0) {
     int value = otherwise;
     auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     return result.ec == std::errc() ? value : otherwise;
+}
+
+// A number written as most cells' are ("12", "-3.25": at most 15 digits,
+// a point between two of them), read without the library: the digits are
+// an exact integer and ten to the power of the decimals an exact double, so
+// their quotient is the nearest double to the text, as from_chars reads it.
+// False for any other text, which is left to the library.
+bool xlsxPlainDecimal(std::string_view text, double& number) {
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+    const std::size_t first = i;
+    std::uint64_t digits = 0;
+    std::size_t count = 0, point = 0;  // point: where the '.' stands, 0 for none
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            if (++count > 15) return false;
+        } else if (c == '.' && point == 0 && i > first && i + 1 < text.size()) {
+            point = i;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0) return false;
+    const double whole = static_cast<double>(digits);
+    number = point == 0 ? whole : whole / kPowersOfTen[text.size() - point - 1];
+    if (first == 1) number = -number;
+    return true;
 }
 
 // "B12" -> row 12, column 2; false when it is no cell reference.
@@ -510,8 +541,11 @@ private:
                 if (c.value.empty()) break;  // a styled empty cell
                 double number = 0;
                 const char* end = c.value.data() + c.value.size();
-                auto read = std::from_chars(c.value.data(), end, number);
-                if (read.ec == std::errc() && read.ptr == end) {
+                if (xlsxPlainDecimal(c.value, number) ||
+                    [&] {
+                        auto read = std::from_chars(c.value.data(), end, number);
+                        return read.ec == std::errc() && read.ptr == end;
+                    }()) {
                     // The written text stands where it is already the general form.
                     if (isGeneralNumberText(c.value)) cell.text.assign(c.value);
                     else cell.text = generalNumberText(number);

@@ -112,6 +112,26 @@ inline bool isXmlChar(unsigned long c) {
            (c >= 0x10000 && c <= 0x10FFFF);
 }
 
+// The names of the open elements, innermost last: a stack whose room is
+// kept, so that opening an element (a sheet's every cell and value) is a
+// store, not a call to grow a vector.
+class XmlOpenNames {
+public:
+    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return size_; }
+    std::string_view back() const { return names_[size_ - 1]; }
+    std::string_view& operator[](std::size_t i) { return names_[i]; }
+    void pop_back() { --size_; }
+    void push_back(std::string_view name) {
+        if (size_ == names_.size()) names_.resize(2 * size_ + 8);
+        names_[size_++] = name;
+    }
+
+private:
+    std::vector<std::string_view> names_;
+    std::size_t size_ = 0;
+};
+
 // Thrown within the scanner when a token may go on in the next piece.
 struct XmlTokenGoesOn {};
 
@@ -218,7 +238,9 @@ private:
     // pieces read through are dropped, they are copied out (a few names
     // once a piece, rather than every name as it opens).
     void keepOpenNames() {
-        std::vector<std::string> kept(open_.begin(), open_.end());
+        std::vector<std::string> kept;
+        kept.reserve(open_.size());
+        for (std::size_t i = 0; i < open_.size(); ++i) kept.emplace_back(open_[i]);
         openNames_.swap(kept);
         for (std::size_t i = 0; i < open_.size(); ++i) open_[i] = openNames_[i];
     }
@@ -555,7 +577,7 @@ private:
     std::ptrdiff_t linesBefore_ = 0;   // line ends in the pieces read through before
     bool last_ = true;
     bool markSkipped_ = false;
-    std::vector<std::string_view> open_;  // the open elements, innermost last
+    XmlOpenNames open_;                   // the open elements, innermost last
     std::vector<std::string> openNames_;  // their names copied out of pieces dropped
     bool rootSeen_ = false;
     std::vector<std::string_view> qualified_;                    // the tag's attribute names as written

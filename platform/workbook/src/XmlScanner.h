@@ -122,12 +122,14 @@ public:
     std::string_view back() const { return names_[size_ - 1]; }
     std::string_view& operator[](std::size_t i) { return names_[i]; }
     void pop_back() { --size_; }
-    void push_back(std::string_view name) {
-        if (size_ == names_.size()) names_.resize(2 * size_ + 8);
+    [[gnu::always_inline]] void push_back(std::string_view name) {
+        if (size_ == names_.size()) grow();
         names_[size_++] = name;
     }
 
 private:
+    [[gnu::noinline]] void grow() { names_.resize(2 * size_ + 8); }
+
     std::vector<std::string_view> names_;
     std::size_t size_ = 0;
 };

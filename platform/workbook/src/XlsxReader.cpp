@@ -52,7 +52,13 @@ VAlign xlsxVertical(std::string_view a) {
     return VAlign::Bottom;
 }
 
-int xlsxNumberOf(std::string_view text, int otherwise = 0) {
+[[gnu::noinline]] int xlsxNumberOfByTheLibrary(std::string_view text, int otherwise) {
+    int value = otherwise;
+    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec == std::errc() ? value : otherwise;
+}
+
+inline int xlsxNumberOf(std::string_view text, int otherwise = 0) {
     // Most are a few plain digits (a style, a string's index, a row): read
     // inline, the rest (a sign, nine digits and more) by the library.
     if (!text.empty() && text.size() < 9) {
@@ -61,9 +67,7 @@ int xlsxNumberOf(std::string_view text, int otherwise = 0) {
         for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
         if (i > 0) return value;  // as from_chars, the digits before anything else
     }
-    int value = otherwise;
-    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() ? value : otherwise;
+    return xlsxNumberOfByTheLibrary(text, otherwise);
 }
 
 // A number written as most cells' are ("12", "-3.25": at most 15 digits,
@@ -409,8 +413,9 @@ public:
         made.cell.number.reset();
         made.cell.style = style;
         const auto first = cells_.begin() + static_cast<std::ptrdiff_t>(at);
-        std::rotate(first, cells_.begin() + static_cast<std::ptrdiff_t>(used_),
-                    cells_.begin() + static_cast<std::ptrdiff_t>(used_ + 1));
+        if (at != used_)
+            std::rotate(first, cells_.begin() + static_cast<std::ptrdiff_t>(used_),
+                        cells_.begin() + static_cast<std::ptrdiff_t>(used_ + 1));
         ++used_;
         return first->cell;
     }

@@ -4,6 +4,7 @@
 // read around it.
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -51,7 +52,13 @@ VAlign xlsxVertical(std::string_view a) {
     return VAlign::Bottom;
 }
 
-int xlsxNumberOf(std::string_view text, int otherwise = 0) {
+[[gnu::noinline]] int xlsxNumberOfByTheLibrary(std::string_view text, int otherwise) {
+    int value = otherwise;
+    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec == std::errc() ? value : otherwise;
+}
+
+inline int xlsxNumberOf(std::string_view text, int otherwise = 0) {
     // Most are a few plain digits (a style, a string's index, a row): read
     // inline, the rest (a sign, nine digits and more) by the library.
     if (!text.empty() && text.size() < 9) {
@@ -60,9 +67,37 @@ int xlsxNumberOf(std::string_view text, int otherwise = 0) {
         for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
         if (i > 0) return value;  // as from_chars, the digits before anything else
     }
-    int value = otherwise;
-    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() ? value : otherwise;
+    return xlsxNumberOfByTheLibrary(text, otherwise);
+}
+
+// A number written as most cells' are ("12", "-3.25": at most 15 digits,
+// a point between two of them), read without the library: the digits are
+// an exact integer and ten to the power of the decimals an exact double, so
+// their quotient is the nearest double to the text, as from_chars reads it.
+// False for any other text, which is left to the library.
+bool xlsxPlainDecimal(std::string_view text, double& number) {
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+    const std::size_t first = i;
+    std::uint64_t digits = 0;
+    std::size_t count = 0, point = 0;  // point: where the '.' stands, 0 for none
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            if (++count > 15) return false;
+        } else if (c == '.' && point == 0 && i > first && i + 1 < text.size()) {
+            point = i;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0) return false;
+    const double whole = static_cast<double>(digits);
+    number = point == 0 ? whole : whole / kPowersOfTen[text.size() - point - 1];
+    if (first == 1) number = -number;
+    return true;
 }
 
 // "B12" -> row 12, column 2; false when it is no cell reference.
@@ -378,8 +413,9 @@ public:
         made.cell.number.reset();
         made.cell.style = style;
         const auto first = cells_.begin() + static_cast<std::ptrdiff_t>(at);
-        std::rotate(first, cells_.begin() + static_cast<std::ptrdiff_t>(used_),
-                    cells_.begin() + static_cast<std::ptrdiff_t>(used_ + 1));
+        if (at != used_)
+            std::rotate(first, cells_.begin() + static_cast<std::ptrdiff_t>(used_),
+                        cells_.begin() + static_cast<std::ptrdiff_t>(used_ + 1));
         ++used_;
         return first->cell;
     }
@@ -510,8 +546,11 @@ private:
                 if (c.value.empty()) break;  // a styled empty cell
                 double number = 0;
                 const char* end = c.value.data() + c.value.size();
-                auto read = std::from_chars(c.value.data(), end, number);
-                if (read.ec == std::errc() && read.ptr == end) {
+                if (xlsxPlainDecimal(c.value, number) ||
+                    [&] {
+                        auto read = std::from_chars(c.value.data(), end, number);
+                        return read.ec == std::errc() && read.ptr == end;
+                    }()) {
                     // The written text stands where it is already the general form.
                     if (isGeneralNumberText(c.value)) cell.text.assign(c.value);
                     else cell.text = generalNumberText(number);

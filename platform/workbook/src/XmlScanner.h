@@ -49,6 +49,25 @@ inline constexpr std::array<bool, 256> kXmlSpecialByte = [] {
     return table;
 }();
 
+// Bytes of the names the quick roads below take: ASCII letters and digits
+// (no prefix, no '-', '.' or '_': those go the general way).
+inline constexpr std::array<bool, 256> kXmlPlainNameByte = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[static_cast<std::size_t>(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    return table;
+}();
+
+// Bytes of a value or text the quick roads take as they stand: printable
+// ASCII but '"', '&' and '<' (no reference, nothing to check or replace).
+inline constexpr std::array<bool, 256> kXmlPlainValueByte = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0x20; c < 0x7F; ++c) table[static_cast<std::size_t>(c)] = c != '"' && c != '&' && c != '<';
+    return table;
+}();
+
+inline bool isXmlLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 inline bool isXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // The line ends in [from, to): looked for with memchr, as the parts hold few.
@@ -92,6 +111,28 @@ inline bool isXmlChar(unsigned long c) {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
            (c >= 0x10000 && c <= 0x10FFFF);
 }
+
+// The names of the open elements, innermost last: a stack whose room is
+// kept, so that opening an element (a sheet's every cell and value) is a
+// store, not a call to grow a vector.
+class XmlOpenNames {
+public:
+    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return size_; }
+    std::string_view back() const { return names_[size_ - 1]; }
+    std::string_view& operator[](std::size_t i) { return names_[i]; }
+    void pop_back() { --size_; }
+    [[gnu::always_inline]] void push_back(std::string_view name) {
+        if (size_ == names_.size()) grow();
+        names_[size_++] = name;
+    }
+
+private:
+    [[gnu::noinline]] void grow() { names_.resize(2 * size_ + 8); }
+
+    std::vector<std::string_view> names_;
+    std::size_t size_ = 0;
+};
 
 // Thrown within the scanner when a token may go on in the next piece.
 struct XmlTokenGoesOn {};
@@ -161,8 +202,12 @@ private:
                 switch (p_[1]) {
                     case '?': skipPast(p_ + 2, "?>", "unclosed processing instruction"); break;
                     case '!': declaration(); break;
-                    case '/': endTag(); break;
-                    default: startTag(); break;
+                    case '/':
+                        if (!plainEndTag()) endTag();
+                        break;
+                    default:
+                        if (!plainStartTag()) startTag();
+                        break;
                 }
             }
         } catch (const XmlTokenGoesOn&) {
@@ -195,7 +240,9 @@ private:
     // pieces read through are dropped, they are copied out (a few names
     // once a piece, rather than every name as it opens).
     void keepOpenNames() {
-        std::vector<std::string> kept(open_.begin(), open_.end());
+        std::vector<std::string> kept;
+        kept.reserve(open_.size());
+        for (std::size_t i = 0; i < open_.size(); ++i) kept.emplace_back(open_[i]);
         openNames_.swap(kept);
         for (std::size_t i = 0; i < open_.size(); ++i) open_[i] = openNames_[i];
     }
@@ -234,6 +281,76 @@ private:
     void skipBlanks() {
         // Every blank is at most ' ': one comparison for the byte that is none.
         while (p_ < end_ && static_cast<unsigned char>(*p_) <= ' ' && isXmlBlank(*p_)) ++p_;
+    }
+
+    // The quick roads. Most tags of a long part (a sheet's rows and cells)
+    // are written one way: a plain name, attributes `name="value"` one
+    // blank apart, values of printable ASCII without references. Such a tag
+    // is read here in one pass and handed over as startTag() would; on any
+    // other byte, at the end of the bytes there, or where the general road
+    // would refuse the tag, nothing is kept and false sends the tag the
+    // general way, which reads it, or refuses it with its own message.
+    bool plainStartTag() {
+        if (open_.empty()) return false;  // the root, or junk after it
+        const char* q = p_ + 1;
+        const char* const nameBegin = q;
+        while (q < end_ && kXmlPlainNameByte[static_cast<unsigned char>(*q)]) ++q;
+        if (!isXmlLetter(*nameBegin)) return false;
+        const std::string_view element(nameBegin, static_cast<std::size_t>(q - nameBegin));
+        pairs_.clear();
+        bool selfClosed = false;
+        for (;;) {
+            if (q >= end_) return false;
+            if (*q == '>') {
+                ++q;
+                break;
+            }
+            if (*q == '/') {
+                if (q + 1 >= end_ || q[1] != '>') return false;
+                q += 2;
+                selfClosed = true;
+                break;
+            }
+            if (*q != ' ') return false;
+            const char* const attributeBegin = ++q;
+            while (q < end_ && kXmlPlainNameByte[static_cast<unsigned char>(*q)]) ++q;
+            // A namespace declaration ("xmlns") goes the general way, which leaves it out.
+            if (q + 1 >= end_ || !isXmlLetter(*attributeBegin) || *attributeBegin == 'x' || q[0] != '=' ||
+                q[1] != '"')
+                return false;
+            const std::string_view attribute(attributeBegin, static_cast<std::size_t>(q - attributeBegin));
+            q += 2;
+            const char* const valueBegin = q;
+            while (q < end_ && kXmlPlainValueByte[static_cast<unsigned char>(*q)]) ++q;
+            if (q >= end_ || *q != '"') return false;
+            // A second attribute of the name: refused by the general road.
+            for (const auto& pair : pairs_)
+                if (sameXmlName(pair.first, attribute)) return false;
+            pairs_.emplace_back(attribute, std::string_view(valueBegin, static_cast<std::size_t>(q - valueBegin)));
+            ++q;
+        }
+        p_ = q;
+        handler_.start(element, attributes_);
+        if (selfClosed) handler_.end(element);
+        else open_.push_back(element);
+        return true;
+    }
+
+    // "</name>" closing the element open, its name plain.
+    bool plainEndTag() {
+        if (open_.empty()) return false;
+        const std::string_view open = open_.back();
+        const char* const nameBegin = p_ + 2;
+        if (end_ - nameBegin <= static_cast<std::ptrdiff_t>(open.size()) || nameBegin[open.size()] != '>')
+            return false;
+        for (std::size_t i = 0; i < open.size(); ++i)
+            if (nameBegin[i] != open[i] || !kXmlPlainNameByte[static_cast<unsigned char>(open[i])]) return false;
+        if (!isXmlLetter(open[0])) return false;
+        const std::string_view element(nameBegin, open.size());
+        p_ = nameBegin + open.size() + 1;
+        open_.pop_back();
+        handler_.end(element);
+        return true;
     }
 
     void startTag() {
@@ -323,6 +440,17 @@ private:
 
     void characters() {
         const char* begin = p_;
+        if (!open_.empty()) {
+            // Plain text up to the next tag (a cell's value): handed over as
+            // it stands; anything else is looked at below from its start.
+            const char* q = p_;
+            while (q < end_ && kXmlPlainValueByte[static_cast<unsigned char>(*q)]) ++q;
+            if (q < end_ && *q == '<') {
+                p_ = q;
+                if (handler_.wantsText()) handler_.text(std::string_view(begin, static_cast<std::size_t>(q - begin)));
+                return;
+            }
+        }
         const char* lt = static_cast<const char*>(std::memchr(p_, '<', static_cast<std::size_t>(end_ - p_)));
         if (!lt) goesOn();
         p_ = lt ? lt : end_;
@@ -451,7 +579,7 @@ private:
     std::ptrdiff_t linesBefore_ = 0;   // line ends in the pieces read through before
     bool last_ = true;
     bool markSkipped_ = false;
-    std::vector<std::string_view> open_;  // the open elements, innermost last
+    XmlOpenNames open_;                   // the open elements, innermost last
     std::vector<std::string> openNames_;  // their names copied out of pieces dropped
     bool rootSeen_ = false;
     std::vector<std::string_view> qualified_;                    // the tag's attribute names as written

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -136,6 +138,37 @@ std::vector<std::string> readingCellsWhole(const workbook::Worksheet& sheet) {
 // style of each cell (a column's format, a cell's own style, a cell
 // written out of column order or twice); the book kept holds the rest but
 // no cells. .xlsx and the older binary form alike.
+// A number cell holds the double nearest to its text, to the last bit,
+// whichever way its text is read (short decimals are read without the
+// library): each text below is at an edge of that.
+TEST(WorkbookReading, NumberCellsHoldTheNearestDoubleToTheirText) {
+    const std::vector<std::string> texts = {
+        "0.1", "4.35", "-3.25", "-0", "007.5", "5.", ".5", "-.5", "1.2.3", "123456789012345", "1234567890123456",
+        "0.00000000000001", "9.99999999999999", "99999999999999.9", "8.589973", "1e5", "+7", "0x1p3", "12 "};
+    std::string row = "<row r=\"1\">";
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        row += "<c r=\"" + std::string(1, static_cast<char>('A' + i)) + "1\"><v>" + texts[i] + "</v></c>";
+    testsupport::TemporaryDirectory folder;
+    auto file = folder.path() / "numbers.xlsx";
+    writeReadingFixture(file, readingFixtureParts(row + "</row>"));
+    const workbook::Workbook book = workbook::readFirstSheet(file);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i]);
+        const workbook::Cell* cell = book.sheet(0).find(1, static_cast<int>(i) + 1);
+        ASSERT_NE(cell, nullptr);
+        char* stop = nullptr;
+        const double nearest = std::strtod(texts[i].c_str(), &stop);
+        if (*stop != '\0') {  // no number: kept as text
+            EXPECT_FALSE(cell->number);
+            EXPECT_EQ(cell->text, texts[i]);
+            continue;
+        }
+        ASSERT_TRUE(cell->number);
+        EXPECT_EQ(std::memcmp(&*cell->number, &nearest, sizeof nearest), 0) << *cell->number << " " << nearest;
+        EXPECT_EQ(cell->text, workbook::isGeneralNumberText(texts[i]) ? texts[i] : workbook::generalNumberText(nearest));
+    }
+}
+
 TEST(WorkbookReading, RowByRowEachRowComesAloneWithTheCellsTheWholeSheetHolds) {
     testsupport::TemporaryDirectory folder;
     auto xlsx = folder.path() / "rows.xlsx";

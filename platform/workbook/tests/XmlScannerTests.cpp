@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "XmlScanner.h"
@@ -17,8 +18,7 @@ struct XmlEventLog {
     std::string log;
     void start(std::string_view name, const workbook::XmlAttributes& a) {
         log += "<" + std::string(name);
-        for (const char* attribute : {"r", "t", "s", "id", "space"})
-            if (!a.get(attribute).empty()) log += " " + std::string(attribute) + "=" + std::string(a.get(attribute));
+        for (const auto& [attribute, value] : a) log += " " + std::string(attribute) + "=" + std::string(value);
         log += ">";
     }
     void end(std::string_view name) { log += "</" + std::string(name) + ">"; }
@@ -97,6 +97,110 @@ TEST(XmlScanning, InPiecesOfAnySizeAsWhole) {
     EXPECT_NE(scannedWhole(kScannedDocuments[0]).find("[ a&b 中文\n]"), std::string::npos);
     EXPECT_NE(scannedWhole(kScannedDocuments[1]).find("mismatched tag </b> at line 3"), std::string::npos);
     EXPECT_NE(scannedWhole(kScannedDocuments[6]).find("unclosed comment at line 3"), std::string::npos);
+}
+
+// Tags and texts of the shape most of a sheet is written in are read by a
+// quicker road; each case below steps off it at one place, and must be read
+// (or refused, with the same message and line) as by the general road.
+// Each is written inside "<sheet>\n...</sheet>"; the log after the root's start.
+const std::vector<std::pair<std::string, std::string>> kQuickRoadEdges = {
+    // Tags: the common shape, then a duplicate, a prefix, a namespace, a
+    // reference, a blank or byte to replace or refuse, other blanks and quotes.
+    {"<c r=\"A1\" s=\"2\" t=\"s\"><v>3</v></c>",
+     "<c r=A1 s=2 t=s><v>[3]</v></c></sheet>"},
+    {"<c r=\"A1\" r=\"B1\"/>",
+     " ! part.xml is damaged: duplicate attribute r at line 2"},
+    {"<c r=\"A1\" s=\"1\" r=\"B1\"/>",
+     " ! part.xml is damaged: duplicate attribute r at line 2"},
+    {"<c r=\"A1\" x:r=\"B1\"/>",
+     "<c r=A1 r=B1></c></sheet>"},
+    {"<c r=\"A1\" xmlns=\"urn:x\" t=\"s\"/>",
+     "<c r=A1 t=s></c></sheet>"},
+    {"<c xmlns:x=\"urn:x\" x:r=\"A1\"/>",
+     "<c r=A1></c></sheet>"},
+    {"<x:c r=\"A1\"><x:v>1</x:v></x:c>",
+     "<c r=A1><v>[1]</v></c></sheet>"},
+    {"<c r=\"A&amp;1\" t=\"&#x73;\"/>",
+     "<c r=A&1 t=s></c></sheet>"},
+    {"<c r=\"A<1\"/>",
+     " ! part.xml is damaged: '<' in an attribute value at line 2"},
+    {"<c r=\"A\t1\n\"/>",
+     "<c r=A 1 ></c></sheet>"},
+    {"<c r=\"A\x01" "\"/>",
+     " ! part.xml is damaged: a control character at line 2"},
+    {"<c r=\"\xC3" "(\"/>",
+     " ! part.xml is damaged: not well-formed (invalid UTF-8) at line 2"},
+    {"<c r=\"\xE4" "\xB8" "\xAD" "\"/>",
+     "<c r=\xE4" "\xB8" "\xAD" "></c></sheet>"},
+    {"<c  r=\"A1\"\ts = \"1\" />",
+     "<c r=A1 s=1></c></sheet>"},
+    {"<c r='A1' t='a\"b'/>",
+     "<c r=A1 t=a\"b></c></sheet>"},
+    {"<c r=\"a>b\"/>",
+     "<c r=a>b></c></sheet>"},
+    {"<c r=\"A1\"/ >",
+     " ! part.xml is damaged: not well-formed at line 2"},
+    {"<c r=\"A1\"s=\"1\"/>",
+     " ! part.xml is damaged: not well-formed at line 2"},
+    {"<c r=\"A1\"ts=\"1\"/>",
+     " ! part.xml is damaged: not well-formed at line 2"},
+    {"<c.r=\"1\"/>",
+     " ! part.xml is damaged: not well-formed at line 2"},
+    {"<c r='A1\"/>",
+     " ! part.xml is damaged: unclosed token at line 2"},
+    {"<c r=\"A1\" s/>",
+     " ! part.xml is damaged: not well-formed at line 2"},
+    {"<c r=\"A1\" 1s=\"1\"/>",
+     " ! part.xml is damaged: not well-formed at line 2"},
+    {"<1c/>",
+     " ! part.xml is damaged: not well-formed at line 2"},
+    {"<c-d r=\"1\"/><_e/><f.g/>",
+     "<c-d r=1></c-d><_e></_e><f.g></f.g></sheet>"},
+    {"<c r=\"A1\"",
+     " ! part.xml is damaged: not well-formed at line 2"},
+    {"<c r=\"A1",
+     " ! part.xml is damaged: unclosed token at line 2"},
+    {"<v>12.5</v><v>1&amp;2</v><v>1\r\n2</v><v>a\"b</v><v>\xE4" "\xB8" "\xAD" "</v>",
+     "<v>[12.5]</v><v>[1&2]</v><v>[1\n2]</v><v>[a\"b]</v><v>[\xE4" "\xB8" "\xAD" "]</v></sheet>"},
+    {"<v>1\x01" "</v>",
+     "<v> ! part.xml is damaged: a control character at line 2"},
+    {"<v>\xC3" "(</v>",
+     "<v> ! part.xml is damaged: not well-formed (invalid UTF-8) at line 2"},
+    {"<v>&nbsp;</v>",
+     "<v> ! part.xml is damaged: an undefined entity &nbsp; at line 2"},
+    {"<v>12",
+     "<v>[12] ! part.xml is damaged: mismatched tag </sheet> at line 2"},
+    {"<v>1</v ><v>2</v\n>",
+     "<v>[1]</v><v>[2]</v></sheet>"},
+    {"<v>1</w>",
+     "<v>[1] ! part.xml is damaged: mismatched tag </w> at line 2"},
+    {"<v>1</vv>",
+     "<v>[1] ! part.xml is damaged: mismatched tag </vv> at line 2"},
+    {"<vv>1</v>",
+     "<vv>[1] ! part.xml is damaged: mismatched tag </v> at line 2"},
+    {"<v>1</V>",
+     "<v>[1] ! part.xml is damaged: mismatched tag </V> at line 2"},
+    {"<x:v>1</v>",
+     "<v>[1] ! part.xml is damaged: mismatched tag </v> at line 2"},
+    {"<v>1</v",
+     "<v>[1] ! part.xml is damaged: not well-formed at line 2"},
+};
+
+TEST(XmlScanning, TagsAndTextsOffTheCommonShapeAreReadAsEver) {
+    const std::string head = "<sheet>[\n]";
+    for (const auto& [inside, expected] : kQuickRoadEdges) {
+        const std::string xml = "<sheet>\n" + inside + "</sheet>";
+        const std::string whole = scannedWhole(xml);
+        SCOPED_TRACE(inside);
+        EXPECT_EQ(whole, head + expected);
+        for (std::size_t piece : {1, 5}) EXPECT_EQ(scannedInPieces(xml, piece), whole) << "in pieces of " << piece;
+    }
+    // Outside the root: the general road's own.
+    EXPECT_EQ(scannedWhole("<a r=\"1\"/><b r=\"1\"/>"),
+              "<a r=1></a> ! part.xml is damaged: junk after the document element at line 1");
+    EXPECT_EQ(scannedWhole("<a r=\"1\">x</a>y"),
+              "<a r=1>[x]</a> ! part.xml is damaged: junk after the document element at line 1");
+    EXPECT_EQ(scannedWhole("<a/></a>"), "<a></a> ! part.xml is damaged: mismatched tag </a> at line 1");
 }
 
 }  // namespace

@@ -56,6 +56,18 @@ const char* const kBillValues[] = {"@BillBrNo nvarchar(max)", "@BillInterID Int"
                                    "@BillTickets Int"};
 constexpr std::size_t kBillValueCount = std::size(kBillValues);
 
+// The batch's work tables, made once when the connection is opened: every
+// bill's batch then empties them (identity restarted) where it needs them,
+// without asking whether each is there yet, and leaves its rows to the next.
+std::string workTablesText() {
+    return KeptWorkTableSql("#BillRows",
+                            "FIndex Int Identity(1,1),FFlowNo varchar(40),FStockID Int,FItemID Int,FAuxPropID Int,"
+                            "FUnitID Int,FSecSaleQty decimal(28,10),FSaleQty decimal(28,10),FSecSalePrice "
+                            "decimal(28,10),FSourceAmount decimal(28,10)") +
+           KeptWorkTableSql("#BillTickets", "FIndex Int Identity(1,1),FFlowNo varchar(40)") +
+           KeptWorkTableSql("#SplitRows", "FNo Int Identity(1,1),FIndex Int Unique") + SaleStockWorkTablesSql();
+}
+
 // A text value as the batch took it when values were written into it: trimmed.
 sqldb::Value textValue(const std::string& text) { return sqldb::Value(vb::Trim(text)); }
 
@@ -99,10 +111,7 @@ std::string SaleBillWriter::batchText(int16_t rob, std::size_t ticketSlots) cons
     line(set);
     line("");
     line("--单据的POS明细");
-    s += KeptWorkTableSql(
-        "#BillRows",
-        "FIndex Int Identity(1,1),FFlowNo varchar(40),FStockID Int,FItemID Int,FAuxPropID Int,FUnitID Int,"
-        "FSecSaleQty decimal(28,10),FSaleQty decimal(28,10),FSecSalePrice decimal(28,10),FSourceAmount decimal(28,10)");
+    line("Truncate Table #BillRows");
     // The whole ticket, also its rows past the run's range: a ticket is converted once.
     auto billRows = [&](std::size_t slotCount) {
         std::string slots = "?";
@@ -129,7 +138,7 @@ std::string SaleBillWriter::batchText(int16_t rob, std::size_t ticketSlots) cons
     // are taken once, in the order of their rows, for the questions and
     // records of tickets below.
     line("--单据的POS单");
-    s += KeptWorkTableSql("#BillTickets", "FIndex Int Identity(1,1),FFlowNo varchar(40)");
+    line("Truncate Table #BillTickets");
     line(
         "Insert Into #BillTickets(FFlowNo) Select R.FFlowNo From #BillRows R Where Not Exists(Select 1 From #BillRows "
         "Q Where Q.FIndex=R.FIndex-1 And Q.FFlowNo=R.FFlowNo) Order By R.FIndex");
@@ -161,7 +170,7 @@ std::string SaleBillWriter::batchText(int16_t rob, std::size_t ticketSlots) cons
         // the split ones after them: the entries need no numbering again.
         // The split rows in order, each with its number among them (FNo): a
         // row finds how many come before it with one look-up.
-        s += KeptWorkTableSql("#SplitRows", "FNo Int Identity(1,1),FIndex Int Unique");
+        line("Truncate Table #SplitRows");
         line(
             "Insert Into #SplitRows(FIndex) Select B.FIndex From #BillRows B Inner Join t_ICItem C On "
             "C.FItemID=B.FItemID Where B.FSaleQty<>0 And (IsNull(C.FBatchManager,0)=1 Or IsNull(C.FISKFPeriod,0)=1) "
@@ -229,7 +238,7 @@ std::string SaleBillWriter::batchText(int16_t rob, std::size_t ticketSlots) cons
     line("DealLocate NoteList");
     line("If @Notes<>'' UpDate ICStockBill Set FExplanation=FExplanation + ' ' + @Notes Where FInterID=@BillInterID");
     line("");
-    s += rob == 1 ? BuildSaleStockSql("@BillInterID", refuseShortage_, "@BillOrdered", "#BillRows")
+    s += rob == 1 ? BuildSaleStockSql("@BillInterID", refuseShortage_, "@BillOrdered", "#BillRows", true)
                   : BuildReturnStockSql("@BillInterID");
     s += CrLf;
     s += CrLf;
@@ -245,8 +254,6 @@ std::string SaleBillWriter::batchText(int16_t rob, std::size_t ticketSlots) cons
     line(
         "Insert Into T_Pos_Build_Bill(FFlowNo,FBillNo,FInvoice) Select R.FFlowNo,@BillNo,@BillInvoiceNo From "
         "#BillTickets R Order By R.FIndex");
-    line("Truncate Table #BillRows");
-    line("Truncate Table #BillTickets");
     // No invoice after all (its split entries' amounts all came to 0): the
     // entries keep no invoiced quantity or hook figures.
     line("If @BillHooked=1 And Not Exists(Select 1 From ICSale Where FInterID=@InvoiceInterID)");
@@ -309,7 +316,11 @@ void SaleBillWriter::openConnection() {
     // system calls. The log is copied into the file every 8000 pages (32 MB
     // on disk) instead of every 1000: consecutive bills write the same last
     // pages of the tables and their indexes, which every copy wrote again.
-    connection_ = host::openForBulkWrites(props_, 8000);
+    auto connection = host::openForBulkWrites(props_, 8000);
+    // On this connection, which every bill's batch runs on, and outside
+    // the bills' transaction: a bill rolled back keeps them.
+    host::runSql(*connection, workTablesText());
+    connection_ = std::move(connection);
 }
 
 void SaleBillWriter::writeInUnit(SaleBillHead& head, const std::vector<std::string>& flowNos, SentBatch& sent) {

@@ -8,6 +8,13 @@ namespace {
 
 class Text {
 public:
+    Text() = default;
+    explicit Text(bool tablesMade) : tablesMade_(tablesMade) {}
+    // A work table emptied for this bill; made first where the connection
+    // may not have it yet.
+    Text& workTable(const std::string& name, const char* columns, const char* indexed = "") {
+        return raw(tablesMade_ ? "Truncate Table " + name + "\r\n" : KeptWorkTableSql(name, columns, indexed));
+    }
     Text& operator()(const std::string& line) {
         text_ += line;
         text_ += "\r\n";
@@ -25,7 +32,22 @@ public:
 
 private:
     std::string text_;
+    bool tablesMade_ = false;
 };
+
+const char* const kStockNeedColumns =
+    "FStockID Int,FItemID Int,FAuxPropID Int,FQty Decimal(28,10),FPlain Int,FStore Decimal(28,10),FRows Int";
+const char* const kOutNeedColumns =
+    "FDetailID Int,FItemID Int,FAuxPropID Int,FStockID Int,FQty decimal(28,10),FBatchMgr Int,FBzqMgr Int,"
+    "FBefore decimal(28,10),FRest decimal(28,10)";
+const char* const kOutStoreColumns =
+    "FIndex Int Identity(1,1),FStockID Int,FItemID Int,FAuxPropID Int,FSPID Int,FBatchNo nvarchar(200),"
+    "FKFDate varchar(20),FKFPeriod Int,FQty decimal(28,10),FBefore decimal(28,10),FTake decimal(28,10)";
+const char* const kOutStoreIndexed = "FStockID,FItemID,FAuxPropID";
+const char* const kOutDetailColumns =
+    "FIndex Int Identity(1,1),FDetailID Int,FItemID Int,FSPID Int,FBatchNO nvarchar(200),FKFDate varchar(20),"
+    "FKFPeriod Int,FPDate varchar(20),FSQty decimal(28,10),FQty decimal(28,10)";
+const char* const kOutDetailIndexed = "FDetailID";
 
 const char* const kSeven =
     " FItemID=@FItemID And FAuxPropID=@FAuxPropID And FStockID=@FStockID And FStockPlaceID=@FSPID And "
@@ -65,9 +87,7 @@ void opening(Text& t, const std::string& interId, bool returnBill) {
 // a narrow work table read in order, rather than each wide entry looked up
 // again through the bill's index.
 void stockNeed(Text& t, const std::string& billRows) {
-    t.raw(KeptWorkTableSql("#StockNeed",
-                           "FStockID Int,FItemID Int,FAuxPropID Int,FQty Decimal(28,10),FPlain Int,"
-                           "FStore Decimal(28,10),FRows Int"));
+    t.workTable("#StockNeed", kStockNeedColumns);
     // The stock of each group is looked up as the group is written, not by
     // a second pass over the work table.
     const std::string stock = billRows.empty() ? "B.FDCStockID" : "B.FStockID";
@@ -274,9 +294,7 @@ const char* const kNeedKey = "N.FStockID=S.FStockID And N.FItemID=S.FItemID And 
 // falls on the row that expires last, or on stock place 0 without a row.
 void setParts(Text& t, bool batchItemsOnly, const std::string& orderedEntries) {
     t("--每个明细及同一仓库货品在其之前的明细数量");
-    t.raw(KeptWorkTableSql("#OutNeed",
-                           "FDetailID Int,FItemID Int,FAuxPropID Int,FStockID Int,FQty decimal(28,10),FBatchMgr Int,"
-                           "FBzqMgr Int,FBefore decimal(28,10),FRest decimal(28,10)"));
+    t.workTable("#OutNeed", kOutNeedColumns);
     // Each entry with what the entries before it of its warehouse, item and
     // property come to, as it is written.
     t("Insert Into #OutNeed(FDetailID,FItemID,FAuxPropID,FStockID,FQty,FBatchMgr,FBzqMgr,FBefore,FRest)");
@@ -286,11 +304,7 @@ void setParts(Text& t, bool batchItemsOnly, const std::string& orderedEntries) {
     t("From ICStockBillEntry B Inner Join t_ICItem C On B.FItemID=C.FItemID");
     t("Where " + takenEntries(batchItemsOnly, orderedEntries));
     t("--将对应仓库下所有库存明细列出来，按先后顺序排列");
-    t.raw(KeptWorkTableSql("#OutStore",
-                           "FIndex Int Identity(1,1),FStockID Int,FItemID Int,FAuxPropID Int,FSPID Int,"
-                           "FBatchNo nvarchar(200),FKFDate varchar(20),FKFPeriod Int,FQty decimal(28,10),"
-                           "FBefore decimal(28,10),FTake decimal(28,10)",
-                           "FStockID,FItemID,FAuxPropID"));
+    t.workTable("#OutStore", kOutStoreColumns, kOutStoreIndexed);
     t("Insert Into #OutStore(FStockID,FItemID,FAuxPropID,FSPID,FBatchNo,FKFDate,FKFPeriod,FQty,FBefore,FTake)");
     t("Select V.FStockID,V.FItemID,V.FAuxPropID,V.FStockPlaceID,V.FBatchNo,V.FKFDate,V.FKFPeriod,V.FQty,0,0");
     t("From (Select Distinct FStockID,FItemID,FAuxPropID From #OutNeed) N");
@@ -361,8 +375,6 @@ void setParts(Text& t, bool batchItemsOnly, const std::string& orderedEntries) {
     t("  Order By N.FDetailID");
     t("  Truncate Table #OutLast");
     t("End");
-    t("Truncate Table #OutNeed");
-    t("Truncate Table #OutStore");
 }
 
 // Entries taken batch by batch and split into one entry per batch.
@@ -371,11 +383,7 @@ void batchEntries(Text& t, bool batchItemsOnly, const std::string& orderedEntrie
     // Looked up by entry: what each entry's parts come to, whether an entry
     // already has a part of a batch; each bill's few parts kept in order of
     // their entry.
-    t.raw(KeptWorkTableSql("#OutDetail",
-                           "FIndex Int Identity(1,1),FDetailID Int,FItemID Int,FSPID Int,FBatchNO nvarchar(200),"
-                           "FKFDate varchar(20),FKFPeriod Int,FPDate varchar(20),FSQty decimal(28,10),"
-                           "FQty decimal(28,10)",
-                           "FDetailID"));
+    t.workTable("#OutDetail", kOutDetailColumns, kOutDetailIndexed);
     // A negative entry taken batch by batch; asked of the rows the entries
     // were written from where the batch has them (a narrow table, the item
     // looked up for a negative row only).
@@ -438,7 +446,6 @@ void batchEntries(Text& t, bool batchItemsOnly, const std::string& orderedEntrie
     t("  Update E Set FEntryID=N.FNo From ICStockBillEntry E Inner Join (Select FDetailID,Row_Number() Over (Order "
       "By FDetailID) As FNo From ICStockBillEntry Where FInterID=@FInterID) N On N.FDetailID=E.FDetailID Where "
       "E.FEntryID<>N.FNo");
-    t("Truncate Table #OutDetail");
 }
 
 }  // namespace
@@ -461,7 +468,6 @@ std::string BuildOtherOutStockSql(int32_t interId) {
     stockNeed(t, {});
     refuseShortage(t, false);
     batchEntries(t, false, {}, {});
-    t("Truncate Table #StockNeed");
     return t.str();
 }
 
@@ -469,9 +475,15 @@ std::string BuildSaleStockSql(int32_t interId, bool refuse) {
     return BuildSaleStockSql(std::to_string(interId), refuse, {}, {});
 }
 
+std::string SaleStockWorkTablesSql() {
+    return KeptWorkTableSql("#StockNeed", kStockNeedColumns) + KeptWorkTableSql("#OutNeed", kOutNeedColumns) +
+           KeptWorkTableSql("#OutStore", kOutStoreColumns, kOutStoreIndexed) +
+           KeptWorkTableSql("#OutDetail", kOutDetailColumns, kOutDetailIndexed);
+}
+
 std::string BuildSaleStockSql(const std::string& interId, bool refuse, const std::string& orderedEntries,
-                              const std::string& billRows) {
-    Text t;
+                              const std::string& billRows, bool tablesMade) {
+    Text t(tablesMade);
     opening(t, interId, false);
     stockNeed(t, billRows);
     needCases(t);
@@ -486,7 +498,6 @@ std::string BuildSaleStockSql(const std::string& interId, bool refuse, const std
         t("from ICStockBillEntry B Inner Join t_ICItem  C On B.FItemID=C.FItemID");
         t("Where B.FInterID=@FInterID And isnull(C.FISKFPeriod,0)=0 AND b.FKFDate=''");
     }
-    t("Truncate Table #StockNeed");
     return t.str();
 }
 

@@ -23,8 +23,8 @@
 namespace QelBusinessExchange {
 
 // A work table of the batch texts (#name with its column list), made the
-// first time a connection needs it and emptied (identity restarted) each
-// time after: a table made and dropped per bill would change the schema at
+// first time a connection needs it and emptied (identity restarted) before
+// each use (a text leaves its rows; the next one empties them): a table made and dropped per bill would change the schema at
 // every bill and make the engine plan every statement of the connection
 // afresh.
 // indexed, when given, is a column list the table is indexed on when made.
@@ -46,8 +46,14 @@ std::string BuildReturnStockSql(int32_t interId);
 // billRows, when given, names the work table the entries were just written
 // from, one entry a row (FStockID, FItemID, FAuxPropID, FSaleQty): what the
 // bill needs of each stock is summed from it.
+// tablesMade: the connection was given the work tables beforehand
+// (SaleStockWorkTablesSql), so the text only empties them, without asking
+// for each whether it is there yet.
 std::string BuildSaleStockSql(const std::string& interId, bool refuseShortage, const std::string& orderedEntries,
-                              const std::string& billRows);
+                              const std::string& billRows, bool tablesMade = false);
+// Makes the work tables of the sales-out text where the connection has not
+// got them.
+std::string SaleStockWorkTablesSql();
 std::string BuildReturnStockSql(const std::string& interId);
 
 }  // namespace QelBusinessExchange

@@ -18,6 +18,22 @@
 
 namespace exchangetest {
 
+// The rows of a result's last set, fields joined by "|", rows by ";".
+inline std::string joinedRows(sqldb::BatchResult result) {
+    auto* set = result.lastResultSet();
+    std::string out;
+    if (!set) return out;
+    for (std::size_t r = 0; r < set->rowCount(); ++r) {
+        if (r) out += ";";
+        for (std::size_t c = 0; c < set->columnCount(); ++c) {
+            if (c) out += "|";
+            auto v = set->at(r, c);
+            out += v.isNull() ? "NULL" : v.toText();
+        }
+    }
+    return out;
+}
+
 inline const char* const kShop = R"(
 insert into t_Stock (FItemID, FNumber, FName) values (1, '01', '一店仓'), (2, '02', '二店仓');
 insert into t_MeasureUnit (FMeasureUnitID, FItemID, FUnitGroupID, FNumber, FName, FCoefficient) values (901, 901, 9, '01', '个', 1);
@@ -70,21 +86,7 @@ protected:
     ~ExchangeTest() override { host::HostSession::end(); }
 
     // The rows of a query, fields joined by "|", rows by ";".
-    std::string rows(const std::string& sql) {
-        auto result = shop_.run(sql);
-        auto* set = result.lastResultSet();
-        std::string out;
-        if (!set) return out;
-        for (std::size_t r = 0; r < set->rowCount(); ++r) {
-            if (r) out += ";";
-            for (std::size_t c = 0; c < set->columnCount(); ++c) {
-                if (c) out += "|";
-                auto v = set->at(r, c);
-                out += v.isNull() ? "NULL" : v.toText();
-            }
-        }
-        return out;
-    }
+    std::string rows(const std::string& sql) { return joinedRows(shop_.run(sql)); }
     void run(const std::string& sql) { shop_.run(sql); }
 
     sys::TemporarySettings settings_;

@@ -120,22 +120,6 @@ void checkCase(const Case& c, const std::function<void(const std::string&)>& run
               expectedEntries);
 }
 
-// "a|b;c|d" of a result's last set.
-std::string joined(sqldb::BatchResult result) {
-    auto* set = result.lastResultSet();
-    std::string out;
-    if (!set) return out;
-    for (std::size_t r = 0; r < set->rowCount(); ++r) {
-        if (r) out += ";";
-        for (std::size_t c = 0; c < set->columnCount(); ++c) {
-            if (c) out += "|";
-            auto v = set->at(r, c);
-            out += v.isNull() ? "NULL" : v.toText();
-        }
-    }
-    return out;
-}
-
 class StockText : public exchangetest::ExchangeTest, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(StockText, ChangesStockAndEntries) {
@@ -151,7 +135,7 @@ TEST_P(StockTextOnServer, ChangesStockAndEntries) {
     auto shop = testsupport::ServerDatabase::accountSet(testsupport::PgCluster::shared(), exchangetest::kShop);
     checkCase(
         GetParam(), [&](const std::string& sql) { shop.run(sql); },
-        [&](const std::string& sql) { return joined(shop.run(sql)); });
+        [&](const std::string& sql) { return exchangetest::joinedRows(shop.run(sql)); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StockTextOnServer, ::testing::ValuesIn(kCases),

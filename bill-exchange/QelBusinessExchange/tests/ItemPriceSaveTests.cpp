@@ -233,6 +233,51 @@ TEST_F(ItemPriceSaving, RowsReadBeforeTheCatalogueIsThereAreCheckedOnceItIs) {
     EXPECT_EQ(savedPrices(), "1188|" + std::to_string(doubledSum / 2) + (doubledSum % 2 ? ".5" : ""));
 }
 
+// Another desk holds the shop while a file longer than the rows kept for
+// the catalogue is read, or one broken part way: the reader waits for the
+// catalogue and then goes on, or its fault is told once the catalogue is
+// there; nothing of a broken file is saved.
+TEST_F(ItemPriceSaving, AFileReadWhileAnotherDeskHoldsTheShopWaitsOrFailsWhole) {
+    std::string longSheet;
+    for (int row = 2; row <= 25001; ++row) longSheet += priceRow(row);
+    std::string good;
+    for (int row = 2; row <= 1201; ++row) good += priceRow(row);
+    const struct {
+        const char* name;
+        std::string sheetData;
+        bool broken;
+    } files[] = {
+        {"broken part way", good + "<row r=\"1202\"><c r=\"A1202\" t=\"inlineStr\"><is><t>N1</is></c></row>", true},
+        {"longer than the rows kept", longSheet + "</sheetData>", false},
+    };
+    for (const auto& [name, sheetData, broken] : files) {
+        SCOPED_TRACE(name);
+        const auto file = books_.path() / (std::string(name) + ".xlsx");
+        writePriceBook(file, sheetData);
+        sqldb::Database other(shop_.path().string());
+        other.exec("BEGIN EXCLUSIVE");
+        std::thread release([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            other.exec("COMMIT");
+        });
+        QelBusinessExchange::ItemPriceImport import;
+        if (broken) {
+            EXPECT_THROW(import.importFile(file.string()), workbook::WorkbookError);
+            release.join();
+            EXPECT_EQ(savedPrices(), "1|9");
+            continue;
+        }
+        std::optional<QelBusinessExchange::ItemPriceReadResult> result;
+        EXPECT_NO_THROW(result = import.importFile(file.string()));
+        release.join();
+        ASSERT_TRUE(result);
+        // Items 1000 to 1699 in two units each: rows 2 to 1401; the rest name no item.
+        EXPECT_EQ(result->accepted.size(), 1400u);
+        EXPECT_EQ(result->rejected.size(), 23600u);
+        EXPECT_EQ(savedPrices(), "1400|" + std::to_string((2 + 1401) * 1400 / 2 + 700));
+    }
+}
+
 // A catalogue that cannot be loaded (no units) stops the reading, whatever
 // the file holds: nothing is saved, and a broken file's fault is not what
 // the clerk is told, as the file would not have been read at all.

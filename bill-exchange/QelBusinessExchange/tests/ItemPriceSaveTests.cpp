@@ -233,10 +233,10 @@ TEST_F(ItemPriceSaving, RowsReadBeforeTheCatalogueIsThereAreCheckedOnceItIs) {
     EXPECT_EQ(savedPrices(), "1188|" + std::to_string(doubledSum / 2) + (doubledSum % 2 ? ".5" : ""));
 }
 
-// Another desk holds the shop while a file longer than the rows kept for
-// the catalogue is read, or one broken part way: the reader waits for the
-// catalogue and then goes on, or its fault is told once the catalogue is
-// there; nothing of a broken file is saved.
+// Another desk holds the shop's write lock while a file longer than the
+// rows kept for the catalogue is read, or one broken part way: every row is
+// checked once the catalogue is there, or the file's fault is told once it
+// is; nothing of a broken file is saved.
 TEST_F(ItemPriceSaving, AFileReadWhileAnotherDeskHoldsTheShopWaitsOrFailsWhole) {
     std::string longSheet;
     for (int row = 2; row <= 25001; ++row) longSheet += priceRow(row);

@@ -278,6 +278,35 @@ TEST_F(ItemPriceSaving, AFileReadWhileAnotherDeskHoldsTheShopWaitsOrFailsWhole) 
     }
 }
 
+// Two desks import the same items' prices at once, at other prices: each
+// import saves all its rows, and the shop ends with one file's prices
+// whole, never some of each.
+TEST_F(ItemPriceSaving, TwoImportsAtOnceLeaveOneFilesPricesWhole) {
+    std::string sheet;
+    for (int row = 2; row <= 1401; ++row) sheet += priceRow(row);
+    std::string other = sheet;
+    for (std::size_t at = 0; (at = other.find(".5</t>", at)) != std::string::npos; at += 7)
+        other.replace(at, 6, ".25</t>");
+    const auto first = books_.path() / "first.xlsx", second = books_.path() / "second.xlsx";
+    writePriceBook(first, sheet + "</sheetData>");
+    writePriceBook(second, other + "</sheetData>");
+    std::optional<QelBusinessExchange::ItemPriceReadResult> a, b;
+    std::thread desk([&] {
+        QelBusinessExchange::ItemPriceImport import;
+        EXPECT_NO_THROW(a = import.importFile(second.string()));
+    });
+    QelBusinessExchange::ItemPriceImport import;
+    EXPECT_NO_THROW(b = import.importFile(first.string()));
+    desk.join();
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->accepted.size(), 1400u);
+    EXPECT_EQ(b->accepted.size(), 1400u);
+    const std::string saved = savedPrices();
+    const long long rows = (2 + 1401) * 1400 / 2;
+    EXPECT_TRUE(saved == "1400|" + std::to_string(rows + 700) || saved == "1400|" + std::to_string(rows + 350))
+        << saved;
+}
+
 // A catalogue that cannot be loaded (no units) stops the reading, whatever
 // the file holds: nothing is saved, and a broken file's fault is not what
 // the clerk is told, as the file would not have been read at all.

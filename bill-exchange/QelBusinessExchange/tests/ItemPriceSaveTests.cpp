@@ -233,6 +233,80 @@ TEST_F(ItemPriceSaving, RowsReadBeforeTheCatalogueIsThereAreCheckedOnceItIs) {
     EXPECT_EQ(savedPrices(), "1188|" + std::to_string(doubledSum / 2) + (doubledSum % 2 ? ".5" : ""));
 }
 
+// Another desk holds the shop's write lock while a file longer than the
+// rows kept for the catalogue is read, or one broken part way: every row is
+// checked once the catalogue is there, or the file's fault is told once it
+// is; nothing of a broken file is saved.
+TEST_F(ItemPriceSaving, AFileReadWhileAnotherDeskHoldsTheShopWaitsOrFailsWhole) {
+    std::string longSheet;
+    for (int row = 2; row <= 25001; ++row) longSheet += priceRow(row);
+    std::string good;
+    for (int row = 2; row <= 1201; ++row) good += priceRow(row);
+    const struct {
+        const char* name;
+        std::string sheetData;
+        bool broken;
+    } files[] = {
+        {"broken part way", good + "<row r=\"1202\"><c r=\"A1202\" t=\"inlineStr\"><is><t>N1</is></c></row>", true},
+        {"longer than the rows kept", longSheet + "</sheetData>", false},
+    };
+    for (const auto& [name, sheetData, broken] : files) {
+        SCOPED_TRACE(name);
+        const auto file = books_.path() / (std::string(name) + ".xlsx");
+        writePriceBook(file, sheetData);
+        sqldb::Database other(shop_.path().string());
+        other.exec("BEGIN EXCLUSIVE");
+        std::thread release([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            other.exec("COMMIT");
+        });
+        QelBusinessExchange::ItemPriceImport import;
+        if (broken) {
+            EXPECT_THROW(import.importFile(file.string()), workbook::WorkbookError);
+            release.join();
+            EXPECT_EQ(savedPrices(), "1|9");
+            continue;
+        }
+        std::optional<QelBusinessExchange::ItemPriceReadResult> result;
+        EXPECT_NO_THROW(result = import.importFile(file.string()));
+        release.join();
+        ASSERT_TRUE(result);
+        // Items 1000 to 1699 in two units each: rows 2 to 1401; the rest name no item.
+        EXPECT_EQ(result->accepted.size(), 1400u);
+        EXPECT_EQ(result->rejected.size(), 23600u);
+        EXPECT_EQ(savedPrices(), "1400|" + std::to_string((2 + 1401) * 1400 / 2 + 700));
+    }
+}
+
+// Two desks import the same items' prices at once, at other prices: each
+// import saves all its rows, and the shop ends with one file's prices
+// whole, never some of each.
+TEST_F(ItemPriceSaving, TwoImportsAtOnceLeaveOneFilesPricesWhole) {
+    std::string sheet;
+    for (int row = 2; row <= 1401; ++row) sheet += priceRow(row);
+    std::string other = sheet;
+    for (std::size_t at = 0; (at = other.find(".5</t>", at)) != std::string::npos; at += 7)
+        other.replace(at, 6, ".25</t>");
+    const auto first = books_.path() / "first.xlsx", second = books_.path() / "second.xlsx";
+    writePriceBook(first, sheet + "</sheetData>");
+    writePriceBook(second, other + "</sheetData>");
+    std::optional<QelBusinessExchange::ItemPriceReadResult> a, b;
+    std::thread desk([&] {
+        QelBusinessExchange::ItemPriceImport import;
+        EXPECT_NO_THROW(a = import.importFile(second.string()));
+    });
+    QelBusinessExchange::ItemPriceImport import;
+    EXPECT_NO_THROW(b = import.importFile(first.string()));
+    desk.join();
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->accepted.size(), 1400u);
+    EXPECT_EQ(b->accepted.size(), 1400u);
+    const std::string saved = savedPrices();
+    const long long rows = (2 + 1401) * 1400 / 2;
+    EXPECT_TRUE(saved == "1400|" + std::to_string(rows + 700) || saved == "1400|" + std::to_string(rows + 350))
+        << saved;
+}
+
 // A catalogue that cannot be loaded (no units) stops the reading, whatever
 // the file holds: nothing is saved, and a broken file's fault is not what
 // the clerk is told, as the file would not have been read at all.

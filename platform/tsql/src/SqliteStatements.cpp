@@ -889,7 +889,8 @@ void SqliteGenerator::planDelete(const DeleteStmt& s) {
 std::string SqliteGenerator::defaultSql(const Expr& e, const CatalogColumn& column) {
     Scope scope;
     GenValue v = whileSet(inDefinition_, [&] { return gen(e, scope); });
-    std::string sql = convertForStore(v, column, false);
+    // Kept in the table's definition: its conversion names its types too.
+    std::string sql = whileSet(inStoredText_, [&] { return convertForStore(v, column, false); });
     if (v.literal || v.isNull) {
         if (sql.rfind("tsql_", 0) == 0) return "(" + sql + ")";
         return sql;

@@ -87,6 +87,26 @@ void writePriceBook(const std::filesystem::path& file, const std::string& sheetD
     zipClose(zip, nullptr);
 }
 
+// Another desk holding the shop whole for 300 ms from the moment it is made.
+class AnotherDeskHoldsTheShop {
+public:
+    explicit AnotherDeskHoldsTheShop(const std::string& path) : other_(path) {
+        other_.exec("BEGIN EXCLUSIVE");
+        release_ = std::thread([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            other_.exec("COMMIT");
+        });
+    }
+    ~AnotherDeskHoldsTheShop() { waitForRelease(); }
+    void waitForRelease() {
+        if (release_.joinable()) release_.join();
+    }
+
+private:
+    sqldb::Database other_;
+    std::thread release_;
+};
+
 class ItemPriceSaving : public exchangetest::ExchangeTest {
 protected:
     ItemPriceSaving() : ExchangeTest(manyItemsShop()) {}
@@ -214,16 +234,11 @@ TEST_F(ItemPriceSaving, RowsReadBeforeTheCatalogueIsThereAreCheckedOnceItIs) {
     }
     const auto file = books_.path() / "prices.xlsx";
     writePriceBook(file, sheet + "</sheetData>");
-    sqldb::Database other(shop_.path().string());
-    other.exec("BEGIN EXCLUSIVE");
-    std::thread release([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        other.exec("COMMIT");
-    });
+    AnotherDeskHoldsTheShop holder(shop_.path().string());
     QelBusinessExchange::ItemPriceImport import;
     std::optional<QelBusinessExchange::ItemPriceReadResult> result;
     EXPECT_NO_THROW(result = import.importFile(file.string()));
-    release.join();
+    holder.waitForRelease();
     ASSERT_TRUE(result);
     EXPECT_EQ(result->accepted.size(), 1188u);
     ASSERT_EQ(result->rejected.size(), 12u);
@@ -254,22 +269,17 @@ TEST_F(ItemPriceSaving, AFileReadWhileAnotherDeskHoldsTheShopWaitsOrFailsWhole) 
         SCOPED_TRACE(name);
         const auto file = books_.path() / (std::string(name) + ".xlsx");
         writePriceBook(file, sheetData);
-        sqldb::Database other(shop_.path().string());
-        other.exec("BEGIN EXCLUSIVE");
-        std::thread release([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            other.exec("COMMIT");
-        });
+        AnotherDeskHoldsTheShop holder(shop_.path().string());
         QelBusinessExchange::ItemPriceImport import;
         if (broken) {
             EXPECT_THROW(import.importFile(file.string()), workbook::WorkbookError);
-            release.join();
+            holder.waitForRelease();
             EXPECT_EQ(savedPrices(), "1|9");
             continue;
         }
         std::optional<QelBusinessExchange::ItemPriceReadResult> result;
         EXPECT_NO_THROW(result = import.importFile(file.string()));
-        release.join();
+        holder.waitForRelease();
         ASSERT_TRUE(result);
         // Items 1000 to 1699 in two units each: rows 2 to 1401; the rest name no item.
         EXPECT_EQ(result->accepted.size(), 1400u);
